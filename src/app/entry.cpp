@@ -1,0 +1,5 @@
+#include "app/entry.h"
+
+namespace kiv {
+int runProgram(int, char**) { return 0; }
+}  // namespace kiv
