@@ -5,6 +5,9 @@
 
 namespace kiv {
 
+// The 33 alpha levels run from 0 (invisible) to this (opaque).
+constexpr int AlphaOpaque = 32;
+
 constexpr uint16_t rgb565(unsigned r, unsigned g, unsigned b) {
   return static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
 }
