@@ -31,6 +31,8 @@ enum : uint32_t {
   MsgPointerDown = 0x0201,
   MsgPointerUp = 0x0202,
   MsgQuit = 0x0012,
+  // Another start of the program asks this one to come to the front.
+  MsgBringToFront = 0x0400,
 };
 
 // wParam of the setting-change message when the display settings changed.
@@ -111,7 +113,11 @@ class WindowHost {
 class FrameOutput {
  public:
   virtual ~FrameOutput() = default;
-  virtual bool open(int width, int height) = 0;
+  // The output decides the frame's size (a window's panel, a framebuffer's
+  // mode) and reports it in physical pixels; false when it cannot be used.
+  virtual bool open(int& width, int& height) = 0;
+  // Shows a whole frame of the size open() reported. Nothing is shown
+  // while suspended.
   virtual void present(const uint16_t* pixels, int width, int height) = 0;
   virtual void suspend() = 0;
   virtual void resume() = 0;
