@@ -12,7 +12,7 @@ namespace kiv::test {
 
 class RecordingOutput : public FrameOutput {
  public:
-  bool open(int, int) override { return true; }
+  bool open(int&, int&) override { return true; }
   void present(const uint16_t* pixels, int width, int height) override {
     frames.emplace_back(pixels, pixels + static_cast<size_t>(width) * height);
   }
