@@ -19,8 +19,12 @@ int drawAllowed(Display& display) {
   return 1;
 }
 
-void darken(uint16_t* dst, const uint16_t* src, size_t n, uint32_t factor) {
+KIV_PIXEL_LOOP void darken(uint16_t* dst, const uint16_t* src, size_t n, uint32_t factor) {
   for (size_t i = 0; i < n; ++i) dst[i] = darken565(src[i], factor);
+}
+
+KIV_PIXEL_LOOP void blendColour(uint16_t* row, int n, uint16_t colour, uint32_t level) {
+  for (int i = 0; i < n; ++i) row[i] = blend565(colour, row[i], level);
 }
 
 }  // namespace
@@ -99,7 +103,7 @@ int fillRect(Display& display, int x1, int y1, int x2, int y2, int alpha) {
     if (alpha == AlphaOpaque) {
       std::fill(row, row + n, colour);
     } else {
-      for (int i = 0; i < n; ++i) row[i] = blend565(colour, row[i], level);
+      blendColour(row, n, colour, level);
     }
   }
   return 1;

@@ -66,12 +66,12 @@ namespace {
 // The blend gives d at level 0 and s at level 32 exactly, so skipping and
 // copying become levels and the loops need no branches. All operands are
 // 32-bit so the compiler keeps the lanes wide.
-void blendContiguous(uint16_t* __restrict dst, const uint16_t* __restrict src, int n,
+KIV_PIXEL_LOOP void blendContiguous(uint16_t* __restrict dst, const uint16_t* __restrict src, int n,
                      uint32_t level) {
   for (int i = 0; i < n; ++i) dst[i] = blend565(src[i], dst[i], level);
 }
 
-void keyedContiguous(uint16_t* __restrict dst, const uint16_t* __restrict src, int n,
+KIV_PIXEL_LOOP void keyedContiguous(uint16_t* __restrict dst, const uint16_t* __restrict src, int n,
                      uint32_t key, uint32_t level) {
   for (int i = 0; i < n; ++i) {
     const uint32_t s = src[i];
@@ -79,18 +79,19 @@ void keyedContiguous(uint16_t* __restrict dst, const uint16_t* __restrict src, i
   }
 }
 
-void alphaContiguous(uint16_t* __restrict dst, const uint16_t* __restrict src,
+KIV_PIXEL_LOOP void alphaContiguous(uint16_t* __restrict dst, const uint16_t* __restrict src,
                      const uint8_t* __restrict alpha, int n, uint32_t level) {
   for (int i = 0; i < n; ++i)
     dst[i] = blend565(src[i], dst[i], combinedLevel(alpha[i], level));
 }
 
-void keyedAlphaContiguous(uint16_t* __restrict dst, const uint16_t* __restrict src,
+KIV_PIXEL_LOOP void keyedAlphaContiguous(uint16_t* __restrict dst, const uint16_t* __restrict src,
                           const uint8_t* __restrict alpha, int n, uint32_t key,
                           uint32_t level) {
   for (int i = 0; i < n; ++i) {
     const uint32_t s = src[i];
-    const uint32_t a = s == key ? 0u : combinedLevel(alpha[i], level);
+    // Multiplying by the comparison keeps the loop free of branches.
+    const uint32_t a = combinedLevel(alpha[i], level) * (s != key);
     dst[i] = blend565(static_cast<uint16_t>(s), dst[i], a);
   }
 }
