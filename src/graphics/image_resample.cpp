@@ -26,13 +26,15 @@ constexpr int WeightBits = 12;  // the weights of one target pixel sum to 4096
 // of a source pixel, source s spans [s*to, (s+1)*to) and target t spans
 // [t*from, (t+1)*from).
 struct AxisTaps {
-  int taps = 0;  // weights per target, padded with zeros
+  int taps = 0;  // weight slots per target; count says how many are used
   std::vector<int> first;
+  std::vector<int> count;
   std::vector<uint16_t> weights;
 
   bool build(int from, int to) {
     try {
       first.assign(to, 0);
+      count.assign(to, 0);
       taps = 0;
       for (int t = 0; t < to; ++t) {
         const int64_t s0 = int64_t{t} * from / to;
@@ -52,6 +54,7 @@ struct AxisTaps {
         const int64_t s = s0 + k;
         const int64_t overlap = std::min((s + 1) * to, hi) - std::max(s * to, lo);
         if (overlap <= 0) break;
+        count[t] = k + 1;
         covered += overlap;
         // Rounded cumulative weights, so each target's sum is exact.
         const int64_t upTo = (covered * (1 << WeightBits) + from / 2) / from;
@@ -62,6 +65,20 @@ struct AxisTaps {
     return true;
   }
 };
+
+// One row into 8.4 fixed point; the channel count is fixed so the
+// accumulators stay in registers.
+template <int C>
+void horizontalPass(const uint8_t* line, const AxisTaps& xt, int width, uint16_t* dst) {
+  for (int x = 0; x < width; ++x, dst += C) {
+    const uint16_t* w = xt.weights.data() + static_cast<size_t>(x) * xt.taps;
+    const uint8_t* p = line + static_cast<size_t>(xt.first[x]) * C;
+    uint32_t acc[C] = {};
+    for (int t = 0; t < xt.count[x]; ++t, p += C)
+      for (int k = 0; k < C; ++k) acc[k] += w[t] * uint32_t{p[k]};
+    for (int k = 0; k < C; ++k) dst[k] = static_cast<uint16_t>((acc[k] + 128) >> 8);
+  }
+}
 
 }  // namespace
 
@@ -95,15 +112,10 @@ bool resampleArea(const RasterImage& in, int width, int height, RasterImage& out
   for (int y = 0; y < in.height; ++y) {
     const uint8_t* line = src + static_cast<size_t>(y) * in.width * c;
     uint16_t* dst = rows.data() + static_cast<size_t>(y) * width * c;
-    for (int x = 0; x < width; ++x) {
-      const uint16_t* w = xt.weights.data() + static_cast<size_t>(x) * xt.taps;
-      const uint8_t* p = line + static_cast<size_t>(xt.first[x]) * c;
-      for (int k = 0; k < c; ++k) {
-        uint32_t acc = 0;
-        for (int t = 0; t < xt.taps && w[t]; ++t) acc += w[t] * uint32_t{p[t * c + k]};
-        dst[x * c + k] = static_cast<uint16_t>((acc + 128) >> 8);
-      }
-    }
+    if (c == 3)
+      horizontalPass<3>(line, xt, width, dst);
+    else
+      horizontalPass<4>(line, xt, width, dst);
   }
   out.width = width;
   out.height = height;
@@ -114,7 +126,7 @@ bool resampleArea(const RasterImage& in, int width, int height, RasterImage& out
   for (int y = 0; y < height; ++y) {
     std::fill(acc.begin(), acc.end(), 0u);
     const uint16_t* w = yt.weights.data() + static_cast<size_t>(y) * yt.taps;
-    for (int t = 0; t < yt.taps && w[t]; ++t) {
+    for (int t = 0; t < yt.count[y]; ++t) {
       const uint16_t* line = rows.data() + static_cast<size_t>(yt.first[y] + t) * rowLength;
       for (size_t i = 0; i < rowLength; ++i) acc[i] += w[t] * uint32_t{line[i]};
     }

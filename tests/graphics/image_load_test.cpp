@@ -207,6 +207,36 @@ TEST(ImageResample, AveragesAreasAndWeighsColourByAlpha) {
   for (int i = 0; i < 6; ++i) EXPECT_EQ(out.data[3 * i + 1], 20);
 }
 
+// Against a direct evaluation of the area average in floating point.
+TEST(ImageResample, MatchesTheExactAreaAverage) {
+  std::mt19937 rng(5);
+  const int sizes[][4] = {{61, 47, 50, 38}, {750, 7, 420, 3}, {5, 3, 13, 11}, {9, 9, 4, 6}};
+  for (const auto& z : sizes) {
+    RasterImage in{z[0], z[1], 3, {}};
+    in.data.resize(static_cast<size_t>(z[0]) * z[1] * 3);
+    for (auto& v : in.data) v = static_cast<uint8_t>(rng());
+    RasterImage out;
+    ASSERT_TRUE(resampleArea(in, z[2], z[3], out));
+    auto cover = [](int s, int t, int from, int to) {  // overlap of source s with target t
+      const double lo = std::max(double(s), double(t) * from / to);
+      const double hi = std::min(double(s + 1), double(t + 1) * from / to);
+      return std::max(0.0, hi - lo);
+    };
+    for (int ty = 0; ty < z[3]; ++ty)
+      for (int tx = 0; tx < z[2]; ++tx) {
+        double sum = 0, area = 0;
+        for (int sy = 0; sy < z[1]; ++sy)
+          for (int sx = 0; sx < z[0]; ++sx) {
+            const double w = cover(sx, tx, z[0], z[2]) * cover(sy, ty, z[1], z[3]);
+            sum += w * in.data[(static_cast<size_t>(sy) * z[0] + sx) * 3 + 1];
+            area += w;
+          }
+        ASSERT_NEAR(out.data[(static_cast<size_t>(ty) * z[2] + tx) * 3 + 1], sum / area, 1.01)
+            << z[0] << "x" << z[1] << " -> " << z[2] << "x" << z[3] << " at " << tx << "," << ty;
+      }
+  }
+}
+
 // Truncations and flipped bytes of real files give a result, never a crash
 // or a half-made Surface; the sanitizer build checks the memory side.
 TEST(ImageCorpus, CorruptFilesNeverBreakTheLoader) {
