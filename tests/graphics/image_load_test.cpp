@@ -113,6 +113,44 @@ TEST_F(ImageLoad, ScaledJpegKeepsThePicture) {
   EXPECT_GT(green(s.pixels[119 * 160]), 232u);
 }
 
+TEST_F(ImageLoad, GreyAndCmykJpegsBecomeRgb) {
+  const std::vector<uint8_t> grey(16 * 16, 200);
+  std::vector<uint8_t> inks(16 * 16 * 4);
+  for (size_t i = 0; i < inks.size(); i += 4) {  // red, as Adobe stores it
+    inks[i] = 255;
+    inks[i + 1] = 0;
+    inks[i + 2] = 0;
+    inks[i + 3] = 255;
+  }
+  Surface s;
+  const auto g = encodeJpeg(grey, 16, 16, 95, JCS_GRAYSCALE);
+  ASSERT_EQ(loadImageData(s, g.data(), g.size(), FitNative, 0, 0), 1);
+  EXPECT_EQ(s.pixels[17], rgb565(200, 200, 200));
+  const auto c = encodeJpeg(inks, 16, 16, 95, JCS_CMYK);
+  ASSERT_EQ(loadImageData(s, c.data(), c.size(), FitBox, 8, 8), 1);
+  EXPECT_EQ(s.width, 8);
+  EXPECT_GE(s.pixels[9] >> 11, 30);
+  EXPECT_LE((s.pixels[9] >> 5) & 63, 2);
+}
+
+TEST_F(ImageLoad, BuffersAreReusedWhenTheyAreLargeEnough) {
+  const auto big = encodeJpeg(gradientRgb(64, 64), 64, 64);
+  const auto small = encodeJpeg(gradientRgb(16, 16), 16, 16);
+  Surface s;
+  ASSERT_EQ(loadImageData(s, big.data(), big.size(), FitNative, 0, 0), 1);
+  const uint16_t* buffer = s.pixels.data();
+  ASSERT_EQ(loadImageData(s, small.data(), small.size(), FitNative, 0, 0), 1);
+  ASSERT_EQ(loadImageData(s, big.data(), big.size(), FitNative, 0, 0), 1);
+  EXPECT_EQ(s.pixels.data(), buffer);
+  Surface warped;
+  warpSurface(warped, s, 0, 0, 40, 10, 0, 60, 40, 50, 0, true, true);
+  const uint16_t* warpBuffer = warped.pixels.data();
+  const uint8_t* warpAlpha = warped.alpha.data();
+  warpSurface(warped, s, 0, 0, 40, 10, 0, 60, 40, 50, 0, true, true);
+  EXPECT_EQ(warped.pixels.data(), warpBuffer);
+  EXPECT_EQ(warped.alpha.data(), warpAlpha);
+}
+
 TEST_F(ImageLoad, FormatComesFromTheContentNotTheName) {
   const uint8_t rgba[] = {1, 2, 3, 255};
   const auto rgb = gradientRgb(8, 8);
