@@ -27,7 +27,8 @@ inline std::vector<uint8_t> gradientRgb(int w, int h) {
 // samples: w * h * components bytes in the colour space given (JCS_RGB,
 // JCS_GRAYSCALE, or JCS_CMYK with Adobe's inverted inks).
 inline std::vector<uint8_t> encodeJpeg(const std::vector<uint8_t>& samples, int w, int h,
-                                       int quality = 90, J_COLOR_SPACE space = JCS_RGB) {
+                                       int quality = 90, J_COLOR_SPACE space = JCS_RGB,
+                                       bool progressive = false) {
   const int components = space == JCS_GRAYSCALE ? 1 : space == JCS_CMYK ? 4 : 3;
   jpeg_compress_struct info;
   jpeg_error_mgr errors;
@@ -42,6 +43,7 @@ inline std::vector<uint8_t> encodeJpeg(const std::vector<uint8_t>& samples, int 
   info.in_color_space = space;
   jpeg_set_defaults(&info);
   jpeg_set_quality(&info, quality, TRUE);
+  if (progressive) jpeg_simple_progression(&info);
   jpeg_start_compress(&info, TRUE);
   while (info.next_scanline < info.image_height) {
     JSAMPROW row = const_cast<uint8_t*>(

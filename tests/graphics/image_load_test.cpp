@@ -282,7 +282,7 @@ TEST(ImageCorpus, CorruptFilesNeverBreakTheLoader) {
   std::vector<uint8_t> rgba(37 * 23 * 4);
   for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<uint8_t>(i * 7);
   const std::vector<std::vector<uint8_t>> originals = {
-      encodeJpeg(rgb, 37, 23), encodePng(rgba.data(), 37, 23, PNG_FORMAT_RGBA),
+      encodeJpeg(rgb, 37, 23), encodeJpeg(rgb, 37, 23, 80, JCS_RGB, true), encodePng(rgba.data(), 37, 23, PNG_FORMAT_RGBA),
       encodePng(rgb.data(), 37, 23, PNG_FORMAT_RGB), encodeBmp(rgb, 37, 23, 24),
       encodeBmp(rgb, 37, -23, 32)};
   std::mt19937 rng(11);
