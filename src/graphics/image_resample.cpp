@@ -6,7 +6,7 @@
 
 namespace kiv {
 
-bool growBuffer(std::vector<uint8_t>& buffer, size_t bytes) {
+bool growBuffer(SampleBuffer& buffer, size_t bytes) {
   try {
     buffer.resize(bytes);
   } catch (const std::bad_alloc&) {
@@ -66,17 +66,18 @@ struct AxisTaps {
   }
 };
 
-// One row into 8.4 fixed point; the channel count is fixed so the
-// accumulators stay in registers.
+// One row of 8.4 fixed-point samples to 8 bits; the channel count is fixed
+// so the accumulators stay in registers.
 template <int C>
-void horizontalPass(const uint8_t* line, const AxisTaps& xt, int width, uint16_t* dst) {
+void horizontalPass(const uint16_t* line, const AxisTaps& xt, int width, uint8_t* dst) {
   for (int x = 0; x < width; ++x, dst += C) {
     const uint16_t* w = xt.weights.data() + static_cast<size_t>(x) * xt.taps;
-    const uint8_t* p = line + static_cast<size_t>(xt.first[x]) * C;
+    const uint16_t* p = line + static_cast<size_t>(xt.first[x]) * C;
     uint32_t acc[C] = {};
     for (int t = 0; t < xt.count[x]; ++t, p += C)
       for (int k = 0; k < C; ++k) acc[k] += w[t] * uint32_t{p[k]};
-    for (int k = 0; k < C; ++k) dst[k] = static_cast<uint16_t>((acc[k] + 128) >> 8);
+    for (int k = 0; k < C; ++k)
+      dst[k] = static_cast<uint8_t>(std::min<uint32_t>((acc[k] + (1u << 15)) >> 16, 255));
   }
 }
 
@@ -84,12 +85,13 @@ void horizontalPass(const uint8_t* line, const AxisTaps& xt, int width, uint16_t
 
 bool resampleArea(const RasterImage& in, int width, int height, RasterImage& out) {
   const int c = in.channels;
-  if (width <= 0 || height <= 0 || in.width <= 0 || in.height <= 0) return false;
+  if (width <= 0 || height <= 0 || in.width <= 0 || in.height <= 0 || (c != 3 && c != 4))
+    return false;
   AxisTaps xt, yt;
   if (!xt.build(in.width, width) || !yt.build(in.height, height)) return false;
 
   // Colour weighted by alpha, so transparent pixels add no colour.
-  std::vector<uint8_t> premultiplied;
+  SampleBuffer premultiplied;
   const uint8_t* src = in.data.data();
   if (c == 4) {
     if (!growBuffer(premultiplied, in.data.size())) return false;
@@ -102,37 +104,35 @@ bool resampleArea(const RasterImage& in, int width, int height, RasterImage& out
     src = premultiplied.data();
   }
 
-  // Horizontal pass into 8.4 fixed point, then the vertical pass.
-  std::vector<uint16_t> rows;
-  try {
-    rows.resize(static_cast<size_t>(width) * in.height * c);
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-  for (int y = 0; y < in.height; ++y) {
-    const uint8_t* line = src + static_cast<size_t>(y) * in.width * c;
-    uint16_t* dst = rows.data() + static_cast<size_t>(y) * width * c;
-    if (c == 3)
-      horizontalPass<3>(line, xt, width, dst);
-    else
-      horizontalPass<4>(line, xt, width, dst);
-  }
   out.width = width;
   out.height = height;
   out.channels = c;
   if (!growBuffer(out.data, static_cast<size_t>(width) * height * c)) return false;
-  const size_t rowLength = static_cast<size_t>(width) * c;
-  std::vector<uint32_t> acc(rowLength);
+  // Each target row: the vertical average of its source rows (whole rows,
+  // which vectorise) into 8.4 fixed point, then the horizontal average.
+  const size_t inLength = static_cast<size_t>(in.width) * c;
+  std::vector<uint32_t> acc;
+  std::vector<uint16_t> mid;
+  try {
+    acc.resize(inLength);
+    mid.resize(inLength);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
   for (int y = 0; y < height; ++y) {
     std::fill(acc.begin(), acc.end(), 0u);
     const uint16_t* w = yt.weights.data() + static_cast<size_t>(y) * yt.taps;
     for (int t = 0; t < yt.count[y]; ++t) {
-      const uint16_t* line = rows.data() + static_cast<size_t>(yt.first[y] + t) * rowLength;
-      for (size_t i = 0; i < rowLength; ++i) acc[i] += w[t] * uint32_t{line[i]};
+      const uint8_t* line = src + static_cast<size_t>(yt.first[y] + t) * inLength;
+      const uint32_t weight = w[t];
+      for (size_t i = 0; i < inLength; ++i) acc[i] += weight * line[i];
     }
-    uint8_t* dst = out.data.data() + static_cast<size_t>(y) * rowLength;
-    for (size_t i = 0; i < rowLength; ++i)
-      dst[i] = static_cast<uint8_t>(std::min<uint32_t>((acc[i] + (1u << 15)) >> 16, 255));
+    for (size_t i = 0; i < inLength; ++i) mid[i] = static_cast<uint16_t>((acc[i] + 128) >> 8);
+    uint8_t* dst = out.data.data() + static_cast<size_t>(y) * width * c;
+    if (c == 3)
+      horizontalPass<3>(mid.data(), xt, width, dst);
+    else
+      horizontalPass<4>(mid.data(), xt, width, dst);
   }
   if (c == 4) {
     uint8_t* p = out.data.data();
