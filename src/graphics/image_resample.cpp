@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "graphics/image_decode.h"
+#include "graphics/pixel.h"
 
 namespace kiv {
 
@@ -66,6 +67,16 @@ struct AxisTaps {
   }
 };
 
+KIV_PIXEL_LOOP void accumulateRow(uint32_t* __restrict acc, const uint8_t* __restrict line,
+                                  uint32_t weight, size_t n) {
+  for (size_t i = 0; i < n; ++i) acc[i] += weight * line[i];
+}
+
+KIV_PIXEL_LOOP void toFixedPoint(uint16_t* __restrict mid, const uint32_t* __restrict acc,
+                                 size_t n) {
+  for (size_t i = 0; i < n; ++i) mid[i] = static_cast<uint16_t>((acc[i] + 128) >> 8);
+}
+
 // One row of 8.4 fixed-point samples to 8 bits; the channel count is fixed
 // so the accumulators stay in registers.
 template <int C>
@@ -123,11 +134,10 @@ bool resampleArea(const RasterImage& in, int width, int height, RasterImage& out
     std::fill(acc.begin(), acc.end(), 0u);
     const uint16_t* w = yt.weights.data() + static_cast<size_t>(y) * yt.taps;
     for (int t = 0; t < yt.count[y]; ++t) {
-      const uint8_t* line = src + static_cast<size_t>(yt.first[y] + t) * inLength;
-      const uint32_t weight = w[t];
-      for (size_t i = 0; i < inLength; ++i) acc[i] += weight * line[i];
+      accumulateRow(acc.data(), src + static_cast<size_t>(yt.first[y] + t) * inLength, w[t],
+                    inLength);
     }
-    for (size_t i = 0; i < inLength; ++i) mid[i] = static_cast<uint16_t>((acc[i] + 128) >> 8);
+    toFixedPoint(mid.data(), acc.data(), inLength);
     uint8_t* dst = out.data.data() + static_cast<size_t>(y) * width * c;
     if (c == 3)
       horizontalPass<3>(mid.data(), xt, width, dst);
