@@ -169,7 +169,10 @@ struct Platform {
   virtual MessageLoop& loop() = 0;
   virtual Clock& clock() = 0;
   virtual WindowHost& window() = 0;
-  virtual FrameOutput& frames() = 0;
+  // The window's frame output, and the bare framebuffer where the machine
+  // has one usable (none otherwise).
+  virtual FrameOutput& windowOutput() = 0;
+  virtual FrameOutput* framebufferOutput() = 0;
   virtual SettingsStore& settings() = 0;
   virtual InstanceChannel& instance() = 0;
   virtual bool headless() const = 0;
