@@ -41,6 +41,10 @@ struct Lifecycle {
 
 struct App {
   App(Platform& platform, AppPaths paths);
+  // Stops the worker threads should the shutdown sequence not have run.
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
 
   Platform& platform;
   AppPaths paths;
