@@ -29,6 +29,7 @@ struct AppPaths {
   std::string cacheDir;   // extracted pictures
   std::string skinDir;    // an explicit skin folder, or empty
   std::string rootFolder; // replaces the stored LastFolder for this run
+  std::string defaultRoot; // the start folder when none is stored
 };
 
 struct Lifecycle {

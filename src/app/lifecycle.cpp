@@ -35,7 +35,7 @@ void restoreLibraryFiles(App& app) {
 bool initialiseMainWindow(App& app) {
   Settings& s = app.settings;
   setupTouchGeometry(app);                                               // 1
-  std::string card = storageCardFolder(app.libraryEnv);
+  std::string card = app.paths.defaultRoot.empty() ? storageCardFolder(app.libraryEnv) : app.paths.defaultRoot;
   loadSettings(app.platform.settings(), card, s);                        // 2
   if (!app.paths.rootFolder.empty()) s.LastFolder = app.paths.rootFolder;
   app.playback.SeekTarget = static_cast<int32_t>(s.LastDuration);
