@@ -32,6 +32,10 @@ struct AppPaths {
   std::string defaultRoot; // the start folder when none is stored
 };
 
+// Linux players report the end of a song the newer way; the kernel's own
+// version is only logged.
+constexpr uint32_t NewerEventModel = 2;
+
 struct Lifecycle {
   uint8_t firstShowPending = 1;
   uint32_t platformMinorVersion = 0;

@@ -49,7 +49,7 @@ bool initialiseMainWindow(App& app) {
     return false;
   }
   obtainPlayerControls(app);                                             // 7
-  app.lifecycle.platformMinorVersion = static_cast<uint32_t>(kernelVersion().minor);  // 8
+  app.lifecycle.platformMinorVersion = NewerEventModel;                 // 8
   if (!openDisplayStep(app, error)) {                                    // 9
     failWithMessage(app, error);
     return false;
