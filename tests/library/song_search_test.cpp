@@ -105,6 +105,14 @@ TEST_F(SongSearch, NamesThatAreNotUtf8StillAppearAndSort) {
             (PathList{"/cafe/b.mp3", "/cafz/c.mp3", "/caf\xE9/a.mp3", "/caf\xE9/z\xFF.mp3"}));
 }
 
+TEST_F(SongSearch, PathsLongerThan259CharactersWork) {
+  std::string deep = std::string(100, 'a') + "/" + std::string(100, 'b') + "/" + std::string(100, 'c');
+  tree.file(deep + "/song.mp3");
+  search();
+  EXPECT_EQ(relative(lib.RootSongList), (PathList{"/" + deep + "/song.mp3"}));
+  EXPECT_GT(lib.RootSongList[0].size(), 300u);
+}
+
 TEST_F(SongSearch, PseudoFileSystemsAreNeverSearched) {
   lib.RootFolder = "/proc";
   buildRootSongList(lib);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "temp_tree.h"
 
 namespace kiv {
@@ -53,6 +55,24 @@ TEST_F(StorageFolders, FirstMountedRemovableMediumIsTheCard) {
   EXPECT_EQ(storageCardFolder(env), runMedia + "/ZED");
   env.mountTable = tree.path("no-such-table");
   EXPECT_EQ(storageCardFolder(env), tree.path("home/ann/Music"));
+}
+
+// Whatever the two files hold, the answer is an absolute folder.
+TEST_F(StorageFolders, GarbageInTheMountTableOrUserDirsStillGivesAFolder) {
+  std::mt19937 rng(7);
+  const char pieces[] = {'/', ' ', '\\', '0', '4', '"', '$', 'H', 'O', 'M', 'E', '\n', '=',
+                         'X', '\xFF', 'a'};
+  for (int round = 0; round < 200; ++round) {
+    std::string table = "/dev/sdb1 " + tree.path("media/ann") + "/";
+    std::string dirs = "XDG_MUSIC_DIR=";
+    for (int i = 0; i < 40; ++i) table.push_back(pieces[rng() % sizeof pieces]);
+    for (int i = 0; i < 40; ++i) dirs.push_back(pieces[rng() % sizeof pieces]);
+    mounts(table);
+    tree.file("home/ann/.config/user-dirs.dirs", dirs);
+    std::string folder = storageCardFolder(env);
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(folder.front(), '/') << table << " | " << dirs;
+  }
 }
 
 }  // namespace
