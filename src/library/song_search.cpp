@@ -15,8 +15,8 @@ namespace {
 
 constexpr int kSongRowHeight = 28;
 
-// One walk reads each folder once: the names that make it a music folder
-// are kept for its song list, so the songs need no second read.
+// One walk reads each folder once: a music folder's songs are kept as it is
+// read, so collecting them needs no second read.
 class MusicFolderSearch {
  public:
   explicit MusicFolderSearch(Library& lib) : lib_(lib), progress_(lib.hooks) {}
