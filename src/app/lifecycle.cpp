@@ -12,6 +12,7 @@
 #include "library/media_library_files.h"
 #include "library/play_queue.h"
 #include "library/song_search.h"
+#include "library/storage_folders.h"
 #include "media/media_info_reader.h"
 #include "platform/system_info.h"
 #include "playback/player_host.h"
@@ -57,7 +58,7 @@ bool initialiseMainWindow(App& app) {
   finishGeometry(app);                                                   // 10
   computeLayoutMetrics(app);
   app.debug("<%s>", s.LastFolder.c_str());                               // 11
-  app.library.BrowseFolder = s.LastFolder;                               // 12
+  app.library.BrowseFolder = s.LastFolder.rfind('/', 0) == 0 ? startFolderFor(s.LastFolder, app.libraryEnv) : card;  // 12
   initFolders(app.library);
   loadSkinStep(app);                                                     // 13
   loadInterfaceWords(app);                                               // 14
