@@ -31,6 +31,8 @@ enum : uint32_t {
   MsgPointerDown = 0x0201,
   MsgPointerUp = 0x0202,
   MsgQuit = 0x0012,
+  // Another start of the program asks this one to come to the front.
+  MsgBringToFront = 0x0400,
 };
 
 // wParam of the setting-change message when the display settings changed.
@@ -167,7 +169,10 @@ struct Platform {
   virtual MessageLoop& loop() = 0;
   virtual Clock& clock() = 0;
   virtual WindowHost& window() = 0;
-  virtual FrameOutput& frames() = 0;
+  // The window's frame output, and the bare framebuffer where the machine
+  // has one usable (none otherwise).
+  virtual FrameOutput& windowOutput() = 0;
+  virtual FrameOutput* framebufferOutput() = 0;
   virtual SettingsStore& settings() = 0;
   virtual InstanceChannel& instance() = 0;
   virtual bool headless() const = 0;
