@@ -7,6 +7,11 @@ namespace kiv {
 
 App::App(Platform& p, AppPaths appPaths) : platform(p), paths(std::move(appPaths)), log(p.clock()) {}
 
+App::~App() {
+  stopPowerListener(*this);
+  stopCacheWorker(*this);
+}
+
 void App::debug(const char* format, ...) {
   if (!settings.DebugOn || !log.isOpen()) return;
   char buffer[1024];

@@ -35,7 +35,7 @@ void restoreLibraryFiles(App& app) {
 bool initialiseMainWindow(App& app) {
   Settings& s = app.settings;
   setupTouchGeometry(app);                                               // 1
-  std::string card = storageCardFolder(app.libraryEnv);
+  std::string card = app.paths.defaultRoot.empty() ? storageCardFolder(app.libraryEnv) : app.paths.defaultRoot;
   loadSettings(app.platform.settings(), card, s);                        // 2
   if (!app.paths.rootFolder.empty()) s.LastFolder = app.paths.rootFolder;
   app.playback.SeekTarget = static_cast<int32_t>(s.LastDuration);
@@ -49,7 +49,7 @@ bool initialiseMainWindow(App& app) {
     return false;
   }
   obtainPlayerControls(app);                                             // 7
-  app.lifecycle.platformMinorVersion = static_cast<uint32_t>(kernelVersion().minor);  // 8
+  app.lifecycle.platformMinorVersion = NewerEventModel;                 // 8
   if (!openDisplayStep(app, error)) {                                    // 9
     failWithMessage(app, error);
     return false;
