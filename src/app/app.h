@@ -30,6 +30,7 @@ struct AppPaths {
   std::string skinDir;    // an explicit skin folder, or empty
   std::string rootFolder; // replaces the stored LastFolder for this run
   std::string defaultRoot; // the start folder when none is stored
+  std::string output;      // "sdl", "fbdev" or empty for the device's choice
 };
 
 // Linux players report the end of a song the newer way; the kernel's own
@@ -60,6 +61,7 @@ struct App {
   PointerState pointer;
   Geometry geometry;
   Display display;
+  int displayMethod = 2;  // how the display reaches the screen
   Layout layout;
   LibraryEnvironment libraryEnv;
   Library library;

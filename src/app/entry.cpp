@@ -63,6 +63,7 @@ AppPaths appPaths(const Options& o) {
   p.skinDir = o.skinDir;
   p.rootFolder = o.root;
   p.defaultRoot = o.defaultRoot;
+  p.output = o.output;
   return p;
 }
 

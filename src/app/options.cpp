@@ -6,6 +6,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "graphics/display_output.h"
+
 namespace kiv {
 
 const char* usageText() {
@@ -97,7 +99,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
       o.scale = v[0] - '0';
     } else if (a == "--output") {
       if (!value(v)) return false;
-      if (std::strcmp(v, "sdl") && std::strcmp(v, "fbdev")) { error = "--output is sdl or fbdev"; return false; }
+      OutputChoice choice;
+      if (!parseOutputChoice(v, choice)) { error = "--output is sdl or fbdev"; return false; }
       o.output = v;
     } else if (a == "--clock") {
       if (!value(v)) return false;

@@ -98,3 +98,19 @@ TEST(Lifecycle, ShutdownSavesTheLastSongAndEmptiesThePublishedValues) {
   EXPECT_EQ(v.number, 1u);
   EXPECT_TRUE(h.platform.loop().quitting());
 }
+
+TEST(Lifecycle, NoDisplayShowsOneMessageBoxAndEndsWithoutShutdownSteps) {
+  HeadlessApp h;
+  h.store("DebugOn", 1);
+  h.start("fbdev");  // the headless platform has no framebuffer
+  EXPECT_TRUE(h.platform.loop().quitting());
+  EXPECT_EQ(h.app->display.lastError, 100);
+  auto calls = h.platform.recordedWindow().calls();
+  EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("message KIV: ", 0) == 0; }), 1);
+  EXPECT_FALSE(h.platform.recordedWindow().visible());
+  h.quit();
+  auto lines = h.logMessages();
+  EXPECT_TRUE(only(lines, {"Closing"}).empty());
+  EXPECT_FALSE(has(lines, "SetAllTimer"));
+  EXPECT_EQ(lines.back(), "quit");
+}

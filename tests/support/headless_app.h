@@ -31,8 +31,9 @@ struct HeadlessApp {
     platform.store().writeString(SettingsKey, name, text);
   }
 
-  void start() {
+  void start(const std::string& output = {}) {
     AppPaths paths;
+    paths.output = output;
     paths.stateDir = dir.path();
     paths.rootFolder = dir.path();
     app = std::make_unique<App>(platform, paths);
