@@ -122,6 +122,8 @@ class FrameOutput {
   virtual void suspend() = 0;
   virtual void resume() = 0;
   virtual void close() = 0;
+  // Why open() failed, for the log and the message box; empty when unknown.
+  virtual std::string error() const { return {}; }
 };
 
 // Named values under keys of the current user (a registry's shape).
@@ -169,7 +171,10 @@ struct Platform {
   virtual MessageLoop& loop() = 0;
   virtual Clock& clock() = 0;
   virtual WindowHost& window() = 0;
-  virtual FrameOutput& frames() = 0;
+  // The window's frame output, and the bare framebuffer where the machine
+  // has one usable (none otherwise).
+  virtual FrameOutput& windowOutput() = 0;
+  virtual FrameOutput* framebufferOutput() = 0;
   virtual SettingsStore& settings() = 0;
   virtual InstanceChannel& instance() = 0;
   virtual bool headless() const = 0;

@@ -1,0 +1,54 @@
+#include "app/screen_output.h"
+
+#include "app/app.h"
+#include "device/phone_status.h"
+#include "graphics/display_output.h"
+#include "graphics/draw.h"
+#include "platform/system_info.h"
+
+namespace kiv {
+
+namespace {
+
+DisplayOutputs outputsOf(Platform& platform) { return {&platform.windowOutput(), platform.framebufferOutput()}; }
+
+OutputChoice outputChoice(const App& app) {
+  OutputChoice choice = OutputChoice::Automatic;
+  if (!app.paths.output.empty()) parseOutputChoice(app.paths.output, choice);
+  return choice;
+}
+
+}  // namespace
+
+void setupTouchGeometry(App& app) { beginGeometry(app.geometry, app.platform.window()); }
+
+bool openDisplayStep(App& app, std::string& error) {
+  if (openDisplay(app.display, app.platform.window(), outputsOf(app.platform), app.displayMethod, deviceModel(),
+                  outputChoice(app), error))
+    return true;
+  if (error.empty()) error = "No display is available.";
+  return false;
+}
+
+void finishGeometry(App& app) {
+  KernelVersion v = kernelVersion();
+  finishGeometry(app.geometry, app.display, app.displayMethod, v.major, v.minor,
+                 [&app](const std::string& line) { app.log.write(line); });
+}
+
+void suspendOutput(App& app) { suspendOutput(app.display); }
+void resumeOutput(App& app) { resumeOutput(app.display); }
+void fadeOutDisplay(App& app, int step) {
+  if (!app.display.backBuffer.empty()) fadeOut(app.display, step);
+}
+void fadeInDisplay(App& app, int step) {
+  if (!app.display.backBuffer.empty()) fadeIn(app.display, step);
+}
+void closeDisplayStep(App& app) { closeDisplay(app.display); }
+void clearScreen(App& app) {
+  if (!app.display.backBuffer.empty()) clearBackBuffer(app.display, 0);
+}
+void loadSkinStep(App& app) { readSignalStrength(app); }
+int queryDisplayRotation(App& app) { return queryDisplayRotation(app.platform.window()); }
+
+}  // namespace kiv
