@@ -48,6 +48,24 @@ TEST_F(ImageLoad, AlphaPngKeepsItsSizeAndGetsLevels) {
   EXPECT_EQ(s.pixels[3], 0xFFFF);
 }
 
+TEST_F(ImageLoad, AlphaPngScaledIntoABoxKeepsItsMask) {
+  // Left half opaque green, right half transparent: scaled up, the mask
+  // keeps its halves and the colour does not darken towards the edge.
+  std::vector<uint8_t> rgba(8 * 8 * 4, 0);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 4; ++x) {
+      rgba[(y * 8 + x) * 4 + 1] = 255;
+      rgba[(y * 8 + x) * 4 + 3] = 255;
+    }
+  const auto png = encodePng(rgba.data(), 8, 8, PNG_FORMAT_RGBA);
+  Surface s;
+  ASSERT_EQ(loadImageData(s, png.data(), png.size(), FitBox, 16, 16), 1);
+  ASSERT_EQ(s.alphaSize, 256u);
+  EXPECT_EQ(s.alpha[5 * 16 + 0], 32);
+  EXPECT_EQ(s.alpha[5 * 16 + 15], 0);
+  EXPECT_EQ(s.pixels[5 * 16 + 7], rgb565(0, 255, 0));
+}
+
 TEST_F(ImageLoad, PngVariantsAreExpanded) {
   const uint8_t grey[] = {0, 128, 255};
   const uint8_t paletteIndex[] = {0, 1, 1};
