@@ -52,12 +52,13 @@ $(FUZZ_BUILD)/build.ninja:
 	  -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link
 
 # Fuzzes the media info reader for FUZZ_SECONDS; new inputs collect in
-# fuzz-corpus/, seeded from the test files. A crash leaves crash-* here.
+# fuzz-corpus/media_info/, seeded from the test files; a crash leaves its
+# input as fuzz-corpus/crash-*.
 fuzz: deps $(FUZZ_BUILD)/build.ninja
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target media_info_fuzz
 	mkdir -p fuzz-corpus/media_info
 	$(FUZZ_BUILD)/fuzz/media_info_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=65536 \
-	  fuzz-corpus/media_info tests/data/media
+	  -artifact_prefix=fuzz-corpus/ fuzz-corpus/media_info tests/data/media
 
 install: build
 	cmake --install $(BUILD)
