@@ -101,8 +101,11 @@ void SdlWindowHost::setBusyCursor(bool busy) {
 void SdlWindowHost::messageBox(const std::string& title, const std::string& text) {
   // Where no box can be shown (no display, no fonts) stderr still tells.
   std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+  // A hidden window (start-up failures come before the first showing) would
+  // hide its box with it under some window managers.
+  SDL_Window* parent = window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) ? window_ : nullptr;
   if (sdl_.videoReady())
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), window_);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), parent);
 }
 
 void SdlWindowHost::panelSize(int& width, int& height) const {
