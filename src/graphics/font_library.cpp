@@ -1,0 +1,164 @@
+#include "graphics/font_library.h"
+
+#include <fontconfig/fontconfig.h>
+#include <hb-ft.h>
+#include <hb.h>
+#include <unistd.h>
+
+#include FT_TRUETYPE_TABLES_H
+
+namespace kiv {
+
+namespace {
+
+constexpr const char* AskedFamily = "Tahoma";
+constexpr const char* StandInFamily = "DejaVu Sans";
+
+std::string patternString(FcPattern* pattern, const char* object) {
+  FcChar8* value = nullptr;
+  if (FcPatternGetString(pattern, object, 0, &value) != FcResultMatch || value == nullptr) return {};
+  return reinterpret_cast<const char*>(value);
+}
+
+int patternInt(FcPattern* pattern, const char* object, int fallback) {
+  int value = fallback;
+  FcPatternGetInteger(pattern, object, 0, &value);
+  return value;
+}
+
+// The cell the platform font height measures: the Windows ascent and descent
+// when the face has them, else the horizontal header's.
+void readCellMetrics(FontFace& face) {
+  auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face.ft, FT_SFNT_OS2));
+  if (os2 != nullptr && os2->version != 0xFFFF && os2->usWinAscent + os2->usWinDescent > 0) {
+    face.ascentUnits = os2->usWinAscent;
+    face.cellUnits = os2->usWinAscent + os2->usWinDescent;
+  } else {
+    face.ascentUnits = face.ft->ascender;
+    face.cellUnits = face.ft->ascender - face.ft->descender;
+  }
+  if (face.cellUnits <= 0) {
+    face.ascentUnits = face.ft->units_per_EM * 4 / 5;
+    face.cellUnits = face.ft->units_per_EM;
+  }
+}
+
+}  // namespace
+
+bool FontFace::covers(uint32_t codepoint) const {
+  return coverage != nullptr && FcCharSetHasChar(coverage, codepoint);
+}
+
+bool FontFace::setCellHeight(int cellHeight) {
+  if (sizedHeight == cellHeight) return true;
+  // 26.6 pixels per em that make ascent + descent exactly cellHeight pixels.
+  const auto ppem = static_cast<FT_F26Dot6>(
+      (static_cast<int64_t>(cellHeight) * 64 * ft->units_per_EM + cellUnits / 2) / cellUnits);
+  if (FT_Set_Char_Size(ft, 0, ppem, 72, 72) != 0) return false;
+  hb_ft_font_changed(hb);
+  sizedHeight = cellHeight;
+  return true;
+}
+
+std::vector<std::string> FontLibrary::defaultFontFiles() {
+  return {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"};
+}
+
+FontLibrary::FontLibrary(const std::vector<std::string>& extraFontFiles) {
+  if (FT_Init_FreeType(&library_) != 0) {
+    library_ = nullptr;
+    return;
+  }
+  config_ = FcInitLoadConfigAndFonts();
+  if (config_ == nullptr) return;
+  for (const std::string& file : extraFontFiles) {
+    if (access(file.c_str(), R_OK) == 0)
+      FcConfigAppFontAddFile(config_, reinterpret_cast<const FcChar8*>(file.c_str()));
+  }
+}
+
+FontLibrary::~FontLibrary() {
+  for (auto& [key, face] : faces_) {
+    hb_font_destroy(face->hb);
+    FcCharSetDestroy(face->coverage);
+    FT_Done_Face(face->ft);
+  }
+  if (config_ != nullptr) FcConfigDestroy(config_);
+  if (library_ != nullptr) FT_Done_FreeType(library_);
+}
+
+FontFace* FontLibrary::openFace(const std::string& file, int index) {
+  auto key = std::make_pair(file, index);
+  if (auto found = faces_.find(key); found != faces_.end()) return found->second.get();
+  FT_Face ft = nullptr;
+  if (FT_New_Face(library_, file.c_str(), index, &ft) != 0) return nullptr;
+  // Colour-bitmap and other unscalable faces cannot be drawn at any height.
+  if (!FT_IS_SCALABLE(ft)) {
+    FT_Done_Face(ft);
+    return nullptr;
+  }
+  auto face = std::make_unique<FontFace>();
+  face->ft = ft;
+  readCellMetrics(*face);
+  face->hb = hb_ft_font_create_referenced(ft);
+  hb_ft_font_set_load_flags(face->hb, FT_LOAD_DEFAULT);
+  FontFace* result = face.get();
+  faces_.emplace(key, std::move(face));
+  return result;
+}
+
+const std::vector<FontFace*>& FontLibrary::facesFor(int weight) {
+  const int fcWeight = FcWeightFromOpenType(weight);
+  auto& list = fallbackLists_[fcWeight];
+  if (!list.empty() || !usable()) return list;
+
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(AskedFamily));
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(StandInFamily));
+  FcPatternAddInteger(pattern, FC_WEIGHT, fcWeight);
+  FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  FcConfigSubstitute(config_, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcFontSet* sorted = FcFontSort(config_, pattern, FcTrue, nullptr, &result);
+  if (sorted != nullptr) {
+    // The asked face, or its stand-in, leads even if fontconfig ranks a
+    // substitute above the stand-in.
+    int lead = -1;
+    for (const char* family : {AskedFamily, StandInFamily}) {
+      for (int i = 0; i < sorted->nfont && lead < 0; ++i) {
+        FcChar8* name = nullptr;
+        for (int n = 0; FcPatternGetString(sorted->fonts[i], FC_FAMILY, n, &name) == FcResultMatch; ++n) {
+          if (FcStrCmpIgnoreCase(name, reinterpret_cast<const FcChar8*>(family)) == 0) {
+            lead = i;
+            break;
+          }
+        }
+      }
+      if (lead >= 0) break;
+    }
+    std::vector<int> order;
+    if (lead >= 0) order.push_back(lead);
+    for (int i = 0; i < sorted->nfont; ++i)
+      if (i != lead) order.push_back(i);
+    for (int i : order) {
+      FcPattern* font = sorted->fonts[i];
+      FontFace* face = openFace(patternString(font, FC_FILE), patternInt(font, FC_INDEX, 0));
+      if (face == nullptr) continue;
+      if (face->coverage == nullptr) {
+        FcCharSet* charset = nullptr;
+        if (FcPatternGetCharSet(font, FC_CHARSET, 0, &charset) == FcResultMatch)
+          face->coverage = FcCharSetCopy(charset);
+        face->family = patternString(font, FC_FAMILY);
+        face->bold = patternInt(font, FC_WEIGHT, FC_WEIGHT_REGULAR) >= FC_WEIGHT_DEMIBOLD;
+      }
+      list.push_back(face);
+    }
+    FcFontSetDestroy(sorted);
+  }
+  FcPatternDestroy(pattern);
+  return list;
+}
+
+}  // namespace kiv
