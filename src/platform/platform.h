@@ -31,6 +31,8 @@ enum : uint32_t {
   MsgPointerDown = 0x0201,
   MsgPointerUp = 0x0202,
   MsgQuit = 0x0012,
+  // Another start of the program asks this one to come to the front.
+  MsgBringToFront = 0x0400,
 };
 
 // wParam of the setting-change message when the display settings changed.

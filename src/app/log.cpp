@@ -1,0 +1,77 @@
+#include "app/log.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "app/utf16.h"
+#include "platform/system_info.h"
+
+namespace kiv {
+
+std::u16string formatLogLine(const LocalTime& t, uint64_t freeBytes, const std::string& message) {
+  std::u16string text = toUtf16(message);
+  cutUtf16(text, LogMessageUnits);
+  char prefix[64];
+  std::snprintf(prefix, sizeof prefix, "%02d:%02d:%02d \t%llu \t", t.hour, t.minute, t.second,
+                static_cast<unsigned long long>(freeBytes));
+  std::u16string line = toUtf16(prefix) + text;
+  // A cut line keeps its end, so it never runs into the next one.
+  cutUtf16(line, LogLineUnits - 2);
+  line += u"\r\n";
+  return line;
+}
+
+Log::Log(Clock& clock, FreeMemory freeMemory)
+    : clock_(clock), freeMemory_(freeMemory ? std::move(freeMemory) : FreeMemory(freeMemoryBytes)) {}
+
+Log::~Log() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool Log::open(const std::string& path) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0 || ftruncate(fd, 0) != 0) {
+    ::close(fd);
+    return false;
+  }
+  fd_ = fd;
+  return true;
+}
+
+void Log::write(const std::string& message) {
+  if (fd_ < 0) return;
+  std::u16string line = formatLogLine(clock_.localTime(), freeMemory_(), message);
+  std::string bytes;
+  bytes.reserve(line.size() * 2);
+  for (char16_t u : line) {
+    bytes.push_back(static_cast<char>(u & 0xFF));
+    bytes.push_back(static_cast<char>(u >> 8));
+  }
+  // One write per line: the worker threads log on the same descriptor.
+  [[maybe_unused]] ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+}
+
+void Log::line(const char* format, ...) {
+  if (fd_ < 0) return;
+  char buffer[1024];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(buffer, sizeof buffer, format, args);
+  va_end(args);
+  write(buffer);
+}
+
+void Log::close() {
+  if (fd_ < 0) return;
+  write("quit");
+  fsync(fd_);
+  ::close(fd_);
+  fd_ = -1;
+}
+
+}  // namespace kiv

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <string>
+
+namespace kiv {
+// mkdir -p with the given mode for the folders it makes.
+bool makeDirectories(const std::string& path, unsigned mode = 0700);
+}  // namespace kiv

@@ -1,0 +1,75 @@
+#include "platform/headless/headless_loop.h"
+
+#include <ctime>
+
+namespace kiv {
+
+HeadlessClock::HeadlessClock(const LocalTime& start) : start_(start) {}
+
+LocalTime HeadlessClock::localTime() {
+  std::tm tm{};
+  tm.tm_year = start_.year - 1900;
+  tm.tm_mon = start_.month - 1;
+  tm.tm_mday = start_.day;
+  tm.tm_hour = start_.hour;
+  tm.tm_min = start_.minute;
+  tm.tm_sec = start_.second + static_cast<int>(nowMs_ / 1000);
+  timegm(&tm);  // normalises the fields without any time zone
+  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, tm.tm_wday};
+}
+
+void HeadlessMessageLoop::post(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  std::lock_guard lock(mutex_);
+  posted_.push_back({message, wParam, lParam});
+}
+
+void HeadlessMessageLoop::quit(int exitCode) {
+  quitting_ = true;
+  exitCode_ = exitCode;
+}
+
+bool HeadlessMessageLoop::takePosted(Message& out) {
+  std::lock_guard lock(mutex_);
+  if (posted_.empty()) return false;
+  out = posted_.front();
+  posted_.pop_front();
+  return true;
+}
+
+void HeadlessMessageLoop::deliver(const Message& message) {
+  if (quitting_) return;
+  if (handler_) handler_(message);
+  drain();
+}
+
+void HeadlessMessageLoop::drain() {
+  Message m;
+  while (!quitting_ && takePosted(m))
+    if (handler_) handler_(m);
+}
+
+void HeadlessMessageLoop::advance(uint32_t ms) {
+  uint64_t target = clock_.now() + ms;
+  drain();
+  while (!quitting_) {
+    auto deadline = timers_.nextDeadline();
+    if (!deadline || *deadline > target) break;
+    // A handler that slept has already moved time past the deadline.
+    if (*deadline > clock_.now()) clock_.setNow(*deadline);
+    if (auto id = timers_.takeDue(clock_.now())) {
+      if (handler_) handler_({MsgTimer, *id, 0});
+      drain();
+    }
+  }
+  if (clock_.now() < target) clock_.setNow(target);
+  drain();
+}
+
+int HeadlessMessageLoop::run() {
+  // Without a script nothing else can happen: run timers until quit, in
+  // virtual time, with a bound so a program that never quits still ends.
+  for (int i = 0; i < 100000 && !quitting_; ++i) advance(1000);
+  return exitCode_;
+}
+
+}  // namespace kiv

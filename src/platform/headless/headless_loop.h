@@ -1,0 +1,62 @@
+// Headless message loop and clock: time is virtual and moves only when a
+// script waits (advance) or the program sleeps, so runs are repeatable and
+// nothing in a test waits for real. Implements posting, timers and quit;
+// there is no input but what the script feeds.
+#pragma once
+
+#include <deque>
+#include <mutex>
+
+#include "platform/platform.h"
+#include "platform/timer_table.h"
+
+namespace kiv {
+
+class HeadlessClock : public Clock {
+ public:
+  explicit HeadlessClock(const LocalTime& start);
+  uint32_t tickCount() override { return static_cast<uint32_t>(nowMs_); }
+  LocalTime localTime() override;
+  void sleep(uint32_t ms) override { nowMs_ += ms; }
+  uint64_t now() const { return nowMs_; }
+  void setNow(uint64_t ms) { nowMs_ = ms; }
+
+ private:
+  LocalTime start_;
+  uint64_t nowMs_ = 0;
+};
+
+class HeadlessMessageLoop : public MessageLoop {
+ public:
+  explicit HeadlessMessageLoop(HeadlessClock& clock) : clock_(clock) {}
+  void setHandler(Handler handler) override { handler_ = std::move(handler); }
+  void post(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
+  void setTimer(uint32_t id, uint32_t periodMs) override { timers_.set(id, periodMs, clock_.now()); }
+  void killTimer(uint32_t id) override { timers_.kill(id); }
+  std::vector<uint32_t> runningTimers() const override { return timers_.runningIds(); }
+  void quit(int exitCode) override;
+  bool quitting() const override { return quitting_; }
+  int run() override;
+
+  // Handles one message now, then whatever it posted.
+  void deliver(const Message& message);
+  // Handles everything posted so far, and what that posts in turn.
+  void drain();
+  // Moves virtual time on by ms, firing due timers in deadline order and
+  // draining posted messages between them.
+  void advance(uint32_t ms);
+  int exitCode() const { return exitCode_; }
+
+ private:
+  bool takePosted(Message& out);
+
+  HeadlessClock& clock_;
+  Handler handler_;
+  TimerTable timers_;
+  std::mutex mutex_;  // guards posted_: other threads post
+  std::deque<Message> posted_;
+  bool quitting_ = false;
+  int exitCode_ = 0;
+};
+
+}  // namespace kiv

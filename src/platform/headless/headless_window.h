@@ -1,0 +1,48 @@
+// Headless window: no screen, it records what the program asked of it so
+// scripts and tests can see it. Message boxes go to stderr.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace kiv {
+
+class HeadlessWindowHost : public WindowHost {
+ public:
+  // width x height are panel pixels; scale 0 picks 2 above 320 wide, else 1.
+  HeadlessWindowHost(int width, int height, int scale);
+  bool create(const std::string& title) override;
+  void show() override;
+  void enable() override;
+  void bringToForeground() override;
+  void minimise() override;
+  bool isForeground() const override { return foreground_; }
+  void setFullScreenChrome(bool hidden) override;
+  void setBusyCursor(bool busy) override;
+  void messageBox(const std::string& title, const std::string& text) override;
+  ScreenMetrics screenMetrics() const override;
+  int uiScale() const override { return scale_; }
+  int displayOrientation() const override { return orientation_; }
+
+  void setDisplayOrientation(int code) { orientation_ = code; }
+  const std::vector<std::string>& calls() const { return calls_; }
+  bool visible() const { return visible_; }
+  bool enabled() const { return enabled_; }
+
+ private:
+  int width_, height_, scale_;
+  int orientation_ = 0;
+  bool visible_ = false, enabled_ = false, foreground_ = false;
+  std::vector<std::string> calls_;
+};
+
+class HeadlessInstanceChannel : public InstanceChannel {
+ public:
+  bool claim() override { return true; }
+  bool send(const std::string&) override { return false; }
+  void release() override {}
+};
+
+}  // namespace kiv

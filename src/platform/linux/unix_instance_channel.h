@@ -1,0 +1,41 @@
+// Single instance and remote commands over a Unix socket "control" in a
+// private folder ($XDG_RUNTIME_DIR/kiv, else /tmp/kiv-<uid>), held by a
+// lock file. Only peers of the same user are listened to (SO_PEERCRED).
+#pragma once
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+#include "platform/platform.h"
+
+namespace kiv {
+
+// The private folder for this user's socket: made 0700 and refused when
+// another user owns it or others may enter it.
+std::string controlFolder();
+
+class UnixInstanceChannel : public InstanceChannel {
+ public:
+  UnixInstanceChannel(MessageLoop& loop, std::string folder);
+  ~UnixInstanceChannel() override;
+  bool claim() override;
+  bool send(const std::string& command) override;
+  void release() override;
+
+ private:
+  void serve();
+  bool handle(const std::string& command);
+
+  MessageLoop& loop_;
+  std::string folder_;
+  int lockFd_ = -1;
+  int listenFd_ = -1;
+  int wakeFd_[2] = {-1, -1};
+  std::thread server_;
+};
+
+// Maps a command line to the message it posts; false for unknown commands.
+bool commandMessage(const std::string& command, Message& out);
+
+}  // namespace kiv

@@ -1,0 +1,51 @@
+#include "platform/timer_table.h"
+
+#include <algorithm>
+
+namespace kiv {
+
+void TimerTable::set(uint32_t id, uint32_t periodMs, uint64_t nowMs) {
+  kill(id);
+  timers_.push_back({id, periodMs, nowMs + periodMs, nextOrder_++});
+}
+
+void TimerTable::kill(uint32_t id) {
+  std::erase_if(timers_, [id](const Timer& t) { return t.id == id; });
+}
+
+bool TimerTable::running(uint32_t id) const {
+  return std::any_of(timers_.begin(), timers_.end(), [id](const Timer& t) { return t.id == id; });
+}
+
+std::vector<uint32_t> TimerTable::runningIds() const {
+  std::vector<uint32_t> ids;
+  for (const Timer& t : timers_) ids.push_back(t.id);
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+
+std::optional<uint64_t> TimerTable::nextDeadline() const {
+  std::optional<uint64_t> best;
+  for (const Timer& t : timers_)
+    if (!best || t.deadline < *best) best = t.deadline;
+  return best;
+}
+
+std::optional<uint32_t> TimerTable::takeDue(uint64_t nowMs) {
+  Timer* due = nullptr;
+  for (Timer& t : timers_) {
+    if (t.deadline > nowMs) continue;
+    if (!due || t.deadline < due->deadline || (t.deadline == due->deadline && t.order < due->order))
+      due = &t;
+  }
+  if (!due) return std::nullopt;
+  // A loop that fell behind does not fire a burst of catch-up ticks, and a
+  // zero period cannot spin within one instant.
+  uint64_t next = due->deadline + due->periodMs;
+  if (next <= nowMs) next = nowMs + std::max<uint32_t>(due->periodMs, 1);
+  due->deadline = next;
+  due->order = nextOrder_++;
+  return due->id;
+}
+
+}  // namespace kiv

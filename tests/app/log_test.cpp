@@ -1,0 +1,63 @@
+#include "app/log.h"
+
+#include <gtest/gtest.h>
+
+#include "support/temp_dir.h"
+
+using namespace kiv;
+using kiv::test::readFile;
+using kiv::test::TempDir;
+
+namespace {
+struct FixedClock : Clock {
+  LocalTime t{2026, 1, 1, 9, 5, 3, 4};
+  uint32_t tickCount() override { return 0; }
+  LocalTime localTime() override { return t; }
+  void sleep(uint32_t) override {}
+};
+
+std::string utf16le(const std::u16string& s) {
+  std::string out;
+  for (char16_t c : s) out += char(c & 0xFF), out += char(c >> 8);
+  return out;
+}
+}  // namespace
+
+TEST(Log, LineBytesMatchTheFormat) {
+  TempDir dir;
+  FixedClock clock;
+  Log log(clock, [] { return uint64_t{1000000}; });
+  ASSERT_TRUE(log.open(dir / "kiv.log"));
+  log.write("SetAllTimer");
+  log.close();
+  EXPECT_EQ(readFile(dir / "kiv.log"),
+            utf16le(u"09:05:03 \t1000000 \tSetAllTimer\r\n09:05:03 \t1000000 \tquit\r\n"));
+}
+
+TEST(Log, LongMessagesAndLinesAreCutButKeepTheirEnd) {
+  LocalTime t{2026, 1, 1, 23, 59, 59, 0};
+  std::u16string line = formatLogLine(t, 123, std::string(300, 'x'));
+  EXPECT_EQ(line.size(), LogLineUnits);
+  EXPECT_EQ(line.substr(line.size() - 2), u"\r\n");
+  // A message alone is cut at 255 units, never inside a surrogate pair.
+  std::string emoji;
+  for (int i = 0; i < 200; ++i) emoji += "\xF0\x9F\x8E\xB5";
+  std::u16string cut = formatLogLine(t, 0, emoji);
+  std::u16string text = cut.substr(cut.find(u" \t", 10) + 2);
+  text.resize(text.size() - 2);
+  EXPECT_EQ(text.size() % 2, 0u);
+  EXPECT_LE(text.size(), LogMessageUnits);
+}
+
+TEST(Log, ASecondWriterLeavesTheHeldLogUntouched) {
+  TempDir dir;
+  FixedClock clock;
+  Log first(clock, [] { return uint64_t{1}; });
+  ASSERT_TRUE(first.open(dir / "kiv.log"));
+  first.write("kiv v0.50");
+  Log second(clock);
+  EXPECT_FALSE(second.open(dir / "kiv.log"));
+  second.write("must not appear");
+  first.close();
+  EXPECT_EQ(readFile(dir / "kiv.log"), utf16le(u"09:05:03 \t1 \tkiv v0.50\r\n09:05:03 \t1 \tquit\r\n"));
+}

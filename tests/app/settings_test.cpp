@@ -1,0 +1,162 @@
+#include "app/settings.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/reg_file_store.h"
+#include "support/temp_dir.h"
+
+using namespace kiv;
+using kiv::test::readFile;
+using kiv::test::TempDir;
+using kiv::test::writeFile;
+
+namespace {
+const std::string Card = "/media/user/CARD";
+
+StoredValue value(SettingsStore& s, const char* name) {
+  StoredValue v;
+  EXPECT_TRUE(s.read(SettingsKey, name, v)) << name;
+  return v;
+}
+}  // namespace
+
+TEST(Settings, FirstRunWritesTheSixteenDefaultsInOrder) {
+  TempDir dir;
+  RegFileStore store(dir / "settings.reg");
+  Settings s;
+  loadSettings(store, Card, s);
+  EXPECT_EQ(s.LastFolder, Card);
+  EXPECT_EQ(readFile(dir / "settings.reg"),
+            "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Wex\\KIV]\n"
+            "\"LastFolder\"=\"/media/user/CARD\"\n\"LastMusic\"=\"\"\n"
+            "\"MusicVolume\"=dword:00000050\n\"OffLCD\"=hex(4):19\n\"ACOffLCD\"=hex(4):00\n"
+            "\"RepeatAlbum\"=hex(4):00\n\"PlayShuffle\"=hex(4):00\n"
+            "\"AlwaysLoadEmbedAlbumPic\"=hex(4):00\n\"SaveLastMusic\"=hex(4):01\n"
+            "\"LastPaused\"=hex(4):00\n\"LastDuration\"=dword:00000000\n\"SafeMode\"=hex(4):00\n"
+            "\"ResumeAfterCall\"=hex(4):01\n\"FullScreenAlbum\"=hex(4):01\n"
+            "\"FastAlbumPic\"=hex(4):01\n\"NoSoftKey\"=hex(4):00\n");
+}
+
+TEST(Settings, ADeletedValueReturnsWithItsDefaultAndWidth) {
+  TempDir dir;
+  {
+    RegFileStore store(dir / "settings.reg");
+    Settings s;
+    loadSettings(store, Card, s);
+    store.writeNumber(SettingsKey, "PlayShuffle", 1, 4);  // as writeSetting stores it
+    store.remove(SettingsKey, "OffLCD");
+    store.flush();
+  }
+  RegFileStore store(dir / "settings.reg");
+  Settings s;
+  loadSettings(store, Card, s);
+  EXPECT_EQ(s.OffLCD, 25);
+  EXPECT_EQ(s.PlayShuffle, 1);
+  StoredValue v = value(store, "OffLCD");
+  EXPECT_EQ(v.dataBytes, 1u);
+  EXPECT_EQ(v.number, 25u);
+  RegFileStore reread(dir / "settings.reg");
+  EXPECT_EQ(value(reread, "OffLCD").dataBytes, 1u);
+}
+
+TEST(Settings, LoudVolumeIsCappedInMemoryOnly) {
+  TempDir dir;
+  RegFileStore store(dir / "settings.reg");
+  Settings first;
+  loadSettings(store, Card, first);
+  store.writeNumber(SettingsKey, "MusicVolume", 150, 4);
+  Settings s;
+  loadSettings(store, Card, s);
+  EXPECT_EQ(s.MusicVolume, 100u);
+  EXPECT_EQ(value(store, "MusicVolume").number, 150u);
+}
+
+TEST(Settings, LastFolderRootIsUsedAndEmptyFallsBack) {
+  struct Case {
+    const char* stored;
+    std::string expected;
+  } cases[] = {{"/", "/"}, {"", Card}, {"/home/u/Music", "/home/u/Music"}};
+  for (const Case& c : cases) {
+    RegFileStore store;
+    Settings first;
+    loadSettings(store, Card, first);
+    store.writeString(SettingsKey, "LastFolder", c.stored);
+    Settings s;
+    loadSettings(store, Card, s);
+    EXPECT_EQ(s.LastFolder, c.expected) << c.stored;
+  }
+}
+
+TEST(Settings, OversizedValuesCountAsUnreadable) {
+  RegFileStore store;
+  Settings first;
+  loadSettings(store, Card, first);
+  store.writeString(SettingsKey, "LastFolder", std::string(5000, 'a'));
+  Settings s;
+  loadSettings(store, Card, s);
+  EXPECT_EQ(s.LastFolder, Card);
+}
+
+TEST(Settings, DamagedFileLosesNothingReadableAndKeepsTheOriginal) {
+  TempDir dir;
+  const std::string damaged =
+      "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Wex\\KIV]\n"
+      "\"MusicVolume\"=dword:00000031\n"
+      "\"OffLCD\"=hex(4):zz\n"
+      "garbage line\n"
+      "\"LastFolder\"=\"/srv/music \\\"live\\\"\"\n"
+      "\"DebugOn\"=dword:00000001\n";
+  writeFile(dir / "settings.reg", damaged);
+  RegFileStore store(dir / "settings.reg");
+  EXPECT_EQ(store.damagedLines(), 2);
+  Settings s;
+  loadSettings(store, Card, s);
+  EXPECT_EQ(s.MusicVolume, 49u);
+  EXPECT_EQ(s.LastFolder, "/srv/music \"live\"");
+  EXPECT_EQ(s.DebugOn, 1);
+  EXPECT_EQ(s.OffLCD, 25);  // repaired
+  EXPECT_EQ(readFile(dir / "settings.reg.bad"), damaged);
+  RegFileStore reread(dir / "settings.reg");
+  EXPECT_EQ(reread.damagedLines(), 0);
+  EXPECT_EQ(value(reread, "OffLCD").number, 25u);
+  EXPECT_EQ(value(reread, "DebugOn").number, 1u);
+}
+
+TEST(Settings, CompanionTimeFormatIsReadButNeverCreated) {
+  RegFileStore store;
+  Settings s;
+  loadSettings(store, Card, s);
+  EXPECT_FALSE(store.keyExists(CompanionKey));
+  bool created;
+  store.createKey(CompanionKey, created);
+  store.writeString(CompanionKey, "TimeFormat", "HH:mm");
+  loadSettings(store, Card, s);
+  EXPECT_EQ(s.TimeFormat, "HH:mm");
+}
+
+TEST(Settings, SaveLastSongWritesTheGroup) {
+  RegFileStore store;
+  Settings s;
+  loadSettings(store, Card, s);
+  ASSERT_TRUE(saveLastSong(store, s, "/m/a.mp3", true, 83));
+  EXPECT_EQ(value(store, "LastMusic").text, "/m/a.mp3");
+  EXPECT_EQ(value(store, "LastPaused").number, 1u);
+  EXPECT_EQ(value(store, "LastDuration").number, 83u);
+  EXPECT_EQ(value(store, "LastDuration").dataBytes, 4u);
+}
+
+TEST(RegFileStore, StringsWithQuotesBackslashesAndNewlinesRoundTrip) {
+  TempDir dir;
+  const std::string odd = "C:\\x \"y\"\nz\r";
+  {
+    RegFileStore store(dir / "s.reg");
+    bool created;
+    store.createKey(SettingsKey, created);
+    EXPECT_TRUE(created);
+    store.writeString(SettingsKey, "CurrentTitle", odd);
+    ASSERT_TRUE(store.flush());
+  }
+  RegFileStore store(dir / "s.reg");
+  EXPECT_EQ(value(store, "CurrentTitle").text, odd);
+  EXPECT_EQ(value(store, "CurrentTitle").dataBytes, (odd.size() + 1) * 2);
+}
