@@ -1,5 +1,160 @@
 #include "app/entry.h"
 
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+#include "app/app.h"
+#include "app/options.h"
+#include "app/registration.h"
+#include "app/script_runner.h"
+#include "app/user_folders.h"
+#include "app/window_proc.h"
+#include "library/list_commands.h"
+#include "platform/files.h"
+#include "platform/headless/headless_platform.h"
+#include "platform/linux/unix_instance_channel.h"
+#include "platform/signal_watch.h"
+
 namespace kiv {
-int runProgram(int, char**) { return 0; }
+
+namespace {
+
+// Window class or window creation failed (the low byte of the platform's
+// general failure code; an exit status holds one byte).
+constexpr int ExitWindowFailed = 0x05;
+
+std::string programPath() {
+  char buf[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string("kiv");
+}
+
+int registration(const Options& o) {
+  std::string error;
+  bool ok = o.registration == Options::Registration::Register
+                ? registerRemoteControl(dataFolder(), programPath(), error)
+                : unregisterRemoteControl(dataFolder(), error);
+  if (!ok) std::fprintf(stderr, "kiv: %s\n", error.c_str());
+  return ok ? 0 : 1;
+}
+
+int sendCommand(const std::string& command) {
+  Message m;
+  if (!commandMessage(command, m) || m.id != MsgCommand) {
+    std::fprintf(stderr, "kiv: unknown command '%s' (play-pause, next, previous, volume=N, save-volume)\n",
+                 command.c_str());
+    return 2;
+  }
+  if (!sendControlCommand(controlFolder(), command)) {
+    std::fprintf(stderr, "kiv: no running KIV took the command\n");
+    return 1;
+  }
+  return 0;
+}
+
+AppPaths appPaths(const Options& o) {
+  AppPaths p;
+  p.stateDir = o.stateDir.empty() ? stateFolder() : o.stateDir;
+  p.cacheDir = o.cacheDir.empty() ? cacheFolder() : o.cacheDir;
+  p.skinDir = o.skinDir;
+  p.rootFolder = o.root;
+  return p;
+}
+
+PlatformOptions platformOptions(const Options& o) {
+  PlatformOptions p;
+  p.width = o.width;
+  p.height = o.height;
+  p.scale = o.scale;
+  p.fullscreen = o.fullscreen;
+  p.startTime = o.clock;
+  // A headless run keeps its settings in memory unless it is given a folder.
+  std::string config = o.configDir.empty() && !o.headless ? configFolder() : o.configDir;
+  if (!config.empty()) p.settingsFile = config + "/settings.reg";
+  return p;
+}
+
+// The window's whole life on the given platform.
+int runWindow(Platform& platform, const Options& o) {
+  AppPaths paths = appPaths(o);
+  App app(platform, paths);
+  if (!o.deviceRoot.empty()) app.libraryEnv.deviceRoot = o.deviceRoot;
+  makeDirectories(paths.stateDir);
+  app.log.open(paths.stateDir + "/kiv.log");
+  if (!platform.instance().claim()) {
+    // Another KIV runs: bring it forward and leave its log alone.
+    platform.instance().send("raise");
+    return 0;
+  }
+  if (!platform.window().create("KIV")) {
+    platform.instance().release();
+    app.log.close();
+    return ExitWindowFailed;
+  }
+  platform.loop().setHandler([&app](const Message& m) { handleMessage(app, m); });
+  // The creation message runs the start-up before the window exists for anyone.
+  handleMessage(app, {MsgCreate, 0, 0});
+  int code;
+  if (o.headless) {
+    auto& headless = static_cast<HeadlessPlatform&>(platform);
+    if (o.script == "-") {
+      code = runScript(app, headless, std::cin, std::cout, std::cerr);
+    } else {
+      std::ifstream script(o.script);
+      if (!script) {
+        std::fprintf(stderr, "kiv: cannot read the script %s\n", o.script.c_str());
+        headless.virtualLoop().deliver({MsgClose, 0, 0});
+        code = 1;
+      } else {
+        code = runScript(app, headless, script, std::cout, std::cerr);
+      }
+    }
+  } else {
+    SignalWatch signals;
+    signals.start(platform.loop());
+    code = platform.loop().quitting() ? app.lifecycle.exitCode : platform.loop().run();
+  }
+  platform.instance().release();
+  app.log.close();
+  return code;
+}
+
+}  // namespace
+
+int runProgram(int argc, char** argv) {
+  Options o;
+  std::string error;
+  if (!parseOptions(argc, argv, o, error)) {
+    std::fprintf(stderr, "kiv: %s\n", error.c_str());
+    return 2;
+  }
+  if (o.help) {
+    std::fputs(usageText(), stdout);
+    return 0;
+  }
+  if (o.version) {
+    std::puts("kiv v0.50");
+    return 0;
+  }
+  if (o.registration != Options::Registration::None) return registration(o);
+  if (!o.listSongs.empty()) return listSongsCommand(o.listSongs, std::cout, std::cerr);
+  if (!o.listFolders.empty()) return listFoldersCommand(o.listFolders, std::cout, std::cerr);
+  if (!o.command.empty()) return sendCommand(o.command);
+  if (o.headless && o.script.empty()) {
+    std::fprintf(stderr, "kiv: --headless needs --script FILE (or - for standard input)\n");
+    return 2;
+  }
+  PlatformOptions po = platformOptions(o);
+  if (o.headless) {
+    HeadlessPlatform platform(po);
+    return runWindow(platform, o);
+  }
+  std::unique_ptr<Platform> platform = makeLinuxPlatform(po);
+  return runWindow(*platform, o);
+}
+
 }  // namespace kiv

@@ -113,7 +113,11 @@ class WindowHost {
 class FrameOutput {
  public:
   virtual ~FrameOutput() = default;
-  virtual bool open(int width, int height) = 0;
+  // The output decides the frame's size (a window's panel, a framebuffer's
+  // mode) and reports it in physical pixels; false when it cannot be used.
+  virtual bool open(int& width, int& height) = 0;
+  // Shows a whole frame of the size open() reported. Nothing is shown
+  // while suspended.
   virtual void present(const uint16_t* pixels, int width, int height) = 0;
   virtual void suspend() = 0;
   virtual void resume() = 0;
@@ -165,7 +169,10 @@ struct Platform {
   virtual MessageLoop& loop() = 0;
   virtual Clock& clock() = 0;
   virtual WindowHost& window() = 0;
-  virtual FrameOutput& frames() = 0;
+  // The window's frame output, and the bare framebuffer where the machine
+  // has one usable (none otherwise).
+  virtual FrameOutput& windowOutput() = 0;
+  virtual FrameOutput* framebufferOutput() = 0;
   virtual SettingsStore& settings() = 0;
   virtual InstanceChannel& instance() = 0;
   virtual bool headless() const = 0;

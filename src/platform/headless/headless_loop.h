@@ -4,6 +4,7 @@
 // there is no input but what the script feeds.
 #pragma once
 
+#include <atomic>
 #include <deque>
 #include <mutex>
 
@@ -23,7 +24,7 @@ class HeadlessClock : public Clock {
 
  private:
   LocalTime start_;
-  uint64_t nowMs_ = 0;
+  std::atomic<uint64_t> nowMs_{0};  // the worker threads log with it too
 };
 
 class HeadlessMessageLoop : public MessageLoop {

@@ -129,9 +129,11 @@ void UnixInstanceChannel::serve() {
   }
 }
 
-bool UnixInstanceChannel::send(const std::string& command) {
+bool UnixInstanceChannel::send(const std::string& command) { return sendControlCommand(folder_, command); }
+
+bool sendControlCommand(const std::string& folder, const std::string& command) {
   sockaddr_un addr;
-  if (!fillAddress(folder_ + "/control", addr)) return false;
+  if (!fillAddress(folder + "/control", addr)) return false;
   int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
   if (fd < 0) return false;
   bool ok = false;

@@ -35,6 +35,10 @@ class UnixInstanceChannel : public InstanceChannel {
   std::thread server_;
 };
 
+// Delivers one command to the instance listening in folder; false when none
+// listens or it refused the command.
+bool sendControlCommand(const std::string& folder, const std::string& command);
+
 // Maps a command line to the message it posts; false for unknown commands.
 bool commandMessage(const std::string& command, Message& out);
 

@@ -1,0 +1,68 @@
+// Everything the main thread owns, one record per subsystem. A test builds
+// its own App on the headless platform.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/keys.h"
+#include "app/log.h"
+#include "app/pointer.h"
+#include "app/settings.h"
+#include "app/workers.h"
+#include "device/power.h"
+#include "graphics/display.h"
+#include "graphics/geometry.h"
+#include "library/library.h"
+#include "library/storage_folders.h"
+#include "media/cache_worker.h"
+#include "media/media_info_reader.h"
+#include "platform/platform.h"
+#include "playback/playback.h"
+#include "screens/layout.h"
+
+namespace kiv {
+
+// Where the program keeps its files and what the command line chose.
+struct AppPaths {
+  std::string stateDir;   // the log
+  std::string cacheDir;   // extracted pictures
+  std::string skinDir;    // an explicit skin folder, or empty
+  std::string rootFolder; // replaces the stored LastFolder for this run
+};
+
+struct Lifecycle {
+  uint8_t firstShowPending = 1;
+  uint32_t platformMinorVersion = 0;
+  bool gsensorPresent = false;
+  bool initialised = false;
+  int exitCode = 0;
+};
+
+struct App {
+  App(Platform& platform, AppPaths paths);
+
+  Platform& platform;
+  AppPaths paths;
+  Settings settings;
+  Log log;
+  Lifecycle lifecycle;
+  KeyState keys;
+  PointerState pointer;
+  Geometry geometry;
+  Display display;
+  Layout layout;
+  LibraryEnvironment libraryEnv;
+  Library library;
+  Playback playback;
+  Power power;
+  std::unique_ptr<MediaInfoReader> sharedReader;
+  CacheWorker worker;
+  PowerListener powerListener;
+
+  MessageLoop& loop() { return platform.loop(); }
+  // A diagnostic line, written only with DebugOn.
+  void debug(const char* format, ...) __attribute__((format(printf, 2, 3)));
+};
+
+}  // namespace kiv

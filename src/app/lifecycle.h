@@ -1,0 +1,16 @@
+// The life of the main window: its creation and start-up steps, the first
+// showing and every return to the front, and the ordered shutdown.
+#pragma once
+
+namespace kiv {
+
+struct App;
+
+// The window's creation message: start-up, then the workers.
+void onCreate(App& app);
+// The start-up steps in their fixed order; false when start-up failed.
+bool initialiseMainWindow(App& app);
+void showMainWindow(App& app);
+void shutdownApplication(App& app);
+
+}  // namespace kiv

@@ -1,0 +1,127 @@
+#include "app/options.h"
+
+#include <strings.h>
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+namespace kiv {
+
+const char* usageText() {
+  return "Usage: kiv [OPTION]...\n"
+         "A full-screen music player for touch screens.\n"
+         "\n"
+         "Window:\n"
+         "  --size WxH            window size in pixels (default 480x640)\n"
+         "  --scale N             interface scale 1 or 2 (default: 2 above 320 pixels wide)\n"
+         "  --fullscreen          fill the screen\n"
+         "  --output sdl|fbdev    draw into a window or straight into /dev/fb0\n"
+         "  --skin DIR            take the skin pictures from DIR\n"
+         "Music:\n"
+         "  --root DIR            list the songs under DIR for this run\n"
+         "  --list-songs DIR      print every song under DIR in play order and exit\n"
+         "  --list-folders DIR    print the music folders under DIR and exit\n"
+         "  --device-root DIR     where the device's media player library lives (default /)\n"
+         "Another running KIV:\n"
+         "  --command CMD         send play-pause, next, previous, volume=N or save-volume\n"
+         "Files:\n"
+         "  --config-dir DIR      settings (default $XDG_CONFIG_HOME/kiv)\n"
+         "  --state-dir DIR       the log kiv.log (default $XDG_STATE_HOME/kiv)\n"
+         "  --cache-dir DIR       extracted pictures (default $XDG_CACHE_HOME/kiv)\n"
+         "Automation:\n"
+         "  --headless            run without a screen, on a virtual clock\n"
+         "  --script FILE|-       the script a headless run follows (see README)\n"
+         "  --clock 'YYYY-MM-DD HH:MM:SS'  the headless run's starting time\n"
+         "Registration:\n"
+         "  -RegServer, -UnregServer  add or remove the D-Bus activation file and exit\n"
+         "\n"
+         "  --help                this text\n"
+         "  --version             the version\n";
+}
+
+namespace {
+
+bool parseSize(const char* text, int& w, int& h) {
+  char tail = 0;
+  return std::sscanf(text, "%dx%d%c", &w, &h, &tail) == 2 && w > 0 && h > 0 && w <= 8192 && h <= 8192;
+}
+
+bool parseClock(const char* text, LocalTime& t) {
+  std::tm tm{};
+  const char* end = strptime(text, "%Y-%m-%d %H:%M:%S", &tm);
+  if (!end || *end) return false;
+  timegm(&tm);
+  t = {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, tm.tm_wday};
+  return true;
+}
+
+}  // namespace
+
+bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    const char* arg = argv[i];
+    // The registration switches come after "-" or "/", in any case.
+    if ((arg[0] == '-' || arg[0] == '/') && arg[1] != '-') {
+      if (strcasecmp(arg + 1, "RegServer") == 0) {
+        o.registration = Options::Registration::Register;
+        continue;
+      }
+      if (strcasecmp(arg + 1, "UnregServer") == 0) {
+        o.registration = Options::Registration::Unregister;
+        continue;
+      }
+    }
+    auto value = [&](const char*& out) {
+      if (i + 1 >= argc) {
+        error = std::string(arg) + " needs a value";
+        return false;
+      }
+      out = argv[++i];
+      return true;
+    };
+    const char* v = nullptr;
+    std::string a = arg;
+    if (a == "--help" || a == "-h") o.help = true;
+    else if (a == "--version") o.version = true;
+    else if (a == "--headless") o.headless = true;
+    else if (a == "--fullscreen") o.fullscreen = true;
+    else if (a == "--script") { if (!value(v)) return false; o.script = v; }
+    else if (a == "--size") {
+      if (!value(v)) return false;
+      if (!parseSize(v, o.width, o.height)) { error = "--size wants WxH, for example 480x640"; return false; }
+    } else if (a == "--scale") {
+      if (!value(v)) return false;
+      if (std::strcmp(v, "1") && std::strcmp(v, "2")) { error = "--scale is 1 or 2"; return false; }
+      o.scale = v[0] - '0';
+    } else if (a == "--output") {
+      if (!value(v)) return false;
+      if (std::strcmp(v, "sdl") && std::strcmp(v, "fbdev")) { error = "--output is sdl or fbdev"; return false; }
+      o.output = v;
+    } else if (a == "--clock") {
+      if (!value(v)) return false;
+      if (!parseClock(v, o.clock)) { error = "--clock wants 'YYYY-MM-DD HH:MM:SS'"; return false; }
+      o.clockGiven = true;
+    }
+    else if (a == "--skin") { if (!value(v)) return false; o.skinDir = v; }
+    else if (a == "--config-dir") { if (!value(v)) return false; o.configDir = v; }
+    else if (a == "--state-dir") { if (!value(v)) return false; o.stateDir = v; }
+    else if (a == "--cache-dir") { if (!value(v)) return false; o.cacheDir = v; }
+    else if (a == "--root") { if (!value(v)) return false; o.root = v; }
+    else if (a == "--device-root") { if (!value(v)) return false; o.deviceRoot = v; }
+    else if (a == "--command") { if (!value(v)) return false; o.command = v; }
+    else if (a == "--list-songs") { if (!value(v)) return false; o.listSongs = v; }
+    else if (a == "--list-folders") { if (!value(v)) return false; o.listFolders = v; }
+    else {
+      error = "unknown option " + a + " (see --help)";
+      return false;
+    }
+  }
+  if (!o.script.empty() && !o.headless) {
+    error = "--script needs --headless";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace kiv

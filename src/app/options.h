@@ -1,0 +1,34 @@
+// The command line.
+#pragma once
+
+#include <string>
+
+#include "platform/platform.h"
+
+namespace kiv {
+
+struct Options {
+  bool help = false;
+  bool version = false;
+  bool headless = false;
+  std::string script;          // headless: the script file, "-" for stdin
+  int width = 480, height = 640;
+  int scale = 0;
+  bool fullscreen = false;
+  std::string output;          // "sdl", "fbdev" or empty for the device's choice
+  std::string skinDir;
+  std::string configDir, stateDir, cacheDir;
+  std::string root;            // replaces LastFolder for this run
+  std::string deviceRoot;
+  bool clockGiven = false;
+  LocalTime clock{2026, 1, 1, 9, 0, 0, 4};
+  std::string command;         // --command: send to the running instance
+  std::string listSongs, listFolders;
+  enum class Registration { None, Register, Unregister } registration = Registration::None;
+};
+
+// False with a message in error for a command line that cannot be used.
+bool parseOptions(int argc, char** argv, Options& options, std::string& error);
+const char* usageText();
+
+}  // namespace kiv

@@ -1,0 +1,66 @@
+#include "app/state_report.h"
+
+#include <cstdio>
+
+#include "app/app.h"
+#include "app/utf16.h"
+
+namespace kiv {
+
+void JsonObject::key(const char* k) {
+  if (text_.size() > 1) text_ += ",";
+  text_ += quoted(k) + ":";
+}
+
+JsonObject& JsonObject::field(const char* k, long long value) {
+  key(k);
+  text_ += std::to_string(value);
+  return *this;
+}
+
+JsonObject& JsonObject::field(const char* k, const std::string& value) {
+  key(k);
+  text_ += quoted(value);
+  return *this;
+}
+
+JsonObject& JsonObject::raw(const char* k, const std::string& json) {
+  key(k);
+  text_ += json;
+  return *this;
+}
+
+std::string JsonObject::quoted(const std::string& utf8) {
+  // Round trip through UTF-16 replaces invalid bytes, so the line stays JSON.
+  std::string clean = toUtf8(toUtf16(utf8));
+  std::string out = "\"";
+  for (unsigned char c : clean) {
+    if (c == '"' || c == '\\') out += '\\', out += static_cast<char>(c);
+    else if (c < 0x20) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", c);
+      out += buf;
+    } else out += static_cast<char>(c);
+  }
+  return out + "\"";
+}
+
+std::string stateReport(App& app) {
+  std::string timers = "[";
+  for (uint32_t id : app.loop().runningTimers()) timers += (timers.size() > 1 ? "," : "") + std::to_string(id);
+  timers += "]";
+  JsonObject o;
+  o.field("viewMode", app.layout.viewMode)
+      .raw("timers", timers)
+      .field("Paused", app.playback.Paused)
+      .field("MusicVolume", app.settings.MusicVolume)
+      .field("RepeatAlbum", app.settings.RepeatAlbum)
+      .field("PlayShuffle", app.settings.PlayShuffle)
+      .field("keyGuard", app.keys.keyGuard)
+      .field("seeking", app.keys.seeking)
+      .field("SeekTarget", app.playback.SeekTarget)
+      .field("firstShowPending", app.lifecycle.firstShowPending);
+  return o.str();
+}
+
+}  // namespace kiv

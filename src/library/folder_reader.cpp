@@ -1,0 +1,53 @@
+#include "library/folder_reader.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+
+namespace kiv {
+
+FolderReader::FolderReader(const std::string& folder) {
+  dir_ = opendir(folder.c_str());
+  if (!dir_) openError_ = errno;
+}
+
+FolderReader::~FolderReader() {
+  if (dir_) closedir(dir_);
+}
+
+bool FolderReader::next() {
+  if (!dir_) return false;
+  while (const dirent* entry = readdir(dir_)) {
+    const char* n = entry->d_name;
+    if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
+    name_ = n;
+    type_ = entry->d_type;
+    return true;
+  }
+  name_ = {};
+  return false;
+}
+
+bool FolderReader::isFolder() {
+  if (type_ == DT_DIR) return true;
+  if (type_ != DT_UNKNOWN && type_ != DT_LNK) return false;
+  struct stat st;
+  // name_ points into the dirent and ends with its NUL.
+  if (fstatat(dirfd(dir_), name_.data(), &st, 0) != 0) return false;
+  return S_ISDIR(st.st_mode);
+}
+
+bool FolderReader::identity(FolderIdentity& out) const {
+  struct stat st;
+  if (!dir_ || fstat(dirfd(dir_), &st) != 0) return false;
+  out = {st.st_dev, st.st_ino};
+  return true;
+}
+
+bool isPseudoFileSystem(std::string_view path) {
+  return path == "/proc" || path == "/sys" || path == "/dev" || path == "/run";
+}
+
+}  // namespace kiv

@@ -1,0 +1,66 @@
+#include "library/list_commands.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "library/folder_reader.h"
+#include "library/path.h"
+#include "library/song_search.h"
+
+namespace kiv {
+namespace {
+
+std::string currentFolder() {
+  std::string buffer(4096, '\0');
+  while (!getcwd(buffer.data(), buffer.size())) {
+    if (errno != ERANGE) return {};
+    buffer.resize(buffer.size() * 2);
+  }
+  return buffer.c_str();
+}
+
+// Runs the search with dir as the root; false (with a message) when dir is
+// not a folder that can be read.
+bool searchRoot(const std::string& dir, Library& lib, std::ostream& err) {
+  std::string root = absoluteFolderPath(dir, currentFolder());
+  int error = ENOENT;
+  if (!root.empty()) {
+    FolderReader probe(root);
+    error = probe.isOpen() ? 0 : probe.openError();
+  }
+  if (error != 0) {
+    err << "kiv: cannot read folder \"" << dir << "\": " << std::strerror(error) << "\n";
+    return false;
+  }
+  lib.RootFolder = root;
+  buildRootSongList(lib);
+  return true;
+}
+
+int printList(const PathList& list, std::ostream& out, std::ostream& err) {
+  for (const std::string& path : list) out << path << '\n';
+  out.flush();
+  if (!out) {
+    err << "kiv: could not write the list\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int listSongsCommand(const std::string& dir, std::ostream& out, std::ostream& err) {
+  Library lib;
+  if (!searchRoot(dir, lib, err)) return 1;
+  return printList(lib.RootSongList, out, err);
+}
+
+int listFoldersCommand(const std::string& dir, std::ostream& out, std::ostream& err) {
+  Library lib;
+  if (!searchRoot(dir, lib, err)) return 1;
+  return printList(lib.FolderList, out, err);
+}
+
+}  // namespace kiv

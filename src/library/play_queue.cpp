@@ -1,0 +1,16 @@
+#include "library/play_queue.h"
+
+#include "app/app.h"
+
+namespace kiv {
+
+// The queue is empty until songs can be picked; every move finds nothing.
+void resumeLastSong(App&) {}
+void previousSong(App&) {}
+void nextSong(App&) {}
+void shuffleSong(App&) {}
+void previousAlbum(App&) {}
+void nextAlbum(App&) {}
+std::string currentSongPath(const App&) { return {}; }
+
+}  // namespace kiv

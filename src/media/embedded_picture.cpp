@@ -1,0 +1,105 @@
+#include "media/embedded_picture.h"
+
+#include <fcntl.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <vector>
+
+namespace kiv {
+namespace {
+
+// Where the description that precedes the image ends, terminator included;
+// the end of the body when it does not end.
+size_t afterDescription(std::span<const uint8_t> body, size_t start) {
+  bool wide = body[0] == 1 || body[0] == 2;
+  if (!wide) {
+    for (size_t i = start; i < body.size(); ++i)
+      if (body[i] == 0) return i + 1;
+  } else {
+    for (size_t i = start; i + 1 < body.size(); i += 2)
+      if (body[i] == 0 && body[i + 1] == 0) return i + 2;
+  }
+  return body.size();
+}
+
+// After the encoding byte, the MIME type and its NUL, and the picture type.
+size_t descriptionStart(std::span<const uint8_t> body) {
+  const void* nul = std::memchr(body.data() + 1, 0, body.size() - 1);
+  if (nul == nullptr) return body.size();
+  return static_cast<size_t>(static_cast<const uint8_t*>(nul) - body.data()) + 2;
+}
+
+size_t findByte(std::span<const uint8_t> body, size_t from, uint8_t a, uint8_t b) {
+  for (size_t i = from; i < body.size(); ++i)
+    if (body[i] == a || body[i] == b) return i;
+  return body.size();
+}
+
+// Drops each 0x00 stuffed after a 0xFF, up to the end-of-image marker.
+std::vector<uint8_t> resynchronisedJpeg(std::span<const uint8_t> data) {
+  std::vector<uint8_t> out;
+  out.reserve(data.size());
+  for (size_t i = 0; i < data.size(); ++i) {
+    if (i > 0 && data[i - 1] == 0xFF) {
+      if (data[i] == 0x00) continue;
+      if (data[i] == 0xD9) {
+        out.push_back(data[i]);
+        break;
+      }
+    }
+    out.push_back(data[i]);
+  }
+  return out;
+}
+
+std::string temporaryNameBeside(const std::string& path) {
+  size_t slash = path.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
+  return folder + "/.kiv-picture-" + std::to_string(getpid()) + "-" + std::to_string(gettid()) +
+         ".tmp";
+}
+
+bool replaceFile(const std::string& path, std::span<const uint8_t> data) {
+  std::string temporary = temporaryNameBeside(path);
+  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+  if (fd < 0) return false;
+  size_t done = 0;
+  while (done < data.size()) {
+    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  bool ok = ::close(fd) == 0 && done == data.size() && ::rename(temporary.c_str(), path.c_str()) == 0;
+  if (!ok) ::unlink(temporary.c_str());
+  return ok;
+}
+
+}  // namespace
+
+bool extractPicture(std::span<const uint8_t> body, bool legacyFrame, bool fastPictures,
+                    const std::string& path) {
+  if (body.size() < 5) return false;
+  size_t start;
+  bool png = false;
+  if (legacyFrame) {
+    // Encoding, three-letter format and picture type come first.
+    start = findByte(body, afterDescription(body, 5), 0xFF, 0x89);
+  } else {
+    size_t slash = 0;
+    while (body.size() - slash > 4 && body[slash] != '/') ++slash;
+    png = std::memcmp(body.data() + slash + 1, "png", 3) == 0;
+    // A UTF-16 description begins FF FE: the image starts only after it.
+    size_t from = afterDescription(body, descriptionStart(body));
+    start = png ? findByte(body, from, 0x89, 0x89) : findByte(body, from, 0xFF, 0xFF);
+  }
+  if (start >= body.size()) return false;
+  std::span<const uint8_t> image = body.subspan(start);
+  if (!legacyFrame && !png && !fastPictures && image.size() > 3 && image[3] == 0x00)
+    return replaceFile(path, resynchronisedJpeg(image));
+  return replaceFile(path, image);
+}
+
+}  // namespace kiv

@@ -1,0 +1,99 @@
+#include "media/media_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace kiv {
+namespace {
+
+constexpr size_t TailSize = 128;
+// A head grown for one huge tag is not kept for the next file.
+constexpr size_t KeptHeadCapacity = 1 << 20;
+
+}  // namespace
+
+int MediaFile::open(const std::string& path) {
+  close();
+  // O_NONBLOCK: a FIFO given as a song must not hang the reader.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return errno;
+  struct stat st;
+  int error = fstat(fd, &st) != 0 ? errno
+              : S_ISDIR(st.st_mode) ? EISDIR
+              : !S_ISREG(st.st_mode) ? EINVAL
+                                     : 0;
+  if (error != 0) {
+    ::close(fd);
+    return error;
+  }
+  posix_fadvise(fd, 0, 0, POSIX_FADV_RANDOM);
+  fd_ = fd;
+  size_ = static_cast<uint64_t>(st.st_size);
+  return 0;
+}
+
+void MediaFile::close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  size_ = 0;
+  head_.clear();
+  if (head_.capacity() > KeptHeadCapacity) head_.shrink_to_fit();
+  tail_.clear();
+  tailRead_ = false;
+}
+
+size_t MediaFile::readFromDisk(uint64_t offset, uint8_t* dst, size_t n) {
+  size_t done = 0;
+  while (done < n) {
+    ssize_t got = pread(fd_, dst + done, n - done, static_cast<off_t>(offset + done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    done += static_cast<size_t>(got);
+  }
+  return done;
+}
+
+std::span<const uint8_t> MediaFile::head(uint64_t n) {
+  if (fd_ < 0) return {};
+  size_t want = static_cast<size_t>(std::min(n, size_));
+  size_t have = head_.size();
+  if (want > have) {
+    head_.resize(want);
+    head_.resize(have + readFromDisk(have, head_.data() + have, want - have));
+  }
+  return {head_.data(), std::min(want, head_.size())};
+}
+
+std::span<const uint8_t> MediaFile::tail() {
+  if (fd_ < 0) return {};
+  if (!tailRead_) {
+    tailRead_ = true;
+    size_t n = static_cast<size_t>(std::min<uint64_t>(TailSize, size_));
+    tail_.resize(n);
+    tail_.resize(readAt(size_ - n, tail_.data(), n));
+  }
+  return tail_;
+}
+
+size_t MediaFile::readAt(uint64_t offset, void* dst, size_t n) {
+  if (fd_ < 0 || offset >= size_) return 0;
+  n = static_cast<size_t>(std::min<uint64_t>(n, size_ - offset));
+  auto* out = static_cast<uint8_t*>(dst);
+  if (offset + n <= head_.size()) {
+    std::memcpy(out, head_.data() + offset, n);
+    return n;
+  }
+  uint64_t tailStart = size_ - tail_.size();
+  if (tailRead_ && offset >= tailStart && tail_.size() == std::min<uint64_t>(TailSize, size_)) {
+    std::memcpy(out, tail_.data() + (offset - tailStart), n);
+    return n;
+  }
+  return readFromDisk(offset, out, n);
+}
+
+}  // namespace kiv

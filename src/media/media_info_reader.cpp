@@ -1,0 +1,83 @@
+#include "media/media_info_reader.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "media/file_name_title.h"
+#include "media/id3_tags.h"
+
+namespace kiv {
+namespace {
+
+constexpr uint64_t ProbeSize = 4096;
+
+}  // namespace
+
+bool MediaInfoReader::open(const std::string& path) {
+  std::lock_guard object(objectLock_);
+  close();
+  std::lock_guard fileGuard(fileLock_);
+  openError_ = file_.open(path);
+  if (openError_ != 0) return false;
+  path_ = path;
+  // The tag is read whole once here; the frame search and readTags reuse it.
+  auto head = file_.head(ProbeSize);
+  file_.head(std::max(ProbeSize, id3v2TagLength(head)));
+
+  MpegStream mpeg;
+  if (looksLikeMpegAudio(file_.head(ProbeSize)) && analyseMpeg(file_, mpeg)) {
+    kind_ = StreamKind::Mpeg;
+    streamInfo_ = mpeg.header;
+    totalSamples_ = mpeg.totalSamples;
+    return true;
+  }
+  if (parseWave(file_, wave_)) {
+    kind_ = StreamKind::Wave;
+    streamInfo_ = wave_.header;
+    totalSamples_ = wave_.totalSamples;
+    return true;
+  }
+  wave_ = WaveStream{};
+  return false;
+}
+
+void MediaInfoReader::close() {
+  std::lock_guard object(objectLock_);
+  std::lock_guard fileGuard(fileLock_);
+  file_.close();
+  wave_ = WaveStream{};
+  streamInfo_ = FrameHeader{};
+  totalSamples_ = 0;
+  path_.clear();
+  kind_ = StreamKind::None;
+}
+
+int32_t MediaInfoReader::durationMs() const {
+  if (kind_ == StreamKind::None || streamInfo_.sampleRate <= 0) return 0;
+  double ms = double(totalSamples_) / streamInfo_.sampleRate * 1000.0;
+  return static_cast<int32_t>(std::min(ms, double(std::numeric_limits<int32_t>::max())));
+}
+
+bool MediaInfoReader::readTags(TrackInfo& info, bool fastPictures, const std::string& picturePath) {
+  std::lock_guard fileGuard(fileLock_);
+  if (!file_.isOpen()) return false;
+  uint64_t length = id3v2TagLength(file_.head(10));
+  if (readId3v2(file_.head(length), info, fastPictures, picturePath)) return true;
+  return readId3v1(file_.tail(), info);
+}
+
+std::unique_ptr<MediaInfoReader> createSharedReader() {
+  return std::make_unique<MediaInfoReader>();
+}
+
+bool displayTitle(MediaInfoReader* reader, const std::string& songPath, bool fastPictures,
+                  std::string& title) {
+  title.clear();
+  if (reader == nullptr) return false;
+  TrackInfo info;
+  reader->readTags(info, fastPictures, {});
+  title = info.title.empty() ? fileNameTitle(songPath) : info.title;
+  return true;
+}
+
+}  // namespace kiv

@@ -1,0 +1,72 @@
+// Answers, for a music file and without playing it: can the program measure
+// it (MPEG audio, also inside RIFF, or WAV), how long is it, what do its ID3
+// tags say. The app owns one reader, shared by the main thread and the
+// album-flow cache worker.
+//
+// Calling order: open, then any number of durationMs and readTags, then
+// close. A caller on either thread holds objectLock() from before its open
+// until after its close; open and close take it again (it is re-entrant),
+// durationMs and readTags rely on the caller holding it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "media/media_file.h"
+#include "media/mpeg_audio.h"
+#include "media/track_info.h"
+#include "media/wave_format.h"
+
+namespace kiv {
+
+enum class StreamKind : int32_t { None = 0, Mpeg = 1, Wave = 3 };
+
+class MediaInfoReader {
+ public:
+  // True when the file is MPEG audio or WAV and could be measured. The file
+  // stays open for readTags whenever it could be opened at all.
+  bool open(const std::string& path);
+  void close();
+
+  // 0 when nothing is measured.
+  int32_t durationMs() const;
+
+  // Reads the tags of the file of the last open; true when an ID3v2 or,
+  // failing that, an ID3v1 tag was found. Fields the tag lacks are left as
+  // they were. A non-empty picturePath receives the embedded picture.
+  bool readTags(TrackInfo& info, bool fastPictures, const std::string& picturePath);
+
+  std::recursive_mutex& objectLock() { return objectLock_; }
+
+  StreamKind kind() const { return kind_; }
+  const FrameHeader& streamInfo() const { return streamInfo_; }
+  uint32_t totalSamples() const { return totalSamples_; }
+  // The path of the last open whose file could be opened; empty after close.
+  const std::string& path() const { return path_; }
+  // errno of the last open that could not open the file, else 0.
+  int openError() const { return openError_; }
+
+ private:
+  std::recursive_mutex fileLock_;    // every read of file_
+  std::recursive_mutex objectLock_;  // open and close as a whole
+  MediaFile file_;
+  std::string path_;
+  StreamKind kind_ = StreamKind::None;
+  uint32_t totalSamples_ = 0;
+  FrameHeader streamInfo_;
+  WaveStream wave_;
+  int openError_ = 0;
+};
+
+// The one reader the app creates at start-up and passes to its users.
+std::unique_ptr<MediaInfoReader> createSharedReader();
+
+// The title a song is listed with: its tag title, else its file name without
+// the extension. `songPath` is absolute; the reader is open on that song.
+// False (and an empty title) only without a reader.
+bool displayTitle(MediaInfoReader* reader, const std::string& songPath, bool fastPictures,
+                  std::string& title);
+
+}  // namespace kiv

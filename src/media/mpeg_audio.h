@@ -1,0 +1,42 @@
+// MPEG audio streams (layers I to III, MPEG-1, 2 and 2.5): frame headers,
+// the probe that tells such a file from others, and the measurement of its
+// length from a few fields instead of a scan of the audio.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace kiv {
+
+class MediaFile;
+
+struct FrameHeader {
+  int32_t version = 0;  // 1 = MPEG-1, 2 = MPEG-2, 3 = MPEG-2.5
+  int32_t layer = 0;
+  int32_t channels = 0;
+  int32_t sampleRate = 0;       // Hz
+  int32_t bitrate = 0;          // kbit/s
+  int32_t frameLength = 0;      // bytes, padding included
+  int32_t samplesPerFrame = 0;
+
+  bool operator==(const FrameHeader&) const = default;
+};
+
+// Decodes four bytes; false when they are no usable header.
+bool parseFrameHeader(const uint8_t bytes[4], FrameHeader& header);
+
+// The first up to 4096 bytes of a file: does it look like MPEG audio?
+bool looksLikeMpegAudio(std::span<const uint8_t> head);
+
+// Offset of the next byte at or after `from` that can start a frame, or -1.
+int64_t findFrameSync(MediaFile& file, uint64_t from);
+
+struct MpegStream {
+  FrameHeader header;
+  uint32_t totalSamples = 0;  // sample frames per channel
+};
+
+// Finds the first frame confirmed by the next one and measures the stream.
+bool analyseMpeg(MediaFile& file, MpegStream& stream);
+
+}  // namespace kiv

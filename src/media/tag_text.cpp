@@ -1,0 +1,138 @@
+#include "media/tag_text.h"
+
+#include <algorithm>
+
+namespace kiv {
+namespace {
+
+constexpr size_t MaxUnits = TagTextUnits - 1;
+constexpr size_t MaxUtf16Bytes = 2 * MaxUnits;
+
+// 0x80..0x9F of Windows-1252; the five unassigned bytes map to themselves.
+constexpr char16_t Windows1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+// Units of at most min(bytes, 508) bytes, up to the first zero unit.
+std::u16string copyUtf16(std::span<const uint8_t> bytes, bool bigEndian) {
+  size_t units = std::min(bytes.size(), MaxUtf16Bytes) / 2;
+  std::u16string out;
+  out.reserve(units);
+  for (size_t i = 0; i < units; ++i) {
+    uint8_t a = bytes[2 * i], b = bytes[2 * i + 1];
+    auto unit = static_cast<char16_t>(bigEndian ? (a << 8 | b) : (b << 8 | a));
+    if (unit == 0) break;
+    out.push_back(unit);
+  }
+  return out;
+}
+
+void appendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | c >> 6));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | c >> 12));
+    out.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | c >> 18));
+    out.push_back(static_cast<char>(0x80 | (c >> 12 & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+}  // namespace
+
+std::u16string decodeWindows1252(std::span<const uint8_t> bytes, size_t maxUnits) {
+  std::u16string out;
+  for (uint8_t b : bytes) {
+    if (b == 0 || out.size() == maxUnits) break;
+    out.push_back(b >= 0x80 && b < 0xA0 ? Windows1252High[b - 0x80] : char16_t{b});
+  }
+  return out;
+}
+
+std::u16string decodeUtf8(std::span<const uint8_t> s) {
+  std::u16string out;
+  size_t i = 0;
+  while (i < s.size() && out.size() < MaxUnits) {
+    uint8_t lead = s[i];
+    if (lead == 0 || (lead >= 0x80 && lead < 0xC0)) break;
+    if (lead < 0x80) {
+      out.push_back(lead);
+      i += 1;
+    } else if (lead < 0xE0) {
+      if (s.size() - i < 2) break;
+      out.push_back(static_cast<char16_t>((lead & 0x1F) << 6 | (s[i + 1] & 0x3F)));
+      i += 2;
+    } else if (lead >= 0xF0 && lead < 0xF8) {
+      // Four bytes: characters beyond the BMP need a surrogate pair.
+      if (s.size() - i < 4) break;
+      char32_t c = char32_t(lead & 0x07) << 18 | char32_t(s[i + 1] & 0x3F) << 12 |
+                   char32_t(s[i + 2] & 0x3F) << 6 | (s[i + 3] & 0x3F);
+      if (c > 0x10FFFF) {
+        out.push_back(0xFFFD);
+      } else if (c >= 0x10000) {
+        if (out.size() + 2 > MaxUnits) break;
+        c -= 0x10000;
+        out.push_back(static_cast<char16_t>(0xD800 | c >> 10));
+        out.push_back(static_cast<char16_t>(0xDC00 | (c & 0x3FF)));
+      } else {
+        out.push_back(static_cast<char16_t>(c));
+      }
+      i += 4;
+    } else {
+      if (s.size() - i < 3) break;
+      out.push_back(static_cast<char16_t>((lead & 0x0F) << 12 | (s[i + 1] & 0x3F) << 6 |
+                                          (s[i + 2] & 0x3F)));
+      i += 3;
+    }
+  }
+  return out;
+}
+
+std::string utf16ToUtf8(std::u16string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    char32_t c = text[i];
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+        text[i + 1] < 0xE000) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+      ++i;
+    } else if (c >= 0xD800 && c < 0xE000) {
+      c = 0xFFFD;
+    }
+    appendUtf8(out, c);
+  }
+  return out;
+}
+
+bool decodeTagText(std::span<const uint8_t> body, std::string& text) {
+  if (body.empty()) return false;
+  uint8_t encoding = body[0];
+  std::u16string units;
+  if (encoding == 0) {
+    units = decodeWindows1252(body.subspan(1), MaxUnits);
+  } else if (body.size() >= 3 && body[1] == 0xFF && body[2] == 0xFE) {
+    units = copyUtf16(body.subspan(3), false);
+  } else if (body.size() >= 3 && body[1] == 0xFE && body[2] == 0xFF) {
+    units = copyUtf16(body.subspan(3), true);
+  } else if (encoding == 2) {
+    units = copyUtf16(body.subspan(1), true);
+  } else if (encoding == 3) {
+    units = decodeUtf8(body.subspan(1));
+  } else {
+    return false;
+  }
+  text = utf16ToUtf8(units);
+  return true;
+}
+
+}  // namespace kiv

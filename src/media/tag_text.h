@@ -1,0 +1,29 @@
+// Text inside ID3 tags: the encodings the reader accepts, limited in UTF-16
+// units the way the track lists and cache files expect, delivered as UTF-8.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace kiv {
+
+// Room for a tag text, terminator included, in UTF-16 units.
+constexpr size_t TagTextUnits = 255;
+
+// Decodes a text frame body (its encoding byte first). Returns false, leaving
+// `text` as it was, for an encoding it does not read.
+bool decodeTagText(std::span<const uint8_t> body, std::string& text);
+
+// UTF-8 up to a NUL, a stray continuation byte or TagTextUnits - 1 units.
+std::u16string decodeUtf8(std::span<const uint8_t> bytes);
+
+// Windows-1252 bytes up to a NUL or maxUnits units.
+std::u16string decodeWindows1252(std::span<const uint8_t> bytes, size_t maxUnits);
+
+// Unpaired surrogates become U+FFFD.
+std::string utf16ToUtf8(std::u16string_view text);
+
+}  // namespace kiv

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace kiv {
+
+// What the tags of one song say. Texts are UTF-8 of at most 254 UTF-16
+// units; a field the tag does not hold keeps the value it had.
+struct TrackInfo {
+  std::string title;
+  std::string artist;
+  std::string album;
+  int32_t year = 0;         // ID3v1 only
+  int32_t trackNumber = 0;
+};
+
+}  // namespace kiv

@@ -1,0 +1,41 @@
+// The headless platform: the same program with a virtual clock, a recorded
+// window and captured frames. Scripts and tests reach its parts directly.
+#pragma once
+
+#include "platform/headless/frame_capture.h"
+#include "platform/headless/headless_loop.h"
+#include "platform/headless/headless_window.h"
+#include "platform/platform_factory.h"
+#include "platform/reg_file_store.h"
+
+namespace kiv {
+
+class HeadlessPlatform : public Platform {
+ public:
+  explicit HeadlessPlatform(const PlatformOptions& options);
+
+  MessageLoop& loop() override { return loop_; }
+  Clock& clock() override { return clock_; }
+  WindowHost& window() override { return window_; }
+  FrameOutput& windowOutput() override { return capture_; }
+  FrameOutput* framebufferOutput() override { return nullptr; }
+  SettingsStore& settings() override { return settings_; }
+  InstanceChannel& instance() override { return instance_; }
+  bool headless() const override { return true; }
+
+  HeadlessClock& virtualClock() { return clock_; }
+  HeadlessMessageLoop& virtualLoop() { return loop_; }
+  HeadlessWindowHost& recordedWindow() { return window_; }
+  FrameCapture& capture() { return capture_; }
+  RegFileStore& store() { return settings_; }
+
+ private:
+  HeadlessClock clock_;
+  HeadlessMessageLoop loop_;
+  HeadlessWindowHost window_;
+  FrameCapture capture_;
+  RegFileStore settings_;
+  HeadlessInstanceChannel instance_;
+};
+
+}  // namespace kiv

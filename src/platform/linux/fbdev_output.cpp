@@ -1,0 +1,104 @@
+// Implements: the frame output on a Linux framebuffer device (/dev/fb0 or a
+// given path) in 16-bit RGB565: the visible page is mapped once and each
+// present copies the whole back buffer into it, row by row when the device
+// pads its lines.
+// Leaves out: mode setting, page flipping, other pixel formats (refused).
+#include "platform/linux/fbdev_output.h"
+
+#include <fcntl.h>
+#include <linux/fb.h>
+#include <sys/ioctl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace kiv {
+
+namespace {
+
+bool isRgb565(const fb_var_screeninfo& var) {
+  return var.bits_per_pixel == 16 && var.red.offset == 11 && var.red.length == 5 &&
+         var.green.offset == 5 && var.green.length == 6 && var.blue.offset == 0 &&
+         var.blue.length == 5;
+}
+
+}  // namespace
+
+FbdevOutput::FbdevOutput(std::string devicePath) : path_(std::move(devicePath)) {}
+
+FbdevOutput::~FbdevOutput() { close(); }
+
+bool FbdevOutput::open(int& width, int& height) {
+  close();
+  fd_ = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd_ < 0) {
+    error_ = path_ + ": " + std::strerror(errno);
+    return false;
+  }
+  fb_var_screeninfo var{};
+  fb_fix_screeninfo fix{};
+  if (ioctl(fd_, FBIOGET_VSCREENINFO, &var) != 0 || ioctl(fd_, FBIOGET_FSCREENINFO, &fix) != 0) {
+    error_ = path_ + ": not a framebuffer (" + std::strerror(errno) + ")";
+    close();
+    return false;
+  }
+  if (fix.type != FB_TYPE_PACKED_PIXELS || fix.visual != FB_VISUAL_TRUECOLOR || !isRgb565(var)) {
+    error_ = path_ + ": not a 16-bit RGB565 framebuffer (" + std::to_string(var.bits_per_pixel) +
+             " bits per pixel)";
+    close();
+    return false;
+  }
+  size_t lineBytes = fix.line_length;
+  size_t offset = static_cast<size_t>(var.yoffset) * lineBytes + static_cast<size_t>(var.xoffset) * 2;
+  size_t needed = offset + (static_cast<size_t>(var.yres) - 1) * lineBytes + var.xres * 2u;
+  if (var.xres == 0 || var.yres == 0 || lineBytes < var.xres * 2u || needed > fix.smem_len) {
+    error_ = path_ + ": the visible frame does not fit the device memory";
+    close();
+    return false;
+  }
+  void* map = mmap(nullptr, fix.smem_len, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
+  if (map == MAP_FAILED) {
+    error_ = path_ + ": cannot map (" + std::strerror(errno) + ")";
+    close();
+    return false;
+  }
+  map_ = static_cast<uint8_t*>(map);
+  mapBytes_ = fix.smem_len;
+  frame_ = map_ + offset;
+  lineBytes_ = lineBytes;
+  width_ = static_cast<int>(var.xres);
+  height_ = static_cast<int>(var.yres);
+  suspended_ = false;
+  width = width_;
+  height = height_;
+  return true;
+}
+
+void FbdevOutput::present(const uint16_t* pixels, int width, int height) {
+  if (!frame_ || suspended_ || width != width_ || height != height_) return;
+  size_t rowBytes = static_cast<size_t>(width) * 2;
+  if (lineBytes_ == rowBytes) {
+    std::memcpy(frame_, pixels, rowBytes * static_cast<size_t>(height));
+    return;
+  }
+  for (int y = 0; y < height; ++y)
+    std::memcpy(frame_ + static_cast<size_t>(y) * lineBytes_, pixels + static_cast<size_t>(y) * width,
+                rowBytes);
+}
+
+void FbdevOutput::suspend() { suspended_ = true; }
+
+void FbdevOutput::resume() { suspended_ = false; }
+
+void FbdevOutput::close() {
+  if (map_) munmap(map_, mapBytes_);
+  if (fd_ >= 0) ::close(fd_);
+  map_ = nullptr;
+  frame_ = nullptr;
+  mapBytes_ = 0;
+  fd_ = -1;
+}
+
+}  // namespace kiv

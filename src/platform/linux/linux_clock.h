@@ -1,0 +1,15 @@
+// Linux clock: a monotonic millisecond count and the local time.
+#pragma once
+
+#include "platform/platform.h"
+
+namespace kiv {
+
+class LinuxClock : public Clock {
+ public:
+  uint32_t tickCount() override;
+  LocalTime localTime() override;
+  void sleep(uint32_t ms) override;
+};
+
+}  // namespace kiv

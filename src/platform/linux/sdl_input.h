@@ -1,0 +1,48 @@
+// SDL events as the window messages of the platform layer.
+#pragma once
+
+#include <SDL.h>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "platform/platform.h"
+
+namespace kiv {
+
+// What the translation needs to know about the window.
+struct InputSpace {
+  int panelWidth = 0;  // physical pixels
+  int panelHeight = 0;
+  int scale = 1;       // physical pixels per system-metric unit
+  bool enabled = false;  // keys and pointer are dropped until the window is enabled
+};
+
+// The virtual-key code for a key, 0 for keys the program does not use.
+uint32_t virtualKeyFor(SDL_Keycode key, uint16_t modifiers);
+// The remote-control command of a media key, 0 for other keys.
+uint32_t mediaCommandFor(SDL_Keycode key);
+
+class SdlInput {
+ public:
+  std::optional<Message> translate(const SDL_Event& event, const InputSpace& space);
+
+ private:
+  std::optional<Message> key(const SDL_KeyboardEvent& event);
+  std::optional<Message> finger(const SDL_TouchFingerEvent& event, const InputSpace& space);
+  std::optional<Message> mouse(const SDL_Event& event, const InputSpace& space);
+
+  // The virtual key each held key sent at key down, so that its key up
+  // matches even when the modifiers changed in between.
+  std::array<uint8_t, SDL_NUM_SCANCODES> heldKeys_{};
+  // One finger is the pointer; the others are ignored.
+  bool fingerDown_ = false;
+  SDL_TouchID touchId_ = 0;
+  SDL_FingerID fingerId_ = 0;
+  bool mouseDown_ = false;
+  // SDL follows a window's close with a quit event; one close is enough.
+  bool closeSent_ = false;
+};
+
+}  // namespace kiv

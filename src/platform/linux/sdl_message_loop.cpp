@@ -1,0 +1,117 @@
+// Implements: posting from any thread (a queue of our own, woken through
+// one SDL user event, so no post is lost when SDL's queue is full), timers
+// by id on SDL's millisecond clock, waiting until the nearest timer
+// deadline, translated input, quit (also by a posted MsgQuit, whose wParam
+// is the exit code).
+// Leaves out: sending messages synchronously (callers call the handler),
+// messages for other windows (there is one).
+#include "platform/linux/sdl_message_loop.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "platform/linux/sdl_session.h"
+#include "platform/linux/sdl_window_host.h"
+
+namespace kiv {
+
+SdlMessageLoop::SdlMessageLoop(SdlSession& sdl, const SdlWindowHost& window)
+    : sdl_(sdl), window_(window) {}
+
+void SdlMessageLoop::setHandler(Handler handler) { handler_ = std::move(handler); }
+
+void SdlMessageLoop::post(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  {
+    std::lock_guard<std::mutex> hold(postedLock_);
+    posted_.push_back(Message{message, wParam, lParam});
+  }
+  if (wakePending_.exchange(true)) return;
+  SDL_Event wake{};
+  wake.type = sdl_.wakeEventType();
+  // A full SDL queue wakes the loop anyway; the message waits in ours.
+  if (SDL_PushEvent(&wake) <= 0) wakePending_ = false;
+}
+
+void SdlMessageLoop::setTimer(uint32_t id, uint32_t periodMs) {
+  timers_.set(id, periodMs, SDL_GetTicks64());
+}
+
+void SdlMessageLoop::killTimer(uint32_t id) { timers_.kill(id); }
+
+std::vector<uint32_t> SdlMessageLoop::runningTimers() const { return timers_.runningIds(); }
+
+void SdlMessageLoop::quit(int exitCode) {
+  exitCode_ = exitCode;
+  quitting_ = true;
+}
+
+bool SdlMessageLoop::quitting() const { return quitting_; }
+
+void SdlMessageLoop::deliver(const Message& message) {
+  if (quitting_) return;
+  if (message.id == MsgQuit) {
+    quit(static_cast<int>(message.wParam));
+    return;
+  }
+  if (handler_) handler_(message);
+}
+
+void SdlMessageLoop::deliverPosted() {
+  // Only what was posted before this point: a handler that posts again
+  // does not keep the loop from input and timers.
+  std::deque<Message> batch;
+  {
+    std::lock_guard<std::mutex> hold(postedLock_);
+    batch.swap(posted_);
+  }
+  for (const Message& message : batch) deliver(message);
+}
+
+void SdlMessageLoop::deliverDueTimers() {
+  uint64_t now = SDL_GetTicks64();
+  while (!quitting_) {
+    std::optional<uint32_t> id = timers_.takeDue(now);
+    if (!id) break;
+    deliver(Message{MsgTimer, *id, 0});
+  }
+}
+
+void SdlMessageLoop::handleEvent(const SDL_Event& event) {
+  if (event.type == sdl_.wakeEventType()) {
+    wakePending_ = false;
+    return;
+  }
+  InputSpace space{window_.panelWidth(), window_.panelHeight(), window_.uiScale(),
+                   window_.inputEnabled()};
+  if (std::optional<Message> message = input_.translate(event, space)) deliver(*message);
+}
+
+int SdlMessageLoop::run() {
+  while (!quitting_) {
+    deliverDueTimers();
+    deliverPosted();
+    if (quitting_) break;
+    int timeout = -1;
+    bool morePosted;
+    {
+      std::lock_guard<std::mutex> hold(postedLock_);
+      morePosted = !posted_.empty();
+    }
+    if (morePosted) {
+      timeout = 0;
+    } else if (std::optional<uint64_t> deadline = timers_.nextDeadline()) {
+      uint64_t now = SDL_GetTicks64();
+      timeout = *deadline <= now ? 0 : static_cast<int>(std::min<uint64_t>(*deadline - now, 1u << 30));
+    }
+    SDL_Event event;
+    bool got = timeout < 0 ? SDL_WaitEvent(&event) == 1 : SDL_WaitEventTimeout(&event, timeout) == 1;
+    while (got && !quitting_) {
+      handleEvent(event);
+      got = SDL_PollEvent(&event) == 1;
+    }
+  }
+  return exitCode_;
+}
+
+}  // namespace kiv

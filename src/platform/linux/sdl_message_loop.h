@@ -1,0 +1,52 @@
+// The main thread's message loop on SDL2's event queue.
+#pragma once
+
+#include <atomic>
+#include <deque>
+#include <mutex>
+
+#include "platform/linux/sdl_input.h"
+#include "platform/platform.h"
+#include "platform/timer_table.h"
+
+namespace kiv {
+
+class SdlSession;
+class SdlWindowHost;
+
+class SdlMessageLoop : public MessageLoop {
+ public:
+  // Input is translated for the window's panel size and UI scale.
+  SdlMessageLoop(SdlSession& sdl, const SdlWindowHost& window);
+
+  void setHandler(Handler handler) override;
+  void post(uint32_t message, uintptr_t wParam = 0, intptr_t lParam = 0) override;
+  void setTimer(uint32_t id, uint32_t periodMs) override;
+  void killTimer(uint32_t id) override;
+  std::vector<uint32_t> runningTimers() const override;
+  void quit(int exitCode) override;
+  bool quitting() const override;
+  int run() override;
+
+ private:
+  void deliver(const Message& message);
+  void deliverPosted();
+  void deliverDueTimers();
+  void handleEvent(const SDL_Event& event);
+
+  SdlSession& sdl_;
+  const SdlWindowHost& window_;
+  Handler handler_;
+  TimerTable timers_;
+  SdlInput input_;
+
+  std::mutex postedLock_;
+  std::deque<Message> posted_;  // guarded by postedLock_
+  // One wake event in SDL's queue is enough however many posts wait.
+  std::atomic<bool> wakePending_{false};
+
+  std::atomic<bool> quitting_{false};
+  std::atomic<int> exitCode_{0};
+};
+
+}  // namespace kiv

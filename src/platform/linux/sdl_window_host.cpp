@@ -1,0 +1,137 @@
+// Implements: the main window on SDL2 (created hidden, input held back until
+// enabled), show, raise, minimise, focus query, full screen on request, the
+// system busy and arrow cursors, message boxes (also on stderr), screen
+// metrics in UI-scale units and the display orientation.
+// Leaves out: window classes and owned windows (one window per process),
+// resizing by the user (the panel size is fixed when the window is made).
+#include "platform/linux/sdl_window_host.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+#include "platform/linux/sdl_session.h"
+
+namespace kiv {
+
+int chooseUiScale(int requested, int panelWidth) {
+  if (requested == 1 || requested == 2) return requested;
+  return panelWidth > 320 ? 2 : 1;
+}
+
+SdlWindowHost::SdlWindowHost(SdlSession& sdl, SdlWindowOptions options)
+    : sdl_(sdl), options_(options) {}
+
+SdlWindowHost::~SdlWindowHost() {
+  if (busyCursor_) SDL_FreeCursor(busyCursor_);
+  if (arrowCursor_) SDL_FreeCursor(arrowCursor_);
+  if (window_) SDL_DestroyWindow(window_);
+}
+
+bool SdlWindowHost::create(const std::string& title) {
+  if (window_) return true;
+  if (!sdl_.videoReady()) {
+    error_ = "no video: " + sdl_.error();
+    return false;
+  }
+  if (options_.width <= 0 || options_.height <= 0) {
+    error_ = "window size must be positive";
+    return false;
+  }
+  uint32_t flags = SDL_WINDOW_HIDDEN;
+  if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             options_.width, options_.height, flags);
+  if (!window_) {
+    error_ = SDL_GetError();
+    return false;
+  }
+  SDL_GetWindowSizeInPixels(window_, &panelWidth_, &panelHeight_);
+  return true;
+}
+
+void SdlWindowHost::show() {
+  if (window_) SDL_ShowWindow(window_);
+}
+
+void SdlWindowHost::enable() { enabled_ = true; }
+
+void SdlWindowHost::bringToForeground() {
+  if (!window_) return;
+  if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(window_);
+  SDL_RaiseWindow(window_);
+}
+
+void SdlWindowHost::minimise() {
+  if (window_) SDL_MinimizeWindow(window_);
+}
+
+bool SdlWindowHost::isForeground() const {
+  return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS);
+}
+
+void SdlWindowHost::setFullScreenChrome(bool hidden) {
+  // A desktop window stays a window: only a full-screen start hides the
+  // panels around it.
+  if (!window_ || !options_.fullscreen) return;
+  SDL_SetWindowFullscreen(window_, hidden ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void SdlWindowHost::setBusyCursor(bool busy) {
+  SDL_Cursor*& cursor = busy ? busyCursor_ : arrowCursor_;
+  if (!cursor)
+    cursor = SDL_CreateSystemCursor(busy ? SDL_SYSTEM_CURSOR_WAIT : SDL_SYSTEM_CURSOR_ARROW);
+  if (cursor) SDL_SetCursor(cursor);
+}
+
+void SdlWindowHost::messageBox(const std::string& title, const std::string& text) {
+  // Where no box can be shown (no display, no fonts) stderr still tells.
+  std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+  if (sdl_.videoReady())
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), window_);
+}
+
+void SdlWindowHost::panelSize(int& width, int& height) const {
+  width = options_.width;
+  height = options_.height;
+  SDL_DisplayMode mode;
+  if (window_) {
+    width = panelWidth_;
+    height = panelHeight_;
+  } else if (options_.fullscreen && sdl_.videoReady() && SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+    width = mode.w;
+    height = mode.h;
+  }
+}
+
+int SdlWindowHost::panelWidth() const {
+  int width, height;
+  panelSize(width, height);
+  return width;
+}
+
+int SdlWindowHost::panelHeight() const {
+  int width, height;
+  panelSize(width, height);
+  return height;
+}
+
+int SdlWindowHost::uiScale() const { return chooseUiScale(options_.scale, panelWidth()); }
+
+ScreenMetrics SdlWindowHost::screenMetrics() const {
+  int scale = uiScale();
+  return ScreenMetrics{panelWidth() / scale, panelHeight() / scale};
+}
+
+int SdlWindowHost::displayOrientation() const {
+  if (!sdl_.videoReady()) return 0;
+  int index = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+  switch (SDL_GetDisplayOrientation(index < 0 ? 0 : index)) {
+    case SDL_ORIENTATION_LANDSCAPE: return 1;
+    case SDL_ORIENTATION_LANDSCAPE_FLIPPED: return 4;
+    case SDL_ORIENTATION_PORTRAIT_FLIPPED: return 2;
+    default: return 0;
+  }
+}
+
+}  // namespace kiv

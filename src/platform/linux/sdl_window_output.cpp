@@ -1,0 +1,81 @@
+// Implements: the frame output of the SDL window: one streaming RGB565
+// texture of the panel's size, the whole back buffer uploaded per present,
+// scaled to the window with its aspect kept; the last frame is shown again
+// when the window is exposed or resized.
+// Leaves out: partial updates, vsync (frames are paced by the frame timer).
+#include "platform/linux/sdl_window_output.h"
+
+#include <SDL.h>
+
+#include "platform/linux/sdl_window_host.h"
+
+namespace kiv {
+
+SdlWindowOutput::SdlWindowOutput(SdlWindowHost& window) : window_(window) {}
+
+SdlWindowOutput::~SdlWindowOutput() { close(); }
+
+bool SdlWindowOutput::open(int& width, int& height) {
+  close();
+  SDL_Window* window = window_.sdlWindow();
+  if (!window) {
+    error_ = "no window";
+    return false;
+  }
+  width_ = window_.panelWidth();
+  height_ = window_.panelHeight();
+  renderer_ = SDL_CreateRenderer(window, -1, 0);
+  if (renderer_)
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
+                                 width_, height_);
+  if (!texture_ || SDL_RenderSetLogicalSize(renderer_, width_, height_) != 0) {
+    error_ = SDL_GetError();
+    close();
+    return false;
+  }
+  SDL_AddEventWatch(&SdlWindowOutput::onWindowEvent, this);
+  suspended_ = false;
+  width = width_;
+  height = height_;
+  return true;
+}
+
+void SdlWindowOutput::present(const uint16_t* pixels, int width, int height) {
+  if (!texture_ || suspended_ || width != width_ || height != height_) return;
+  if (SDL_UpdateTexture(texture_, nullptr, pixels, width * 2) != 0) return;
+  hasFrame_ = true;
+  showTexture();
+}
+
+void SdlWindowOutput::showTexture() {
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
+}
+
+int SdlWindowOutput::onWindowEvent(void* self, SDL_Event* event) {
+  auto* output = static_cast<SdlWindowOutput*>(self);
+  // Window events come from the main thread's event pump, never from posts.
+  if (event->type == SDL_WINDOWEVENT &&
+      (event->window.event == SDL_WINDOWEVENT_EXPOSED ||
+       event->window.event == SDL_WINDOWEVENT_SIZE_CHANGED) &&
+      output->hasFrame_ && !output->suspended_)
+    output->showTexture();
+  return 0;
+}
+
+void SdlWindowOutput::suspend() { suspended_ = true; }
+
+void SdlWindowOutput::resume() { suspended_ = false; }
+
+void SdlWindowOutput::close() {
+  if (renderer_) SDL_DelEventWatch(&SdlWindowOutput::onWindowEvent, this);
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  texture_ = nullptr;
+  renderer_ = nullptr;
+  hasFrame_ = false;
+}
+
+}  // namespace kiv

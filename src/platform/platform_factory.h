@@ -1,0 +1,22 @@
+// Builds the platform the command line asked for.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace kiv {
+
+struct PlatformOptions {
+  int width = 480, height = 640;  // the window, in panel pixels
+  int scale = 0;                  // 1 or 2; 0 picks by the panel width
+  bool fullscreen = false;
+  std::string settingsFile;       // empty keeps settings in memory
+  std::string framebufferDevice = "/dev/fb0";
+  LocalTime startTime{2026, 1, 1, 9, 0, 0, 4};  // headless clock
+};
+
+std::unique_ptr<Platform> makeLinuxPlatform(const PlatformOptions& options);
+
+}  // namespace kiv
