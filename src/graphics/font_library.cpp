@@ -5,6 +5,7 @@
 #include <hb.h>
 #include <unistd.h>
 
+#include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
 
 namespace kiv {
@@ -41,6 +42,15 @@ void readCellMetrics(FontFace& face) {
     face.ascentUnits = face.ft->units_per_EM * 4 / 5;
     face.cellUnits = face.ft->units_per_EM;
   }
+}
+
+// The width of the stem of "l" in font units: how heavy the outlines are.
+FT_Pos stemWidth(FT_Face face) {
+  if (FT_Load_Char(face, 'l', FT_LOAD_NO_SCALE) != 0 || face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
+    return 0;
+  FT_BBox box;
+  FT_Outline_Get_CBox(&face->glyph->outline, &box);
+  return box.xMax - box.xMin;
 }
 
 }  // namespace
@@ -101,10 +111,23 @@ FontFace* FontLibrary::openFace(const std::string& file, int index) {
   face->ft = ft;
   readCellMetrics(*face);
   face->hb = hb_ft_font_create_referenced(ft);
-  hb_ft_font_set_load_flags(face->hb, FT_LOAD_DEFAULT);
+  hb_ft_font_set_load_flags(face->hb, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP);
   FontFace* result = face.get();
   faces_.emplace(key, std::move(face));
   return result;
+}
+
+// Some metric-compatible bold files carry bold advances over the regular
+// outlines; those outlines are emboldened when drawn.
+void FontLibrary::checkBoldOutlines(FontFace& bold) {
+  const std::vector<FontFace*>& regular = facesFor(400);
+  for (const FontFace* face : regular) {
+    if (face->family != bold.family || face->bold) continue;
+    const FT_Pos regularStem = stemWidth(face->ft), boldStem = stemWidth(bold.ft);
+    bold.thinOutlines = regularStem > 0 && boldStem * face->ft->units_per_EM <=
+                                               regularStem * bold.ft->units_per_EM * 11 / 10;
+    return;
+  }
 }
 
 const std::vector<FontFace*>& FontLibrary::facesFor(int weight) {
@@ -155,6 +178,7 @@ const std::vector<FontFace*>& FontLibrary::facesFor(int weight) {
       }
       list.push_back(face);
     }
+    if (!list.empty() && list.front()->bold) checkBoldOutlines(*list.front());
     FcFontSetDestroy(sorted);
   }
   FcPatternDestroy(pattern);

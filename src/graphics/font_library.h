@@ -26,7 +26,8 @@ struct FontFace {
   hb_font_t* hb = nullptr;
   _FcCharSet* coverage = nullptr;  // owned reference
   std::string family;
-  bool bold = false;    // the face itself is bold (no emboldening needed)
+  bool bold = false;    // the face is the family's bold: its advances are bold
+  bool thinOutlines = false;  // ...but its outlines are the regular ones
   int cellUnits = 0;    // ascent + descent in font units: the cell height
   int ascentUnits = 0;
   int sizedHeight = 0;  // cell height in pixels the face is currently set to
@@ -60,6 +61,7 @@ class FontLibrary {
 
  private:
   FontFace* openFace(const std::string& file, int index);
+  void checkBoldOutlines(FontFace& bold);
 
   std::mutex mutex_;
   FT_Library library_ = nullptr;

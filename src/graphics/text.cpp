@@ -53,7 +53,7 @@ void rasterise(std::vector<uint8_t>& coverage, const TextLayout& layout, int wid
     const int32_t offset = centred ? (width - lineWidth) / 2 : 0;
     for (const PlacedGlyph& g : line.glyphs) {
       FT_Face ft = g.face->ft;
-      if (FT_Load_Glyph(ft, g.glyph, FT_LOAD_DEFAULT) != 0) continue;
+      if (FT_Load_Glyph(ft, g.glyph, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) continue;
       if (needsEmbolden(*g.face, wantBold) && ft->glyph->format == FT_GLYPH_FORMAT_OUTLINE)
         FT_Outline_Embolden(&ft->glyph->outline, emboldenStrength(*g.face));
       if (FT_Render_Glyph(ft->glyph, FT_RENDER_MODE_NORMAL) != 0) continue;

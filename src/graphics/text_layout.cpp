@@ -364,7 +364,7 @@ TextLayout layoutText(const std::vector<FontFace*>& faces, int cellHeight, bool 
     for (const Run& run : p.runs) {
       FontFace& face = *faces[run.face];
       face.setCellHeight(cellHeight);
-      if (needsEmbolden(face, wantBold)) p.boldExtra[run.face] = emboldenStrength(face);
+      if (needsWiderAdvances(face, wantBold)) p.boldExtra[run.face] = emboldenStrength(face);
     }
 
     if (breaking == LineBreaking::Words && maxWidth > 0) {

@@ -38,8 +38,15 @@ struct TextLayout {
 TextLayout layoutText(const std::vector<FontFace*>& faces, int cellHeight, bool wantBold,
                       std::string_view utf8, LineBreaking breaking, int maxWidth);
 
-// Whether a glyph of this face is drawn heavier because no bold face exists.
-inline bool needsEmbolden(const FontFace& face, bool wantBold) { return wantBold && !face.bold; }
+// Whether a glyph of this face is drawn heavier for a bold request: when the
+// face is not bold, or is bold only in its advances.
+inline bool needsEmbolden(const FontFace& face, bool wantBold) {
+  return wantBold && (!face.bold || face.thinOutlines);
+}
+// Whether emboldening also widens the advances (a regular face standing in).
+inline bool needsWiderAdvances(const FontFace& face, bool wantBold) {
+  return wantBold && !face.bold;
+}
 // Extra advance and outline strength, 26.6, of emboldening a face at its size.
 int32_t emboldenStrength(const FontFace& face);
 

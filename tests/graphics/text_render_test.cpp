@@ -162,10 +162,19 @@ TEST(TextRender, RightToLeftParagraphPutsLatinOnTheLeft) {
   for (size_t i = 1; i < glyphs.size(); ++i) EXPECT_GE(glyphs[i].x, glyphs[i - 1].x);
 }
 
-TEST(TextRender, BoldWithoutABoldFaceIsEmboldened) {
-  // The CJK fallback has no bold face, so weight 700 thickens its outlines.
-  EXPECT_GT(inkPixels(render("東京", TextSingleLine, 15, 700)),
-            inkPixels(render("東京", TextSingleLine, 15, 400)) + 10);
+TEST(TextRender, BoldIsDrawnHeavierWhateverTheFaceOffers) {
+  // The CJK fallback has no bold face; Tahoma's bold file has bold advances
+  // over the regular outlines. Both are emboldened when drawn.
+  struct Case {
+    const char* text;
+    int height;
+  };
+  for (const Case& c : {Case{"東京", 15}, Case{"Kind of Blue", 15}, Case{"Kind of Blue", 30}}) {
+    const int regular = inkPixels(render(c.text, TextSingleLine, c.height, 400));
+    EXPECT_GT(inkPixels(render(c.text, TextSingleLine, c.height, 700)), regular * 6 / 5)
+        << c.text << " at " << c.height;
+  }
+  // Tahoma Bold's own advances, not widened further.
   EXPECT_GT(render("Bold", TextSingleLine, 15, 700).width,
             render("Bold", TextSingleLine, 15, 400).width);
 }
