@@ -31,8 +31,9 @@ build: deps $(BUILD)/build.ninja
 asan: deps $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
+# Until a folder is stored, KIV opens on the demo library the build made.
 run: build
-	$(BUILD)/kiv $(ARGS)
+	$(BUILD)/kiv --default-root $(CURDIR)/$(BUILD)/demo-music $(ARGS)
 
 # The whole suite on the normal build, then the unit tests again under the sanitizers.
 test: build asan

@@ -5,7 +5,16 @@
 
 namespace kiv {
 
-App::App(Platform& p, AppPaths appPaths) : platform(p), paths(std::move(appPaths)), log(p.clock()) {}
+App::App(Platform& p, AppPaths appPaths)
+    : platform(p), paths(std::move(appPaths)), log(p.clock()), libraryEnv(environmentFromProcess()) {
+  library.hooks.log = [this](const std::string& line) { debug("%s", line.c_str()); };
+  library.hooks.tickCount = [this] { return platform.clock().tickCount(); };
+}
+
+App::~App() {
+  stopPowerListener(*this);
+  stopCacheWorker(*this);
+}
 
 void App::debug(const char* format, ...) {
   if (!settings.DebugOn || !log.isOpen()) return;

@@ -29,7 +29,13 @@ struct AppPaths {
   std::string cacheDir;   // extracted pictures
   std::string skinDir;    // an explicit skin folder, or empty
   std::string rootFolder; // replaces the stored LastFolder for this run
+  std::string defaultRoot; // the start folder when none is stored
+  std::string output;      // "sdl", "fbdev" or empty for the device's choice
 };
+
+// Linux players report the end of a song the newer way; the kernel's own
+// version is only logged.
+constexpr uint32_t NewerEventModel = 2;
 
 struct Lifecycle {
   uint8_t firstShowPending = 1;
@@ -41,6 +47,10 @@ struct Lifecycle {
 
 struct App {
   App(Platform& platform, AppPaths paths);
+  // Stops the worker threads should the shutdown sequence not have run.
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
 
   Platform& platform;
   AppPaths paths;
@@ -51,6 +61,7 @@ struct App {
   PointerState pointer;
   Geometry geometry;
   Display display;
+  int displayMethod = 2;  // how the display reaches the screen
   Layout layout;
   LibraryEnvironment libraryEnv;
   Library library;

@@ -62,6 +62,8 @@ AppPaths appPaths(const Options& o) {
   p.cacheDir = o.cacheDir.empty() ? cacheFolder() : o.cacheDir;
   p.skinDir = o.skinDir;
   p.rootFolder = o.root;
+  p.defaultRoot = o.defaultRoot;
+  p.output = o.output;
   return p;
 }
 

@@ -12,6 +12,7 @@
 #include "library/media_library_files.h"
 #include "library/play_queue.h"
 #include "library/song_search.h"
+#include "library/storage_folders.h"
 #include "media/media_info_reader.h"
 #include "platform/system_info.h"
 #include "playback/player_host.h"
@@ -35,7 +36,7 @@ void restoreLibraryFiles(App& app) {
 bool initialiseMainWindow(App& app) {
   Settings& s = app.settings;
   setupTouchGeometry(app);                                               // 1
-  std::string card = storageCardFolder(app.libraryEnv);
+  std::string card = app.paths.defaultRoot.empty() ? storageCardFolder(app.libraryEnv) : app.paths.defaultRoot;
   loadSettings(app.platform.settings(), card, s);                        // 2
   if (!app.paths.rootFolder.empty()) s.LastFolder = app.paths.rootFolder;
   app.playback.SeekTarget = static_cast<int32_t>(s.LastDuration);
@@ -49,7 +50,7 @@ bool initialiseMainWindow(App& app) {
     return false;
   }
   obtainPlayerControls(app);                                             // 7
-  app.lifecycle.platformMinorVersion = static_cast<uint32_t>(kernelVersion().minor);  // 8
+  app.lifecycle.platformMinorVersion = NewerEventModel;                 // 8
   if (!openDisplayStep(app, error)) {                                    // 9
     failWithMessage(app, error);
     return false;
@@ -57,7 +58,7 @@ bool initialiseMainWindow(App& app) {
   finishGeometry(app);                                                   // 10
   computeLayoutMetrics(app);
   app.debug("<%s>", s.LastFolder.c_str());                               // 11
-  app.library.BrowseFolder = s.LastFolder;                               // 12
+  app.library.BrowseFolder = s.LastFolder.rfind('/', 0) == 0 ? startFolderFor(s.LastFolder, app.libraryEnv) : card;  // 12
   initFolders(app.library);
   loadSkinStep(app);                                                     // 13
   loadInterfaceWords(app);                                               // 14

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "graphics/display_output.h"
+
 namespace kiv {
 
 const char* usageText() {
@@ -20,6 +22,7 @@ const char* usageText() {
          "  --skin DIR            take the skin pictures from DIR\n"
          "Music:\n"
          "  --root DIR            list the songs under DIR for this run\n"
+         "  --default-root DIR    start in DIR when no folder is stored yet\n"
          "  --list-songs DIR      print every song under DIR in play order and exit\n"
          "  --list-folders DIR    print the music folders under DIR and exit\n"
          "  --device-root DIR     where the device's media player library lives (default /)\n"
@@ -96,7 +99,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
       o.scale = v[0] - '0';
     } else if (a == "--output") {
       if (!value(v)) return false;
-      if (std::strcmp(v, "sdl") && std::strcmp(v, "fbdev")) { error = "--output is sdl or fbdev"; return false; }
+      OutputChoice choice;
+      if (!parseOutputChoice(v, choice)) { error = "--output is sdl or fbdev"; return false; }
       o.output = v;
     } else if (a == "--clock") {
       if (!value(v)) return false;
@@ -108,6 +112,7 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     else if (a == "--state-dir") { if (!value(v)) return false; o.stateDir = v; }
     else if (a == "--cache-dir") { if (!value(v)) return false; o.cacheDir = v; }
     else if (a == "--root") { if (!value(v)) return false; o.root = v; }
+    else if (a == "--default-root") { if (!value(v)) return false; o.defaultRoot = v; }
     else if (a == "--device-root") { if (!value(v)) return false; o.deviceRoot = v; }
     else if (a == "--command") { if (!value(v)) return false; o.command = v; }
     else if (a == "--list-songs") { if (!value(v)) return false; o.listSongs = v; }

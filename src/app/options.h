@@ -19,6 +19,7 @@ struct Options {
   std::string skinDir;
   std::string configDir, stateDir, cacheDir;
   std::string root;            // replaces LastFolder for this run
+  std::string defaultRoot;     // the start folder when none is stored
   std::string deviceRoot;
   bool clockGiven = false;
   LocalTime clock{2026, 1, 1, 9, 0, 0, 4};

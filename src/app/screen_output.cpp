@@ -2,37 +2,53 @@
 
 #include "app/app.h"
 #include "device/phone_status.h"
+#include "graphics/display_output.h"
+#include "graphics/draw.h"
 #include "platform/system_info.h"
 
 namespace kiv {
 
-void setupTouchGeometry(App& app) {
-  ScreenMetrics m = app.platform.window().screenMetrics();
-  app.geometry.touchWidth = m.width;
-  app.geometry.touchHeight = m.height;
-  app.geometry.deviceRotation = queryDisplayRotation(app);
-  app.geometry.drawRotation = app.geometry.deviceRotation;
+namespace {
+
+DisplayOutputs outputsOf(Platform& platform) { return {&platform.windowOutput(), platform.framebufferOutput()}; }
+
+OutputChoice outputChoice(const App& app) {
+  OutputChoice choice = OutputChoice::Automatic;
+  if (!app.paths.output.empty()) parseOutputChoice(app.paths.output, choice);
+  return choice;
 }
 
-bool openDisplayStep(App&, std::string&) { return true; }
+}  // namespace
+
+void setupTouchGeometry(App& app) { beginGeometry(app.geometry, app.platform.window()); }
+
+bool openDisplayStep(App& app, std::string& error) {
+  if (openDisplay(app.display, app.platform.window(), outputsOf(app.platform), app.displayMethod, deviceModel(),
+                  outputChoice(app), error))
+    return true;
+  if (error.empty()) error = "No display is available.";
+  return false;
+}
 
 void finishGeometry(App& app) {
-  Geometry& g = app.geometry;
-  g.uiScale = app.platform.window().uiScale();
-  g.screenWidth = g.touchWidth * g.uiScale;
-  g.screenHeight = g.touchHeight * g.uiScale;
   KernelVersion v = kernelVersion();
-  app.log.line("WM%d.%d sysWidth=%d sysHeight=%d A=%d D=%d", v.major, v.minor, g.touchWidth, g.touchHeight,
-               g.drawRotation, g.deviceRotation);
+  finishGeometry(app.geometry, app.display, app.displayMethod, v.major, v.minor,
+                 [&app](const std::string& line) { app.log.write(line); });
 }
 
-void suspendOutput(App& app) { app.display.suspended = true; }
-void resumeOutput(App& app) { app.display.suspended = false; }
-void fadeOutDisplay(App&, int) {}
-void fadeInDisplay(App&, int) {}
-void closeDisplayStep(App&) {}
-void clearScreen(App&) {}
+void suspendOutput(App& app) { suspendOutput(app.display); }
+void resumeOutput(App& app) { resumeOutput(app.display); }
+void fadeOutDisplay(App& app, int step) {
+  if (!app.display.backBuffer.empty()) fadeOut(app.display, step);
+}
+void fadeInDisplay(App& app, int step) {
+  if (!app.display.backBuffer.empty()) fadeIn(app.display, step);
+}
+void closeDisplayStep(App& app) { closeDisplay(app.display); }
+void clearScreen(App& app) {
+  if (!app.display.backBuffer.empty()) clearBackBuffer(app.display, 0);
+}
 void loadSkinStep(App& app) { readSignalStrength(app); }
-int queryDisplayRotation(App& app) { return app.platform.window().displayOrientation(); }
+int queryDisplayRotation(App& app) { return queryDisplayRotation(app.platform.window()); }
 
 }  // namespace kiv

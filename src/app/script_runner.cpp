@@ -58,44 +58,44 @@ class Runner {
       return true;
     };
     if (c == "press" || c == "move" || c == "release") {
-      if (!numbers(1, 2, 2)) return "wants X Y";
+      if (!numbers(1, 2, 2)) return c + " wants X Y";
       uint32_t m = c == "press" ? MsgPointerDown : c == "move" ? MsgPointerMove : MsgPointerUp;
       deliver(m, 0, pointLParam(int(n[0]), int(n[1])));
     } else if (c == "tap") {
-      if (!numbers(1, 2, 3)) return "wants X Y [MS]";
+      if (!numbers(1, 2, 3)) return c + " wants X Y [MS]";
       deliver(MsgPointerDown, 0, pointLParam(int(n[0]), int(n[1])));
       wait(n.size() > 2 ? n[2] : 50);
       deliver(MsgPointerUp, 0, pointLParam(int(n[0]), int(n[1])));
     } else if (c == "drag") {
-      if (!numbers(1, 5, 6)) return "wants X1 Y1 X2 Y2 MS [STEPS]";
+      if (!numbers(1, 5, 6)) return c + " wants X1 Y1 X2 Y2 MS [STEPS]";
       drag(n);
     } else if (c == "key") {
-      if (w.size() < 2 || w.size() > 3) return "wants NAME [down|up]";
+      if (w.size() < 2 || w.size() > 3) return c + " wants NAME [down|up]";
       auto k = keyNames().find(w[1]);
       if (k == keyNames().end()) return "unknown key " + w[1];
       std::string how = w.size() == 3 ? w[2] : "";
-      if (!how.empty() && how != "down" && how != "up") return "wants down or up";
+      if (!how.empty() && how != "down" && how != "up") return c + " wants down or up";
       key(k->second, how);
     } else if (c == "wait") {
-      if (!numbers(1, 1, 1) || n[0] < 0) return "wants MS";
+      if (!numbers(1, 1, 1) || n[0] < 0) return c + " wants MS";
       wait(n[0]);
     } else if (c == "command") {
-      if (!numbers(1, 1, 2)) return "wants ID [PARAM]";
+      if (!numbers(1, 1, 2)) return c + " wants ID [PARAM]";
       deliver(MsgCommand, uintptr_t(n[0]), n.size() > 1 ? intptr_t(n[1]) : 0);
     } else if (c == "message") {
-      if (!numbers(1, 1, 3)) return "wants ID [WPARAM [LPARAM]]";
+      if (!numbers(1, 1, 3)) return c + " wants ID [WPARAM [LPARAM]]";
       if (n[0] == MsgSettingChange && n.size() > 2 && n[1] == long(SettingChangeDisplay))
         platform_.recordedWindow().setDisplayOrientation(int(n[2]));
       deliver(uint32_t(n[0]), n.size() > 1 ? uintptr_t(n[1]) : 0, n.size() > 2 ? intptr_t(n[2]) : 0);
     } else if (c == "snap") {
-      if (w.size() != 2) return "wants FILE.png";
+      if (w.size() != 2) return c + " wants FILE.png";
       fatal = false;
       if (!platform_.capture().writePng(w[1])) return "snap: " + platform_.capture().error();
     } else if (c == "state") {
-      if (w.size() != 1) return "takes nothing";
+      if (w.size() != 1) return c + " takes nothing";
       out_ << stateReport(app_) << std::endl;
     } else if (c == "quit") {
-      if (w.size() != 1) return "takes nothing";
+      if (w.size() != 1) return c + " takes nothing";
       deliver(MsgClose, 0, 0);
     } else {
       return "unknown command " + c;
@@ -153,7 +153,7 @@ int runScript(App& app, HeadlessPlatform& platform, std::istream& script, std::o
     bool fatal = false;
     std::string problem = runner.run(w, fatal);
     if (problem.empty()) continue;
-    err << "script line " << number << ": " << (fatal ? w[0] + " " : "") << problem << "\n";
+    err << "script line " << number << ": " << problem << "\n";
     if (fatal) return 2;
     ++failures;
   }

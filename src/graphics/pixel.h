@@ -3,7 +3,19 @@
 
 #include <cstdint>
 
+// x86-64's baseline (SSE2) has no 32-bit lane multiply, so the hot pixel
+// loops are also built for AVX2 and the loader picks the variant the
+// processor runs. Elsewhere (ARM NEON) the plain build vectorises.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define KIV_PIXEL_LOOP __attribute__((target_clones("avx2", "default")))
+#else
+#define KIV_PIXEL_LOOP
+#endif
+
 namespace kiv {
+
+// The 33 alpha levels run from 0 (invisible) to this (opaque).
+constexpr int AlphaOpaque = 32;
 
 constexpr uint16_t rgb565(unsigned r, unsigned g, unsigned b) {
   return static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));

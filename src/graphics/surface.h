@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace kiv {
+#include "graphics/pixel.h"
 
-constexpr int AlphaOpaque = 32;
+namespace kiv {
 
 // The fields keep their documented order. Both buffers are vectors that are
 // only ever resized: a smaller picture reuses the storage, a larger one

@@ -1,6 +1,5 @@
 #include "library/folder_reader.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 

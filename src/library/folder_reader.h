@@ -3,12 +3,11 @@
 // link to a folder counts as a folder and a dangling one as nothing.
 #pragma once
 
+#include <dirent.h>
 #include <sys/types.h>
 
 #include <string>
 #include <string_view>
-
-struct __dirstream;
 
 namespace kiv {
 
@@ -39,7 +38,7 @@ class FolderReader {
   bool identity(FolderIdentity& out) const;
 
  private:
-  __dirstream* dir_ = nullptr;
+  DIR* dir_ = nullptr;
   int openError_ = 0;
   std::string_view name_;
   unsigned char type_ = 0;

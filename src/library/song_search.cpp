@@ -15,19 +15,19 @@ namespace {
 
 constexpr int kSongRowHeight = 28;
 
-// One walk reads each folder once: the names that make it a music folder
-// are kept for its song list, so the songs need no second read.
+// One walk reads each folder once: a music folder's songs are kept as it is
+// read, so collecting them needs no second read.
 class MusicFolderSearch {
  public:
   explicit MusicFolderSearch(Library& lib) : lib_(lib), progress_(lib.hooks) {}
 
   // Appends the music folders at and below folder to FolderList (with their
-  // song names in songNames) and returns how many.
+  // songs in folderSongs) and returns how many.
   int findMusicFolders(const std::string& folder) {
     if (isPseudoFileSystem(folder)) return 0;
     const auto& log = lib_.hooks.log;
     if (log) log("ds:" + folderPattern(folder));
-    std::vector<std::string> names;
+    PathList songs;
     std::vector<std::string> subfolders;
     bool isMusicFolder = false;
     {
@@ -40,7 +40,7 @@ class MusicFolderSearch {
       while (reader.next()) {
         std::string_view name = reader.name();
         if (isMusicFile(name)) {
-          names.emplace_back(name);
+          songs.push_back(childPath(folder, name));
           // The first music-like entry only marks the folder, even when it is
           // a folder itself.
           if (!isMusicFolder) {
@@ -57,8 +57,8 @@ class MusicFolderSearch {
     if (isMusicFolder) {
       lib_.FolderList.push_back(folder);
       if (log) log("sf:" + folder);
-      songsFound_ += static_cast<int>(names.size());
-      songNames.push_back(std::move(names));
+      songsFound_ += static_cast<int>(songs.size());
+      folderSongs.push_back(std::move(songs));
       count = 1;
     }
     progress_.update(static_cast<int>(lib_.FolderList.size()), songsFound_);
@@ -71,7 +71,7 @@ class MusicFolderSearch {
     return count;
   }
 
-  std::vector<std::vector<std::string>> songNames;  // parallel to FolderList
+  std::vector<PathList> folderSongs;  // parallel to FolderList
 
  private:
   Library& lib_;
@@ -79,8 +79,6 @@ class MusicFolderSearch {
   std::vector<FolderIdentity> ancestors_;
   int songsFound_ = 0;
 };
-
-bool lessByPath(const std::string& a, const std::string& b) { return pathLess(a, b); }
 
 }  // namespace
 
@@ -108,24 +106,22 @@ int collectSongs(Library& lib, const std::string& root) {
   const auto& log = lib.hooks.log;
   PathList folders;
   folders.reserve(order.size());
-  int songs = 0;
+  int total = 0;
   for (size_t index : order) {
     std::string& folder = lib.FolderList[index];
-    std::vector<std::string>& names = search.songNames[index];
+    PathList& songs = search.folderSongs[index];
     if (log) log("search:" + folderPattern(folder));
-    // Every song of a folder shares its prefix, so sorting the names sorts
-    // the full paths.
-    std::stable_sort(names.begin(), names.end(), lessByPath);
-    for (const std::string& name : names) {
-      lib.RootSongList.push_back(childPath(folder, name));
-      if (log) log("mf:" + lib.RootSongList.back());
+    sortPathList(songs);
+    for (std::string& song : songs) {
+      if (log) log("mf:" + song);
+      lib.RootSongList.push_back(std::move(song));
     }
-    songs += static_cast<int>(names.size());
-    std::vector<std::string>().swap(names);
+    total += static_cast<int>(songs.size());
+    PathList().swap(songs);
     folders.push_back(std::move(folder));
   }
   lib.FolderList = std::move(folders);
-  return songs;
+  return total;
 }
 
 void buildRootSongList(Library& lib) {

@@ -122,6 +122,8 @@ class FrameOutput {
   virtual void suspend() = 0;
   virtual void resume() = 0;
   virtual void close() = 0;
+  // Why open() failed, for the log and the message box; empty when unknown.
+  virtual std::string error() const { return {}; }
 };
 
 // Named values under keys of the current user (a registry's shape).

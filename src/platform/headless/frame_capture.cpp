@@ -41,7 +41,10 @@ FrameCapture::FrameCapture(int panelWidth, int panelHeight)
     : panelWidth_(panelWidth), panelHeight_(panelHeight) {}
 
 bool FrameCapture::open(int& width, int& height) {
-  if (panelWidth_ <= 0 || panelHeight_ <= 0) return false;
+  if (panelWidth_ <= 0 || panelHeight_ <= 0) {
+    error_ = "no panel size";
+    return false;
+  }
   open_ = true;
   suspended_ = false;
   width = panelWidth_;

@@ -31,7 +31,7 @@ class FrameCapture : public FrameOutput {
   // it is complete. False when no frame exists or writing fails; error()
   // says which.
   bool writePng(const std::string& path);
-  const std::string& error() const { return error_; }
+  std::string error() const override { return error_; }
 
  private:
   int panelWidth_;

@@ -24,7 +24,7 @@ class FbdevOutput : public FrameOutput {
   void close() override;
 
   // Why open() refused, for the log.
-  const std::string& error() const { return error_; }
+  std::string error() const override { return error_; }
 
  private:
   std::string path_;

@@ -27,7 +27,7 @@ class SdlWindowOutput : public FrameOutput {
   void resume() override;
   void close() override;
 
-  const std::string& error() const { return error_; }
+  std::string error() const override { return error_; }
 
  private:
   static int onWindowEvent(void* self, SDL_Event* event);

@@ -1,0 +1,33 @@
+#include <png.h>
+
+#include "graphics/image_decode.h"
+
+namespace kiv {
+
+// libpng's simplified reader expands palettes, grey, tRNS and 16-bit samples
+// to 8-bit RGB(A) and keeps its error jumps inside the library.
+bool decodePng(const uint8_t* data, size_t size, const FitTarget& fit, RasterImage& out,
+               int& targetWidth, int& targetHeight) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, data, size)) return false;
+  const int width = static_cast<int>(image.width);
+  const int height = static_cast<int>(image.height);
+  if (width <= 0 || height <= 0 || !fit.sizeFor(width, height, targetWidth, targetHeight)) {
+    png_image_free(&image);
+    return false;
+  }
+  const bool alpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
+  image.format = alpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
+  out.width = width;
+  out.height = height;
+  out.channels = alpha ? 4 : 3;
+  if (!growBuffer(out.data, PNG_IMAGE_SIZE(image))) {
+    png_image_free(&image);
+    return false;
+  }
+  // finish_read frees the reader's state whether it succeeds or not.
+  return png_image_finish_read(&image, nullptr, out.data.data(), 0, nullptr) != 0;
+}
+
+}  // namespace kiv

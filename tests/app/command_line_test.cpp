@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include "app/options.h"
+#include "app/registration.h"
+#include "support/temp_dir.h"
+
+using namespace kiv;
+
+namespace {
+bool parse(std::vector<std::string> args, Options& o, std::string& error) {
+  std::vector<char*> argv = {const_cast<char*>("kiv")};
+  for (auto& a : args) argv.push_back(a.data());
+  return parseOptions(int(argv.size()), argv.data(), o, error);
+}
+}  // namespace
+
+TEST(CommandLine, RegistrationSwitchesTakeEitherIntroducerAndAnyCase) {
+  struct Case {
+    const char* arg;
+    Options::Registration expected;
+  } cases[] = {{"-RegServer", Options::Registration::Register},
+               {"/regserver", Options::Registration::Register},
+               {"-UNREGSERVER", Options::Registration::Unregister},
+               {"/UnregServer", Options::Registration::Unregister}};
+  for (const Case& c : cases) {
+    Options o;
+    std::string error;
+    ASSERT_TRUE(parse({c.arg}, o, error)) << c.arg << ": " << error;
+    EXPECT_EQ(o.registration, c.expected) << c.arg;
+  }
+  Options o;
+  std::string error;
+  EXPECT_FALSE(parse({"/regserve"}, o, error));
+}
+
+TEST(CommandLine, BadValuesAreRefusedWithAReason) {
+  for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
+           {"--size", "480"}, {"--size", "0x5"}, {"--scale", "3"}, {"--clock", "2026-13-01"},
+           {"--output", "gl"}, {"--script", "x"}, {"--root"}, {"--frobnicate"}}) {
+    Options o;
+    std::string error;
+    EXPECT_FALSE(parse(args, o, error)) << args[0];
+    EXPECT_FALSE(error.empty());
+  }
+  Options o;
+  std::string error;
+  ASSERT_TRUE(parse({"--headless", "--size", "720x1440", "--scale", "2", "--clock", "2026-03-04 05:06:07",
+                     "--script", "-"},
+                    o, error))
+      << error;
+  EXPECT_EQ(o.width, 720);
+  EXPECT_EQ(o.clock.hour, 5);
+  EXPECT_EQ(o.clock.day, 4);
+}
+
+TEST(Registration, WritesAndRemovesTheServiceFile) {
+  kiv::test::TempDir dir;
+  std::string error;
+  ASSERT_TRUE(registerRemoteControl(dir.path(), "/opt/my apps/kiv", error)) << error;
+  EXPECT_EQ(kiv::test::readFile(serviceFilePath(dir.path())),
+            "[D-BUS Service]\nName=org.mpris.MediaPlayer2.kiv\nExec='/opt/my apps/kiv'\n");
+  ASSERT_TRUE(unregisterRemoteControl(dir.path(), error));
+  EXPECT_TRUE(kiv::test::readFile(serviceFilePath(dir.path())).empty());
+  EXPECT_TRUE(unregisterRemoteControl(dir.path(), error));  // nothing there is fine
+}

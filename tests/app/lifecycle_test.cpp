@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/timers.h"
+#include "support/headless_app.h"
+
+using namespace kiv;
+using kiv::test::HeadlessApp;
+
+namespace {
+bool has(const std::vector<std::string>& lines, const std::string& text) {
+  return std::find(lines.begin(), lines.end(), text) != lines.end();
+}
+std::vector<std::string> only(const std::vector<std::string>& lines, const std::vector<std::string>& keep) {
+  std::vector<std::string> out;
+  for (const std::string& l : lines)
+    for (const std::string& k : keep)
+      if (l.rfind(k, 0) == 0) out.push_back(l);
+  return out;
+}
+}  // namespace
+
+TEST(Lifecycle, QuietRunLogsTheAlwaysLinesOnly) {
+  HeadlessApp h;
+  h.start();
+  h.wait(200);
+  h.quit();
+  auto lines = h.logMessages();
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(lines.front(), "kiv v0.50");
+  EXPECT_EQ(lines[2].rfind("WM", 0), 0u) << lines[2];
+  EXPECT_EQ(lines.back(), "quit");
+  EXPECT_FALSE(has(lines, "SetAllTimer"));
+  EXPECT_FALSE(has(lines, "Closing 1"));
+}
+
+TEST(Lifecycle, DebugRunShowsStartAndShutdownInOrder) {
+  HeadlessApp h;
+  h.store("DebugOn", 1);
+  h.start();
+  h.quit();
+  auto lines = h.logMessages();
+  auto steps = only(lines, {"kiv v0.50", "WM", "<", "suspendTimout", "SetAllTimer", "KillAllTimer", "Closing", "quit"});
+  std::vector<std::string> expected = {"kiv v0.50", steps[1], "<" + h.dir.path() + ">",
+                                       steps[3], "suspendTimout 20000", "SetAllTimer",
+                                       "KillAllTimer", "Closing 1", "Closing 4", "Closing 5",
+                                       "Closing 6", "Closing 7", "Closing 8", "Closing 9",
+                                       "Closing 10", "quit"};
+  EXPECT_EQ(steps, expected);
+  EXPECT_EQ(steps[1].rfind("WM", 0), 0u);
+  EXPECT_EQ(steps[3].rfind("<", 0), 0u);  // the browse folder, the root's parent
+}
+
+TEST(Lifecycle, SafeModeSkipsThePowerStepOfShutdown) {
+  HeadlessApp h;
+  h.store("DebugOn", 1);
+  h.store("SafeMode", 1);
+  h.start();
+  h.quit();
+  auto lines = h.logMessages();
+  EXPECT_TRUE(has(lines, "Closing 4"));
+  EXPECT_FALSE(has(lines, "Closing 5"));
+  EXPECT_TRUE(has(lines, "Closing 6"));
+}
+
+TEST(Lifecycle, FirstShowingResumesTheLastSongOnlyWhenAsked) {
+  for (int save : {1, 0}) {
+    HeadlessApp h;
+    h.store("SaveLastMusic", save);
+    h.storeText("LastMusic", "/music/a.mp3");
+    h.start();
+    auto timers = h.platform.loop().runningTimers();
+    bool resume = std::count(timers.begin(), timers.end(), TimerResumeLastSong) == 1;
+    EXPECT_EQ(resume, save == 1);
+    EXPECT_EQ(h.app->layout.viewMode, save ? PlayerView : FolderView);
+    h.wait(1);
+    timers = h.platform.loop().runningTimers();
+    EXPECT_EQ(std::count(timers.begin(), timers.end(), TimerResumeLastSong), 0);  // one-shot
+    EXPECT_EQ(h.app->lifecycle.firstShowPending, 0);
+    h.quit();
+  }
+}
+
+TEST(Lifecycle, ShutdownSavesTheLastSongAndEmptiesThePublishedValues) {
+  HeadlessApp h;
+  h.start();
+  writeCurrentTitle(h.platform.settings(), "Song");
+  h.app->playback.PositionSeconds = 42;
+  h.app->playback.Paused = 1;
+  h.quit();
+  StoredValue v;
+  ASSERT_TRUE(h.platform.settings().read(SettingsKey, "CurrentTitle", v));
+  EXPECT_EQ(v.text, "");
+  ASSERT_TRUE(h.platform.settings().read(SettingsKey, "LastDuration", v));
+  EXPECT_EQ(v.number, 42u);
+  ASSERT_TRUE(h.platform.settings().read(SettingsKey, "LastPaused", v));
+  EXPECT_EQ(v.number, 1u);
+  EXPECT_TRUE(h.platform.loop().quitting());
+}
+
+TEST(Lifecycle, NoDisplayShowsOneMessageBoxAndEndsWithoutShutdownSteps) {
+  HeadlessApp h;
+  h.store("DebugOn", 1);
+  h.start("fbdev");  // the headless platform has no framebuffer
+  EXPECT_TRUE(h.platform.loop().quitting());
+  EXPECT_EQ(h.app->display.lastError, 100);
+  auto calls = h.platform.recordedWindow().calls();
+  EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("message KIV: ", 0) == 0; }), 1);
+  EXPECT_FALSE(h.platform.recordedWindow().visible());
+  h.quit();
+  auto lines = h.logMessages();
+  EXPECT_TRUE(only(lines, {"Closing"}).empty());
+  EXPECT_FALSE(has(lines, "SetAllTimer"));
+  EXPECT_EQ(lines.back(), "quit");
+}

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# The real window under Xvfb: it opens, a second start hands over and ends,
+# --command reaches the running one, and SIGTERM shuts it down in order.
+set -euo pipefail
+build=$1
+command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit 0; }
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+display=
+for n in $(seq 90 140); do
+  [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
+  display=:$n
+  break
+done
+Xvfb "$display" -screen 0 480x640x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+export DISPLAY=$display
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state
+export XDG_RUNTIME_DIR=$work/run XDG_CACHE_HOME=$work/cache
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+kiv=$build/kiv
+
+"$kiv" --root "$work/home" >"$work/first.out" 2>&1 &
+first=$!
+pids+=($first)
+for _ in $(seq 100); do
+  xdotool search --name '^KIV$' >/dev/null 2>&1 && break
+  sleep 0.1
+done
+xdotool search --name '^KIV$' >/dev/null || { echo "FAIL: no KIV window"; cat "$work/first.out"; exit 1; }
+echo "window is up"
+
+timeout 10 "$kiv" >"$work/second.out" 2>&1 || { echo "FAIL: second start did not end with 0"; exit 1; }
+[[ $(xdotool search --name '^KIV$' | wc -l) -eq 1 ]] || { echo "FAIL: second start made a window"; exit 1; }
+echo "second start handed over"
+
+timeout 10 "$kiv" --command next || { echo "FAIL: --command did not reach the running KIV"; exit 1; }
+if timeout 10 "$kiv" --command bogus 2>/dev/null; then echo "FAIL: a bogus command was taken"; exit 1; fi
+echo "commands reach it"
+
+kill -TERM "$first"
+for _ in $(seq 100); do kill -0 "$first" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$first" 2>/dev/null; then echo "FAIL: SIGTERM did not end KIV"; exit 1; fi
+wait "$first" || { echo "FAIL: KIV ended with $?"; exit 1; }
+log=$(iconv -f UTF-16LE -t UTF-8 "$XDG_STATE_HOME/kiv/kiv.log" | tr -d '\r')
+head -n1 <<<"$log" | grep -q 'kiv v0.50$' || { echo "FAIL: log does not start with the version"; echo "$log"; exit 1; }
+tail -n1 <<<"$log" | grep -q 'quit$' || { echo "FAIL: log does not end with quit"; echo "$log"; exit 1; }
+grep -q '"MusicVolume"=dword:00000050' "$XDG_CONFIG_HOME/kiv/settings.reg" || { echo "FAIL: no settings file"; exit 1; }
+echo "shut down in order"
+
+if timeout 10 "$kiv" --command next 2>/dev/null; then echo "FAIL: --command claimed success with no KIV running"; exit 1; fi
+echo "PASS"

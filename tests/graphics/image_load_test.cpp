@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <thread>
+
+#include "graphics/draw.h"
+#include "graphics/draw_test_support.h"
+#include "graphics/image_decode.h"
+#include "graphics/image_fixtures.h"
+#include "graphics/image_load.h"
+
+namespace kiv {
+namespace {
+
+using namespace test;
+
+class ImageLoad : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = ::testing::TempDir() + "kiv-image-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::string file(const std::string& name, const std::vector<uint8_t>& bytes) {
+    const std::string path = dir_ + "/" + name;
+    EXPECT_TRUE(writeFile(path, bytes));
+    return path;
+  }
+  std::string dir_;
+};
+
+TEST_F(ImageLoad, AlphaPngKeepsItsSizeAndGetsLevels) {
+  const uint8_t rgba[] = {255, 0, 0, 0, 0, 255, 0, 7, 0, 0, 255, 128, 255, 255, 255, 255};
+  const std::string path = file("a.png", encodePng(rgba, 4, 1, PNG_FORMAT_RGBA));
+  Surface s;
+  ASSERT_EQ(loadImage(s, nullptr, path.c_str(), FitNative, 0, 0), 1);
+  EXPECT_EQ(s.width, 4);
+  EXPECT_EQ(s.height, 1);
+  ASSERT_EQ(s.alphaSize, 4u);
+  EXPECT_EQ(s.alpha[0], 0);
+  EXPECT_EQ(s.alpha[1], 1);
+  EXPECT_EQ(s.alpha[2], 16);
+  EXPECT_EQ(s.alpha[3], 32);
+  EXPECT_EQ(s.pixels[2], rgb565(0, 0, 255));
+  EXPECT_EQ(s.pixels[3], 0xFFFF);
+}
+
+TEST_F(ImageLoad, PngVariantsAreExpanded) {
+  const uint8_t grey[] = {0, 128, 255};
+  const uint8_t paletteIndex[] = {0, 1, 1};
+  const uint8_t palette[] = {10, 20, 30, 255, 200, 100, 50, 0};  // RGBA entries
+  const uint16_t linear16[] = {65535, 65535, 65535, 0, 0, 0, 65535, 0, 0};
+  struct Case {
+    std::vector<uint8_t> bytes;
+    uint16_t second;
+    uint32_t alphaSize;
+  } cases[] = {
+      {encodePng(grey, 3, 1, PNG_FORMAT_GRAY), rgb565(128, 128, 128), 0},
+      {encodePng(paletteIndex, 3, 1, PNG_FORMAT_RGBA_COLORMAP, palette, 2), rgb565(0, 0, 0), 3},
+      {encodePng(linear16, 3, 1, PNG_FORMAT_LINEAR_RGB), 0, 0},
+  };
+  for (const Case& c : cases) {
+    Surface s;
+    ASSERT_EQ(loadImageData(s, c.bytes.data(), c.bytes.size(), FitNative, 0, 0), 1);
+    EXPECT_EQ(s.width, 3);
+    EXPECT_EQ(s.alphaSize, c.alphaSize);
+    if (c.alphaSize) {
+      EXPECT_EQ(s.alpha[0], 32);
+      EXPECT_EQ(s.alpha[1], 0);  // the palette's transparent entry
+      EXPECT_EQ(s.pixels[0], rgb565(10, 20, 30));
+    } else {
+      EXPECT_EQ(s.pixels[1], c.second);
+    }
+  }
+  Surface s;
+  const auto& wide = cases[2].bytes;
+  ASSERT_EQ(loadImageData(s, wide.data(), wide.size(), FitNative, 0, 0), 1);
+  EXPECT_EQ(s.pixels[0], 0xFFFF);
+  EXPECT_EQ(s.pixels[2], rgb565(255, 0, 0));
+}
+
+TEST_F(ImageLoad, JpegFitsTheBoxUpOrDown) {
+  struct Case {
+    int w, h, boxW, boxH, outW, outH;
+  } cases[] = {{640, 480, 160, 160, 160, 120}, {480, 640, 160, 160, 120, 160},
+               {40, 30, 160, 160, 160, 120},   {1500, 1500, 152, 152, 152, 152},
+               {100, 100, 160, 160, 160, 160}, {1000, 10, 160, 160, 160, 1}};
+  for (const Case& c : cases) {
+    const auto jpeg = encodeJpeg(gradientRgb(c.w, c.h), c.w, c.h);
+    Surface s;
+    ASSERT_EQ(loadImageData(s, jpeg.data(), jpeg.size(), FitBox, c.boxW, c.boxH), 1);
+    EXPECT_EQ(s.width, c.outW) << c.w << "x" << c.h;
+    EXPECT_EQ(s.height, c.outH) << c.w << "x" << c.h;
+    EXPECT_EQ(s.alphaSize, 0u);
+  }
+}
+
+TEST_F(ImageLoad, ScaledJpegKeepsThePicture) {
+  // A gradient survives DCT scaling and averaging: corners keep their
+  // colours within JPEG's and RGB565's error.
+  const int w = 640, h = 480;
+  const auto jpeg = encodeJpeg(gradientRgb(w, h), w, h, 95);
+  Surface s;
+  ASSERT_EQ(loadImageData(s, jpeg.data(), jpeg.size(), FitBox, 160, 160), 1);
+  auto red = [](uint16_t p) { return (p >> 11) << 3; };
+  auto green = [](uint16_t p) { return ((p >> 5) & 63) << 2; };
+  EXPECT_LT(red(s.pixels[0]), 16u);
+  EXPECT_GT(red(s.pixels[159]), 232u);
+  EXPECT_LT(green(s.pixels[0]), 16u);
+  EXPECT_GT(green(s.pixels[119 * 160]), 232u);
+}
+
+TEST_F(ImageLoad, FormatComesFromTheContentNotTheName) {
+  const uint8_t rgba[] = {1, 2, 3, 255};
+  const auto rgb = gradientRgb(8, 8);
+  Surface s;
+  EXPECT_EQ(loadImage(s, nullptr, file("kiv.bmp", encodePng(rgba, 1, 1, PNG_FORMAT_RGBA)).c_str(),
+                      FitNative, 0, 0),
+            1);
+  EXPECT_EQ(s.alphaSize, 1u);
+  EXPECT_EQ(loadImage(s, nullptr, file("cover.png", encodeJpeg(rgb, 8, 8)).c_str(), FitNative, 0,
+                      0),
+            1);
+  EXPECT_EQ(s.width, 8);
+  EXPECT_EQ(s.alphaSize, 0u);  // a reused Surface loses its old alpha
+  EXPECT_EQ(loadImage(s, nullptr, file("x.jpg", encodeBmp(rgb, 8, 8, 24)).c_str(), FitNative, 0,
+                      0),
+            1);
+  EXPECT_EQ(loadImage(s, nullptr, file("text.jpg", {'h', 'e', 'l', 'l', 'o'}).c_str(), FitNative,
+                      0, 0),
+            0);
+}
+
+TEST_F(ImageLoad, BmpRowsAndPadding) {
+  const auto rgb = gradientRgb(5, 3);  // odd width: rows padded
+  for (int bits : {24, 32})
+    for (int h : {3, -3}) {
+      const auto bmp = encodeBmp(rgb, 5, h, bits);
+      Surface s;
+      ASSERT_EQ(loadImageData(s, bmp.data(), bmp.size(), FitNative, 0, 0), 1) << bits << " " << h;
+      ASSERT_EQ(s.height, 3);
+      for (int i = 0; i < 15; ++i)
+        EXPECT_EQ(s.pixels[i], rgb565(rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]));
+      EXPECT_EQ(s.alphaSize, 0u);
+    }
+}
+
+TEST_F(ImageLoad, MissingFileLeavesNothingToDraw) {
+  Surface s = solidSurface(10, 10, 0xFFFF);
+  sizeAlphaPlane(s);
+  EXPECT_EQ(loadImage(s, nullptr, (dir_ + "/none.jpg").c_str(), FitBox, 160, 160), 0);
+  EXPECT_EQ(s.width, 0);
+  EXPECT_EQ(s.height, 0);
+  EXPECT_EQ(s.alphaSize, 0u);
+  Display d = displayOf(4, 4);
+  EXPECT_EQ(blit(s, d, 0, 0, 0, 0, 0, 0, BlitCopy, 32), 0);
+  EXPECT_EQ(loadImage(s, nullptr, dir_.c_str(), FitNative, 0, 0), 0);  // a folder
+}
+
+TEST_F(ImageLoad, SnapshotIsTheBackBufferByteForByte) {
+  Display d = displayOf(240, 320, Rotation90);
+  for (size_t i = 0; i < d.backBuffer.size(); ++i)
+    d.backBuffer[i] = static_cast<uint16_t>(i * 2654435761u >> 7);
+  Surface s;
+  sizeAlphaPlane(s);
+  s.alphaSize = 7;  // left alone
+  ASSERT_EQ(loadImage(s, &d, nullptr, FitNative, 0, 0), 1);
+  EXPECT_EQ(s.width, 240);
+  EXPECT_EQ(s.height, 320);
+  EXPECT_EQ(s.pixels, d.backBuffer);
+  EXPECT_EQ(s.alphaSize, 7u);
+}
+
+TEST(ImageLimits, AbsurdSizesAreRefused) {
+  const FitTarget fit{FitNative, 0, 0};
+  int w = 0, h = 0;
+  EXPECT_TRUE(fit.sizeFor(8192, 8192, w, h));
+  EXPECT_FALSE(fit.sizeFor(8192, 8193, w, h));
+  EXPECT_FALSE(fit.sizeFor(0, 10, w, h));
+  // A JPEG header claiming 60000 x 60000 is refused before any decoding.
+  auto jpeg = encodeJpeg(gradientRgb(16, 16), 16, 16);
+  for (size_t i = 2; i + 9 < jpeg.size(); ++i)
+    if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
+      jpeg[i + 5] = jpeg[i + 7] = 0xEA;
+      jpeg[i + 6] = jpeg[i + 8] = 0x60;
+      break;
+    }
+  Surface s;
+  EXPECT_EQ(loadImageData(s, jpeg.data(), jpeg.size(), FitBox, 160, 160), 0);
+  EXPECT_EQ(s.width, 0);
+}
+
+TEST(ImageResample, AveragesAreasAndWeighsColourByAlpha) {
+  RasterImage in{2, 2, 3, {0, 0, 0, 255, 255, 255, 255, 255, 255, 0, 0, 0}};
+  RasterImage out;
+  ASSERT_TRUE(resampleArea(in, 1, 1, out));
+  EXPECT_NEAR(out.data[0], 128, 1);
+  RasterImage rgba{2, 1, 4, {255, 0, 0, 255, 0, 0, 0, 0}};
+  ASSERT_TRUE(resampleArea(rgba, 1, 1, out));
+  EXPECT_EQ(out.data[0], 255);  // not darkened by the transparent black
+  EXPECT_NEAR(out.data[3], 128, 1);
+  RasterImage one{1, 1, 3, {10, 20, 30}};
+  ASSERT_TRUE(resampleArea(one, 3, 2, out));
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(out.data[3 * i + 1], 20);
+}
+
+// Truncations and flipped bytes of real files give a result, never a crash
+// or a half-made Surface; the sanitizer build checks the memory side.
+TEST(ImageCorpus, CorruptFilesNeverBreakTheLoader) {
+  const auto rgb = gradientRgb(37, 23);
+  std::vector<uint8_t> rgba(37 * 23 * 4);
+  for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<uint8_t>(i * 7);
+  const std::vector<std::vector<uint8_t>> originals = {
+      encodeJpeg(rgb, 37, 23), encodePng(rgba.data(), 37, 23, PNG_FORMAT_RGBA),
+      encodePng(rgb.data(), 37, 23, PNG_FORMAT_RGB), encodeBmp(rgb, 37, 23, 24),
+      encodeBmp(rgb, 37, -23, 32)};
+  std::mt19937 rng(11);
+  int loaded = 0, refused = 0;
+  for (const auto& original : originals) {
+    std::vector<std::vector<uint8_t>> corpus;
+    for (size_t cut = 0; cut < original.size(); cut += 1 + original.size() / 40)
+      corpus.emplace_back(original.begin(), original.begin() + cut);
+    for (int k = 0; k < 60; ++k) {
+      auto bytes = original;
+      const int flips = 1 + static_cast<int>(rng() % 8);
+      for (int f = 0; f < flips; ++f) bytes[rng() % bytes.size()] ^= static_cast<uint8_t>(1 + rng() % 255);
+      corpus.push_back(std::move(bytes));
+    }
+    for (const auto& bytes : corpus) {
+      for (int fit : {FitNative, FitBox}) {
+        Surface s;
+        const int r = loadImageData(s, bytes.data(), bytes.size(), fit, 16, 16);
+        if (r == 1) {
+          ++loaded;
+          ASSERT_GT(s.width, 0);
+          ASSERT_EQ(s.pixels.size(), static_cast<size_t>(s.width) * s.height);
+          ASSERT_TRUE(s.alphaSize == 0 || s.alphaSize == s.pixels.size());
+        } else {
+          ++refused;
+          ASSERT_EQ(s.width, 0);
+          ASSERT_EQ(s.height, 0);
+        }
+      }
+    }
+  }
+  EXPECT_GT(loaded, 0);
+  EXPECT_GT(refused, 0);
+}
+
+TEST(ImageThreads, LoadsOnSeveralThreadsAgree) {
+  const auto jpeg = encodeJpeg(gradientRgb(300, 200), 300, 200);
+  Surface reference;
+  ASSERT_EQ(loadImageData(reference, jpeg.data(), jpeg.size(), FitBox, 64, 64), 1);
+  std::vector<Surface> results(4);
+  std::vector<std::thread> threads;
+  for (Surface& s : results)
+    threads.emplace_back([&] {
+      for (int i = 0; i < 5; ++i) loadImageData(s, jpeg.data(), jpeg.size(), FitBox, 64, 64);
+    });
+  for (auto& t : threads) t.join();
+  for (const Surface& s : results) EXPECT_EQ(s.pixels, reference.pixels);
+}
+
+}  // namespace
+}  // namespace kiv

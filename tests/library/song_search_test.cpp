@@ -1,0 +1,204 @@
+#include "library/song_search.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "library/folder_browser.h"
+#include "library/path_order.h"
+#include "library/search_progress.h"
+#include "temp_tree.h"
+
+namespace kiv {
+namespace {
+
+class SongSearch : public ::testing::Test {
+ protected:
+  std::string rel(const std::string& path) const {
+    return path.substr(0, tree.root().size()) == tree.root() ? path.substr(tree.root().size()) : path;
+  }
+  PathList relative(const PathList& list) const {
+    PathList out;
+    for (const auto& p : list) out.push_back(rel(p));
+    return out;
+  }
+  void search() {
+    lib.RootFolder = tree.root();
+    refreshSongList(lib);
+  }
+  test::TempTree tree;
+  Library lib;
+};
+
+TEST_F(SongSearch, ListsAlbumsInFolderOrderWithSortedSongs) {
+  tree.file("Rock/b.wma");
+  tree.file("Rock/a.MP3");
+  tree.file("Rock/C.mp2");
+  tree.file("Rock/d.WAV");
+  tree.file("Rock/e.ogg");
+  tree.file("Rock/f.m4a");
+  tree.file("Rock/cover.jpg");
+  tree.file("Only Subfolders/CD2/t1.mp3");
+  tree.file("Only Subfolders/CD1/t1.mp3");
+  tree.file("Only Subfolders/notes.txt");
+  tree.file(".hidden/secret.mp3");
+  tree.file("Rock/.also hidden/x.mp3");
+  tree.file("Jazz/Live/1999/solo.mp3");  // only the deepest holds music
+  tree.file("top.mp3");
+  search();
+  EXPECT_EQ(relative(lib.FolderList),
+            (PathList{"", "/Jazz/Live/1999", "/Only Subfolders/CD1", "/Only Subfolders/CD2", "/Rock"}));
+  EXPECT_EQ(lib.MusicFolderCount, 5);
+  EXPECT_EQ(relative(lib.RootSongList),
+            (PathList{"/top.mp3", "/Jazz/Live/1999/solo.mp3", "/Only Subfolders/CD1/t1.mp3",
+                      "/Only Subfolders/CD2/t1.mp3", "/Rock/a.MP3", "/Rock/b.wma", "/Rock/C.mp2",
+                      "/Rock/d.WAV"}));
+  EXPECT_EQ(lib.RootSongCount, 8);
+  EXPECT_EQ(lib.SongListItems, lib.RootSongList);
+  EXPECT_EQ(lib.songListTitle, tree.root() + " (8)");
+}
+
+TEST_F(SongSearch, EmptyRootClearsTheSongListAndCountsZero) {
+  tree.file("a.mp3");
+  search();
+  ASSERT_EQ(lib.SongListItems.size(), 1u);
+  std::filesystem::remove(tree.path("a.mp3"));
+  search();
+  EXPECT_EQ(lib.RootSongCount, 0);
+  EXPECT_TRUE(lib.SongListItems.empty());
+  EXPECT_TRUE(lib.FolderList.empty());
+  EXPECT_EQ(lib.songListTitle, tree.root() + " (0)");
+  EXPECT_EQ(lib.songLimits.lowest, 0);
+}
+
+// A folder named like a song is a song; as its folder's first music-like
+// entry it only marks that folder and is not searched itself.
+TEST_F(SongSearch, FolderNamedLikeASongCountsAsOne) {
+  tree.file("Odd/x.mp3/inner.mp3");
+  search();
+  EXPECT_EQ(relative(lib.FolderList), (PathList{"/Odd"}));
+  EXPECT_EQ(relative(lib.RootSongList), (PathList{"/Odd/x.mp3"}));
+  PathList files;
+  EXPECT_EQ(listMusicFiles(tree.path("Odd"), files), 1);
+  EXPECT_EQ(relative(files), (PathList{"/Odd/x.mp3"}));
+}
+
+TEST_F(SongSearch, FollowsFolderLinksButNeverLoops) {
+  tree.file("A/song.mp3");
+  tree.link("A/up", tree.root());
+  tree.link("A/self", ".");
+  tree.link("B", tree.path("A"));  // not on its own way down: followed
+  search();
+  EXPECT_EQ(relative(lib.FolderList), (PathList{"/A", "/B"}));
+  EXPECT_EQ(relative(lib.RootSongList), (PathList{"/A/song.mp3", "/B/song.mp3"}));
+}
+
+TEST_F(SongSearch, NamesThatAreNotUtf8StillAppearAndSort) {
+  tree.file("caf\xE9/z\xFF.mp3");
+  tree.file("caf\xE9/a.mp3");
+  tree.file("cafe/b.mp3");
+  tree.file("cafz/c.mp3");
+  search();
+  EXPECT_EQ(relative(lib.RootSongList),
+            (PathList{"/cafe/b.mp3", "/cafz/c.mp3", "/caf\xE9/a.mp3", "/caf\xE9/z\xFF.mp3"}));
+}
+
+TEST_F(SongSearch, PathsLongerThan259CharactersWork) {
+  std::string deep = std::string(100, 'a') + "/" + std::string(100, 'b') + "/" + std::string(100, 'c');
+  tree.file(deep + "/song.mp3");
+  search();
+  EXPECT_EQ(relative(lib.RootSongList), (PathList{"/" + deep + "/song.mp3"}));
+  EXPECT_GT(lib.RootSongList[0].size(), 300u);
+}
+
+TEST_F(SongSearch, PseudoFileSystemsAreNeverSearched) {
+  lib.RootFolder = "/proc";
+  buildRootSongList(lib);
+  EXPECT_EQ(lib.RootSongCount, 0);
+  EXPECT_EQ(lib.MusicFolderCount, 0);
+}
+
+// The search reads the folders it found only after the parent's listing;
+// one removed in between ends that folder alone.
+TEST_F(SongSearch, FolderRemovedDuringTheSearchEndsOnlyThatFolder) {
+  tree.file("a.mp3");
+  tree.file("Gone/b.mp3");
+  tree.file("Gone/Deeper/c.mp3");
+  uint32_t now = 0;
+  lib.hooks.tickCount = [&] { return now += 1000; };
+  lib.hooks.progress = [&](int, int) { std::filesystem::remove_all(tree.path("Gone")); };
+  search();
+  EXPECT_EQ(relative(lib.RootSongList), (PathList{"/a.mp3"}));
+}
+
+TEST_F(SongSearch, UnreadableFolderGivesNothing) {
+  if (geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
+  tree.file("open/a.mp3");
+  tree.file("locked/b.mp3");
+  chmod(tree.path("locked").c_str(), 0);
+  search();
+  EXPECT_EQ(relative(lib.RootSongList), (PathList{"/open/a.mp3"}));
+  chmod(tree.path("locked").c_str(), 0700);
+}
+
+TEST_F(SongSearch, LogsEachStep) {
+  tree.file("A/s.mp3");
+  std::vector<std::string> lines;
+  lib.hooks.log = [&](std::string line) {
+    for (size_t at; (at = line.find(tree.root())) != std::string::npos;) line.erase(at, tree.root().size());
+    lines.push_back(line);
+  };
+  search();
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "ds:/*", "s:/A", "ds:/A/*", "sf:/A", "search:/A/*",
+                       "mf:/A/s.mp3", "mY=0 bY=276", "nBM=1 mc=0", "reset LastClipY"}));
+}
+
+TEST(SearchProgressPacing, FirstAfter300msThenEvery100ms) {
+  for (uint32_t base : {0u, 0xFFFFFF00u}) {  // also across the tick count's wrap
+    uint32_t now = base;
+    std::vector<uint32_t> reported;
+    LibraryHooks hooks;
+    hooks.tickCount = [&] { return now; };
+    hooks.progress = [&](int folders, int songs) {
+      EXPECT_EQ(folders, 1);
+      EXPECT_EQ(songs, 2);
+      reported.push_back(now - base);
+    };
+    SearchProgress progress(hooks);
+    for (uint32_t t : {10u, 299u, 300u, 350u, 399u, 400u, 401u, 650u, 700u, 749u, 750u}) {
+      now = base + t;
+      progress.update(1, 2);
+    }
+    EXPECT_EQ(reported, (std::vector<uint32_t>{300, 400, 650, 750}));
+  }
+}
+
+TEST(ScrollLimitsTable, MatchesTheListFormula) {
+  ListMetrics small;  // 240x320
+  ListMetrics large{640, 320, 2, 552};
+  struct Case {
+    int rows, rowHeight, extra;
+    ListMetrics m;
+    ScrollLimits expected;
+  } cases[] = {
+      {7, 28, 0, small, {0, 0, 0, 0}},           // fits: 7 < 320/28 - 3
+      {8, 28, 0, small, {-64, -144, 80, 711}},   // (160 - 224) / 1; 320*320 / 144
+      {8, 28, 5, small, {-69, -149, 80, 687}},   // album list margin
+      {8, 56, 0, large, {-64, -144, 80, 2844}},  // (320 - 448) / 2
+      {9, 56, 0, large, {-92, -172, 80, 2381}},  // -184 / 2 truncates toward zero
+      {100000, 56, 0, large, {-2799840, -2799920, 80, 0}},
+  };
+  for (const Case& c : cases) {
+    ScrollLimits got = scrollLimits(c.rows, c.rowHeight, c.extra, c.m);
+    EXPECT_EQ(got.lowest, c.expected.lowest) << c.rows;
+    EXPECT_EQ(got.minOffset, c.expected.minOffset) << c.rows;
+    EXPECT_EQ(got.maxOffset, c.expected.maxOffset) << c.rows;
+    EXPECT_EQ(got.thumbLength, c.expected.thumbLength) << c.rows;
+  }
+}
+
+}  // namespace
+}  // namespace kiv
