@@ -5,6 +5,8 @@
 #include <hb.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
 
@@ -14,6 +16,7 @@ namespace {
 
 constexpr const char* AskedFamily = "Tahoma";
 constexpr const char* StandInFamily = "DejaVu Sans";
+constexpr size_t MaxCachedGlyphs = 4096;
 
 std::string patternString(FcPattern* pattern, const char* object) {
   FcChar8* value = nullptr;
@@ -68,6 +71,36 @@ bool FontFace::setCellHeight(int cellHeight) {
   hb_ft_font_changed(hb);
   sizedHeight = cellHeight;
   return true;
+}
+
+const GlyphImage* FontLibrary::glyphImage(FontFace& face, uint32_t glyph, int cellHeight,
+                                          bool embolden) {
+  const GlyphKey key{&face, glyph, cellHeight, embolden};
+  if (auto found = glyphs_.find(key); found != glyphs_.end()) return &found->second;
+  // Labels change rarely; a bounded cache that starts over is enough.
+  if (glyphs_.size() >= MaxCachedGlyphs) glyphs_.clear();
+  if (!face.setCellHeight(cellHeight)) return nullptr;
+  FT_Face ft = face.ft;
+  if (FT_Load_Glyph(ft, glyph, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) return nullptr;
+  if (embolden && ft->glyph->format == FT_GLYPH_FORMAT_OUTLINE)
+    FT_Outline_Embolden(&ft->glyph->outline, emboldenStrength(face));
+  if (FT_Render_Glyph(ft->glyph, FT_RENDER_MODE_NORMAL) != 0) return nullptr;
+  const FT_Bitmap& bitmap = ft->glyph->bitmap;
+  if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) return nullptr;
+  GlyphImage image;
+  image.width = static_cast<int>(bitmap.width);
+  image.rows = static_cast<int>(bitmap.rows);
+  image.left = ft->glyph->bitmap_left;
+  image.top = ft->glyph->bitmap_top;
+  image.coverage.resize(static_cast<size_t>(image.width) * image.rows);
+  for (int y = 0; y < image.rows; ++y)
+    std::copy_n(bitmap.buffer + static_cast<ptrdiff_t>(y) * bitmap.pitch, image.width,
+                image.coverage.begin() + static_cast<ptrdiff_t>(y) * image.width);
+  return &glyphs_.emplace(key, std::move(image)).first->second;
+}
+
+int32_t emboldenStrength(const FontFace& face) {
+  return static_cast<int32_t>(FT_MulFix(face.ft->units_per_EM, face.ft->size->metrics.y_scale) / 24);
 }
 
 std::vector<std::string> FontLibrary::defaultFontFiles() {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <ft2build.h>
@@ -37,6 +38,13 @@ struct FontFace {
   bool setCellHeight(int cellHeight);
 };
 
+// A glyph as drawn: its 8-bit coverage and where it sits from its origin.
+struct GlyphImage {
+  std::vector<uint8_t> coverage;  // width * rows
+  int width = 0, rows = 0;
+  int left = 0, top = 0;  // bitmap offset right of and above the origin
+};
+
 class FontLibrary {
  public:
   // extraFontFiles are made visible to the private configuration in addition
@@ -59,6 +67,10 @@ class FontLibrary {
   // Coverage scratch for the renderer; grows only. Use with lock() held.
   std::vector<uint8_t>& coverageScratch() { return coverage_; }
 
+  // The rasterised glyph of a face sized to cellHeight, kept for reuse; null
+  // when FreeType cannot draw it. Use with lock() held.
+  const GlyphImage* glyphImage(FontFace& face, uint32_t glyph, int cellHeight, bool embolden);
+
  private:
   FontFace* openFace(const std::string& file, int index);
   void checkBoldOutlines(FontFace& bold);
@@ -69,7 +81,12 @@ class FontLibrary {
   std::map<std::pair<std::string, int>, std::unique_ptr<FontFace>> faces_;
   std::map<int, std::vector<FontFace*>> fallbackLists_;  // by fontconfig weight
   std::vector<uint8_t> coverage_;
+  using GlyphKey = std::tuple<const FontFace*, uint32_t, int, bool>;
+  std::map<GlyphKey, GlyphImage> glyphs_;
 };
+
+// Extra advance and outline strength, 26.6, of emboldening a face at its size.
+int32_t emboldenStrength(const FontFace& face);
 
 // Weights from this value up ask for a bold face.
 constexpr int BoldWeight = 600;

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include FT_OUTLINE_H
-
 #include "graphics/text_layout.h"
 
 namespace kiv {
@@ -26,25 +24,20 @@ Rgb fromColourRef(uint32_t c) {
 
 // Coverage is kept as the strongest of overlapping glyphs, so touching
 // glyphs never show a seam darker than either.
-void drawGlyph(std::vector<uint8_t>& coverage, int width, int clipHeight, const FT_Bitmap& bitmap,
+void drawGlyph(std::vector<uint8_t>& coverage, int width, int clipHeight, const GlyphImage& glyph,
                int left, int top) {
-  const int x0 = std::max(0, left), x1 = std::min(width, left + static_cast<int>(bitmap.width));
-  const int y0 = std::max(0, top), y1 = std::min(clipHeight, top + static_cast<int>(bitmap.rows));
+  const int x0 = std::max(0, left), x1 = std::min(width, left + glyph.width);
+  const int y0 = std::max(0, top), y1 = std::min(clipHeight, top + glyph.rows);
   for (int y = y0; y < y1; ++y) {
-    const unsigned char* row = bitmap.buffer + static_cast<ptrdiff_t>(y - top) * bitmap.pitch;
+    const uint8_t* in = glyph.coverage.data() + static_cast<ptrdiff_t>(y - top) * glyph.width - left;
     uint8_t* out = coverage.data() + static_cast<ptrdiff_t>(y) * width;
-    for (int x = x0; x < x1; ++x) {
-      const int bx = x - left;
-      const uint8_t level = bitmap.pixel_mode == FT_PIXEL_MODE_MONO
-                                ? ((row[bx >> 3] & (0x80 >> (bx & 7))) ? 255 : 0)
-                                : row[bx];
-      out[x] = std::max(out[x], level);
-    }
+    for (int x = x0; x < x1; ++x) out[x] = std::max(out[x], in[x]);
   }
 }
 
-void rasterise(std::vector<uint8_t>& coverage, const TextLayout& layout, int width, int clipHeight,
-               int lineHeight, int baseline, bool centred, bool wantBold) {
+void rasterise(FontLibrary& fonts, std::vector<uint8_t>& coverage, const TextLayout& layout,
+               int width, int clipHeight, int lineHeight, int baseline, bool centred,
+               bool wantBold) {
   for (size_t n = 0; n < layout.lines.size(); ++n) {
     const TextLine& line = layout.lines[n];
     const int lineTop = static_cast<int>(n) * lineHeight;
@@ -52,17 +45,12 @@ void rasterise(std::vector<uint8_t>& coverage, const TextLayout& layout, int wid
     const int32_t lineWidth = (line.width + 32) >> 6;
     const int32_t offset = centred ? (width - lineWidth) / 2 : 0;
     for (const PlacedGlyph& g : line.glyphs) {
-      FT_Face ft = g.face->ft;
-      if (FT_Load_Glyph(ft, g.glyph, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) continue;
-      if (needsEmbolden(*g.face, wantBold) && ft->glyph->format == FT_GLYPH_FORMAT_OUTLINE)
-        FT_Outline_Embolden(&ft->glyph->outline, emboldenStrength(*g.face));
-      if (FT_Render_Glyph(ft->glyph, FT_RENDER_MODE_NORMAL) != 0) continue;
-      const FT_Bitmap& bitmap = ft->glyph->bitmap;
-      if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY && bitmap.pixel_mode != FT_PIXEL_MODE_MONO) continue;
+      const GlyphImage* image =
+          fonts.glyphImage(*g.face, g.glyph, lineHeight, needsEmbolden(*g.face, wantBold));
+      if (image == nullptr) continue;
       const int originX = offset + ((g.x + 32) >> 6);
       const int originY = lineTop + baseline - ((g.y + 32) >> 6);
-      drawGlyph(coverage, width, clipHeight, bitmap, originX + ft->glyph->bitmap_left,
-                originY - ft->glyph->bitmap_top);
+      drawGlyph(coverage, width, clipHeight, *image, originX + image->left, originY - image->top);
     }
   }
 }
@@ -104,8 +92,8 @@ int renderText(Surface& surface, FontLibrary& fonts, int32_t fontHeight, int32_t
   const int baseline = static_cast<int>(
       (static_cast<int64_t>(fontHeight) * primary.ascentUnits + primary.cellUnits / 2) /
       primary.cellUnits);
-  rasterise(coverage, layout, w, clipHeight, fontHeight, baseline, (format & TextCentre) != 0,
-            wantBold);
+  rasterise(fonts, coverage, layout, w, clipHeight, fontHeight, baseline,
+            (format & TextCentre) != 0, wantBold);
 
   const Rgb fg = fromColourRef(textColour), bg = fromColourRef(backColour);
   std::array<uint16_t, 256> shade{};

@@ -341,10 +341,6 @@ std::u32string decodeUtf8(std::string_view utf8) {
   return out;
 }
 
-int32_t emboldenStrength(const FontFace& face) {
-  return static_cast<int32_t>(FT_MulFix(face.ft->units_per_EM, face.ft->size->metrics.y_scale) / 24);
-}
-
 TextLayout layoutText(const std::vector<FontFace*>& faces, int cellHeight, bool wantBold,
                       std::string_view utf8, LineBreaking breaking, int maxWidth) {
   TextLayout layout;

@@ -47,8 +47,6 @@ inline bool needsEmbolden(const FontFace& face, bool wantBold) {
 inline bool needsWiderAdvances(const FontFace& face, bool wantBold) {
   return wantBold && !face.bold;
 }
-// Extra advance and outline strength, 26.6, of emboldening a face at its size.
-int32_t emboldenStrength(const FontFace& face);
 
 // Decodes UTF-8; every invalid sequence becomes one U+FFFD.
 std::u32string decodeUtf8(std::string_view utf8);
