@@ -81,7 +81,9 @@ const GlyphImage* FontLibrary::glyphImage(FontFace& face, uint32_t glyph, int ce
   if (glyphs_.size() >= MaxCachedGlyphs) glyphs_.clear();
   if (!face.setCellHeight(cellHeight)) return nullptr;
   FT_Face ft = face.ft;
-  if (FT_Load_Glyph(ft, glyph, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) return nullptr;
+  // The Tahoma-metric faces carry no hinting program; the light auto-hinter
+  // snaps their horizontals to the pixel grid without moving the advances.
+  if (FT_Load_Glyph(ft, glyph, FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP) != 0) return nullptr;
   if (embolden && ft->glyph->format == FT_GLYPH_FORMAT_OUTLINE)
     FT_Outline_Embolden(&ft->glyph->outline, emboldenStrength(face));
   if (FT_Render_Glyph(ft->glyph, FT_RENDER_MODE_NORMAL) != 0) return nullptr;
