@@ -25,6 +25,13 @@ int inkPixels(const Surface& s) {
   return count;
 }
 
+// How much darker than the white background the label is, summed.
+int inkWeight(const Surface& s) {
+  int sum = 0;
+  for (uint16_t p : s.pixels) sum += 63 - ((p >> 5) & 63);
+  return sum;
+}
+
 // Columns [first, last] that hold any glyph ink, or {-1, -1}.
 std::pair<int, int> inkColumns(const Surface& s) {
   int first = -1, last = -1;
@@ -99,11 +106,12 @@ TEST(TextRender, BoxAndHeightFollowTheCallersBox) {
 }
 
 TEST(TextRender, WrappedLinesStayInsideTheBoxAndCentre) {
-  const Surface s = render("Now Playing", TextWordBreak | TextCentre, 13, 700, 60, 40);
-  ASSERT_EQ(s.height, 26);
+  // "H" has equal side bearings, so centred lines have equal margins.
+  const Surface s = render("HH HH", TextWordBreak | TextCentre, 15, 700, 30, 40);
+  ASSERT_EQ(s.height, 30);
   auto [first, last] = inkColumns(s);
   ASSERT_GE(first, 0);
-  EXPECT_LE(std::abs(first - (s.width - 1 - last)), 2);  // centred
+  EXPECT_LE(std::abs(first - (s.width - 1 - last)), 1);
 
   // Clipped to the box: a box one line high keeps the second line's rows blank.
   const Surface clipped = render("Now Playing", TextWordBreak, 13, 700, 60, 13);
@@ -170,8 +178,8 @@ TEST(TextRender, BoldIsDrawnHeavierWhateverTheFaceOffers) {
     int height;
   };
   for (const Case& c : {Case{"東京", 15}, Case{"Kind of Blue", 15}, Case{"Kind of Blue", 30}}) {
-    const int regular = inkPixels(render(c.text, TextSingleLine, c.height, 400));
-    EXPECT_GT(inkPixels(render(c.text, TextSingleLine, c.height, 700)), regular * 6 / 5)
+    const int regular = inkWeight(render(c.text, TextSingleLine, c.height, 400));
+    EXPECT_GT(inkWeight(render(c.text, TextSingleLine, c.height, 700)), regular * 6 / 5)
         << c.text << " at " << c.height;
   }
   // Tahoma Bold's own advances, not widened further.
