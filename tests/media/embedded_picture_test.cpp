@@ -65,7 +65,7 @@ TEST(ReadTagsPicture, WhereTheImageStarts) {
     EXPECT_EQ(info.title, "T") << c.name;
     EXPECT_EQ(exists(picture), !c.expected.empty()) << c.name;
     if (!c.expected.empty()) {
-      EXPECT_EQ(readFile(picture), c.expected) << c.name;
+      EXPECT_EQ(readBytes(picture), c.expected) << c.name;
     }
   }
 }
@@ -77,7 +77,7 @@ TEST(ReadTagsPicture, ReplacesTheTargetAndLeavesNothingBehind) {
   reader.open(folder.write("song.mp3", songWith(3, "APIC", apic(0, "image/png", {0}, Png))));
   TrackInfo info;
   ASSERT_TRUE(reader.readTags(info, false, picture));
-  EXPECT_EQ(readFile(picture), Png);
+  EXPECT_EQ(readBytes(picture), Png);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 2);
 }
 

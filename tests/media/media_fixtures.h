@@ -121,7 +121,7 @@ class TempFolder {
   std::string path_;
 };
 
-inline Bytes readFile(const std::string& path) {
+inline Bytes readBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return Bytes(std::istreambuf_iterator<char>(in), {});
 }

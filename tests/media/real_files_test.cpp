@@ -72,7 +72,7 @@ TEST(RealFiles, TagsFromEncoders) {
       {"mono_id3v1.mp3", {"Old Tag Song", "Old Artist", "Old Album", 1999, 7}},
   };
   TempFolder folder;
-  Bytes cover = readFile(dataFile("cover.jpg"));
+  Bytes cover = readBytes(dataFile("cover.jpg"));
   MediaInfoReader reader;
   for (const TagCase& c : cases) {
     reader.open(dataFile(c.file));
@@ -83,7 +83,7 @@ TEST(RealFiles, TagsFromEncoders) {
     bool hasCover = c.expected.year == 0;
     EXPECT_EQ(exists(picture), hasCover) << c.file;
     if (hasCover) {
-      EXPECT_EQ(readFile(picture), cover) << c.file;
+      EXPECT_EQ(readBytes(picture), cover) << c.file;
     }
   }
 }
