@@ -15,6 +15,9 @@
 #include "graphics/geometry.h"
 #include "library/library.h"
 #include "library/storage_folders.h"
+#include "graphics/font_library.h"
+#include "graphics/skin.h"
+#include "media/album_picture_sizes.h"
 #include "media/cache_worker.h"
 #include "media/media_info_reader.h"
 #include "platform/platform.h"
@@ -62,6 +65,9 @@ struct App {
   Geometry geometry;
   Display display;
   int displayMethod = 2;  // how the display reaches the screen
+  FontLibrary fonts;
+  Skin skin;
+  AlbumPictureSizes pictureSizes;
   Layout layout;
   LibraryEnvironment libraryEnv;
   Library library;
