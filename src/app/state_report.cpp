@@ -47,8 +47,11 @@ std::string JsonObject::quoted(const std::string& utf8) {
 
 std::string stateReport(App& app) {
   std::string timers = "[";
-  for (uint32_t id : app.loop().runningTimers()) timers += (timers.size() > 1 ? "," : "") + std::to_string(id);
-  timers += "]";
+  for (uint32_t id : app.loop().runningTimers()) {
+    if (timers.size() > 1) timers += ',';
+    timers += std::to_string(id);
+  }
+  timers += ']';
   JsonObject o;
   o.field("viewMode", app.layout.viewMode)
       .raw("timers", timers)
