@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 namespace kiv {
 namespace {
@@ -65,7 +66,9 @@ std::span<const uint8_t> MediaFile::head(uint64_t n) {
   if (fd_ < 0) return {};
   size_t want = static_cast<size_t>(std::min(n, size_));
   if (want > headCapacity_) {
-    std::unique_ptr<uint8_t[]> grown(new uint8_t[want]);
+    // A tag too large for memory is read as no tag.
+    std::unique_ptr<uint8_t[]> grown(new (std::nothrow) uint8_t[want]);
+    if (!grown) return {head_.get(), headSize_};
     if (headSize_ > 0) std::memcpy(grown.get(), head_.get(), headSize_);
     head_ = std::move(grown);
     headCapacity_ = want;
