@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 namespace kiv {
 namespace {
@@ -41,8 +42,11 @@ void MediaFile::close() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   size_ = 0;
-  head_.clear();
-  if (head_.capacity() > KeptHeadCapacity) head_.shrink_to_fit();
+  headSize_ = 0;
+  if (headCapacity_ > KeptHeadCapacity) {
+    head_.reset();
+    headCapacity_ = 0;
+  }
   tail_.clear();
   tailRead_ = false;
 }
@@ -61,12 +65,16 @@ size_t MediaFile::readFromDisk(uint64_t offset, uint8_t* dst, size_t n) {
 std::span<const uint8_t> MediaFile::head(uint64_t n) {
   if (fd_ < 0) return {};
   size_t want = static_cast<size_t>(std::min(n, size_));
-  size_t have = head_.size();
-  if (want > have) {
-    head_.resize(want);
-    head_.resize(have + readFromDisk(have, head_.data() + have, want - have));
+  if (want > headCapacity_) {
+    // A tag too large for memory is read as no tag.
+    std::unique_ptr<uint8_t[]> grown(new (std::nothrow) uint8_t[want]);
+    if (!grown) return {head_.get(), headSize_};
+    if (headSize_ > 0) std::memcpy(grown.get(), head_.get(), headSize_);
+    head_ = std::move(grown);
+    headCapacity_ = want;
   }
-  return {head_.data(), std::min(want, head_.size())};
+  if (want > headSize_) headSize_ += readFromDisk(headSize_, head_.get() + headSize_, want - headSize_);
+  return {head_.get(), std::min(want, headSize_)};
 }
 
 std::span<const uint8_t> MediaFile::tail() {
@@ -84,8 +92,8 @@ size_t MediaFile::readAt(uint64_t offset, void* dst, size_t n) {
   if (fd_ < 0 || offset >= size_) return 0;
   n = static_cast<size_t>(std::min<uint64_t>(n, size_ - offset));
   auto* out = static_cast<uint8_t*>(dst);
-  if (offset + n <= head_.size()) {
-    std::memcpy(out, head_.data() + offset, n);
+  if (offset + n <= headSize_) {
+    std::memcpy(out, head_.get() + offset, n);
     return n;
   }
   uint64_t tailStart = size_ - tail_.size();

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -34,12 +35,22 @@ class MediaFile {
   // The last min(128, size) bytes.
   std::span<const uint8_t> tail();
 
+  // What is already in memory from offset on, without reading anything.
+  std::span<const uint8_t> cachedFrom(uint64_t offset) const {
+    return offset < headSize_ ? std::span<const uint8_t>(head_.get() + offset, headSize_ - offset)
+                              : std::span<const uint8_t>();
+  }
+
  private:
   size_t readFromDisk(uint64_t offset, uint8_t* dst, size_t n);
 
   int fd_ = -1;
   uint64_t size_ = 0;
-  std::vector<uint8_t> head_;  // bytes 0 .. head_.size() of the file
+  // Bytes 0 .. headSize_ of the file; not a vector, so growing it before a
+  // read does not first clear what the read overwrites.
+  std::unique_ptr<uint8_t[]> head_;
+  size_t headSize_ = 0;
+  size_t headCapacity_ = 0;
   std::vector<uint8_t> tail_;
   bool tailRead_ = false;
 };

@@ -1,6 +1,7 @@
 #include "media/mpeg_audio.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "media/media_file.h"
 
@@ -105,17 +106,36 @@ bool looksLikeMpegAudio(std::span<const uint8_t> b) {
   return false;
 }
 
+namespace {
+
+// The first candidate among positions p, p + 4 <= bytes.size(), or npos.
+size_t firstCandidate(std::span<const uint8_t> bytes) {
+  const uint8_t* b = bytes.data();
+  size_t n = bytes.size();
+  for (size_t p = 0; p + 4 <= n; ++p) {
+    auto* hit = static_cast<const uint8_t*>(std::memchr(b + p, 0xFF, n - 3 - p));
+    if (hit == nullptr) break;
+    p = static_cast<size_t>(hit - b);
+    if (isSyncCandidate(hit)) return p;
+  }
+  return std::string_view::npos;
+}
+
+}  // namespace
+
 int64_t findFrameSync(MediaFile& file, uint64_t from) {
+  // What is in memory already is searched where it lies.
+  auto cached = file.cachedFrom(from);
+  if (size_t p = firstCandidate(cached); p != std::string_view::npos)
+    return static_cast<int64_t>(from + p);
+  if (cached.size() >= 3) from += cached.size() - 3;
+
   uint8_t buf[512];
   uint64_t bufStart = from;
   size_t n = file.readAt(from, buf, sizeof buf);
   for (;;) {
-    for (size_t p = 0; p + 4 <= n; ++p) {
-      auto* hit = static_cast<const uint8_t*>(std::memchr(buf + p, 0xFF, n - 3 - p));
-      if (hit == nullptr) break;
-      p = static_cast<size_t>(hit - buf);
-      if (isSyncCandidate(hit)) return static_cast<int64_t>(bufStart + p);
-    }
+    if (size_t p = firstCandidate({buf, n}); p != std::string_view::npos)
+      return static_cast<int64_t>(bufStart + p);
     // A header may straddle two blocks: carry the last three bytes over.
     size_t keep = n < 3 ? n : 3;
     std::memmove(buf, buf + n - keep, keep);

@@ -58,6 +58,9 @@ TEST(MediaInfoReaderMeasure, DurationsOfCraftedFiles) {
       // 417 x 2398 + 300 audio bytes; with the ID3v1 tag counted it would be 2399 frames.
       {"CBR with an ID3v1 tag at the end", cbrAudio(1'000'266) + id3v1("T", "", "", "", 0),
        StreamKind::Mpeg, 62'641},
+      // The search carries on from the bytes in memory to those read after.
+      {"first frame straddles the first 4 KiB",
+       id3Tag(3, {}, 0, 10) + Bytes(4094 - 20, 0) + cbrAudio(417 * 100), StreamKind::Mpeg, 2612},
       {"Xing, 10,000 frames", vbrAudio("Xing", 10'000, 1'000'000), StreamKind::Mpeg, 261'224,
        31},
       {"VBRI, 5,000 frames", vbrAudio("VBRI", 5'000, 500'000), StreamKind::Mpeg, 130'612},
