@@ -1,0 +1,36 @@
+// renderText of a typical now-playing title: the cost of a label change.
+#include <benchmark/benchmark.h>
+
+#include "graphics/text.h"
+
+namespace {
+
+// 40 characters, as a long song title.
+constexpr const char* Title = "Midnight Train to Georgia (Live Version)";
+
+void renderTitle(benchmark::State& state, uint32_t format, int boxWidth, int weight) {
+  kiv::FontLibrary fonts;
+  kiv::Surface label;
+  for (auto _ : state) {
+    kiv::renderText(label, fonts, 15, weight, 0x00FFFFFF, Title, format, boxWidth, 320, 0, 0);
+    benchmark::DoNotOptimize(label.pixels.data());
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+void BM_RenderTitleOneLine(benchmark::State& state) {
+  renderTitle(state, kiv::TextSingleLine, 0, 400);
+}
+void BM_RenderTitleWrappedCentred(benchmark::State& state) {
+  renderTitle(state, kiv::TextWordBreak | kiv::TextCentre, 170, 400);
+}
+void BM_RenderTitleBold(benchmark::State& state) {
+  renderTitle(state, kiv::TextSingleLine, 0, 700);
+}
+
+}  // namespace
+
+BENCHMARK(BM_RenderTitleOneLine);
+BENCHMARK(BM_RenderTitleWrappedCentred);
+BENCHMARK(BM_RenderTitleBold);
+BENCHMARK_MAIN();

@@ -1,0 +1,223 @@
+#include "graphics/font_library.h"
+
+#include <fontconfig/fontconfig.h>
+#include <hb-ft.h>
+#include <hb.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include FT_OUTLINE_H
+#include FT_TRUETYPE_TABLES_H
+
+namespace kiv {
+
+namespace {
+
+constexpr const char* AskedFamily = "Tahoma";
+constexpr const char* StandInFamily = "DejaVu Sans";
+constexpr size_t MaxCachedGlyphs = 4096;
+
+std::string patternString(FcPattern* pattern, const char* object) {
+  FcChar8* value = nullptr;
+  if (FcPatternGetString(pattern, object, 0, &value) != FcResultMatch || value == nullptr) return {};
+  return reinterpret_cast<const char*>(value);
+}
+
+int patternInt(FcPattern* pattern, const char* object, int fallback) {
+  int value = fallback;
+  FcPatternGetInteger(pattern, object, 0, &value);
+  return value;
+}
+
+// The cell the platform font height measures: the Windows ascent and descent
+// when the face has them, else the horizontal header's.
+void readCellMetrics(FontFace& face) {
+  auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face.ft, FT_SFNT_OS2));
+  if (os2 != nullptr && os2->version != 0xFFFF && os2->usWinAscent + os2->usWinDescent > 0) {
+    face.ascentUnits = os2->usWinAscent;
+    face.cellUnits = os2->usWinAscent + os2->usWinDescent;
+  } else {
+    face.ascentUnits = face.ft->ascender;
+    face.cellUnits = face.ft->ascender - face.ft->descender;
+  }
+  if (face.cellUnits <= 0) {
+    face.ascentUnits = face.ft->units_per_EM * 4 / 5;
+    face.cellUnits = face.ft->units_per_EM;
+  }
+}
+
+// The width of the stem of "l" in font units: how heavy the outlines are.
+FT_Pos stemWidth(FT_Face face) {
+  if (FT_Load_Char(face, 'l', FT_LOAD_NO_SCALE) != 0 || face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
+    return 0;
+  FT_BBox box;
+  FT_Outline_Get_CBox(&face->glyph->outline, &box);
+  return box.xMax - box.xMin;
+}
+
+}  // namespace
+
+bool FontFace::covers(uint32_t codepoint) const {
+  return coverage != nullptr && FcCharSetHasChar(coverage, codepoint);
+}
+
+bool FontFace::setCellHeight(int cellHeight) {
+  if (sizedHeight == cellHeight) return true;
+  // 26.6 pixels per em that make ascent + descent exactly cellHeight pixels.
+  const auto ppem = static_cast<FT_F26Dot6>(
+      (static_cast<int64_t>(cellHeight) * 64 * ft->units_per_EM + cellUnits / 2) / cellUnits);
+  if (FT_Set_Char_Size(ft, 0, ppem, 72, 72) != 0) return false;
+  hb_ft_font_changed(hb);
+  sizedHeight = cellHeight;
+  return true;
+}
+
+const GlyphImage* FontLibrary::glyphImage(FontFace& face, uint32_t glyph, int cellHeight,
+                                          bool embolden) {
+  const GlyphKey key{&face, glyph, cellHeight, embolden};
+  if (auto found = glyphs_.find(key); found != glyphs_.end()) return &found->second;
+  // Labels change rarely; a bounded cache that starts over is enough.
+  if (glyphs_.size() >= MaxCachedGlyphs) glyphs_.clear();
+  if (!face.setCellHeight(cellHeight)) return nullptr;
+  FT_Face ft = face.ft;
+  // The Tahoma-metric faces carry no hinting program; the light auto-hinter
+  // snaps their horizontals to the pixel grid without moving the advances.
+  if (FT_Load_Glyph(ft, glyph, FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP) != 0) return nullptr;
+  if (embolden && ft->glyph->format == FT_GLYPH_FORMAT_OUTLINE)
+    FT_Outline_Embolden(&ft->glyph->outline, emboldenStrength(face));
+  if (FT_Render_Glyph(ft->glyph, FT_RENDER_MODE_NORMAL) != 0) return nullptr;
+  const FT_Bitmap& bitmap = ft->glyph->bitmap;
+  if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) return nullptr;
+  GlyphImage image;
+  image.width = static_cast<int>(bitmap.width);
+  image.rows = static_cast<int>(bitmap.rows);
+  image.left = ft->glyph->bitmap_left;
+  image.top = ft->glyph->bitmap_top;
+  image.coverage.resize(static_cast<size_t>(image.width) * image.rows);
+  for (int y = 0; y < image.rows; ++y)
+    std::copy_n(bitmap.buffer + static_cast<ptrdiff_t>(y) * bitmap.pitch, image.width,
+                image.coverage.begin() + static_cast<ptrdiff_t>(y) * image.width);
+  return &glyphs_.emplace(key, std::move(image)).first->second;
+}
+
+int32_t emboldenStrength(const FontFace& face) {
+  return static_cast<int32_t>(FT_MulFix(face.ft->units_per_EM, face.ft->size->metrics.y_scale) / 24);
+}
+
+std::vector<std::string> FontLibrary::defaultFontFiles() {
+  return {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"};
+}
+
+FontLibrary::FontLibrary(const std::vector<std::string>& extraFontFiles) {
+  if (FT_Init_FreeType(&library_) != 0) {
+    library_ = nullptr;
+    return;
+  }
+  config_ = FcInitLoadConfigAndFonts();
+  if (config_ == nullptr) return;
+  for (const std::string& file : extraFontFiles) {
+    if (access(file.c_str(), R_OK) == 0)
+      FcConfigAppFontAddFile(config_, reinterpret_cast<const FcChar8*>(file.c_str()));
+  }
+}
+
+FontLibrary::~FontLibrary() {
+  for (auto& [key, face] : faces_) {
+    hb_font_destroy(face->hb);
+    FcCharSetDestroy(face->coverage);
+    FT_Done_Face(face->ft);
+  }
+  if (config_ != nullptr) FcConfigDestroy(config_);
+  if (library_ != nullptr) FT_Done_FreeType(library_);
+}
+
+FontFace* FontLibrary::openFace(const std::string& file, int index) {
+  auto key = std::make_pair(file, index);
+  if (auto found = faces_.find(key); found != faces_.end()) return found->second.get();
+  FT_Face ft = nullptr;
+  if (FT_New_Face(library_, file.c_str(), index, &ft) != 0) return nullptr;
+  // Colour-bitmap and other unscalable faces cannot be drawn at any height.
+  if (!FT_IS_SCALABLE(ft)) {
+    FT_Done_Face(ft);
+    return nullptr;
+  }
+  auto face = std::make_unique<FontFace>();
+  face->ft = ft;
+  readCellMetrics(*face);
+  face->hb = hb_ft_font_create_referenced(ft);
+  hb_ft_font_set_load_flags(face->hb, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP);
+  FontFace* result = face.get();
+  faces_.emplace(key, std::move(face));
+  return result;
+}
+
+// Some metric-compatible bold files carry bold advances over the regular
+// outlines; those outlines are emboldened when drawn.
+void FontLibrary::checkBoldOutlines(FontFace& bold) {
+  const std::vector<FontFace*>& regular = facesFor(400);
+  for (const FontFace* face : regular) {
+    if (face->family != bold.family || face->bold) continue;
+    const FT_Pos regularStem = stemWidth(face->ft), boldStem = stemWidth(bold.ft);
+    bold.thinOutlines = regularStem > 0 && boldStem * face->ft->units_per_EM <=
+                                               regularStem * bold.ft->units_per_EM * 11 / 10;
+    return;
+  }
+}
+
+const std::vector<FontFace*>& FontLibrary::facesFor(int weight) {
+  const int fcWeight = FcWeightFromOpenType(weight);
+  auto& list = fallbackLists_[fcWeight];
+  if (!list.empty() || !usable()) return list;
+
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(AskedFamily));
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(StandInFamily));
+  FcPatternAddInteger(pattern, FC_WEIGHT, fcWeight);
+  FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  FcConfigSubstitute(config_, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcFontSet* sorted = FcFontSort(config_, pattern, FcTrue, nullptr, &result);
+  if (sorted != nullptr) {
+    // The asked face, or its stand-in, leads even if fontconfig ranks a
+    // substitute above the stand-in.
+    int lead = -1;
+    for (const char* family : {AskedFamily, StandInFamily}) {
+      for (int i = 0; i < sorted->nfont && lead < 0; ++i) {
+        FcChar8* name = nullptr;
+        for (int n = 0; FcPatternGetString(sorted->fonts[i], FC_FAMILY, n, &name) == FcResultMatch; ++n) {
+          if (FcStrCmpIgnoreCase(name, reinterpret_cast<const FcChar8*>(family)) == 0) {
+            lead = i;
+            break;
+          }
+        }
+      }
+      if (lead >= 0) break;
+    }
+    std::vector<int> order;
+    if (lead >= 0) order.push_back(lead);
+    for (int i = 0; i < sorted->nfont; ++i)
+      if (i != lead) order.push_back(i);
+    for (int i : order) {
+      FcPattern* font = sorted->fonts[i];
+      FontFace* face = openFace(patternString(font, FC_FILE), patternInt(font, FC_INDEX, 0));
+      if (face == nullptr) continue;
+      if (face->coverage == nullptr) {
+        FcCharSet* charset = nullptr;
+        if (FcPatternGetCharSet(font, FC_CHARSET, 0, &charset) == FcResultMatch)
+          face->coverage = FcCharSetCopy(charset);
+        face->family = patternString(font, FC_FAMILY);
+        face->bold = patternInt(font, FC_WEIGHT, FC_WEIGHT_REGULAR) >= FC_WEIGHT_DEMIBOLD;
+      }
+      list.push_back(face);
+    }
+    if (!list.empty() && list.front()->bold) checkBoldOutlines(*list.front());
+    FcFontSetDestroy(sorted);
+  }
+  FcPatternDestroy(pattern);
+  return list;
+}
+
+}  // namespace kiv

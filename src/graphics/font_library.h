@@ -1,0 +1,94 @@
+// The program's fonts: one FreeType library, a private fontconfig
+// configuration that can see the Tahoma-metric files, and the faces opened so
+// far. Whoever renders text holds one of these; all use goes through its lock,
+// so the main thread and the cache worker may share it.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+struct _FcConfig;
+struct _FcCharSet;
+struct hb_font_t;
+
+namespace kiv {
+
+// One opened face with what layout needs to size and place it.
+struct FontFace {
+  FT_Face ft = nullptr;
+  hb_font_t* hb = nullptr;
+  _FcCharSet* coverage = nullptr;  // owned reference
+  std::string family;
+  bool bold = false;    // the face is the family's bold: its advances are bold
+  bool thinOutlines = false;  // ...but its outlines are the regular ones
+  int cellUnits = 0;    // ascent + descent in font units: the cell height
+  int ascentUnits = 0;
+  int sizedHeight = 0;  // cell height in pixels the face is currently set to
+
+  bool covers(uint32_t codepoint) const;
+  // Sets the face so that its cell (ascent + descent) is cellHeight pixels.
+  bool setCellHeight(int cellHeight);
+};
+
+// A glyph as drawn: its 8-bit coverage and where it sits from its origin.
+struct GlyphImage {
+  std::vector<uint8_t> coverage;  // width * rows
+  int width = 0, rows = 0;
+  int left = 0, top = 0;  // bitmap offset right of and above the origin
+};
+
+class FontLibrary {
+ public:
+  // extraFontFiles are made visible to the private configuration in addition
+  // to the system's fonts; by default the Tahoma-metric files from Wine.
+  explicit FontLibrary(const std::vector<std::string>& extraFontFiles = defaultFontFiles());
+  ~FontLibrary();
+  FontLibrary(const FontLibrary&) = delete;
+  FontLibrary& operator=(const FontLibrary&) = delete;
+
+  static std::vector<std::string> defaultFontFiles();
+
+  bool usable() const { return library_ != nullptr && config_ != nullptr; }
+  std::mutex& lock() { return mutex_; }
+
+  // The faces to try for a weight, best first: "Tahoma" (or "DejaVu Sans"
+  // when it is missing) and then fontconfig's fallbacks. Never empty when
+  // usable(). Call with lock() held; the faces live as long as the library.
+  const std::vector<FontFace*>& facesFor(int weight);
+
+  // Coverage scratch for the renderer; grows only. Use with lock() held.
+  std::vector<uint8_t>& coverageScratch() { return coverage_; }
+
+  // The rasterised glyph of a face sized to cellHeight, kept for reuse; null
+  // when FreeType cannot draw it. Use with lock() held.
+  const GlyphImage* glyphImage(FontFace& face, uint32_t glyph, int cellHeight, bool embolden);
+
+ private:
+  FontFace* openFace(const std::string& file, int index);
+  void checkBoldOutlines(FontFace& bold);
+
+  std::mutex mutex_;
+  FT_Library library_ = nullptr;
+  _FcConfig* config_ = nullptr;
+  std::map<std::pair<std::string, int>, std::unique_ptr<FontFace>> faces_;
+  std::map<int, std::vector<FontFace*>> fallbackLists_;  // by fontconfig weight
+  std::vector<uint8_t> coverage_;
+  using GlyphKey = std::tuple<const FontFace*, uint32_t, int, bool>;
+  std::map<GlyphKey, GlyphImage> glyphs_;
+};
+
+// Extra advance and outline strength, 26.6, of emboldening a face at its size.
+int32_t emboldenStrength(const FontFace& face);
+
+// Weights from this value up ask for a bold face.
+constexpr int BoldWeight = 600;
+
+}  // namespace kiv

@@ -1,0 +1,132 @@
+#include "graphics/skin.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+
+#include "graphics/draw.h"
+#include "graphics/image_load.h"
+#include "graphics/text.h"
+#include "platform/files.h"
+
+namespace kiv {
+
+namespace {
+
+constexpr int TransportBarHeight = 50;
+constexpr int ListBarHeight = 75;
+constexpr int CreditHeight = 13;
+
+bool isFolder(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string programFolder() {
+  char buffer[PATH_MAX];
+  const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (length <= 0) return {};
+  std::string path(buffer, static_cast<size_t>(length));
+  const size_t slash = path.rfind('/');
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The bars are one picture stretched; from an empty one they stay empty.
+void scaleBar(Surface& bar, const Surface& source, int width, int height) {
+  resetSurface(bar, false);
+  if (source.hasPixels()) scaleSurface(bar, source, width, height, false);
+}
+
+}  // namespace
+
+std::vector<std::string> skinPlaces() {
+  std::vector<std::string> places;
+  if (std::string beside = programFolder(); !beside.empty()) places.push_back(beside);
+  places.emplace_back(KIV_SOURCE_DIR);
+  places.emplace_back(KIV_INSTALL_DATADIR);
+  return places;
+}
+
+std::string findSkinFolder(const std::string& explicitFolder, int uiScale,
+                           const std::vector<std::string>& places) {
+  if (!explicitFolder.empty()) return explicitFolder;
+  for (const std::string& place : places) {
+    const std::string base = place == "/" ? "" : place;
+    if (uiScale == 2 && isFolder(base + "/gfx-2x")) return base + "/gfx-2x";
+    if (isFolder(base + "/gfx")) return base + "/gfx";
+  }
+  return {};
+}
+
+void loadSkin(Skin& skin, const SkinRequest& request, const Display& display, FontLibrary& fonts,
+              const std::function<void(const std::string&)>& debug) {
+  auto say = [&debug](const std::string& line) {
+    if (debug) debug(line);
+  };
+  say("Start loading gfx");
+  skin.folder = request.folder;
+  const int s = request.uiScale;
+  const int longSide = std::max(request.screenWidth, request.screenHeight);
+
+  // The extraction files are written later; their folder must exist by then.
+  if (!request.cacheFolder.empty()) {
+    makeDirectories(request.cacheFolder);
+    skin.embeddedPicturePath = request.cacheFolder + "/kiv.bmp";
+    skin.flowPicturePath = request.cacheFolder + "/kivaf.bmp";
+    skin.flowWorkerPicturePath = request.cacheFolder + "/kivafbg.bmp";
+  }
+
+  auto load = [&](Surface& surface, const char* name, int fit = FitNative, int box = 0) {
+    const std::string path = request.folder.empty() ? std::string() : request.folder + "/" + name;
+    if (loadImage(surface, &display, path.c_str(), fit, box, box) == 0)
+      say("Skin picture not loaded: " + path);
+  };
+
+  load(skin.barBackground, "sttopbar.png");
+  renderText(skin.creditLine, fonts, CreditHeight * s, 400, colourRef(200, 200, 200), CreditLine,
+             TextSingleLine, 0, 0, 0, 0);
+  scaleBar(skin.transportBarBackground, skin.barBackground, longSide, TransportBarHeight * s);
+
+  load(skin.play, "pplay.png");
+  load(skin.pause, "ppause.png");
+  load(skin.forward, "pforward.png");
+  load(skin.backward, "pbackward.png");
+  load(skin.pressed, "ppressed.png");
+  load(skin.repeat, "prepeat.png");
+  load(skin.shuffle, "pshuffle.png");
+  load(skin.volumeKnob, "pbarbutton.png");
+  load(skin.seekKnob, "psbarbutton.png");
+  load(skin.upperButtons, "pubuttons.png");
+  load(skin.defaultAlbumPicture, "pmusic.png", FitBox, request.albumPictureSide);
+  load(skin.defaultAlbumPictureSmall, "pmusic.png", FitBox, request.smallPictureSide);
+  load(skin.playingMarker, "pplays.png");
+  load(skin.pausedMarker, "ppauses.png");
+  load(skin.volumeOn, "pbaron.png");
+  load(skin.volumeOff, "pbaroff.png");
+  load(skin.seekOn, "pbarson.png");
+  load(skin.seekOff, "pbarsoff.png");
+  load(skin.flowPlay, "pplayaf.png");
+  load(skin.flowPause, "ppauseaf.png");
+  load(skin.flowInfo, "pinfoaf.png");
+  load(skin.flowPressed, "ppressedaf.png");
+  load(skin.trackListBackground, "pabg.png");
+  load(skin.folderListBackground, "pbg.png");
+  load(skin.bottomButton, "stbutton.png");
+  load(skin.subfolderMarker, "subbutton.png");
+  load(skin.statusIcons, "system.png");
+
+  skin.buttonFrameWidth = skin.bottomButton.width / 3;
+  skin.buttonHeight = skin.bottomButton.height;
+  skin.shuffleFrameWidth = skin.shuffle.width / 2;
+  skin.repeatFrameWidth = skin.repeat.width / 3;
+
+  skin.blackBrush = makeBrush(rgb565(0, 0, 0));
+  skin.lightGreyBrush = makeBrush(rgb565(230, 230, 230));
+  skin.blueBrush = makeBrush(rgb565(31, 153, 255));
+
+  scaleBar(skin.listBarBackground, skin.barBackground, longSide, ListBarHeight * s);
+}
+
+}  // namespace kiv

@@ -1,0 +1,80 @@
+// The skin: every picture the screens draw, decoded once at start-up from a
+// folder of PNG files, plus what is derived from them. A missing or broken
+// file leaves its Surface empty (0 x 0) and everything built from it 0; the
+// screens then simply lack that element.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "graphics/display.h"
+#include "graphics/font_library.h"
+#include "graphics/surface.h"
+
+namespace kiv {
+
+// The status icons in "system.png": battery frame, silent, ringer on,
+// vibrate, Bluetooth, Wi-Fi, Bluetooth audio, data connection.
+constexpr int StatusIconCount = 8;
+constexpr std::array<int, StatusIconCount> statusIconWidths{22, 20, 20, 20, 15, 22, 17, 18};
+constexpr std::array<int, StatusIconCount> statusIconOffsets{0, 23, 45, 67, 88, 110, 152, 170};
+
+constexpr const char* CreditLine = " kiv v0.50";
+
+struct Skin {
+  std::string folder;  // where the pictures came from; empty when none was found
+
+  Surface barBackground;  // "sttopbar.png", the source of every bar
+  Surface play, pause, forward, backward, pressed;
+  Surface repeat;   // 3 frames: repeat off, album, song
+  Surface shuffle;  // 2 frames: off, on
+  Surface volumeKnob, seekKnob;
+  Surface upperButtons;  // left 37 pixels, right 33 from x 37
+  Surface defaultAlbumPicture, defaultAlbumPictureSmall;
+  Surface playingMarker, pausedMarker;
+  Surface volumeOn, volumeOff, seekOn, seekOff;
+  Surface flowPlay, flowPause, flowInfo, flowPressed;
+  Surface trackListBackground, folderListBackground;
+  Surface bottomButton;  // 3 frames: normal, pressed, the back button
+  Surface subfolderMarker;
+  Surface statusIcons;
+
+  Surface transportBarBackground, listBarBackground;
+  Surface creditLine;
+
+  int buttonFrameWidth = 0, buttonHeight = 0;
+  int shuffleFrameWidth = 0, repeatFrameWidth = 0;
+
+  Brush blackBrush, lightGreyBrush, blueBrush;
+
+  // Where pictures extracted from tags are written and read back.
+  std::string embeddedPicturePath;    // the playing song's, "kiv.bmp"
+  std::string flowPicturePath;        // album-flow loads on the main thread, "kivaf.bmp"
+  std::string flowWorkerPicturePath;  // the album-flow cache worker's, "kivafbg.bmp"
+};
+
+struct SkinRequest {
+  std::string folder;       // from findSkinFolder
+  std::string cacheFolder;  // receives the extraction files; made when missing
+  int screenWidth = 0, screenHeight = 0, uiScale = 1;
+  int albumPictureSide = 0, smallPictureSide = 0;
+};
+
+// Loads every skin file in its fixed order and derives the bar backgrounds,
+// frame widths, credit line and brushes. debug, when given, receives the
+// diagnostic lines (the caller decides whether the log is on).
+void loadSkin(Skin& skin, const SkinRequest& request, const Display& display, FontLibrary& fonts,
+              const std::function<void(const std::string&)>& debug = nullptr);
+
+// The places searched for a skin, in order: beside the program, the source
+// tree, the install prefix's share/kiv.
+std::vector<std::string> skinPlaces();
+// An explicit folder wins as it is. Otherwise the first place that holds
+// "gfx", where at UI scale 2 a "gfx-2x" in the same place comes first.
+// Empty when nothing is found.
+std::string findSkinFolder(const std::string& explicitFolder, int uiScale,
+                           const std::vector<std::string>& places = skinPlaces());
+
+}  // namespace kiv

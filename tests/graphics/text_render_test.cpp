@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <thread>
+
+#include "graphics/text.h"
+#include "graphics/text_layout.h"
+
+namespace kiv {
+namespace {
+
+constexpr uint32_t White = 0x00FFFFFF;
+constexpr uint32_t NearBlack = 0x000A0A0A;
+constexpr uint32_t LightGrey = 0x00C8C8C8;
+
+FontLibrary& sharedFonts() {
+  static FontLibrary fonts;
+  return fonts;
+}
+
+int inkPixels(const Surface& s) {
+  int count = 0;
+  for (uint16_t p : s.pixels) count += p != s.pixels[0];
+  return count;
+}
+
+// How much darker than the white background the label is, summed.
+int inkWeight(const Surface& s) {
+  int sum = 0;
+  for (uint16_t p : s.pixels) sum += 63 - ((p >> 5) & 63);
+  return sum;
+}
+
+// Columns [first, last] that hold any glyph ink, or {-1, -1}.
+std::pair<int, int> inkColumns(const Surface& s) {
+  int first = -1, last = -1;
+  for (int x = 0; x < s.width; ++x)
+    for (int y = 0; y < s.height; ++y)
+      if (s.pixels[y * s.width + x] != s.pixels[0]) {
+        if (first < 0) first = x;
+        last = x;
+      }
+  return {first, last};
+}
+
+Surface render(std::string_view text, uint32_t format = TextSingleLine, int height = 15,
+               int weight = 400, int boxWidth = 0, int boxHeight = 0, int extra = 0,
+               uint32_t back = White, FontLibrary& fonts = sharedFonts()) {
+  Surface s;
+  EXPECT_EQ(renderText(s, fonts, height, weight, NearBlack, text, format, boxWidth, boxHeight,
+                       extra, back),
+            1)
+      << text;
+  return s;
+}
+
+TEST(TextFonts, TahomaLeadsAndDejaVuStandsInWhenItIsMissing) {
+  FontLibrary& fonts = sharedFonts();
+  std::lock_guard<std::mutex> hold(fonts.lock());
+  EXPECT_EQ(fonts.facesFor(400).front()->family, "Tahoma");
+  EXPECT_FALSE(fonts.facesFor(400).front()->bold);
+  EXPECT_TRUE(fonts.facesFor(700).front()->bold);
+  EXPECT_FALSE(fonts.facesFor(500).front()->bold);  // medium has no face of its own
+
+  FontLibrary without(std::vector<std::string>{});
+  std::lock_guard<std::mutex> holdToo(without.lock());
+  EXPECT_EQ(without.facesFor(400).front()->family, "DejaVu Sans");
+}
+
+TEST(TextRender, AmpersandIsShownAsItself) {
+  const Surface with = render("Rock & Roll");
+  const Surface without = render("Rock  Roll");
+  EXPECT_GT(with.width, without.width);
+  EXPECT_GT(inkPixels(render("&")), 10);
+}
+
+TEST(TextRender, BoxAndHeightFollowTheCallersBox) {
+  const Surface boxed = render("Title", TextLeft, 15, 400, 100, 40, -10);
+  EXPECT_EQ(boxed.width, 90);
+  EXPECT_EQ(boxed.height, 15);  // the text's height, not the box's
+
+  const Surface measured = render("Title");
+  EXPECT_GT(measured.width, 20);
+  EXPECT_EQ(measured.height, 15);
+  EXPECT_TRUE(measured.alphaSize == 0);
+
+  struct Case {
+    const char* text;
+    uint32_t format;
+    int lines;
+  };
+  const Case cases[] = {
+      {"Two words wrapped into lines", TextWordBreak, 2},
+      {"Two words wrapped into lines", TextWordBreak | TextCentre, 2},
+      {"Two words wrapped into lines", TextLeft, 1},        // 0 breaks only at line ends
+      {"Line one\nLine two\r\nthree", TextLeft, 3},
+      {"Line one\nLine two", TextSingleLine, 1},
+      {"", TextSingleLine, 1},
+  };
+  for (const Case& c : cases) {
+    const Surface s = render(c.text, c.format, 14, 400, 120, 200);
+    EXPECT_EQ(s.width, 120) << c.text;
+    EXPECT_EQ(s.height, 14 * c.lines) << c.text << " format " << c.format;
+  }
+}
+
+TEST(TextRender, WrappedLinesStayInsideTheBoxAndCentre) {
+  // "H" has equal side bearings, so centred lines have equal margins.
+  const Surface s = render("HH HH", TextWordBreak | TextCentre, 15, 700, 30, 40);
+  ASSERT_EQ(s.height, 30);
+  auto [first, last] = inkColumns(s);
+  ASSERT_GE(first, 0);
+  EXPECT_LE(std::abs(first - (s.width - 1 - last)), 1);
+
+  // Clipped to the box: a box one line high keeps the second line's rows blank.
+  const Surface clipped = render("Now Playing", TextWordBreak, 13, 700, 60, 13);
+  ASSERT_EQ(clipped.height, 26);
+  for (int i = 13 * clipped.width; i < 26 * clipped.width; ++i)
+    ASSERT_EQ(clipped.pixels[i], clipped.pixels[0]);
+}
+
+TEST(TextRender, BackgroundIsTheFirstPixelInFiveFiveFiveForm) {
+  const Surface s = render("Quit", TextLeft, 15, 700, 0, 0, 0, LightGrey);
+  EXPECT_EQ(s.pixels[0], 0xCE59);  // (200, 200, 200) with green's lowest bit cleared
+  EXPECT_EQ(textPixel(200, 200, 200), 0xCE59);
+  for (uint16_t p : s.pixels) ASSERT_EQ(p & 0x20, 0);
+  EXPECT_GT(inkPixels(s), 20);
+  // Even a glyph that covers the corner leaves the key colour there.
+  const Surface block = render("\u2588\u2588", TextSingleLine, 15, 400, 0, 0, 0, 0);
+  EXPECT_EQ(block.pixels[0], 0);
+}
+
+TEST(TextRender, OtherScriptsComeFromFallbackFaces) {
+  FontLibrary& fonts = sharedFonts();
+  struct Case {
+    const char* text;
+    const char* family;
+  };
+  // Tahoma has Arabic itself but not the Uyghur letters; the whole word then
+  // comes from one fallback face so that its letters still join.
+  const Case cases[] = {{"東京の夜", "Droid Sans Fallback"},
+                        {"ئۇيغۇرچە", "DejaVu Sans"},
+                        {"שלום", "DejaVu Sans"},
+                        {"مرحبا", "Tahoma"}};
+  for (const Case& c : cases) {
+    {
+      std::lock_guard<std::mutex> hold(fonts.lock());
+      const TextLayout layout =
+          layoutText(fonts.facesFor(400), 15, false, c.text, LineBreaking::Never, 0);
+      ASSERT_EQ(layout.lines.size(), 1u);
+      for (const PlacedGlyph& g : layout.lines[0].glyphs) {
+        EXPECT_EQ(g.face->family, c.family) << c.text;
+        EXPECT_NE(g.glyph, 0u) << "missing glyph in " << c.text;
+      }
+    }
+    EXPECT_GT(inkPixels(render(c.text)), 30) << c.text;
+  }
+}
+
+TEST(TextRender, RightToLeftParagraphPutsLatinOnTheLeft) {
+  FontLibrary& fonts = sharedFonts();
+  std::lock_guard<std::mutex> hold(fonts.lock());
+  const TextLayout layout =
+      layoutText(fonts.facesFor(400), 15, false, "שלום abc", LineBreaking::Never, 0);
+  const auto& glyphs = layout.lines[0].glyphs;
+  ASSERT_GE(glyphs.size(), 4u);
+  EXPECT_EQ(glyphs.front().face->family, "Tahoma");
+  EXPECT_EQ(glyphs.back().face->family, "DejaVu Sans");
+  for (size_t i = 1; i < glyphs.size(); ++i) EXPECT_GE(glyphs[i].x, glyphs[i - 1].x);
+}
+
+TEST(TextRender, BoldIsDrawnHeavierWhateverTheFaceOffers) {
+  // The CJK fallback has no bold face; Tahoma's bold file has bold advances
+  // over the regular outlines. Both are emboldened when drawn.
+  struct Case {
+    const char* text;
+    int height;
+  };
+  for (const Case& c : {Case{"東京", 15}, Case{"Kind of Blue", 15}, Case{"Kind of Blue", 30}}) {
+    const int regular = inkWeight(render(c.text, TextSingleLine, c.height, 400));
+    EXPECT_GT(inkWeight(render(c.text, TextSingleLine, c.height, 700)), regular * 6 / 5)
+        << c.text << " at " << c.height;
+  }
+  // Tahoma Bold's own advances, not widened further.
+  EXPECT_GT(render("Bold", TextSingleLine, 15, 700).width,
+            render("Bold", TextSingleLine, 15, 400).width);
+}
+
+TEST(TextRender, CachedFacesGiveTheSameLabelAsAFreshLibrary) {
+  const Surface warm = render("Cache check 東京 & مرحبا", TextSingleLine, 15, 700);
+  render("something else at another size", TextWordBreak, 22, 400, 90, 300);
+  FontLibrary fresh;
+  const Surface cold = render("Cache check 東京 & مرحبا", TextSingleLine, 15, 700, 0, 0, 0, White,
+                              fresh);
+  EXPECT_EQ(warm.width, cold.width);
+  EXPECT_EQ(warm.pixels, cold.pixels);
+  EXPECT_EQ(render("Cache check 東京 & مرحبا", TextSingleLine, 15, 700).pixels, warm.pixels);
+}
+
+TEST(TextRender, WorkerThreadsShareOneLibrary) {
+  const Surface expected = render("Worker label 42", TextWordBreak, 14, 500, 80, 100);
+  std::vector<std::thread> workers;
+  std::vector<bool> same(4, false);
+  for (int t = 0; t < 4; ++t)
+    workers.emplace_back([&, t] {
+      bool ok = true;
+      for (int i = 0; i < 20; ++i) {
+        Surface s;
+        renderText(s, sharedFonts(), 14, 500, NearBlack, "Worker label 42", TextWordBreak, 80, 100,
+                   0, White);
+        ok = ok && s.pixels == expected.pixels;
+      }
+      same[t] = ok;
+    });
+  for (auto& w : workers) w.join();
+  for (bool ok : same) EXPECT_TRUE(ok);
+}
+
+TEST(TextRender, ImpossibleRequestsFailAndLeaveTheSurface) {
+  Surface s = render("keep");
+  const Surface before = s;
+  EXPECT_EQ(renderText(s, sharedFonts(), 0, 400, White, "x", TextLeft, 0, 0, 0, 0), 0);
+  EXPECT_EQ(renderText(s, sharedFonts(), 15, 400, White, "x", TextLeft, 10, 20, -10, 0), 0);
+  EXPECT_EQ(renderText(s, sharedFonts(), 15, 400, White, "x", TextLeft, 100000, 20, 0, 0), 0);
+  EXPECT_EQ(s.width, before.width);
+  EXPECT_EQ(s.pixels, before.pixels);
+}
+
+TEST(TextRender, ArbitraryBytesNeverBreakTheRenderer) {
+  EXPECT_EQ(decodeUtf8("a\xff\xe2\x82"), std::u32string(U"a\uFFFD\uFFFD"));
+  EXPECT_EQ(decodeUtf8("\xc0\x80\xed\xa0\x80\xe2\x82\xac"), std::u32string(U"\uFFFD\uFFFD\u20AC"));
+  std::mt19937 random(7);
+  const uint32_t formats[] = {TextLeft, TextWordBreak, TextWordBreak | TextCentre, TextSingleLine};
+  for (int round = 0; round < 200; ++round) {
+    std::string bytes(random() % 40, '\0');
+    for (char& b : bytes) b = static_cast<char>(random());
+    Surface s;
+    ASSERT_EQ(renderText(s, sharedFonts(), 9 + round % 20, round % 2 ? 700 : 400, White, bytes,
+                         formats[round % 4], round % 3 ? 50 : 0, 60, 0, 0),
+              1);
+    ASSERT_EQ(s.pixels.size(), static_cast<size_t>(s.width) * s.height);
+  }
+}
+
+}  // namespace
+}  // namespace kiv
