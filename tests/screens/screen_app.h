@@ -60,9 +60,9 @@ struct ScreenApp : HeadlessApp {
   void press(int x, int y) { send(MsgPointerDown, 0, pointLParam(x, y)); }
   void move(int x, int y) { send(MsgPointerMove, 0, pointLParam(x, y)); }
   void release(int x, int y) { send(MsgPointerUp, 0, pointLParam(x, y)); }
-  void tap(int x, int y) {
+  void tap(int x, int y, uint32_t ms = 50) {
     press(x, y);
-    wait(50);
+    wait(ms);
     release(x, y);
   }
   // Moves in `steps` even steps over ms milliseconds, then lifts.

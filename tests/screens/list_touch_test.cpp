@@ -1,0 +1,122 @@
+// Taps on the list views: folders down and up with slides, the song list and
+// back, the bottom bar with its quit question, and the corner.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "library/folder_browser.h"
+#include "screens/screen_app.h"
+
+namespace kiv::test {
+namespace {
+
+// Touch points on a 240 x 320 screen.
+constexpr int BarY = 290;
+constexpr int BackX = 20, OkX = 60, CancelX = 170, QuitX = 192;
+int folderRowY(int row) { return 25 + 28 * row + 10; }
+
+struct BrowserApp : ScreenApp {
+  std::string music;
+  BrowserApp() {
+    music = dir.path() + "/Music";
+    makeTree(music, {"A/01 a.mp3", "B/02 b.mp3", "B/B1/03 c.mp3", "C/"});
+    startOn(music + "/A");
+    wait(100);
+  }
+  int view() { return app->layout.viewMode; }
+  Library& lib() { return app->library; }
+};
+
+TEST(ListTouch, FoldersGoDownAndUpAndATapOnANameListsItsSongs) {
+  BrowserApp h;
+  ASSERT_EQ(h.view(), SongListView);
+  EXPECT_EQ(h.lib().RootFolder, h.music + "/A");
+
+  h.tap(BackX, BarY);
+  EXPECT_EQ(h.view(), FolderView);
+  EXPECT_EQ(h.lib().BrowseFolder, h.music);
+  EXPECT_EQ(h.lib().FolderListRows, 4);
+
+  h.tap(230, folderRowY(2));  // B's marker column: B holds a folder
+  EXPECT_EQ(h.view(), FolderView);
+  EXPECT_EQ(h.lib().BrowseFolder, h.music + "/B");
+  EXPECT_EQ(h.folders().offset, 0);
+
+  h.tap(BackX, BarY);
+  EXPECT_EQ(h.lib().BrowseFolder, h.music);
+
+  h.tap(60, folderRowY(2));  // B's name
+  EXPECT_EQ(h.view(), SongListView);
+  EXPECT_EQ(h.lib().RootFolder, h.music + "/B");
+  EXPECT_EQ(h.lib().RootSongCount, 2);
+  EXPECT_EQ(h.lib().songListTitle, h.music + "/B (2)");
+
+  h.tap(BackX, BarY);
+  h.tap(60, folderRowY(0));  // the browsed folder itself
+  EXPECT_EQ(h.lib().RootFolder, h.music);
+  EXPECT_EQ(h.lib().RootSongCount, 3);
+  h.quit();
+}
+
+TEST(ListTouch, TapsThatAreNotTapsDoNothing) {
+  BrowserApp h;
+  h.tap(BackX, BarY);
+  h.tap(230, folderRowY(3));  // C: no subfolders, so its songs (none)
+  EXPECT_EQ(h.view(), SongListView);
+  EXPECT_EQ(h.lib().RootSongCount, 0);
+  h.tap(BackX, BarY);
+  h.tap(60, folderRowY(6));  // below the last row
+  EXPECT_EQ(h.view(), FolderView);
+  h.tap(60, folderRowY(1), 20);  // too short: contact bounce
+  EXPECT_EQ(h.view(), FolderView);
+  h.press(60, folderRowY(1));  // pressed, slid away, released
+  h.wait(50);
+  h.move(60, folderRowY(1) + 30);
+  h.release(60, folderRowY(1) + 30);
+  EXPECT_EQ(h.view(), FolderView);
+  h.quit();
+}
+
+TEST(ListTouch, QuitAsksFirstAndOnlyOkQuits) {
+  BrowserApp h;
+  h.tap(QuitX, BarY);
+  EXPECT_EQ(h.app->layout.confirmMode, 3);
+  h.tap(CancelX, BarY);
+  EXPECT_EQ(h.app->layout.confirmMode, 0);
+  h.tap(QuitX, BarY);
+  h.press(OkX, BarY);  // slid off OK before lifting
+  h.release(OkX + 100, BarY - 60);
+  h.wait(10);
+  EXPECT_FALSE(h.platform.virtualLoop().quitting());
+  h.tap(OkX, BarY);
+  h.wait(10);
+  EXPECT_TRUE(h.platform.virtualLoop().quitting());
+}
+
+TEST(ListTouch, TheTopRightCornerSendsTheProgramAwayWhateverWasPressed) {
+  BrowserApp h;
+  auto minimised = [&] {
+    const auto& calls = h.platform.recordedWindow().calls();
+    return std::count(calls.begin(), calls.end(), "minimise");
+  };
+  h.press(QuitX, BarY);
+  h.release(235, 5);
+  EXPECT_EQ(minimised(), 1);
+  EXPECT_EQ(h.app->layout.confirmMode, 0);
+  EXPECT_EQ(h.view(), SongListView);
+  h.quit();
+}
+
+TEST(ListTouch, ATapOnASongMarksItsRowUntilTheNextPress) {
+  BrowserApp h;
+  h.tap(100, 60);
+  EXPECT_TRUE(h.app->layout.songMark.chosen);
+  EXPECT_EQ(h.app->layout.songMark.row, 0);
+  EXPECT_NE(h.state().find("\"songMark\":0"), std::string::npos);
+  h.press(100, 200);
+  EXPECT_FALSE(h.app->layout.songMark.chosen);
+  h.quit();
+}
+
+}  // namespace
+}  // namespace kiv::test
