@@ -26,7 +26,7 @@ PlacedLabel placeOnButton(const Surface& label, int buttonX, int buttonTop, int 
 }
 
 void paintMark(App& app, const RowMark& mark) {
-  if (mark.active) fillPixelRect(app, makeBrush(0), mark.x1, mark.y1, mark.x2, mark.y2, MarkLevel);
+  if (mark.active) fillPixelRect(app, app.skin.blackBrush, mark.x1, mark.y1, mark.x2, mark.y2, MarkLevel);
 }
 
 }  // namespace

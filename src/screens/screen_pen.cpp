@@ -23,9 +23,9 @@ void blitPicture(App& app, const Surface& source, int x, int y, uint32_t mode, i
 void fillPixelRect(App& app, const Brush& brush, int x1, int y1, int x2, int y2, int alpha) {
   if (alpha <= 0) return;
   const Geometry& g = app.geometry;
-  const Brush* previous = selectBrush(app.display, &brush);
+  selectBrush(app.display, &brush);
+  if (app.display.selectedBrush != &brush) return;  // not a brush: nothing to fill with
   fillRectLogical(app.display, g.screenWidth, g.screenHeight, x1, y1, x2, y2, alpha, g.drawRotation);
-  if (previous) selectBrush(app.display, previous);
 }
 
 void fillTouchRect(App& app, const Brush& brush, int x1, int y1, int x2, int y2, int alpha) {

@@ -17,7 +17,8 @@ void blitStrip(App& app, const Surface& source, int x, int y, int width, int hei
                uint32_t mode, int alpha);
 // A whole picture at pixel position (x, y).
 void blitPicture(App& app, const Surface& source, int x, int y, uint32_t mode, int alpha);
-// A rectangle in touch units with a brush.
+// A rectangle in touch units with a brush. The display keeps the brush
+// selected, so it must be one of the long-lived ones (skin, status bar).
 void fillTouchRect(App& app, const Brush& brush, int x1, int y1, int x2, int y2, int alpha);
 // The same in pixels.
 void fillPixelRect(App& app, const Brush& brush, int x1, int y1, int x2, int y2, int alpha);

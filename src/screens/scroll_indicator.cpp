@@ -23,7 +23,7 @@ void paintScrollIndicator(App& app) {
     int length = limits.thumbLength;
     int centre = static_cast<int>(static_cast<long long>(g.screenHeight) * list->offset / list->minOffset);
     int top = centre - length / 2;
-    fillPixelRect(app, makeBrush(0), lay.pos.scrollIndicatorX, top, g.screenWidth, top + length,
+    fillPixelRect(app, app.skin.blackBrush, lay.pos.scrollIndicatorX, top, g.screenWidth, top + length,
                   lay.scrollIndicatorAlpha);
   }
   const PointerState& p = app.pointer;

@@ -36,7 +36,7 @@ void paintSearchBand(App& app, int folders, int songs) {
   const int top = (g.touchHeight - BandHeight) / 2 * s, height = BandHeight * s;
   if (lay.bandSaved)
     blit(lay.bandBackground, app.display, 0, top, g.screenWidth, height, 0, top, BlitCopy, AlphaOpaque);
-  fillPixelRect(app, makeBrush(0), 0, top, g.screenWidth, top + height, BandLevel);
+  fillPixelRect(app, app.skin.blackBrush, 0, top, g.screenWidth, top + height, BandLevel);
   char text[96];
   std::snprintf(text, sizeof text, "Searching…\n%d folders, %d songs", folders, songs);
   if (renderText(lay.bandLabel, app.fonts, TextHeight * s, TextWeight, White, text, TextCentre, g.screenWidth,

@@ -55,7 +55,7 @@ void slideTransition(App& app, const Surface& left, const Surface& right, int le
       if (carryMark && mark.active) {
         mark.x1 -= step;
         mark.x2 -= step;
-        fillPixelRect(app, makeBrush(0), mark.x1, mark.y1, mark.x2, mark.y2, MarkLevel);
+        fillPixelRect(app, app.skin.blackBrush, mark.x1, mark.y1, mark.x2, mark.y2, MarkLevel);
       }
     } else {
       const int rest = centred(ws, right);

@@ -28,8 +28,8 @@ void paintTopBar(App& app, int x) {
   if (x <= -app.geometry.screenWidth) return;
   if (!lay.topBarVisible && lay.topBarAlpha == 0) return;
   const int a = lay.topBarAlpha;
-  const Brush black = makeBrush(0);
-  const Brush lightGrey = makeBrush(rgb565(230, 230, 230));
+  const Brush& black = app.skin.blackBrush;
+  const Brush& lightGrey = app.skin.lightGreyBrush;
   const Surface& icons = app.skin.statusIcons;
 
   fillTouchRect(app, black, 0, 0, app.geometry.touchWidth, TopBarHeight, std::min(a, TopBarShade));
