@@ -162,19 +162,32 @@ void BM_CoverWarp(benchmark::State& state) {
 }
 BENCHMARK(BM_CoverWarp)->Arg(0)->Arg(1);
 
-const std::vector<uint8_t>& coverJpeg() {
-  static const std::vector<uint8_t> jpeg = [] {
-    const int n = 1500;
-    std::vector<uint8_t> rgb = test::gradientRgb(n, n);
-    std::mt19937 rng(9);
-    for (auto& v : rgb) v = static_cast<uint8_t>(std::min<unsigned>(255u, v + static_cast<unsigned>(rng() % 24)));  // grain
-    return test::encodeJpeg(rgb, n, n, 90);
-  }();
-  return jpeg;
+// A 1500 x 1500 cover at quality 90. Grain decides how much of the file is
+// entropy-coded detail, which every decoder must read in full whatever the
+// scale: 24 gives about 2.2 bits per pixel (a detailed photograph), 4 a
+// smooth artwork.
+std::vector<uint8_t> makeCover(unsigned grain) {
+  const int n = 1500;
+  std::vector<uint8_t> rgb = test::gradientRgb(n, n);
+  std::mt19937 rng(9);
+  for (auto& v : rgb) v = static_cast<uint8_t>(std::min<unsigned>(255u, v + rng() % grain));
+  return test::encodeJpeg(rgb, n, n, 90);
+}
+
+const std::vector<uint8_t>& coverJpeg(int64_t grain) {
+  static const std::vector<uint8_t> detailed = makeCover(24);
+  static const std::vector<uint8_t> smooth = makeCover(4);
+  return grain == 24 ? detailed : smooth;
+}
+
+void coverArgs(benchmark::internal::Benchmark* b) {
+  for (int grain : {24, 4})
+    for (int box : {152, 420}) b->Args({box, grain});
+  b->ArgNames({"box", "grain"})->Unit(benchmark::kMillisecond);
 }
 
 void BM_CoverLoad(benchmark::State& state) {
-  const auto& jpeg = coverJpeg();
+  const auto& jpeg = coverJpeg(state.range(1));
   const int box = static_cast<int>(state.range(0));
   Surface s;
   for (auto _ : state) {
@@ -182,7 +195,7 @@ void BM_CoverLoad(benchmark::State& state) {
     benchmark::DoNotOptimize(s.pixels.data());
   }
 }
-BENCHMARK(BM_CoverLoad)->Arg(152)->Arg(420)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CoverLoad)->Apply(coverArgs);
 
 // libjpeg-turbo on its own at scale 1/denom into RGB.
 void bareDecode(const std::vector<uint8_t>& jpeg, unsigned denom, RasterImage& out) {
@@ -229,7 +242,7 @@ void boxFilter(const RasterImage& in, int w, int h, std::vector<uint16_t>& out) 
 }
 
 void BM_BareScaledDecodeBox(benchmark::State& state) {
-  const auto& jpeg = coverJpeg();
+  const auto& jpeg = coverJpeg(state.range(1));
   const int box = static_cast<int>(state.range(0));
   const unsigned denom = box <= 1500 / 8 ? 8 : box <= 1500 / 4 ? 4 : box <= 1500 / 2 ? 2 : 1;
   RasterImage decoded;
@@ -240,10 +253,10 @@ void BM_BareScaledDecodeBox(benchmark::State& state) {
     benchmark::DoNotOptimize(pixels.data());
   }
 }
-BENCHMARK(BM_BareScaledDecodeBox)->Arg(152)->Arg(420)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareScaledDecodeBox)->Apply(coverArgs);
 
 void BM_FullDecodeThenScale(benchmark::State& state) {
-  const auto& jpeg = coverJpeg();
+  const auto& jpeg = coverJpeg(state.range(1));
   const int box = static_cast<int>(state.range(0));
   RasterImage decoded, scaled;
   for (auto _ : state) {
@@ -252,7 +265,7 @@ void BM_FullDecodeThenScale(benchmark::State& state) {
     benchmark::DoNotOptimize(scaled.data.data());
   }
 }
-BENCHMARK(BM_FullDecodeThenScale)->Arg(152)->Arg(420)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullDecodeThenScale)->Apply(coverArgs);
 
 }  // namespace
 }  // namespace kiv

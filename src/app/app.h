@@ -17,6 +17,9 @@
 #include "graphics/skin.h"
 #include "library/library.h"
 #include "library/storage_folders.h"
+#include "graphics/font_library.h"
+#include "graphics/skin.h"
+#include "media/album_picture_sizes.h"
 #include "media/cache_worker.h"
 #include "media/media_info_reader.h"
 #include "platform/platform.h"
@@ -66,6 +69,9 @@ struct App {
   FontLibrary fonts;
   Skin skin;
   int displayMethod = 2;  // how the display reaches the screen
+  FontLibrary fonts;
+  Skin skin;
+  AlbumPictureSizes pictureSizes;
   Layout layout;
   LibraryEnvironment libraryEnv;
   Library library;

@@ -81,7 +81,7 @@ PlatformOptions platformOptions(const Options& o) {
 }
 
 // The window's whole life on the given platform.
-int runWindow(Platform& platform, const Options& o) {
+int runWindow(Platform& platform, const Options& o, SignalWatch* signals) {
   AppPaths paths = appPaths(o);
   App app(platform, paths);
   if (!o.deviceRoot.empty()) app.libraryEnv.deviceRoot = o.deviceRoot;
@@ -116,8 +116,7 @@ int runWindow(Platform& platform, const Options& o) {
       }
     }
   } else {
-    SignalWatch signals;
-    signals.start(platform.loop());
+    if (signals) signals->start(platform.loop());
     code = platform.loop().quitting() ? app.lifecycle.exitCode : platform.loop().run();
   }
   platform.instance().release();
@@ -153,10 +152,12 @@ int runProgram(int argc, char** argv) {
   PlatformOptions po = platformOptions(o);
   if (o.headless) {
     HeadlessPlatform platform(po);
-    return runWindow(platform, o);
+    return runWindow(platform, o, nullptr);
   }
+  // Before any thread exists, so none of them takes the signals.
+  SignalWatch signals;
   std::unique_ptr<Platform> platform = makeLinuxPlatform(po);
-  return runWindow(*platform, o);
+  return runWindow(*platform, o, &signals);
 }
 
 }  // namespace kiv

@@ -34,6 +34,8 @@ void finishGeometry(App& app) {
   KernelVersion v = kernelVersion();
   finishGeometry(app.geometry, app.display, app.displayMethod, v.major, v.minor,
                  [&app](const std::string& line) { app.log.write(line); });
+  app.pictureSizes = albumPictureSizes(app.geometry.screenWidth, app.geometry.screenHeight, app.geometry.uiScale,
+                                       app.settings.FullScreenAlbum);
 }
 
 void suspendOutput(App& app) { suspendOutput(app.display); }
@@ -48,7 +50,14 @@ void closeDisplayStep(App& app) { closeDisplay(app.display); }
 void clearScreen(App& app) {
   if (!app.display.backBuffer.empty()) clearBackBuffer(app.display, 0);
 }
-void loadSkinStep(App& app) { readSignalStrength(app); }
+void loadSkinStep(App& app) {
+  const Geometry& g = app.geometry;
+  SkinRequest request{findSkinFolder(app.paths.skinDir, g.uiScale), app.paths.cacheDir, g.screenWidth,
+                      g.screenHeight, g.uiScale, app.pictureSizes.albumPictureSide,
+                      app.pictureSizes.smallPictureSide};
+  loadSkin(app.skin, request, app.display, app.fonts, [&app](const std::string& line) { app.debug("%s", line.c_str()); });
+  readSignalStrength(app);
+}
 int queryDisplayRotation(App& app) { return queryDisplayRotation(app.platform.window()); }
 
 }  // namespace kiv

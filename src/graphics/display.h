@@ -14,7 +14,7 @@ class FrameOutput;
 
 // The four ways a blit treats its source pixels.
 enum : uint32_t {
-  BlitCopy = 0x00CC0020,  // the source-copy raster code of the original platform
+  BlitCopy = 0x00CC0020,  // the classic source-copy raster operation code
   BlitBlend = 1001,
   BlitKeyed = 1002,       // key: the source's first pixel
   BlitKeyedAlpha = 1003,  // key: the source pixel at (srcX, srcY)
@@ -45,7 +45,15 @@ struct Brush {
 
 inline Brush makeBrush(uint16_t colour) { return Brush{BrushKind, colour}; }
 
+// The view and corner pointers point into backBuffer, so a Display can be
+// moved (the buffer moves with it) but not copied.
 struct Display {
+  Display() = default;
+  Display(const Display&) = delete;
+  Display& operator=(const Display&) = delete;
+  Display(Display&&) = default;
+  Display& operator=(Display&&) = default;
+
   // Physical back buffer, physWidth * physHeight pixels. Steps are in bytes:
   // pixelStep between horizontal neighbours (2), rowStep between rows.
   std::vector<uint16_t> backBuffer;

@@ -1,5 +1,6 @@
 // Opening the Display on a frame output, and stopping and restarting the
-// output as the window loses and regains the front.
+// output as the window loses and regains the front. The hardware buttons need
+// no grabbing here: keys go to whichever window has the focus.
 #pragma once
 
 #include <string>

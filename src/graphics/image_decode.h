@@ -6,6 +6,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace kiv {
@@ -14,12 +17,31 @@ enum class ImageFormat { Unknown, Jpeg, Png, Bmp };
 
 ImageFormat sniffImageFormat(const uint8_t* data, size_t size);
 
+// Decoded samples are written in full before they are read, so their
+// buffers skip the zero-filling a plain vector would do.
+template <class T>
+struct UninitialisedAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = UninitialisedAllocator<U>;
+  };
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+using SampleBuffer = std::vector<uint8_t, UninitialisedAllocator<uint8_t>>;
+
 // Rows packed; channels 3 (R, G, B) or 4 (R, G, B, A, not premultiplied).
 struct RasterImage {
   int width = 0;
   int height = 0;
   int channels = 0;
-  std::vector<uint8_t> data;
+  SampleBuffer data;
 };
 
 // Turns a picture's own size into the size wanted; false refuses the
@@ -47,6 +69,6 @@ bool decodeBmp(const uint8_t* data, size_t size, const FitTarget& fit, RasterIma
 bool resampleArea(const RasterImage& in, int width, int height, RasterImage& out);
 
 // Resizes without throwing; false when memory is short.
-bool growBuffer(std::vector<uint8_t>& buffer, size_t bytes);
+bool growBuffer(SampleBuffer& buffer, size_t bytes);
 
 }  // namespace kiv

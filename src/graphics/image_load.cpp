@@ -21,7 +21,7 @@ bool withinLimit(int width, int height) {
   return width > 0 && height > 0 && int64_t{width} * height <= MaxImagePixels;
 }
 
-bool readWholeFile(const char* path, std::vector<uint8_t>& bytes) {
+bool readWholeFile(const char* path, SampleBuffer& bytes) {
   std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path, "rb"), std::fclose);
   if (!file) return false;
   struct stat info;
@@ -116,7 +116,7 @@ int loadImage(Surface& surface, const Display* display, const char* path, int fi
   if (path == nullptr) return snapshot(surface, display);
   surface.width = surface.height = 0;
   surface.alphaSize = 0;
-  std::vector<uint8_t> bytes;
+  SampleBuffer bytes;
   if (!readWholeFile(path, bytes)) return 0;
   return loadImageData(surface, bytes.data(), bytes.size(), fitMode, boxWidth, boxHeight);
 }

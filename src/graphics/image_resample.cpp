@@ -3,10 +3,11 @@
 #include <stdexcept>
 
 #include "graphics/image_decode.h"
+#include "graphics/pixel.h"
 
 namespace kiv {
 
-bool growBuffer(std::vector<uint8_t>& buffer, size_t bytes) {
+bool growBuffer(SampleBuffer& buffer, size_t bytes) {
   try {
     buffer.resize(bytes);
   } catch (const std::bad_alloc&) {
@@ -26,13 +27,15 @@ constexpr int WeightBits = 12;  // the weights of one target pixel sum to 4096
 // of a source pixel, source s spans [s*to, (s+1)*to) and target t spans
 // [t*from, (t+1)*from).
 struct AxisTaps {
-  int taps = 0;  // weights per target, padded with zeros
+  int taps = 0;  // weight slots per target; count says how many are used
   std::vector<int> first;
+  std::vector<int> count;
   std::vector<uint16_t> weights;
 
   bool build(int from, int to) {
     try {
       first.assign(to, 0);
+      count.assign(to, 0);
       taps = 0;
       for (int t = 0; t < to; ++t) {
         const int64_t s0 = int64_t{t} * from / to;
@@ -52,6 +55,7 @@ struct AxisTaps {
         const int64_t s = s0 + k;
         const int64_t overlap = std::min((s + 1) * to, hi) - std::max(s * to, lo);
         if (overlap <= 0) break;
+        count[t] = k + 1;
         covered += overlap;
         // Rounded cumulative weights, so each target's sum is exact.
         const int64_t upTo = (covered * (1 << WeightBits) + from / 2) / from;
@@ -63,16 +67,42 @@ struct AxisTaps {
   }
 };
 
+KIV_PIXEL_LOOP void accumulateRow(uint32_t* __restrict acc, const uint8_t* __restrict line,
+                                  uint32_t weight, size_t n) {
+  for (size_t i = 0; i < n; ++i) acc[i] += weight * line[i];
+}
+
+KIV_PIXEL_LOOP void toFixedPoint(uint16_t* __restrict mid, const uint32_t* __restrict acc,
+                                 size_t n) {
+  for (size_t i = 0; i < n; ++i) mid[i] = static_cast<uint16_t>((acc[i] + 128) >> 8);
+}
+
+// One row of 8.4 fixed-point samples to 8 bits; the channel count is fixed
+// so the accumulators stay in registers.
+template <int C>
+void horizontalPass(const uint16_t* line, const AxisTaps& xt, int width, uint8_t* dst) {
+  for (int x = 0; x < width; ++x, dst += C) {
+    const uint16_t* w = xt.weights.data() + static_cast<size_t>(x) * xt.taps;
+    const uint16_t* p = line + static_cast<size_t>(xt.first[x]) * C;
+    uint32_t acc[C] = {};
+    for (int t = 0; t < xt.count[x]; ++t, p += C)
+      for (int k = 0; k < C; ++k) acc[k] += w[t] * uint32_t{p[k]};
+    for (int k = 0; k < C; ++k)
+      dst[k] = static_cast<uint8_t>(std::min<uint32_t>((acc[k] + (1u << 15)) >> 16, 255));
+  }
+}
+
 }  // namespace
 
 bool resampleArea(const RasterImage& in, int width, int height, RasterImage& out) {
   const int c = in.channels;
-  if (width <= 0 || height <= 0 || in.width <= 0 || in.height <= 0) return false;
+  if (width <= 0 || height <= 0 || in.width <= 0 || in.height <= 0 || (c != 3 && c != 4))
+    return false;
   AxisTaps xt, yt;
   if (!xt.build(in.width, width) || !yt.build(in.height, height)) return false;
 
   // Colour weighted by alpha, so transparent pixels add no colour.
-  std::vector<uint8_t> premultiplied;
+  SampleBuffer premultiplied;
   const uint8_t* src = in.data.data();
   if (c == 4) {
     if (!growBuffer(premultiplied, in.data.size())) return false;
@@ -85,42 +115,34 @@ bool resampleArea(const RasterImage& in, int width, int height, RasterImage& out
     src = premultiplied.data();
   }
 
-  // Horizontal pass into 8.4 fixed point, then the vertical pass.
-  std::vector<uint16_t> rows;
-  try {
-    rows.resize(static_cast<size_t>(width) * in.height * c);
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-  for (int y = 0; y < in.height; ++y) {
-    const uint8_t* line = src + static_cast<size_t>(y) * in.width * c;
-    uint16_t* dst = rows.data() + static_cast<size_t>(y) * width * c;
-    for (int x = 0; x < width; ++x) {
-      const uint16_t* w = xt.weights.data() + static_cast<size_t>(x) * xt.taps;
-      const uint8_t* p = line + static_cast<size_t>(xt.first[x]) * c;
-      for (int k = 0; k < c; ++k) {
-        uint32_t acc = 0;
-        for (int t = 0; t < xt.taps && w[t]; ++t) acc += w[t] * uint32_t{p[t * c + k]};
-        dst[x * c + k] = static_cast<uint16_t>((acc + 128) >> 8);
-      }
-    }
-  }
   out.width = width;
   out.height = height;
   out.channels = c;
   if (!growBuffer(out.data, static_cast<size_t>(width) * height * c)) return false;
-  const size_t rowLength = static_cast<size_t>(width) * c;
-  std::vector<uint32_t> acc(rowLength);
+  // Each target row: the vertical average of its source rows (whole rows,
+  // which vectorise) into 8.4 fixed point, then the horizontal average.
+  const size_t inLength = static_cast<size_t>(in.width) * c;
+  std::vector<uint32_t> acc;
+  std::vector<uint16_t> mid;
+  try {
+    acc.resize(inLength);
+    mid.resize(inLength);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
   for (int y = 0; y < height; ++y) {
     std::fill(acc.begin(), acc.end(), 0u);
     const uint16_t* w = yt.weights.data() + static_cast<size_t>(y) * yt.taps;
-    for (int t = 0; t < yt.taps && w[t]; ++t) {
-      const uint16_t* line = rows.data() + static_cast<size_t>(yt.first[y] + t) * rowLength;
-      for (size_t i = 0; i < rowLength; ++i) acc[i] += w[t] * uint32_t{line[i]};
+    for (int t = 0; t < yt.count[y]; ++t) {
+      accumulateRow(acc.data(), src + static_cast<size_t>(yt.first[y] + t) * inLength, w[t],
+                    inLength);
     }
-    uint8_t* dst = out.data.data() + static_cast<size_t>(y) * rowLength;
-    for (size_t i = 0; i < rowLength; ++i)
-      dst[i] = static_cast<uint8_t>(std::min<uint32_t>((acc[i] + (1u << 15)) >> 16, 255));
+    toFixedPoint(mid.data(), acc.data(), inLength);
+    uint8_t* dst = out.data.data() + static_cast<size_t>(y) * width * c;
+    if (c == 3)
+      horizontalPass<3>(mid.data(), xt, width, dst);
+    else
+      horizontalPass<4>(mid.data(), xt, width, dst);
   }
   if (c == 4) {
     uint8_t* p = out.data.data();

@@ -3,11 +3,16 @@
 
 #include <cstdint>
 
-// x86-64's baseline (SSE2) has no 32-bit lane multiply, so the hot pixel
-// loops are also built for AVX2 and the loader picks the variant the
-// processor runs. Elsewhere (ARM NEON) the plain build vectorises.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define KIV_PIXEL_LOOP __attribute__((target_clones("avx2", "default")))
+// The hot pixel loops are vectorised whatever the build's optimisation
+// level. x86-64's baseline (SSE2) has no 32-bit lane multiply, so there they
+// are also built for AVX2 and the loader picks what the processor runs.
+#if defined(__GNUC__) && !defined(__clang__)
+#define KIV_VECTORISE optimize("tree-vectorize", "vect-cost-model=dynamic")
+#if defined(__x86_64__)
+#define KIV_PIXEL_LOOP __attribute__((target_clones("avx2", "default"), KIV_VECTORISE))
+#else
+#define KIV_PIXEL_LOOP __attribute__((KIV_VECTORISE))
+#endif
 #else
 #define KIV_PIXEL_LOOP
 #endif

@@ -72,10 +72,10 @@ std::span<const uint8_t> MediaFile::head(uint64_t n) {
 std::span<const uint8_t> MediaFile::tail() {
   if (fd_ < 0) return {};
   if (!tailRead_) {
-    tailRead_ = true;
     size_t n = static_cast<size_t>(std::min<uint64_t>(TailSize, size_));
     tail_.resize(n);
     tail_.resize(readAt(size_ - n, tail_.data(), n));
+    tailRead_ = true;
   }
   return tail_;
 }

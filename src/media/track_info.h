@@ -13,6 +13,8 @@ struct TrackInfo {
   std::string album;
   int32_t year = 0;         // ID3v1 only
   int32_t trackNumber = 0;
+
+  bool operator==(const TrackInfo&) const = default;
 };
 
 }  // namespace kiv

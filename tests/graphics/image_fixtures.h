@@ -24,8 +24,12 @@ inline std::vector<uint8_t> gradientRgb(int w, int h) {
   return rgb;
 }
 
-inline std::vector<uint8_t> encodeJpeg(const std::vector<uint8_t>& rgb, int w, int h,
-                                       int quality = 90) {
+// samples: w * h * components bytes in the colour space given (JCS_RGB,
+// JCS_GRAYSCALE, or JCS_CMYK with Adobe's inverted inks).
+inline std::vector<uint8_t> encodeJpeg(const std::vector<uint8_t>& samples, int w, int h,
+                                       int quality = 90, J_COLOR_SPACE space = JCS_RGB,
+                                       bool progressive = false) {
+  const int components = space == JCS_GRAYSCALE ? 1 : space == JCS_CMYK ? 4 : 3;
   jpeg_compress_struct info;
   jpeg_error_mgr errors;
   info.err = jpeg_std_error(&errors);
@@ -35,13 +39,15 @@ inline std::vector<uint8_t> encodeJpeg(const std::vector<uint8_t>& rgb, int w, i
   jpeg_mem_dest(&info, &buffer, &size);
   info.image_width = static_cast<JDIMENSION>(w);
   info.image_height = static_cast<JDIMENSION>(h);
-  info.input_components = 3;
-  info.in_color_space = JCS_RGB;
+  info.input_components = components;
+  info.in_color_space = space;
   jpeg_set_defaults(&info);
   jpeg_set_quality(&info, quality, TRUE);
+  if (progressive) jpeg_simple_progression(&info);
   jpeg_start_compress(&info, TRUE);
   while (info.next_scanline < info.image_height) {
-    JSAMPROW row = const_cast<uint8_t*>(&rgb[static_cast<size_t>(info.next_scanline) * w * 3]);
+    JSAMPROW row = const_cast<uint8_t*>(
+        &samples[static_cast<size_t>(info.next_scanline) * w * components]);
     jpeg_write_scanlines(&info, &row, 1);
   }
   jpeg_finish_compress(&info);

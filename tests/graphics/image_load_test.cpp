@@ -48,6 +48,24 @@ TEST_F(ImageLoad, AlphaPngKeepsItsSizeAndGetsLevels) {
   EXPECT_EQ(s.pixels[3], 0xFFFF);
 }
 
+TEST_F(ImageLoad, AlphaPngScaledIntoABoxKeepsItsMask) {
+  // Left half opaque green, right half transparent: scaled up, the mask
+  // keeps its halves and the colour does not darken towards the edge.
+  std::vector<uint8_t> rgba(8 * 8 * 4, 0);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 4; ++x) {
+      rgba[(y * 8 + x) * 4 + 1] = 255;
+      rgba[(y * 8 + x) * 4 + 3] = 255;
+    }
+  const auto png = encodePng(rgba.data(), 8, 8, PNG_FORMAT_RGBA);
+  Surface s;
+  ASSERT_EQ(loadImageData(s, png.data(), png.size(), FitBox, 16, 16), 1);
+  ASSERT_EQ(s.alphaSize, 256u);
+  EXPECT_EQ(s.alpha[5 * 16 + 0], 32);
+  EXPECT_EQ(s.alpha[5 * 16 + 15], 0);
+  EXPECT_EQ(s.pixels[5 * 16 + 7], rgb565(0, 255, 0));
+}
+
 TEST_F(ImageLoad, PngVariantsAreExpanded) {
   const uint8_t grey[] = {0, 128, 255};
   const uint8_t paletteIndex[] = {0, 1, 1};
@@ -111,6 +129,44 @@ TEST_F(ImageLoad, ScaledJpegKeepsThePicture) {
   EXPECT_GT(red(s.pixels[159]), 232u);
   EXPECT_LT(green(s.pixels[0]), 16u);
   EXPECT_GT(green(s.pixels[119 * 160]), 232u);
+}
+
+TEST_F(ImageLoad, GreyAndCmykJpegsBecomeRgb) {
+  const std::vector<uint8_t> grey(16 * 16, 200);
+  std::vector<uint8_t> inks(16 * 16 * 4);
+  for (size_t i = 0; i < inks.size(); i += 4) {  // red, as Adobe stores it
+    inks[i] = 255;
+    inks[i + 1] = 0;
+    inks[i + 2] = 0;
+    inks[i + 3] = 255;
+  }
+  Surface s;
+  const auto g = encodeJpeg(grey, 16, 16, 95, JCS_GRAYSCALE);
+  ASSERT_EQ(loadImageData(s, g.data(), g.size(), FitNative, 0, 0), 1);
+  EXPECT_EQ(s.pixels[17], rgb565(200, 200, 200));
+  const auto c = encodeJpeg(inks, 16, 16, 95, JCS_CMYK);
+  ASSERT_EQ(loadImageData(s, c.data(), c.size(), FitBox, 8, 8), 1);
+  EXPECT_EQ(s.width, 8);
+  EXPECT_GE(s.pixels[9] >> 11, 30);
+  EXPECT_LE((s.pixels[9] >> 5) & 63, 2);
+}
+
+TEST_F(ImageLoad, BuffersAreReusedWhenTheyAreLargeEnough) {
+  const auto big = encodeJpeg(gradientRgb(64, 64), 64, 64);
+  const auto small = encodeJpeg(gradientRgb(16, 16), 16, 16);
+  Surface s;
+  ASSERT_EQ(loadImageData(s, big.data(), big.size(), FitNative, 0, 0), 1);
+  const uint16_t* buffer = s.pixels.data();
+  ASSERT_EQ(loadImageData(s, small.data(), small.size(), FitNative, 0, 0), 1);
+  ASSERT_EQ(loadImageData(s, big.data(), big.size(), FitNative, 0, 0), 1);
+  EXPECT_EQ(s.pixels.data(), buffer);
+  Surface warped;
+  warpSurface(warped, s, 0, 0, 40, 10, 0, 60, 40, 50, 0, true, true);
+  const uint16_t* warpBuffer = warped.pixels.data();
+  const uint8_t* warpAlpha = warped.alpha.data();
+  warpSurface(warped, s, 0, 0, 40, 10, 0, 60, 40, 50, 0, true, true);
+  EXPECT_EQ(warped.pixels.data(), warpBuffer);
+  EXPECT_EQ(warped.alpha.data(), warpAlpha);
 }
 
 TEST_F(ImageLoad, FormatComesFromTheContentNotTheName) {
@@ -207,6 +263,36 @@ TEST(ImageResample, AveragesAreasAndWeighsColourByAlpha) {
   for (int i = 0; i < 6; ++i) EXPECT_EQ(out.data[3 * i + 1], 20);
 }
 
+// Against a direct evaluation of the area average in floating point.
+TEST(ImageResample, MatchesTheExactAreaAverage) {
+  std::mt19937 rng(5);
+  const int sizes[][4] = {{61, 47, 50, 38}, {750, 7, 420, 3}, {5, 3, 13, 11}, {9, 9, 4, 6}};
+  for (const auto& z : sizes) {
+    RasterImage in{z[0], z[1], 3, {}};
+    in.data.resize(static_cast<size_t>(z[0]) * z[1] * 3);
+    for (auto& v : in.data) v = static_cast<uint8_t>(rng());
+    RasterImage out;
+    ASSERT_TRUE(resampleArea(in, z[2], z[3], out));
+    auto cover = [](int s, int t, int from, int to) {  // overlap of source s with target t
+      const double lo = std::max(double(s), double(t) * from / to);
+      const double hi = std::min(double(s + 1), double(t + 1) * from / to);
+      return std::max(0.0, hi - lo);
+    };
+    for (int ty = 0; ty < z[3]; ++ty)
+      for (int tx = 0; tx < z[2]; ++tx) {
+        double sum = 0, area = 0;
+        for (int sy = 0; sy < z[1]; ++sy)
+          for (int sx = 0; sx < z[0]; ++sx) {
+            const double w = cover(sx, tx, z[0], z[2]) * cover(sy, ty, z[1], z[3]);
+            sum += w * in.data[(static_cast<size_t>(sy) * z[0] + sx) * 3 + 1];
+            area += w;
+          }
+        ASSERT_NEAR(out.data[(static_cast<size_t>(ty) * z[2] + tx) * 3 + 1], sum / area, 1.01)
+            << z[0] << "x" << z[1] << " -> " << z[2] << "x" << z[3] << " at " << tx << "," << ty;
+      }
+  }
+}
+
 // Truncations and flipped bytes of real files give a result, never a crash
 // or a half-made Surface; the sanitizer build checks the memory side.
 TEST(ImageCorpus, CorruptFilesNeverBreakTheLoader) {
@@ -214,7 +300,7 @@ TEST(ImageCorpus, CorruptFilesNeverBreakTheLoader) {
   std::vector<uint8_t> rgba(37 * 23 * 4);
   for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<uint8_t>(i * 7);
   const std::vector<std::vector<uint8_t>> originals = {
-      encodeJpeg(rgb, 37, 23), encodePng(rgba.data(), 37, 23, PNG_FORMAT_RGBA),
+      encodeJpeg(rgb, 37, 23), encodeJpeg(rgb, 37, 23, 80, JCS_RGB, true), encodePng(rgba.data(), 37, 23, PNG_FORMAT_RGBA),
       encodePng(rgb.data(), 37, 23, PNG_FORMAT_RGB), encodeBmp(rgb, 37, 23, 24),
       encodeBmp(rgb, 37, -23, 32)};
   std::mt19937 rng(11);

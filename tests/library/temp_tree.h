@@ -1,6 +1,8 @@
 // A throw-away folder tree for library tests, removed afterwards.
 #pragma once
 
+#include "support/temp_dir.h"  // readFile
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -51,10 +53,5 @@ class TempTree {
  private:
   std::string root_;
 };
-
-inline std::string readFile(const std::string& path) {
-  std::ifstream in(path);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 }  // namespace kiv::test

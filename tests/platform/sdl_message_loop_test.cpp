@@ -30,17 +30,19 @@ class SdlMessageLoopTest : public ::testing::Test {
 TEST_F(SdlMessageLoopTest, PostsFromAnotherThreadWakeTheWaitingLoop) {
   std::vector<Message> got;
   loop->setHandler([&](const Message& m) {
+    if (m.id == 0x8004) loop->quit(7);
     if (m.id >= 0x8000) got.push_back(m);
   });
   // No timers: the loop blocks in SDL until the thread's posts wake it.
   std::thread poster([&] {
     SDL_Delay(50);
     for (uintptr_t i = 0; i < 3; ++i) loop->post(0x8001 + i, i, -static_cast<intptr_t>(i));
-    loop->post(MsgQuit, 7);
+    loop->post(0x8004);
+    loop->post(0x8005);  // after quit: not handled
   });
   EXPECT_EQ(loop->run(), 7);
   poster.join();
-  ASSERT_EQ(got.size(), 3u);
+  ASSERT_EQ(got.size(), 4u);
   for (uintptr_t i = 0; i < 3; ++i) {
     EXPECT_EQ(got[i].id, 0x8001 + i);
     EXPECT_EQ(got[i].wParam, i);

@@ -19,21 +19,38 @@ namespace {
 
 constexpr uint16_t Bars[] = {0xF800, 0x07E0, 0x001F, 0xFFFF};  // red, green, blue, white
 
-bool readRgb(const std::string& path, std::vector<uint8_t>& rgb, int& width) {
+// The whole X screen as RGB565, through a screenshot.
+struct Screen {
+  std::vector<uint8_t> rgb;
+  int width = 0;
+  uint16_t at(int x, int y) const {
+    size_t i = (static_cast<size_t>(y) * width + x) * 3;
+    if (i + 2 >= rgb.size()) return 0;
+    return static_cast<uint16_t>((rgb[i] >> 3) << 11 | (rgb[i + 1] >> 2) << 5 | rgb[i + 2] >> 3);
+  }
+};
+
+bool readScreen(const std::string& path, Screen& screen) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
   image.format = PNG_FORMAT_RGB;
-  rgb.resize(PNG_IMAGE_SIZE(image));
-  width = static_cast<int>(image.width);
-  return png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) != 0;
+  screen.rgb.resize(PNG_IMAGE_SIZE(image));
+  screen.width = static_cast<int>(image.width);
+  return png_image_finish_read(&image, nullptr, screen.rgb.data(), 0, nullptr) != 0;
+}
+
+// Null when the test is not to run here.
+const char* useX11() {
+  const char* display = std::getenv("KIV_X11_DISPLAY");
+  if (!display) return nullptr;
+  setenv("DISPLAY", display, 1);
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  return display;
 }
 
 TEST(SdlOnX11, ShowsTheFrameAndDeliversRealKeysAndClicks) {
-  const char* display = std::getenv("KIV_X11_DISPLAY");
-  if (!display) GTEST_SKIP() << "no X display given";
-  setenv("DISPLAY", display, 1);
-  setenv("SDL_VIDEODRIVER", "x11", 1);
+  if (!useX11()) GTEST_SKIP() << "no X display given";
   test::TempDir dir;
   std::string title = "KIV e2e " + std::to_string(getpid());
 
@@ -88,18 +105,47 @@ TEST(SdlOnX11, ShowsTheFrameAndDeliversRealKeysAndClicks) {
   EXPECT_EQ(pointX(got[4].lParam), 20);
   EXPECT_EQ(pointY(got[4].lParam), 30);
 
-  std::vector<uint8_t> rgb;
-  int rootWidth = 0;
-  ASSERT_TRUE(readRgb(shot, rgb, rootWidth)) << shot;
+  Screen screen;
+  ASSERT_TRUE(readScreen(shot, screen)) << shot;
   int left = 0, top = 0;
   SDL_GetWindowPosition(window.sdlWindow(), &left, &top);
   // The server's 24-bit pixels, taken back to RGB565, are the bars exactly.
-  for (int bar = 0; bar < 4; ++bar) {
-    size_t at = (static_cast<size_t>(top + 160) * rootWidth + left + bar * 60 + 30) * 3;
-    ASSERT_LT(at + 2, rgb.size());
-    uint16_t shown = static_cast<uint16_t>((rgb[at] >> 3) << 11 | (rgb[at + 1] >> 2) << 5 | rgb[at + 2] >> 3);
-    EXPECT_EQ(shown, Bars[bar]) << "bar " << bar;
+  for (int bar = 0; bar < 4; ++bar)
+    EXPECT_EQ(screen.at(left + bar * 60 + 30, top + 160), Bars[bar]) << "bar " << bar;
+}
+
+TEST(SdlOnX11, FullScreenCoversTheWholeScreenWithoutAWindowManager) {
+  if (!useX11()) GTEST_SKIP() << "no X display given";
+  test::TempDir dir;
+  SdlSession sdl;
+  ASSERT_TRUE(sdl.videoReady()) << sdl.error();
+  SdlWindowHost window(sdl, SdlWindowOptions{240, 320, 0, true});
+  ASSERT_TRUE(window.create("KIV")) << window.error();
+  // The script's server is 480 x 640.
+  EXPECT_EQ(window.screenMetrics().width, 240);
+  EXPECT_EQ(window.screenMetrics().height, 320);
+  SdlWindowOutput output(window);
+  int width = 0, height = 0;
+  ASSERT_TRUE(output.open(width, height)) << output.error();
+  ASSERT_EQ(width, 480);
+  ASSERT_EQ(height, 640);
+  std::vector<uint16_t> frame(480 * 640);
+  for (int y = 0; y < 640; ++y)
+    for (int x = 0; x < 480; ++x) frame[y * 480 + x] = Bars[(y / 320) * 2 + x / 240];
+  window.show();
+  for (int i = 0; i < 20; ++i) {
+    SDL_PumpEvents();
+    output.present(frame.data(), 480, 640);
+    SDL_Delay(20);
   }
+  std::string shot = dir / "shot.png";
+  ASSERT_EQ(std::system(("import -window root '" + shot + "'").c_str()), 0);
+  Screen screen;
+  ASSERT_TRUE(readScreen(shot, screen));
+  EXPECT_EQ(screen.at(0, 0), Bars[0]);
+  EXPECT_EQ(screen.at(479, 0), Bars[1]);
+  EXPECT_EQ(screen.at(0, 639), Bars[2]);
+  EXPECT_EQ(screen.at(479, 639), Bars[3]);
 }
 
 }  // namespace

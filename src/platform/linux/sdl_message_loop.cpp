@@ -1,8 +1,7 @@
 // Implements: posting from any thread (a queue of our own, woken through
 // one SDL user event, so no post is lost when SDL's queue is full), timers
 // by id on SDL's millisecond clock, waiting until the nearest timer
-// deadline, translated input, quit (also by a posted MsgQuit, whose wParam
-// is the exit code).
+// deadline, translated input, quit.
 // Leaves out: sending messages synchronously (callers call the handler),
 // messages for other windows (there is one).
 #include "platform/linux/sdl_message_loop.h"
@@ -50,10 +49,6 @@ bool SdlMessageLoop::quitting() const { return quitting_; }
 
 void SdlMessageLoop::deliver(const Message& message) {
   if (quitting_) return;
-  if (message.id == MsgQuit) {
-    quit(static_cast<int>(message.wParam));
-    return;
-  }
   if (handler_) handler_(message);
 }
 

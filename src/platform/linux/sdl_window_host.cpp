@@ -39,14 +39,28 @@ bool SdlWindowHost::create(const std::string& title) {
     return false;
   }
   uint32_t flags = SDL_WINDOW_HIDDEN;
-  if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             options_.width, options_.height, flags);
+  int width = options_.width, height = options_.height;
+  SDL_DisplayMode desktop;
+  if (options_.fullscreen) {
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Made at the desktop's size, the window covers the screen even where
+    // no window manager grants full screen (a bare X server on a kiosk).
+    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+      width = desktop.w;
+      height = desktop.h;
+    }
+  }
+  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                             height, flags);
   if (!window_) {
     error_ = SDL_GetError();
     return false;
   }
-  SDL_GetWindowSizeInPixels(window_, &panelWidth_, &panelHeight_);
+  // SDL may report the full-screen size only once the window is mapped;
+  // the panel is the size the window was made at.
+  panelWidth_ = width;
+  panelHeight_ = height;
+  if (!options_.fullscreen) SDL_GetWindowSizeInPixels(window_, &panelWidth_, &panelHeight_);
   return true;
 }
 
@@ -87,8 +101,11 @@ void SdlWindowHost::setBusyCursor(bool busy) {
 void SdlWindowHost::messageBox(const std::string& title, const std::string& text) {
   // Where no box can be shown (no display, no fonts) stderr still tells.
   std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+  // A hidden window (start-up failures come before the first showing) would
+  // hide its box with it under some window managers.
+  SDL_Window* parent = window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) ? window_ : nullptr;
   if (sdl_.videoReady())
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), window_);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), parent);
 }
 
 void SdlWindowHost::panelSize(int& width, int& height) const {

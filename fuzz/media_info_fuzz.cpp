@@ -1,0 +1,42 @@
+// Any bytes as a song: measuring it and reading its tags (picture extraction
+// included) must neither crash nor read out of bounds.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "media/media_info_reader.h"
+
+namespace {
+
+struct Scratch {
+  int fd = -1;
+  std::string songPath, picturePath;
+
+  Scratch() {
+    fd = memfd_create("kiv-fuzz-song", MFD_CLOEXEC);
+    songPath = "/proc/self/fd/" + std::to_string(fd);
+    char folder[] = "/tmp/kiv-fuzz-XXXXXX";
+    if (fd < 0 || mkdtemp(folder) == nullptr) std::abort();
+    picturePath = std::string(folder) + "/picture";
+  }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static Scratch scratch;
+  if (ftruncate(scratch.fd, 0) != 0 || pwrite(scratch.fd, data, size, 0) != ssize_t(size))
+    std::abort();
+  kiv::MediaInfoReader reader;
+  std::lock_guard hold(reader.objectLock());
+  reader.open(scratch.songPath);
+  (void)reader.durationMs();
+  kiv::TrackInfo info;
+  // The size's low bit picks the picture mode, so both paths are explored.
+  reader.readTags(info, size & 1, scratch.picturePath);
+  reader.close();
+  return 0;
+}

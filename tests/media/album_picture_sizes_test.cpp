@@ -1,0 +1,25 @@
+#include "media/album_picture_sizes.h"
+
+#include <gtest/gtest.h>
+
+using namespace kiv;
+
+TEST(AlbumPictureSizes, FollowTheScreen) {
+  struct Case {
+    int w, h, u;
+    uint8_t full;
+    int side, cover, small;
+    uint8_t fullAfter;
+  } cases[] = {
+      {320, 240, 1, 0, 210, 152, 33, 0}, {320, 240, 1, 1, 240, 182, 33, 1},
+      {240, 240, 1, 1, 210, 152, 33, 0}, {480, 640, 2, 0, 420, 304, 66, 0},
+  };
+  for (const Case& c : cases) {
+    uint8_t full = c.full;
+    AlbumPictureSizes s = albumPictureSizes(c.w, c.h, c.u, full);
+    EXPECT_EQ(s.albumPictureSide, c.side) << c.w << "x" << c.h;
+    EXPECT_EQ(s.coverSide, c.cover) << c.w << "x" << c.h;
+    EXPECT_EQ(s.smallPictureSide, c.small);
+    EXPECT_EQ(full, c.fullAfter);
+  }
+}

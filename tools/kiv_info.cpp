@@ -1,0 +1,207 @@
+// kiv-info: shows, one JSON line per file, what the player learns about a
+// music file: stream kind, duration, format and tags. It runs the player's
+// own reader, so what it prints is what the player shows.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "media/media_info_reader.h"
+
+namespace {
+
+constexpr const char* Usage = "Usage: kiv-info [--fast-pictures] [--extract-picture OUT] FILE...\n";
+constexpr const char* Help =
+    "Prints one line of JSON per FILE with what KIV sees in it: the kind of\n"
+    "stream (\"mpeg\", \"wav\" or \"none\"), its duration and format, the ID3 tags,\n"
+    "and the title the song lists show.\n"
+    "\n"
+    "  --fast-pictures        take JPEG pictures as stored, without undoing the\n"
+    "                         unsynchronisation of their bytes (the player's\n"
+    "                         fast album picture setting)\n"
+    "  --extract-picture OUT  write the embedded picture to OUT, replacing it;\n"
+    "                         adds \"picture_written\" to each line\n"
+    "  -h, --help             show this help and exit\n"
+    "\n"
+    "Exit status: 0 when every FILE could be examined (recognised or not),\n"
+    "1 when a FILE could not be opened (its line has an \"error\"), 2 on a\n"
+    "usage error.\n";
+
+// Appends text as a JSON string; bytes that are not UTF-8 become U+FFFD.
+void appendJsonString(std::string& out, std::string_view s) {
+  out += '"';
+  for (size_t i = 0; i < s.size();) {
+    auto c = static_cast<unsigned char>(s[i]);
+    size_t length = c < 0x80 ? 1 : c >= 0xC2 && c < 0xE0 ? 2 : c >= 0xE0 && c < 0xF0 ? 3
+                                   : c >= 0xF0 && c < 0xF5 ? 4 : 0;
+    bool valid = length != 0 && i + length <= s.size();
+    for (size_t k = 1; valid && k < length; ++k)
+      valid = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
+    if (valid && length >= 3) {
+      auto c1 = static_cast<unsigned char>(s[i + 1]);
+      valid = !(c == 0xE0 && c1 < 0xA0) && !(c == 0xED && c1 >= 0xA0) &&
+              !(c == 0xF0 && c1 < 0x90) && !(c == 0xF4 && c1 >= 0x90);
+    }
+    if (!valid) {
+      out += "\xEF\xBF\xBD";
+      ++i;
+    } else if (length > 1) {
+      out.append(s.substr(i, length));
+      i += length;
+    } else {
+      if (c == '"' || c == '\\') {
+        out += '\\';
+        out += static_cast<char>(c);
+      } else if (c < 0x20) {
+        char escaped[8];
+        std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+        out += escaped;
+      } else {
+        out += static_cast<char>(c);
+      }
+      ++i;
+    }
+  }
+  out += '"';
+}
+
+struct JsonLine {
+  std::string text = "{";
+
+  void key(const char* name) {
+    if (text.size() > 1) text += ", ";
+    appendJsonString(text, name);
+    text += ": ";
+  }
+  void addText(const char* name, std::string_view value) {
+    key(name);
+    appendJsonString(text, value);
+  }
+  void addNumber(const char* name, long long value) {
+    key(name);
+    text += std::to_string(value);
+  }
+  void addBool(const char* name, bool value) {
+    key(name);
+    text += value ? "true" : "false";
+  }
+};
+
+const char* kindName(kiv::StreamKind kind) {
+  switch (kind) {
+    case kiv::StreamKind::Mpeg:
+      return "mpeg";
+    case kiv::StreamKind::Wave:
+      return "wav";
+    case kiv::StreamKind::None:
+      break;
+  }
+  return "none";
+}
+
+// The song lists work with absolute paths; so does the title rule.
+std::string absolute(const std::string& path) {
+  if (!path.empty() && path[0] == '/') return path;
+  std::vector<char> cwd(4096);
+  while (getcwd(cwd.data(), cwd.size()) == nullptr) {
+    if (errno != ERANGE) return path;
+    cwd.resize(cwd.size() * 2);
+  }
+  std::string base = cwd.data();
+  return (base == "/" ? "" : base) + "/" + path;
+}
+
+// The inode of path, 0 when it does not exist; a rename gives a new one.
+ino_t inodeOf(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+std::string openErrorText(int error) {
+  return error == EINVAL ? "not a regular file" : std::strerror(error);
+}
+
+// Prints the line for one file; false when it could not be opened.
+bool describe(kiv::MediaInfoReader& reader, const std::string& file, bool fastPictures,
+              const std::string& picturePath) {
+  std::lock_guard hold(reader.objectLock());
+  std::string path = absolute(file);
+  reader.open(path);
+  const kiv::FrameHeader& s = reader.streamInfo();
+  JsonLine line;
+  line.addText("file", file);
+  line.addText("kind", kindName(reader.kind()));
+  line.addNumber("duration_ms", reader.durationMs());
+  line.addNumber("version", s.version);
+  line.addNumber("layer", s.layer);
+  line.addNumber("channels", s.channels);
+  line.addNumber("sample_rate", s.sampleRate);
+  line.addNumber("bitrate", s.bitrate);
+  line.addNumber("total_samples", reader.totalSamples());
+  ino_t before = picturePath.empty() ? 0 : inodeOf(picturePath);
+  kiv::TrackInfo info;
+  line.addBool("tags", reader.readTags(info, fastPictures, picturePath));
+  line.addText("title", info.title);
+  line.addText("artist", info.artist);
+  line.addText("album", info.album);
+  line.addNumber("year", info.year);
+  line.addNumber("track", info.trackNumber);
+  std::string title;
+  kiv::displayTitle(&reader, path, fastPictures, title);
+  line.addText("display_title", title);
+  if (!picturePath.empty()) {
+    ino_t after = inodeOf(picturePath);
+    line.addBool("picture_written", after != 0 && after != before);
+  }
+  int error = reader.openError();
+  if (error != 0) line.addText("error", "cannot open: " + openErrorText(error));
+  reader.close();
+  std::printf("%s}\n", line.text.c_str());
+  return error == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool fastPictures = false;
+  std::string picturePath;
+  std::vector<std::string> files;
+  bool options = true;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (options && (arg == "-h" || arg == "--help")) {
+      std::printf("%s\n%s", Usage, Help);
+      return 0;
+    } else if (options && arg == "--fast-pictures") {
+      fastPictures = true;
+    } else if (options && arg == "--extract-picture") {
+      if (++i == argc || argv[i][0] == '\0') {
+        std::fprintf(stderr, "kiv-info: --extract-picture needs a file name\n%s", Usage);
+        return 2;
+      }
+      picturePath = argv[i];
+    } else if (options && arg.rfind("--extract-picture=", 0) == 0) {
+      picturePath = arg.substr(std::strlen("--extract-picture="));
+    } else if (options && arg == "--") {
+      options = false;
+    } else if (options && arg.size() > 1 && arg[0] == '-') {
+      std::fprintf(stderr, "kiv-info: unknown option %s\n%s", arg.c_str(), Usage);
+      return 2;
+    } else {
+      files.push_back(arg);
+    }
+  }
+  if (files.empty()) {
+    std::fprintf(stderr, "kiv-info: no FILE given\n%sTry 'kiv-info --help'.\n", Usage);
+    return 2;
+  }
+  auto reader = kiv::createSharedReader();
+  bool allOpened = true;
+  for (const std::string& file : files) allOpened &= describe(*reader, file, fastPictures, picturePath);
+  return allOpened ? 0 : 1;
+}
