@@ -12,9 +12,7 @@
 #include "app/workers.h"
 #include "device/power.h"
 #include "graphics/display.h"
-#include "graphics/font_library.h"
 #include "graphics/geometry.h"
-#include "graphics/skin.h"
 #include "library/library.h"
 #include "library/storage_folders.h"
 #include "graphics/font_library.h"
@@ -66,8 +64,6 @@ struct App {
   PointerState pointer;
   Geometry geometry;
   Display display;
-  FontLibrary fonts;
-  Skin skin;
   int displayMethod = 2;  // how the display reaches the screen
   FontLibrary fonts;
   Skin skin;

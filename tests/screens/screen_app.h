@@ -8,9 +8,7 @@
 #include <vector>
 
 #include "app/state_report.h"
-#include "graphics/skin.h"
 #include "screens/layout.h"
-#include "screens/song_list.h"
 #include "support/headless_app.h"
 
 namespace kiv::test {
@@ -35,8 +33,7 @@ inline PlatformOptions panel(int width, int height, int scale) {
 struct ScreenApp : HeadlessApp {
   explicit ScreenApp(PlatformOptions options = panel(240, 320, 1)) : HeadlessApp(options) {}
 
-  // Starts as a normal run would with root as the last root, then loads the
-  // default skin (start-up does not load it yet) and lays the screens out.
+  // Starts as a normal run would, with root as the last root.
   void startOn(const std::string& root) {
     AppPaths paths;
     paths.stateDir = dir.path();
@@ -46,15 +43,6 @@ struct ScreenApp : HeadlessApp {
     app->log.open(dir / "kiv.log");
     platform.loop().setHandler([this](const Message& m) { handleMessage(*app, m); });
     handleMessage(*app, {MsgCreate, 0, 0});
-    SkinRequest request;
-    request.folder = findSkinFolder("", app->geometry.uiScale, {KIV_SOURCE_DIR});
-    request.screenWidth = app->geometry.screenWidth;
-    request.screenHeight = app->geometry.screenHeight;
-    request.uiScale = app->geometry.uiScale;
-    loadSkin(app->skin, request, app->display, app->fonts);
-    computeLayout(*app);
-    songListRebuilt(*app);
-    app->layout.repaintNeeded = true;
   }
 
   void press(int x, int y) { send(MsgPointerDown, 0, pointLParam(x, y)); }
