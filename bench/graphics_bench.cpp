@@ -54,16 +54,21 @@ void pixelsPerFrame(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * FrameW * FrameH * 2);
 }
 
+// Upright, and turned a quarter as the album flow draws in landscape.
 void BM_KeyedAlphaFrame(benchmark::State& state) {
   const Surface strip = skinStrip(true);
   Display d = frame();
+  setRotation(d, static_cast<int>(state.range(0)));
   for (auto _ : state) {
     for (int i = 0; i < Strips; ++i) blit(strip, d, 0, i * StripH, 0, 0, 0, 0, BlitKeyedAlpha, 32);
     benchmark::ClobberMemory();
   }
-  pixelsPerFrame(state);
+  // Turned, the 640 x 480 view shows 480 x 480 of the strips.
+  const int64_t drawn = int64_t{std::min(FrameW, d.viewWidth)} * std::min(FrameH, d.viewHeight);
+  state.SetItemsProcessed(state.iterations() * drawn);
+  state.SetBytesProcessed(state.iterations() * drawn * 2);
 }
-BENCHMARK(BM_KeyedAlphaFrame);
+BENCHMARK(BM_KeyedAlphaFrame)->Arg(Rotation0)->Arg(Rotation90);
 
 void BM_BlendFrame(benchmark::State& state) {
   const Surface strip = skinStrip(false);

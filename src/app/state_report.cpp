@@ -65,11 +65,10 @@ long long markedRow(const RowMark& mark) { return mark.active ? mark.row : -1; }
 std::string stateReport(App& app) {
   std::string timers = "[";
   for (uint32_t id : app.loop().runningTimers()) {
-    // Appended piecewise: "literal" + string trips GCC 12's -Wrestrict at -O3.
     if (timers.size() > 1) timers += ',';
     timers += std::to_string(id);
   }
-  timers += "]";
+  timers += ']';
   JsonObject o;
   o.field("viewMode", app.layout.viewMode)
       .raw("timers", timers)

@@ -70,11 +70,47 @@ const uint8_t* alphaRow(const Surface& src, const BlitArea& a, int row) {
   return src.alpha.data() + static_cast<size_t>(a.srcY + row) * src.width + a.srcX;
 }
 
+// In a quarter-turned view the destination is contiguous down a column, not
+// along a row. Blocks of source columns are gathered row by row (reversed
+// when the view runs upwards) so each column can take the contiguous span
+// loops.
+void drawColumns(const Surface& src, const BlitArea& a, uint16_t* origin, ptrdiff_t xs,
+                 ptrdiff_t ys, const SpanRule& rule) {
+  constexpr int Block = 8, Chunk = 128;
+  uint16_t column[Block][Chunk];
+  uint8_t columnAlpha[Block][Chunk];
+  const bool withAlpha = src.hasAlpha();
+  for (int c0 = 0; c0 < a.width; c0 += Block) {
+    const int bw = std::min(Block, a.width - c0);
+    for (int r0 = 0; r0 < a.height; r0 += Chunk) {
+      const int n = std::min(Chunk, a.height - r0);
+      for (int k = 0; k < n; ++k) {
+        const int at = ys > 0 ? k : n - 1 - k;
+        const uint16_t* sp = sourceRow(src, a, r0 + k) + c0;
+        for (int j = 0; j < bw; ++j) column[j][at] = sp[j];
+        if (withAlpha) {
+          const uint8_t* ap = alphaRow(src, a, r0 + k) + c0;
+          for (int j = 0; j < bw; ++j) columnAlpha[j][at] = ap[j];
+        }
+      }
+      for (int j = 0; j < bw; ++j) {
+        uint16_t* first = origin + (a.dstX + c0 + j) * xs + (a.dstY + r0) * ys;
+        if (ys < 0) first -= n - 1;
+        drawSpan(first, 1, column[j], withAlpha ? columnAlpha[j] : nullptr, n, rule);
+      }
+    }
+  }
+}
+
 // Draws the clipped area with pixel strides xs, ys from the destination
 // origin.
 void drawArea(const Surface& src, const BlitArea& a, uint16_t* origin, ptrdiff_t xs,
               ptrdiff_t ys, const SpanRule& rule) {
   if (rule.kind == SpanKind::Nothing) return;
+  if (xs != 1 && (ys == 1 || ys == -1)) {
+    drawColumns(src, a, origin, xs, ys, rule);
+    return;
+  }
   uint16_t* row0 = origin + a.dstX * xs + a.dstY * ys;
   for (int r = 0; r < a.height; ++r)
     drawSpan(row0 + r * ys, xs, sourceRow(src, a, r), alphaRow(src, a, r), a.width, rule);

@@ -31,7 +31,7 @@ KIV_PIXEL_LOOP void blendColour(uint16_t* row, int n, uint16_t colour, uint32_t 
 
 int beginDraw(Display& display) { return drawAllowed(display); }
 
-int endDraw(Display& display) { return drawAllowed(display) ? present(display) : 0; }
+int endDraw(Display& display) { return present(display); }
 
 int present(Display& display) {
   if (!drawAllowed(display)) return 0;

@@ -136,6 +136,42 @@ TEST(Blit, RotatedViewsLandOnTheTabledPhysicalPixels) {
   EXPECT_EQ(physical(f, 5, 7), White);
 }
 
+// A turned view must draw exactly what an upright one of the view's size
+// draws, pixel for pixel through the view mapping, in every mode.
+TEST(Blit, TurnedViewsDrawWhatAnUprightViewDraws) {
+  std::mt19937 rng(3);
+  Surface src = countingSurface(40, 300);
+  for (auto& p : src.pixels) p = rng() % 5 == 0 ? Magenta : static_cast<uint16_t>(rng());
+  src.pixels[0] = Magenta;
+  Surface withAlpha = src;
+  sizeAlphaPlane(withAlpha);
+  for (auto& a : withAlpha.alpha) a = static_cast<uint8_t>(rng() % 33);
+  const int W = 24, H = 290;  // physical panel
+  for (int rotation : {Rotation90, Rotation270})
+    for (const Surface* s : {&src, &withAlpha})
+      for (uint32_t mode : {BlitCopy, BlitBlend, BlitKeyed, BlitKeyedAlpha}) {
+        Display turned = displayOf(W, H, rotation);
+        Display upright = displayOf(turned.viewWidth, turned.viewHeight);
+        for (int y = 0; y < upright.viewHeight; ++y)
+          for (int x = 0; x < upright.viewWidth; ++x) {
+            const uint16_t p = static_cast<uint16_t>(rng());
+            upright.backBuffer[y * upright.viewWidth + x] = p;
+            *reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(turned.viewOrigin) +
+                                         x * turned.viewXStep + y * turned.viewYStep) = p;
+          }
+        for (Display* d : {&turned, &upright}) {
+          blit(*s, *d, -3, -5, 0, 0, 1, 2, mode, 20);
+          blit(*s, *d, 200, 7, 30, 280, 4, 0, mode, 32);
+        }
+        for (int y = 0; y < upright.viewHeight; ++y)
+          for (int x = 0; x < upright.viewWidth; ++x)
+            ASSERT_EQ(*reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(turned.viewOrigin) +
+                                                   x * turned.viewXStep + y * turned.viewYStep),
+                      upright.backBuffer[y * upright.viewWidth + x])
+                << "rotation " << rotation << " mode " << mode << " at " << x << "," << y;
+      }
+}
+
 TEST(Blit, LogicalFillCoversWhatALogicalBlitCovers) {
   const Brush brush = makeBrush(White);
   for (int rotation : {Rotation0, Rotation90, Rotation270}) {
