@@ -76,6 +76,7 @@ void computeLayout(App& app) {
 
 void composeCurrentView(App& app) {
   Layout& lay = app.layout;
+  forgetSearchBand(app);
   if (lay.viewMode == PlayerView || lay.viewMode == AlbumFlowView) {
     clearBackBuffer(app.display, 0);
     paintTopBar(app, 0);
@@ -83,8 +84,7 @@ void composeCurrentView(App& app) {
   }
   clearBackBuffer(app.display, 255);
   paintListFrame(app);
-  paintMark(app, lay.songMark);
-  paintMark(app, lay.folderMark);
+  paintMark(app, lay.viewMode == SongListView ? lay.songMark : lay.folderMark);
 }
 
 void paintCurrentView(App& app) {

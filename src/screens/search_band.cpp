@@ -29,7 +29,8 @@ void paintSearchBand(App& app, int folders, int songs) {
   Layout& lay = app.layout;
   const Geometry& g = app.geometry;
   const int s = g.uiScale;
-  if (app.display.backBuffer.empty() || !beginDraw(app.display)) return;
+  // Before the first showing there is no screen to draw the band over.
+  if (app.lifecycle.firstShowPending || app.display.backBuffer.empty() || !beginDraw(app.display)) return;
   // The band is translucent: each frame starts again from the screen as it
   // was before the first one.
   if (!lay.bandSaved) lay.bandSaved = loadImage(lay.bandBackground, &app.display, nullptr, FitNative, 0, 0) == 1;

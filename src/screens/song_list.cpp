@@ -67,6 +67,7 @@ void songListRebuilt(App& app) {
   const Library& lib = app.library;
   applyScrollLimits(app.pointer.songList, lib.songLimits);
   lay.lastSongListPos = 0;
+  lay.songMark = RowMark{};
   resetSongRing(lay.ring, std::min(lay.metrics.ringRows, static_cast<int>(lib.SongListItems.size())));
   if (!renderText(lay.songTitle, app.fonts, lay.metrics.labelFontHeight, TitleWeight, White, lib.songListTitle,
                   TitleFormat, g.screenWidth, g.screenHeight, TitleExtraWidth, 0))

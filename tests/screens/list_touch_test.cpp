@@ -4,6 +4,9 @@
 
 #include <algorithm>
 
+#include <sstream>
+
+#include "app/script_runner.h"
 #include "library/folder_browser.h"
 #include "screens/screen_app.h"
 
@@ -116,6 +119,31 @@ TEST(ListTouch, ATapOnASongMarksItsRowUntilTheNextPress) {
   h.press(100, 200);
   EXPECT_FALSE(h.app->layout.songMark.chosen);
   h.quit();
+}
+
+}  // namespace
+}  // namespace kiv::test
+
+namespace kiv::test {
+namespace {
+
+TEST(ListScript, AScriptedFlingShowsInTheStateLine) {
+  ScreenApp h;
+  std::vector<std::string> files;
+  for (int i = 0; i < 60; ++i) files.push_back("Album/" + std::to_string(100 + i) + ".mp3");
+  makeTree(h.dir.path(), files);
+  h.startOn(h.dir.path() + "/Album");
+  std::istringstream script("wait 100\ndrag 120 250 120 100 100\nstate\nwait 2000\nstate\n");
+  std::ostringstream out, err;
+  EXPECT_EQ(runScript(*h.app, h.platform, script, out, err), 0) << err.str();
+  std::string gliding, resting;
+  std::istringstream lines(out.str());
+  std::getline(lines, gliding);
+  std::getline(lines, resting);
+  EXPECT_NE(gliding.find("\"songList\":{\"offset\":-150,\"lowest\":-"), std::string::npos) << gliding;
+  EXPECT_NE(gliding.find("\"dragY\":150.0"), std::string::npos) << gliding;
+  EXPECT_NE(resting.find("\"dragY\":0.0"), std::string::npos) << resting;
+  EXPECT_EQ(resting.find("\"ringFirstRow\":0,"), std::string::npos) << resting;
 }
 
 }  // namespace
