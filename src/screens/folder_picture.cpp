@@ -46,7 +46,9 @@ void buildFolderPicture(Surface& picture, Library& lib, const Geometry& g, const
                                  TextWordBreak, g.screenWidth, g.screenHeight, HeaderExtraWidth, White)
                     : renderText(label, fonts, textHeight, RowWeight, TextColour, "   " + lib.FolderList[i],
                                  TextLeft, 0, 0, 0, White);
-    if (ok) blitOnto(picture, &display, label, TextX * s, top + (r / 2 - textHeight) / 2, 0, 0, 0, 0, BlitKeyed, AlphaOpaque);
+    if (ok)
+      blitOnto(picture, &display, label, TextX * s, top + (r / 2 - textHeight) / 2, 0, 0, 0, 0, BlitKeyed,
+               AlphaOpaque);
     if (i > 0 && marker.hasPixels() && hasSubfolders(lib, folderRowPath(lib, i)))
       blitOnto(picture, &display, marker, s * (g.touchWidth - MarkerRight) - marker.width,
                top + (r / 2 - marker.height) / 2, 0, 0, 0, 0, BlitKeyed, AlphaOpaque);

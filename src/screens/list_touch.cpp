@@ -1,7 +1,5 @@
 #include "screens/list_touch.h"
 
-#include <cstdlib>
-
 #include "app/app.h"
 #include "app/window_proc.h"
 #include "graphics/draw.h"
@@ -10,6 +8,7 @@
 #include "screens/folder_picture.h"
 #include "screens/slide_transition.h"
 #include "screens/song_list.h"
+#include "screens/tap_rules.h"
 
 namespace kiv {
 
@@ -17,8 +16,6 @@ namespace {
 
 // Touch units unless said otherwise.
 constexpr int CornerSize = 20;          // top-right corner: to the background
-constexpr int TapSlop = 9;              // a release this close to the press is a tap
-constexpr uint32_t TapMinimumMs = 31;   // shorter contacts are bounce
 constexpr int TopBarBottom = 16;
 constexpr int SongListTop = 56;         // below the title
 constexpr int BarAreaHeight = 50;
@@ -74,10 +71,9 @@ bool markSongRow(App& app, int y) {
   return true;
 }
 
-bool isTap(App& app, int x, int y) {
+bool isTapRelease(App& app, int x, int y) {
   const PointerState& p = app.pointer;
-  return std::abs(x - p.pressX) <= TapSlop && std::abs(y - p.pressY) <= TapSlop &&
-         app.platform.clock().tickCount() - app.layout.pressTick >= TapMinimumMs;
+  return isTap(p.pressX, p.pressY, app.layout.pressTick, x, y, app.platform.clock().tickCount());
 }
 
 // The song list as it would be shown, kept as a picture for a slide.
@@ -206,7 +202,7 @@ void releaseListView(App& app, int x, int y) {
     releaseBottomBar(app, x, y);
     return;
   }
-  if (!app.pointer.rowPressed || !isTap(app, x, y)) return;
+  if (!app.pointer.rowPressed || !isTapRelease(app, x, y)) return;
   if (lay.viewMode == SongListView && y >= app.pointer.songList.offset + SongRowsTop) tapSong(app, y);
   else if (lay.viewMode == FolderView && y >= app.pointer.folderList.offset + FolderRowsTop) tapFolder(app, x, y);
 }
