@@ -121,11 +121,25 @@ TEST(ListTouch, ATapOnASongMarksItsRowUntilTheNextPress) {
   h.quit();
 }
 
-}  // namespace
-}  // namespace kiv::test
-
-namespace kiv::test {
-namespace {
+TEST(ListTouch, AfterScrollingATapHitsTheRowUnderTheFinger) {
+  ScreenApp h;
+  std::vector<std::string> folders;
+  for (int i = 10; i < 40; ++i) folders.push_back("Many/F" + std::to_string(i) + "/");
+  makeTree(h.dir.path(), folders);
+  h.startOn(h.dir.path() + "/Many/F10");
+  h.tap(BackX, BarY);
+  ASSERT_EQ(h.app->layout.viewMode, FolderView);
+  ASSERT_EQ(h.app->library.FolderListRows, 31);
+  h.press(120, 200);  // up by two rows, then rest so nothing glides
+  for (int i = 1; i <= 4; ++i) h.wait(20), h.move(120, 200 - 14 * i);
+  h.wait(300);
+  h.release(120, 144);
+  ASSERT_EQ(h.folders().offset, -56);
+  h.wait(300);
+  h.tap(60, 25 - 56 + 28 * 5 + 10);  // row 5: F14
+  EXPECT_EQ(h.app->library.RootFolder, h.dir.path() + "/Many/F14");
+  h.quit();
+}
 
 TEST(ListScript, AScriptedFlingShowsInTheStateLine) {
   ScreenApp h;
