@@ -81,6 +81,15 @@ void folderPicture(benchmark::State& state) {
 }
 BENCHMARK(folderPicture)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
+// The folder read alone, for the share the drawing takes above.
+void folderRead(benchmark::State& state) {
+  kiv::Library lib;
+  lib.BrowseFolder = benchFolder().root();
+  for (auto _ : state) kiv::loadFolderList(lib);
+  state.counters["rows"] = lib.FolderListRows;
+}
+BENCHMARK(folderRead)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
