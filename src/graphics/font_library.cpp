@@ -153,16 +153,16 @@ FontFace* FontLibrary::openFace(const std::string& file, int index) {
 }
 
 // Some metric-compatible bold files carry bold advances over the regular
-// outlines; those outlines are emboldened when drawn.
-void FontLibrary::checkBoldOutlines(FontFace& bold) {
-  const std::vector<FontFace*>& regular = facesFor(400);
-  for (const FontFace* face : regular) {
+// outlines: drawn, every glyph stands in a gap too wide for it. The family's
+// regular face, emboldened with matching advances, looks right instead.
+FontFace* FontLibrary::regularStandInFor(const FontFace& bold) {
+  for (FontFace* face : facesFor(400)) {
     if (face->family != bold.family || face->bold) continue;
     const FT_Pos regularStem = stemWidth(face->ft), boldStem = stemWidth(bold.ft);
-    bold.thinOutlines = regularStem > 0 && boldStem * face->ft->units_per_EM <=
-                                               regularStem * bold.ft->units_per_EM * 11 / 10;
-    return;
+    bool thin = regularStem > 0 && boldStem * face->ft->units_per_EM <= regularStem * bold.ft->units_per_EM * 11 / 10;
+    return thin ? face : nullptr;
   }
+  return nullptr;
 }
 
 const std::vector<FontFace*>& FontLibrary::facesFor(int weight) {
@@ -213,7 +213,9 @@ const std::vector<FontFace*>& FontLibrary::facesFor(int weight) {
       }
       list.push_back(face);
     }
-    if (!list.empty() && list.front()->bold) checkBoldOutlines(*list.front());
+    if (!list.empty() && list.front()->bold) {
+      if (FontFace* regular = regularStandInFor(*list.front())) list.front() = regular;
+    }
     FcFontSetDestroy(sorted);
   }
   FcPatternDestroy(pattern);

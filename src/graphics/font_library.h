@@ -27,8 +27,7 @@ struct FontFace {
   hb_font_t* hb = nullptr;
   _FcCharSet* coverage = nullptr;  // owned reference
   std::string family;
-  bool bold = false;    // the face is the family's bold: its advances are bold
-  bool thinOutlines = false;  // ...but its outlines are the regular ones
+  bool bold = false;    // the face is the family's bold
   int cellUnits = 0;    // ascent + descent in font units: the cell height
   int ascentUnits = 0;
   int sizedHeight = 0;  // cell height in pixels the face is currently set to
@@ -73,7 +72,7 @@ class FontLibrary {
 
  private:
   FontFace* openFace(const std::string& file, int index);
-  void checkBoldOutlines(FontFace& bold);
+  FontFace* regularStandInFor(const FontFace& bold);
 
   std::mutex mutex_;
   FT_Library library_ = nullptr;

@@ -39,10 +39,8 @@ TextLayout layoutText(const std::vector<FontFace*>& faces, int cellHeight, bool 
                       std::string_view utf8, LineBreaking breaking, int maxWidth);
 
 // Whether a glyph of this face is drawn heavier for a bold request: when the
-// face is not bold, or is bold only in its advances.
-inline bool needsEmbolden(const FontFace& face, bool wantBold) {
-  return wantBold && (!face.bold || face.thinOutlines);
-}
+// face is not bold.
+inline bool needsEmbolden(const FontFace& face, bool wantBold) { return wantBold && !face.bold; }
 // Whether emboldening also widens the advances (a regular face standing in).
 inline bool needsWiderAdvances(const FontFace& face, bool wantBold) {
   return wantBold && !face.bold;

@@ -60,7 +60,10 @@ TEST(TextFonts, TahomaLeadsAndDejaVuStandsInWhenItIsMissing) {
   std::lock_guard<std::mutex> hold(fonts.lock());
   EXPECT_EQ(fonts.facesFor(400).front()->family, "Tahoma");
   EXPECT_FALSE(fonts.facesFor(400).front()->bold);
-  EXPECT_TRUE(fonts.facesFor(700).front()->bold);
+  // Wine's bold file has bold advances over regular outlines; the regular
+  // face, emboldened with matching advances, stands in for it.
+  EXPECT_EQ(fonts.facesFor(700).front()->family, "Tahoma");
+  EXPECT_FALSE(fonts.facesFor(700).front()->bold);
   EXPECT_FALSE(fonts.facesFor(500).front()->bold);  // medium has no face of its own
 
   FontLibrary without(std::vector<std::string>{});
