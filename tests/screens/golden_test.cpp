@@ -30,6 +30,8 @@ struct Case {
   bool folderView;
 };
 
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
 class Golden : public ::testing::TestWithParam<Case> {};
 
 TEST_P(Golden, ScreenMatchesItsPicture) {
