@@ -20,7 +20,8 @@ int folderRowY(int row) { return 25 + 28 * row + 10; }
 
 struct BrowserApp : ScreenApp {
   std::string music;
-  BrowserApp() {
+  explicit BrowserApp(bool debugLog = false) {
+    if (debugLog) store("DebugOn", 1);
     music = dir.path() + "/Music";
     makeTree(music, {"A/01 a.mp3", "B/02 b.mp3", "B/B1/03 c.mp3", "C/"});
     startOn(music + "/A");
@@ -59,6 +60,22 @@ TEST(ListTouch, FoldersGoDownAndUpAndATapOnANameListsItsSongs) {
   EXPECT_EQ(h.lib().RootFolder, h.music);
   EXPECT_EQ(h.lib().RootSongCount, 3);
   h.quit();
+}
+
+TEST(ListTouch, TheDiagnosticLogNamesEachPositionReset) {
+  BrowserApp h(true);
+  h.tap(BackX, BarY);
+  h.tap(230, folderRowY(2));
+  h.tap(BackX, BarY);
+  h.tap(60, folderRowY(1));
+  h.tap(100, 60);
+  h.quit();
+  std::vector<std::string> lines = h.logMessages(), wanted = {"save ClipY 0", "reset ClipY 1", "reset ClipY 3",
+                                                             "reset ClipY 2", "pressed music"};
+  std::vector<std::string> seen;
+  for (const std::string& line : lines)
+    if (std::find(wanted.begin(), wanted.end(), line) != wanted.end()) seen.push_back(line);
+  EXPECT_EQ(seen, wanted);
 }
 
 TEST(ListTouch, TapsThatAreNotTapsDoNothing) {
