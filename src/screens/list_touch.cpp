@@ -49,7 +49,7 @@ void markFolderRow(App& app, int y) {
   const int s = app.geometry.uiScale;
   int p = app.pointer.folderList.offset;
   int row = s * (y - p - FolderRowsTop) / rowHeight(app);
-  if (row >= app.library.FolderListRows) return;
+  if (row < 0 || row >= app.library.FolderListRows) return;
   mark.active = true;
   mark.row = row;
   mark.x1 = FolderMarkLeft * s;
@@ -62,7 +62,7 @@ bool markSongRow(App& app, int y) {
   const int s = app.geometry.uiScale;
   int p = app.pointer.songList.offset;
   int row = s * (y - p - SongRowsTop) / rowHeight(app);
-  if (row >= static_cast<int>(app.library.SongListItems.size())) return false;
+  if (row < 0 || row >= static_cast<int>(app.library.SongListItems.size())) return false;
   mark.active = true;
   mark.row = row;
   mark.x1 = 0;
@@ -131,7 +131,7 @@ void tapFolder(App& app, int x, int y) {
   Layout& lay = app.layout;
   const int s = app.geometry.uiScale;
   int row = s * (y - app.pointer.folderList.offset - FolderRowsTop) / rowHeight(app);
-  if (row >= app.library.FolderListRows) return;
+  if (row < 0 || row >= app.library.FolderListRows) return;
   copyVisibleFolders(app);
   if (tapFolderRow(app.library, row, x, app.geometry.touchWidth)) {
     openSongs(app);
