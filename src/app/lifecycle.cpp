@@ -17,6 +17,7 @@
 #include "platform/system_info.h"
 #include "playback/player_host.h"
 #include "playback/remote_control.h"
+#include "screens/song_list.h"
 
 namespace kiv {
 
@@ -56,13 +57,13 @@ bool initialiseMainWindow(App& app) {
     return false;
   }
   finishGeometry(app);                                                   // 10
-  computeLayoutMetrics(app);
+  computeStartupMetrics(app);
   app.debug("<%s>", s.LastFolder.c_str());                               // 11
   app.library.BrowseFolder = s.LastFolder.rfind('/', 0) == 0 ? startFolderFor(s.LastFolder, app.libraryEnv) : card;  // 12
   initFolders(app.library);
   loadSkinStep(app);                                                     // 13
   loadInterfaceWords(app);                                               // 14
-  computeScreenLayout(app);                                              // 15
+  computeLayout(app);                                                    // 15
   refreshOperatorAndClock(app);                                          // 16
   readPowerStatus(app);                                                  // 17
   refreshConnectionIndicators(app);                                      // 18
@@ -71,6 +72,7 @@ bool initialiseMainWindow(App& app) {
   app.platform.window().setBusyCursor(false);
   if (app.library.RootSongCount > 0) fillSongListItems(app.library);
   else app.library.SongListItems.clear();
+  songListRebuilt(app);
   applyPlayerSettings(app);                                              // 20
   app.sharedReader = createSharedReader();
   if (!app.sharedReader) return false;

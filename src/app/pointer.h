@@ -1,5 +1,5 @@
-// The finger on the screen: press, move and release, handed to the view
-// under it.
+// The finger on the screen: the drag record, the lists it scrolls with their
+// elastic ends, and the decision at release whether a glide follows.
 #pragma once
 
 #include <cstdint>
@@ -7,11 +7,56 @@
 namespace kiv {
 
 struct App;
+struct ScrollLimits;
 
-struct PointerState {
-  uint8_t pressed = 0;
+// One vertically scrolling list, in touch units.
+// Invariant: minOffset <= offset <= maxOffset; lowest <= 0, and a list with
+// lowest 0 fits and never moves.
+struct ScrollList {
+  int offset = 0;  // 0 at the top, negative when scrolled down
+  int lowest = 0;  // the offset with the last row at the bottom
+  int minOffset = 0, maxOffset = 0;
+  bool overscrolled = false;  // outside 0..lowest, or springing back
 };
 
+// The owners' limits for a freshly built list; the offset starts at the top.
+void applyScrollLimits(ScrollList& list, const ScrollLimits& limits);
+
+struct PointerState {
+  int pointerX = 0, pointerY = 0;  // last press or move, drawing coordinates
+  uint8_t pressed = 0;             // a drag is being tracked
+  int pressX = 0, pressY = 0;
+  int lastX = 0, lastY = 0;
+  uint32_t lastMoveTick = 0;
+  uint32_t moveInterval = 0;  // ms between the last two pointer events
+  // Movement since the last reversal, previous minus new position: positive
+  // when the finger moves left (x) or up (y).
+  double dragX = 0, dragY = 0;
+  int dragTimeX = 0, dragTimeY = 0;  // ms over which the drags accumulated
+  double speedX = 0, speedY = 0;     // px/s of the last move
+  double previousSpeedX = 0, previousSpeedY = 0;
+  uint8_t volumeDragging = 0;
+  uint8_t rowPressed = 0;  // the press was on a list row and has not drifted off
+
+  ScrollList folderList, songList;
+};
+
+// A press, move or release message with its raw touch point.
 void onPointer(App& app, uint32_t message, int x, int y);
+void onPointerPress(App& app, int x, int y);
+void onPointerMove(App& app, int x, int y);
+void onPointerRelease(App& app, int x, int y);
+
+// Starts the drag record at the press point; stops any glide.
+void startDrag(App& app, int x, int y);
+// Drops any glide and the motion behind it.
+void stopGlide(PointerState& pointer);
+
+// Moves the list by d (positive: the content moves up) within its drag
+// limits; turns a glide round at an end and stops a spring-back exactly there.
+void scrollList(PointerState& pointer, ScrollList& list, int d);
+
+// The list the current view scrolls, or none.
+ScrollList* activeList(App& app);
 
 }  // namespace kiv

@@ -45,6 +45,23 @@ std::string JsonObject::quoted(const std::string& utf8) {
   return out + "\"";
 }
 
+namespace {
+
+std::string listJson(const ScrollList& list) {
+  JsonObject o;
+  o.field("offset", list.offset)
+      .field("lowest", list.lowest)
+      .field("minOffset", list.minOffset)
+      .field("maxOffset", list.maxOffset)
+      .field("overscrolled", list.overscrolled);
+  return o.str();
+}
+
+// The marked row, or -1.
+long long markedRow(const RowMark& mark) { return mark.active ? mark.row : -1; }
+
+}  // namespace
+
 std::string stateReport(App& app) {
   std::string timers = "[";
   for (uint32_t id : app.loop().runningTimers()) {
@@ -62,7 +79,26 @@ std::string stateReport(App& app) {
       .field("keyGuard", app.keys.keyGuard)
       .field("seeking", app.keys.seeking)
       .field("SeekTarget", app.playback.SeekTarget)
-      .field("firstShowPending", app.lifecycle.firstShowPending);
+      .field("firstShowPending", app.lifecycle.firstShowPending)
+      .field("BrowseFolder", app.library.BrowseFolder)
+      .field("RootFolder", app.library.RootFolder)
+      .field("SavedBrowseFolder", app.library.SavedBrowseFolder)
+      .field("FolderListRows", app.library.FolderListRows)
+      .field("RootSongCount", app.library.RootSongCount)
+      .field("MusicFolderCount", app.library.MusicFolderCount)
+      .raw("folderList", listJson(app.pointer.folderList))
+      .raw("songList", listJson(app.pointer.songList))
+      .field("pressed", app.pointer.pressed)
+      .raw("dragY", std::to_string(app.pointer.dragY))
+      .field("dragTimeY", app.pointer.dragTimeY)
+      .field("confirmMode", app.layout.confirmMode)
+      .field("folderMark", markedRow(app.layout.folderMark))
+      .field("songMark", markedRow(app.layout.songMark))
+      .field("topBarAlpha", app.layout.topBarAlpha)
+      .field("bottomBarAlpha", app.layout.bottomBarAlpha)
+      .field("scrollIndicatorAlpha", app.layout.scrollIndicatorAlpha)
+      .raw("creditOffset", std::to_string(app.layout.creditOffset))
+      .field("ringFirstRow", app.layout.ring.firstRow);
   return o.str();
 }
 

@@ -16,7 +16,7 @@ state
 EOF_SCRIPT
 )
 first=$(sed -n 1p <<<"$out")
-grep -q '"viewMode":0,"timers":\[1029,1031,1035,1036\]' <<<"$first" || { echo "FAIL: $first"; exit 1; }
+grep -q '"viewMode":1,"timers":\[1029,1031,1035,1036\]' <<<"$first" || { echo "FAIL: $first"; exit 1; }
 grep -q '"MusicVolume":86' <<<"$first" || { echo "FAIL: $first"; exit 1; }
 [[ $(wc -l <<<"$out") -eq 1 ]] || { echo "FAIL: the script went on after the quit: $out"; exit 1; }
 iconv -f UTF-16LE -t UTF-8 "$work/kiv.log" | tr -d '\r' | tail -n1 | grep -q 'quit$' || { echo "FAIL: log"; exit 1; }

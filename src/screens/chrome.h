@@ -1,0 +1,18 @@
+// The chrome the list views share: status bar, bottom bar with its quit
+// question, scroll indicator, and the frame of a list view around them.
+// Each painter also advances its own fade by one frame and asks for the
+// next frame while it is still moving. x shifts a layer during a slide;
+// x <= -screenWidth hides it.
+#pragma once
+
+namespace kiv {
+
+struct App;
+
+void paintTopBar(App& app, int x);
+void paintBottomBar(App& app, int x);
+void paintScrollIndicator(App& app);
+// The list (folder picture or song rows), then the chrome and the credit.
+void paintListFrame(App& app);
+
+}  // namespace kiv

@@ -1,0 +1,64 @@
+#include "screens/folder_picture.h"
+
+#include <algorithm>
+
+#include "app/app.h"
+#include "graphics/draw.h"
+#include "graphics/text.h"
+#include "library/folder_browser.h"
+
+namespace kiv {
+
+namespace {
+
+constexpr int FolderRowHeight = 28;
+constexpr int RowsTop = 25;  // row 0's top below the middle of the picture's first screen
+constexpr int TextX = 8;
+constexpr int MarkerRight = 8;
+constexpr uint32_t TextColour = 0x000A0A0A;
+constexpr uint32_t White = 0x00FFFFFF;
+constexpr int HeaderHeight = 15, HeaderWeight = 700, HeaderExtraWidth = -16;
+constexpr int RowHeight = 14, RowWeight = 500;
+
+}  // namespace
+
+void buildFolderPicture(Surface& picture, Library& lib, const Geometry& g, const Display& display,
+                        const Skin& skin,
+                        FontLibrary& fonts) {
+  const int s = g.uiScale;
+  const int r = FolderRowHeight * s;
+  const int rows = static_cast<int>(lib.FolderList.size());
+  if (!sizeSurface(picture, g.screenWidth, g.screenHeight + r * (rows + 2))) return;
+  picture.alphaSize = 0;
+  std::fill(picture.pixels.begin(), picture.pixels.begin() + size_t(picture.width) * picture.height, 0xFFFF);
+  // The background repeats down the whole picture.
+  const Surface& back = skin.folderListBackground;
+  if (back.hasPixels())
+    for (int y = 0; y < picture.height; y += back.height)
+      blitOnto(picture, &display, back, 0, y, 0, 0, 0, 0, BlitCopy, AlphaOpaque);
+
+  const Surface& marker = skin.subfolderMarker;
+  Surface label;
+  for (int i = 0; i < rows; ++i) {
+    int top = s * (g.touchHeight / 2 + RowsTop) + i * r;
+    int textHeight = (i == 0 ? HeaderHeight : RowHeight) * s;
+    int ok = i == 0 ? renderText(label, fonts, textHeight, HeaderWeight, TextColour, lib.BrowseFolder,
+                                 TextWordBreak, g.screenWidth, g.screenHeight, HeaderExtraWidth, White)
+                    : renderText(label, fonts, textHeight, RowWeight, TextColour, "   " + lib.FolderList[i],
+                                 TextLeft, 0, 0, 0, White);
+    if (ok)
+      blitOnto(picture, &display, label, TextX * s, top + (r / 2 - textHeight) / 2, 0, 0, 0, 0, BlitKeyed,
+               AlphaOpaque);
+    if (i > 0 && marker.hasPixels() && hasSubfolders(lib, folderRowPath(lib, i)))
+      blitOnto(picture, &display, marker, s * (g.touchWidth - MarkerRight) - marker.width,
+               top + (r / 2 - marker.height) / 2, 0, 0, 0, 0, BlitKeyed, AlphaOpaque);
+  }
+}
+
+void folderListRebuilt(App& app) {
+  applyScrollLimits(app.pointer.folderList, app.library.folderLimits);
+  buildFolderPicture(app.layout.folderPicture, app.library, app.geometry, app.display, app.skin,
+                     app.fonts);
+}
+
+}  // namespace kiv

@@ -1,0 +1,27 @@
+// A blocking slide between two pictures: one moves out while the other
+// comes to rest, with the chrome repainted over every frame.
+#pragma once
+
+namespace kiv {
+
+struct App;
+struct Surface;
+
+enum : int {
+  SlideLeft = 1,   // the right picture enters from the right
+  SlideRight = 2,  // the left picture enters from the left
+};
+
+// Which x the list bottom bar follows during a slide.
+enum : int { BarStays = 0, BarFollowsLeft = 1, BarFollowsRight = 2 };
+
+constexpr int SlideStepDelayMs = 15;
+
+// leftX or rightX 0 means centred (and, for the entering picture, one screen
+// and the gap off to its side). carryMark moves the marked song row along.
+// The frame timer is stopped during the slide and restarted after it.
+void slideTransition(App& app, const Surface& leftPicture, const Surface& rightPicture, int leftX,
+                     int leftY, int rightX, int rightY, int direction, bool carryMark, int stepDelay,
+                     bool fast, int barDriver);
+
+}  // namespace kiv

@@ -1,0 +1,22 @@
+// When a release counts as a tap, and a tap as the second of a double tap.
+#pragma once
+
+#include <cstdint>
+
+namespace kiv {
+
+// The tap before, remembered for the double-tap test.
+struct TapMemory {
+  bool held = false;
+  uint32_t tick = 0;
+  int x = 0, y = 0;
+};
+
+// At most 9 units from the press on each axis and at least 31 ms after it.
+bool isTap(int pressX, int pressY, uint32_t pressTick, int x, int y, uint32_t now);
+// A tap within 250 ms and 40 units (each axis) of the remembered one is the
+// second of a double tap, and the memory is cleared; otherwise this tap is
+// remembered.
+bool secondOfDoubleTap(TapMemory& memory, int x, int y, uint32_t now);
+
+}  // namespace kiv

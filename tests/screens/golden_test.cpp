@@ -1,0 +1,73 @@
+// Whole screens against stored pictures. KIV_UPDATE_GOLDEN=1 rewrites the
+// pictures from the current program instead of comparing.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "graphics/image_load.h"
+#include "screens/screen_app.h"
+
+namespace kiv::test {
+namespace {
+
+// The root's path shows on screen, so the tree lives at a fixed place. It is
+// only ever added to, never removed, so parallel runs can share it.
+const std::string GoldenTree = "/tmp/kiv-golden-tree/Music";
+
+void makeGoldenTree() {
+  makeTree(GoldenTree, {"Albums/Amber Lanes/01 Morning Road.mp3", "Albums/Amber Lanes/02 Harbour Lights.mp3",
+                        "Albums/Amber Lanes/03 The Long Way Home.mp3", "Albums/Blue Hours/01 Night Shift.mp3",
+                        "Albums/Blue Hours/02 Quiet Streets.MP3", "Albums/Blue Hours/Bonus/01 Encore.mp3",
+                        "Albums/Cinder/01 Ash.wav", "Albums/Cinder/02 Ember.wma", "Albums/Cinder/03 Flame.mp2",
+                        "Albums/Cinder/04 Smoke.mp3", "Albums/Cinder/05 Spark.mp3", "Albums/Cinder/06 Glow.mp3",
+                        "Albums/Cinder/07 Coal.mp3", "Albums/Cinder/08 Soot.mp3", "Podcasts/Episode 1.mp3",
+                        "Singles/", ".hidden/secret.mp3"});
+}
+
+struct Case {
+  const char* name;
+  int width, height, scale;
+  bool folderView;
+};
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
+class Golden : public ::testing::TestWithParam<Case> {};
+
+TEST_P(Golden, ScreenMatchesItsPicture) {
+  const Case& c = GetParam();
+  makeGoldenTree();
+  ScreenApp h(panel(c.width, c.height, c.scale));
+  h.startOn(GoldenTree + "/Albums");
+  h.wait(700);
+  if (c.folderView) {
+    h.tap(20, 290);  // Back
+    h.wait(700);
+  }
+  const FrameCapture& capture = h.platform.capture();
+  ASSERT_TRUE(capture.hasFrame());
+  std::string path = std::string(KIV_TEST_DATA) + "/screens/" + c.name + ".png";
+  const char* update = std::getenv("KIV_UPDATE_GOLDEN");
+  if (update && std::string(update) == "1") {
+    ASSERT_TRUE(h.platform.capture().writePng(path));
+  } else {
+    Surface expected;
+    ASSERT_EQ(loadImage(expected, &h.app->display, path.c_str(), FitNative, 0, 0), 1) << path;
+    ASSERT_EQ(expected.width, capture.frameWidth());
+    ASSERT_EQ(expected.height, capture.frameHeight());
+    size_t differing = 0;
+    for (size_t i = 0; i < capture.frame().size(); ++i) differing += expected.pixels[i] != capture.frame()[i];
+    EXPECT_EQ(differing, 0u) << "rerun with KIV_UPDATE_GOLDEN=1 to accept " << path;
+  }
+  h.quit();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, Golden,
+                         ::testing::Values(Case{"song_list_240x320", 240, 320, 1, false},
+                                           Case{"folder_view_240x320", 240, 320, 1, true},
+                                           Case{"song_list_480x640", 480, 640, 2, false},
+                                           Case{"folder_view_480x640", 480, 640, 2, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace kiv::test

@@ -1,0 +1,181 @@
+// Taps on the list views: folders down and up with slides, the song list and
+// back, the bottom bar with its quit question, and the corner.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <sstream>
+
+#include "app/script_runner.h"
+#include "library/folder_browser.h"
+#include "screens/screen_app.h"
+
+namespace kiv::test {
+namespace {
+
+// Touch points on a 240 x 320 screen.
+constexpr int BarY = 290;
+constexpr int BackX = 20, OkX = 60, CancelX = 170, QuitX = 192;
+int folderRowY(int row) { return 25 + 28 * row + 10; }
+
+struct BrowserApp : ScreenApp {
+  std::string music;
+  explicit BrowserApp(bool debugLog = false) {
+    if (debugLog) store("DebugOn", 1);
+    music = dir.path() + "/Music";
+    makeTree(music, {"A/01 a.mp3", "B/02 b.mp3", "B/B1/03 c.mp3", "C/"});
+    startOn(music + "/A");
+    wait(100);
+  }
+  int view() { return app->layout.viewMode; }
+  Library& lib() { return app->library; }
+};
+
+TEST(ListTouch, FoldersGoDownAndUpAndATapOnANameListsItsSongs) {
+  BrowserApp h;
+  ASSERT_EQ(h.view(), SongListView);
+  EXPECT_EQ(h.lib().RootFolder, h.music + "/A");
+
+  h.tap(BackX, BarY);
+  EXPECT_EQ(h.view(), FolderView);
+  EXPECT_EQ(h.lib().BrowseFolder, h.music);
+  EXPECT_EQ(h.lib().FolderListRows, 4);
+
+  h.tap(230, folderRowY(2));  // B's marker column: B holds a folder
+  EXPECT_EQ(h.view(), FolderView);
+  EXPECT_EQ(h.lib().BrowseFolder, h.music + "/B");
+  EXPECT_EQ(h.folders().offset, 0);
+
+  h.tap(BackX, BarY);
+  EXPECT_EQ(h.lib().BrowseFolder, h.music);
+
+  h.tap(60, folderRowY(2));  // B's name
+  EXPECT_EQ(h.view(), SongListView);
+  EXPECT_EQ(h.lib().RootFolder, h.music + "/B");
+  EXPECT_EQ(h.lib().RootSongCount, 2);
+  EXPECT_EQ(h.lib().songListTitle, h.music + "/B (2)");
+
+  h.tap(BackX, BarY);
+  h.tap(60, folderRowY(0));  // the browsed folder itself
+  EXPECT_EQ(h.lib().RootFolder, h.music);
+  EXPECT_EQ(h.lib().RootSongCount, 3);
+  h.quit();
+}
+
+TEST(ListTouch, TheDiagnosticLogNamesEachPositionReset) {
+  BrowserApp h(true);
+  h.tap(BackX, BarY);
+  h.tap(230, folderRowY(2));
+  h.tap(BackX, BarY);
+  h.tap(60, folderRowY(1));
+  h.tap(100, 60);
+  h.quit();
+  std::vector<std::string> lines = h.logMessages(), wanted = {"save ClipY 0", "reset ClipY 1", "reset ClipY 3",
+                                                             "reset ClipY 2", "pressed music"};
+  std::vector<std::string> seen;
+  for (const std::string& line : lines)
+    if (std::find(wanted.begin(), wanted.end(), line) != wanted.end()) seen.push_back(line);
+  EXPECT_EQ(seen, wanted);
+}
+
+TEST(ListTouch, TapsThatAreNotTapsDoNothing) {
+  BrowserApp h;
+  h.tap(BackX, BarY);
+  h.tap(230, folderRowY(3));  // C: no subfolders, so its songs (none)
+  EXPECT_EQ(h.view(), SongListView);
+  EXPECT_EQ(h.lib().RootSongCount, 0);
+  h.tap(BackX, BarY);
+  h.tap(60, folderRowY(6));  // below the last row
+  EXPECT_EQ(h.view(), FolderView);
+  h.tap(60, folderRowY(1), 20);  // too short: contact bounce
+  EXPECT_EQ(h.view(), FolderView);
+  h.press(60, folderRowY(1));  // pressed, slid away, released
+  h.wait(50);
+  h.move(60, folderRowY(1) + 30);
+  h.release(60, folderRowY(1) + 30);
+  EXPECT_EQ(h.view(), FolderView);
+  h.quit();
+}
+
+TEST(ListTouch, QuitAsksFirstAndOnlyOkQuits) {
+  BrowserApp h;
+  h.tap(QuitX, BarY);
+  EXPECT_EQ(h.app->layout.confirmMode, 3);
+  h.tap(CancelX, BarY);
+  EXPECT_EQ(h.app->layout.confirmMode, 0);
+  h.tap(QuitX, BarY);
+  h.press(OkX, BarY);  // slid off OK before lifting
+  h.release(OkX + 100, BarY - 60);
+  h.wait(10);
+  EXPECT_FALSE(h.platform.virtualLoop().quitting());
+  h.tap(OkX, BarY);
+  h.wait(10);
+  EXPECT_TRUE(h.platform.virtualLoop().quitting());
+}
+
+TEST(ListTouch, TheTopRightCornerSendsTheProgramAwayWhateverWasPressed) {
+  BrowserApp h;
+  auto minimised = [&] {
+    const auto& calls = h.platform.recordedWindow().calls();
+    return std::count(calls.begin(), calls.end(), "minimise");
+  };
+  h.press(QuitX, BarY);
+  h.release(235, 5);
+  EXPECT_EQ(minimised(), 1);
+  EXPECT_EQ(h.app->layout.confirmMode, 0);
+  EXPECT_EQ(h.view(), SongListView);
+  h.quit();
+}
+
+TEST(ListTouch, ATapOnASongMarksItsRowUntilTheNextPress) {
+  BrowserApp h;
+  h.tap(100, 60);
+  EXPECT_TRUE(h.app->layout.songMark.chosen);
+  EXPECT_EQ(h.app->layout.songMark.row, 0);
+  EXPECT_NE(h.state().find("\"songMark\":0"), std::string::npos);
+  h.press(100, 200);
+  EXPECT_FALSE(h.app->layout.songMark.chosen);
+  h.quit();
+}
+
+TEST(ListTouch, AfterScrollingATapHitsTheRowUnderTheFinger) {
+  ScreenApp h;
+  std::vector<std::string> folders;
+  for (int i = 10; i < 40; ++i) folders.push_back("Many/F" + std::to_string(i) + "/");
+  makeTree(h.dir.path(), folders);
+  h.startOn(h.dir.path() + "/Many/F10");
+  h.tap(BackX, BarY);
+  ASSERT_EQ(h.app->layout.viewMode, FolderView);
+  ASSERT_EQ(h.app->library.FolderListRows, 31);
+  h.press(120, 200);  // up by two rows, then rest so nothing glides
+  for (int i = 1; i <= 4; ++i) h.wait(20), h.move(120, 200 - 14 * i);
+  h.wait(300);
+  h.release(120, 144);
+  ASSERT_EQ(h.folders().offset, -56);
+  h.wait(300);
+  h.tap(60, 25 - 56 + 28 * 5 + 10);  // row 5: F14
+  EXPECT_EQ(h.app->library.RootFolder, h.dir.path() + "/Many/F14");
+  h.quit();
+}
+
+TEST(ListScript, AScriptedFlingShowsInTheStateLine) {
+  ScreenApp h;
+  std::vector<std::string> files;
+  for (int i = 0; i < 60; ++i) files.push_back("Album/" + std::to_string(100 + i) + ".mp3");
+  makeTree(h.dir.path(), files);
+  h.startOn(h.dir.path() + "/Album");
+  std::istringstream script("wait 100\ndrag 120 250 120 100 100\nstate\nwait 2000\nstate\n");
+  std::ostringstream out, err;
+  EXPECT_EQ(runScript(*h.app, h.platform, script, out, err), 0) << err.str();
+  std::string gliding, resting;
+  std::istringstream lines(out.str());
+  std::getline(lines, gliding);
+  std::getline(lines, resting);
+  EXPECT_NE(gliding.find("\"songList\":{\"offset\":-150,\"lowest\":-"), std::string::npos) << gliding;
+  EXPECT_NE(gliding.find("\"dragY\":150.0"), std::string::npos) << gliding;
+  EXPECT_NE(resting.find("\"dragY\":0.0"), std::string::npos) << resting;
+  EXPECT_EQ(resting.find("\"ringFirstRow\":0,"), std::string::npos) << resting;
+}
+
+}  // namespace
+}  // namespace kiv::test
