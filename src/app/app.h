@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/interface_words.h"
 #include "app/keys.h"
 #include "app/log.h"
 #include "app/pointer.h"
@@ -28,6 +29,7 @@ namespace kiv {
 
 // Where the program keeps its files and what the command line chose.
 struct AppPaths {
+  std::string configDir;  // settings and interface words; empty keeps them in memory
   std::string stateDir;   // the log
   std::string cacheDir;   // extracted pictures
   std::string skinDir;    // an explicit skin folder, or empty
@@ -67,6 +69,7 @@ struct App {
   int displayMethod = 2;  // how the display reaches the screen
   FontLibrary fonts;
   Skin skin;
+  InterfaceWords words;
   AlbumPictureSizes pictureSizes;
   Layout layout;
   LibraryEnvironment libraryEnv;

@@ -56,8 +56,12 @@ int sendCommand(const std::string& command) {
   return 0;
 }
 
+// A headless run keeps its settings and words in memory unless given a folder.
+std::string configDirFor(const Options& o) { return o.configDir.empty() && !o.headless ? configFolder() : o.configDir; }
+
 AppPaths appPaths(const Options& o) {
   AppPaths p;
+  p.configDir = configDirFor(o);
   p.stateDir = o.stateDir.empty() ? stateFolder() : o.stateDir;
   p.cacheDir = o.cacheDir.empty() ? cacheFolder() : o.cacheDir;
   p.skinDir = o.skinDir;
@@ -74,8 +78,7 @@ PlatformOptions platformOptions(const Options& o) {
   p.scale = o.scale;
   p.fullscreen = o.fullscreen;
   p.startTime = o.clock;
-  // A headless run keeps its settings in memory unless it is given a folder.
-  std::string config = o.configDir.empty() && !o.headless ? configFolder() : o.configDir;
+  std::string config = configDirFor(o);
   if (!config.empty()) p.settingsFile = config + "/settings.reg";
   return p;
 }

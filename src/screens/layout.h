@@ -48,6 +48,7 @@ struct CaptionPictures {
   Surface ok, cancel, nowPlaying, quit;
   Surface quitLight;  // the confirmation question's word, white on black
   Surface helpMark;   // " ?"
+  Surface ellipsis;   // "..."
   PlacedLabel okAt, cancelAt, nowPlayingAt, quitAt;
 };
 
