@@ -9,17 +9,7 @@ if ! command -v Xvfb >/dev/null; then
   exit 0
 fi
 
-number=99
-while [ -e /tmp/.X$number-lock ] || [ -e /tmp/.X11-unix/X$number ]; do
-  number=$((number + 1))
-done
-Xvfb :$number -screen 0 480x640x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null' EXIT
-for _ in $(seq 100); do
-  [ -e /tmp/.X11-unix/X$number ] && break
-  kill -0 $xvfb 2>/dev/null || { echo "Xvfb :$number did not start"; exit 1; }
-  sleep 0.05
-done
+source "$(dirname "$0")/lib/xvfb.sh"
+start_xvfb 480x640x24 || exit 1
 
-KIV_X11_DISPLAY=:$number "$build/tests/kiv_tests" --gtest_filter='SdlOnX11.*' --gtest_brief=0
+KIV_X11_DISPLAY=$DISPLAY "$build/tests/kiv_tests" --gtest_filter='SdlOnX11.*' --gtest_brief=0

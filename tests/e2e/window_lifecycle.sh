@@ -6,23 +6,15 @@ build=$1
 command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit 0; }
 
 work=$(mktemp -d)
-pids=()
+source "$(dirname "$0")/lib/xvfb.sh"
+start_xvfb 480x640x24 || exit 1
+first=
 cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  if [[ -n $first ]]; then kill "$first" 2>/dev/null || true; fi
+  kill "$XVFB_PID" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
-
-display=
-for n in $(seq 90 140); do
-  [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
-  display=:$n
-  break
-done
-Xvfb "$display" -screen 0 480x640x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-export DISPLAY=$display
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
 export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state
 export XDG_RUNTIME_DIR=$work/run XDG_CACHE_HOME=$work/cache
@@ -31,7 +23,6 @@ kiv=$build/kiv
 
 "$kiv" --root "$work/home" >"$work/first.out" 2>&1 &
 first=$!
-pids+=($first)
 for _ in $(seq 100); do
   xdotool search --name '^KIV$' >/dev/null 2>&1 && break
   sleep 0.1
