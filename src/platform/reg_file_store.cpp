@@ -130,14 +130,24 @@ bool writeWhole(const std::string& path, const std::string& text) {
 
 }  // namespace
 
-RegFileStore::RegFileStore(std::string path) : path_(std::move(path)) { load(); }
+RegFileStore::RegFileStore(std::string path) : path_(std::move(path)) {
+  std::string text;
+  if (readDisk(text)) damagedLines_ = parse(text, keys_);
+}
 
-void RegFileStore::load() {
-  if (path_.empty()) return;
+bool RegFileStore::readDisk(std::string& text) const {
+  if (path_.empty()) return false;
   std::ifstream in(path_, std::ios::binary);
-  if (!in) return;
+  if (!in) return false;
+  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+int RegFileStore::parse(const std::string& text, Keys& keys) {
+  std::istringstream in(text);
   std::string line, key;
   bool header = true;
+  int damaged = 0;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty()) continue;
@@ -146,10 +156,10 @@ void RegFileStore::load() {
     if (line.front() == '[') {
       if (line.back() == ']' && line.rfind(std::string("[") + RootName, 0) == 0) {
         key = line.substr(1 + std::string(RootName).size(), line.size() - 2 - std::string(RootName).size());
-        keys_[key];
+        keys[key];
       } else {
         key.clear();
-        ++damagedLines_;
+        ++damaged;
       }
       continue;
     }
@@ -158,11 +168,12 @@ void RegFileStore::load() {
     StoredValue v;
     if (key.empty() || !unquote(line, i, name) || i >= line.size() || line[i] != '=' ||
         !parseData(line.substr(i + 1), v)) {
-      ++damagedLines_;
+      ++damaged;
       continue;
     }
-    put(key, name, v);
+    put(keys, key, name, v);
   }
+  return damaged;
 }
 
 std::string RegFileStore::serialise(const std::map<std::string, Values>& keys) {
@@ -174,29 +185,41 @@ std::string RegFileStore::serialise(const std::map<std::string, Values>& keys) {
   return out;
 }
 
-StoredValue* RegFileStore::find(const std::string& key, const std::string& name) {
-  auto k = keys_.find(key);
-  if (k == keys_.end()) return nullptr;
+StoredValue* RegFileStore::find(Keys& keys, const std::string& key, const std::string& name) {
+  auto k = keys.find(key);
+  if (k == keys.end()) return nullptr;
   for (auto& [n, v] : k->second)
     if (n == name) return &v;
   return nullptr;
 }
 
-void RegFileStore::put(const std::string& key, const std::string& name, StoredValue value) {
-  if (StoredValue* v = find(key, name)) *v = std::move(value);
-  else keys_[key].emplace_back(name, std::move(value));
+void RegFileStore::put(Keys& keys, const std::string& key, const std::string& name, StoredValue value) {
+  if (StoredValue* v = find(keys, key, name)) *v = std::move(value);
+  else keys[key].emplace_back(name, std::move(value));
+}
+
+void RegFileStore::apply(Keys& keys, const Change& c) {
+  if (c.name.empty()) keys[c.key];
+  else if (c.value) put(keys, c.key, c.name, *c.value);
+  else if (auto k = keys.find(c.key); k != keys.end())
+    std::erase_if(k->second, [&](const auto& nv) { return nv.first == c.name; });
+}
+
+void RegFileStore::change(Change c) {
+  apply(keys_, c);
+  if (!path_.empty()) pending_.push_back(std::move(c));
 }
 
 bool RegFileStore::createKey(const std::string& key, bool& created) {
   created = keys_.find(key) == keys_.end();
-  keys_[key];
+  if (created) change({key, {}, std::nullopt});
   return true;
 }
 
 bool RegFileStore::keyExists(const std::string& key) { return keys_.count(key) != 0; }
 
 bool RegFileStore::read(const std::string& key, const std::string& name, StoredValue& out) {
-  StoredValue* v = find(key, name);
+  StoredValue* v = find(keys_, key, name);
   if (!v) return false;
   out = *v;
   return true;
@@ -207,7 +230,7 @@ bool RegFileStore::writeString(const std::string& key, const std::string& name, 
   v.type = ValueType::String;
   v.text = text;
   v.dataBytes = stringBytes(text);
-  put(key, name, std::move(v));
+  change({key, name, std::move(v)});
   return true;
 }
 
@@ -216,27 +239,39 @@ bool RegFileStore::writeNumber(const std::string& key, const std::string& name, 
   v.type = ValueType::Number;
   v.dataBytes = bytes == 1 ? 1 : 4;
   v.number = bytes == 1 ? (value & 0xFF) : value;
-  put(key, name, std::move(v));
+  change({key, name, std::move(v)});
   return true;
 }
 
 bool RegFileStore::remove(const std::string& key, const std::string& name) {
-  auto k = keys_.find(key);
-  if (k == keys_.end()) return false;
-  return std::erase_if(k->second, [&](const auto& nv) { return nv.first == name; }) > 0;
+  if (!find(keys_, key, name)) return false;
+  change({key, name, std::nullopt});
+  return true;
 }
 
 bool RegFileStore::flush() {
   if (path_.empty()) return true;
   std::string dir = path_.substr(0, path_.find_last_of('/'));
   if (!dir.empty()) makeDirectories(dir);
-  if (damagedLines_ > 0 && !damagedKept_) {
-    // What could not be read is kept for the user before the file is rewritten.
-    std::string bad = path_ + ".bad";
-    if (::rename(path_.c_str(), bad.c_str()) != 0 && errno != ENOENT) return false;
-    damagedKept_ = true;
+  // Other programs write into the same file (the clock format): start from
+  // what is there now and lay this program's changes over it.
+  std::string text;
+  Keys merged;
+  if (readDisk(text)) {
+    int damaged = parse(text, merged);
+    if (damaged > 0 && !damagedKept_) {
+      // What could not be read is kept for the user before the file is rewritten.
+      if (!writeWhole(path_ + ".bad", text)) return false;
+      damagedKept_ = true;
+    }
+    for (const Change& c : pending_) apply(merged, c);
+  } else {
+    merged = keys_;
   }
-  return writeWhole(path_, serialise(keys_));
+  if (!writeWhole(path_, serialise(merged))) return false;
+  keys_ = std::move(merged);
+  pending_.clear();
+  return true;
 }
 
 }  // namespace kiv

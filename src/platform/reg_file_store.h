@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,16 +27,27 @@ class RegFileStore : public SettingsStore {
   // Lines of the file that could not be read at load.
   int damagedLines() const { return damagedLines_; }
 
-  static std::string serialise(const std::map<std::string, std::vector<std::pair<std::string, StoredValue>>>& keys);
+  using Values = std::vector<std::pair<std::string, StoredValue>>;  // in writing order
+  using Keys = std::map<std::string, Values>;
+  static std::string serialise(const Keys& keys);
 
  private:
-  using Values = std::vector<std::pair<std::string, StoredValue>>;  // in writing order
-  void load();
-  StoredValue* find(const std::string& key, const std::string& name);
-  void put(const std::string& key, const std::string& name, StoredValue value);
+  // One write since the last flush: a new key (no name), a value, or a
+  // removal (no value).
+  struct Change {
+    std::string key, name;
+    std::optional<StoredValue> value;
+  };
+  bool readDisk(std::string& text) const;
+  static int parse(const std::string& text, Keys& keys);
+  static StoredValue* find(Keys& keys, const std::string& key, const std::string& name);
+  static void put(Keys& keys, const std::string& key, const std::string& name, StoredValue value);
+  static void apply(Keys& keys, const Change& change);
+  void change(Change c);
 
   std::string path_;
-  std::map<std::string, Values> keys_;
+  Keys keys_;
+  std::vector<Change> pending_;  // not yet on storage
   int damagedLines_ = 0;
   bool damagedKept_ = false;
 };

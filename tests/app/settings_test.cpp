@@ -160,3 +160,32 @@ TEST(RegFileStore, StringsWithQuotesBackslashesAndNewlinesRoundTrip) {
   EXPECT_EQ(value(store, "CurrentTitle").text, odd);
   EXPECT_EQ(value(store, "CurrentTitle").dataBytes, (odd.size() + 1) * 2);
 }
+
+TEST(RegFileStore, AFlushKeepsWhatAnotherProgramWroteMeanwhile) {
+  TempDir dir;
+  RegFileStore store(dir / "settings.reg");
+  Settings s;
+  loadSettings(store, Card, s);
+  {
+    // The lock-screen program sets its clock format while KIV runs.
+    RegFileStore other(dir / "settings.reg");
+    bool created;
+    other.createKey(CompanionKey, created);
+    other.writeString(CompanionKey, "TimeFormat", "HH:mm");
+    ASSERT_TRUE(other.flush());
+  }
+  ASSERT_TRUE(writeSetting(store, "MusicVolume", 33));
+  RegFileStore reread(dir / "settings.reg");
+  StoredValue v;
+  ASSERT_TRUE(reread.read(CompanionKey, "TimeFormat", v));
+  EXPECT_EQ(v.text, "HH:mm");
+  EXPECT_EQ(value(reread, "MusicVolume").number, 33u);
+  EXPECT_EQ(value(reread, "OffLCD").number, 25u);
+
+  // A file removed under the running program comes back whole.
+  std::filesystem::remove(dir / "settings.reg");
+  ASSERT_TRUE(writeSetting(store, "PlayShuffle", 1));
+  RegFileStore again(dir / "settings.reg");
+  EXPECT_EQ(value(again, "OffLCD").number, 25u);
+  EXPECT_EQ(value(again, "PlayShuffle").number, 1u);
+}
