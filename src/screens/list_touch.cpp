@@ -119,6 +119,9 @@ void backToFolderView(App& app) {
 
 void upOneFolder(App& app) {
   Layout& lay = app.layout;
+  // A press on the bar starts no drag, so a fling may still be running; it
+  // belongs to the folder being left.
+  stopGlide(app.pointer);
   copyVisibleFolders(app);
   leaveFolder(app.library);
   folderListRebuilt(app);
