@@ -40,5 +40,37 @@ TEST(ListSequences, GoingUpAFolderWhileTheListGlidesShowsTheParentAtItsTop) {
   h.quit();
 }
 
+TEST(ListSequences, AfterTheFocusWasLostMidDragAMoveDoesNothing) {
+  NestedFolders h;
+  h.press(120, 250);
+  h.wait(20);
+  h.move(120, 230);
+  ASSERT_EQ(h.folders().offset, -20);
+  h.send(MsgKillFocus);
+  h.wait(1000);
+  h.send(MsgSetFocus);
+  h.wait(200);
+  h.move(120, 100);  // the finger went up while the program was away
+  h.wait(20 * FramePeriodMs);
+  EXPECT_EQ(h.folders().offset, -20);
+  EXPECT_EQ(h.app->pointer.pressed, 0);
+  EXPECT_FALSE(h.app->layout.folderMark.active);
+  h.quit();
+}
+
+TEST(ListSequences, AListPulledPastItsTopWhenTheFocusGoesSpringsBackOnReturn) {
+  NestedFolders h;
+  h.press(120, 100);
+  h.wait(20);
+  h.move(120, 140);
+  ASSERT_TRUE(h.folders().overscrolled);
+  h.send(MsgKillFocus);
+  h.send(MsgSetFocus);
+  h.wait(20 * FramePeriodMs);
+  EXPECT_EQ(h.folders().offset, 0);
+  EXPECT_FALSE(h.folders().overscrolled);
+  h.quit();
+}
+
 }  // namespace
 }  // namespace kiv::test
