@@ -140,6 +140,9 @@ void tapFolder(App& app, int x, int y) {
     openSongs(app);
     return;
   }
+  // The few units a tap may move belong to the folder left, not a fling of
+  // the one entered.
+  stopGlide(app.pointer);
   folderListRebuilt(app);
   slideTransition(app, lay.visiblePart, lay.folderPicture, 0, 0, 0, -app.geometry.screenHeight / 2, SlideLeft,
                   false, SlideStepDelayMs, false, BarStays);

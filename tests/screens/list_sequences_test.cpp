@@ -40,6 +40,22 @@ TEST(ListSequences, GoingUpAFolderWhileTheListGlidesShowsTheParentAtItsTop) {
   h.quit();
 }
 
+TEST(ListSequences, TheWobbleOfATapOnTheMarkerDoesNotFlingTheSubfolderList) {
+  NestedFolders h;
+  h.tap(BackX, BarY);
+  ASSERT_EQ(h.app->library.BrowseFolder, h.root);
+  const int f10 = 25 + 28 + 10;
+  h.press(230, f10);  // F10's marker; the finger shifts 5 units as it lifts
+  h.wait(20);
+  h.move(230, f10 - 5);
+  h.wait(20);
+  h.release(230, f10 - 5);
+  ASSERT_EQ(h.app->library.BrowseFolder, h.root + "/F10");
+  h.wait(20 * FramePeriodMs);
+  EXPECT_EQ(h.folders().offset, 0);
+  h.quit();
+}
+
 TEST(ListSequences, AfterTheFocusWasLostMidDragAMoveDoesNothing) {
   NestedFolders h;
   h.press(120, 250);
