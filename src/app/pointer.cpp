@@ -72,6 +72,18 @@ void startDrag(App& app, int x, int y) {
   stopGlide(p);
 }
 
+void cancelPointerPress(App& app) {
+  PointerState& p = app.pointer;
+  if (p.pressed) {
+    ScrollList* list = activeList(app);
+    if (list && list->overscrolled) springBack(p, *list, app.geometry.screenHeight);
+    else stopGlide(p);
+  }
+  p.pressed = 0;
+  p.volumeDragging = 0;
+  endListPress(app);
+}
+
 void scrollList(PointerState& p, ScrollList& list, int d) {
   if (list.lowest == 0) return;
   list.offset -= d;

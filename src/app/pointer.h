@@ -51,6 +51,9 @@ void onPointerRelease(App& app, int x, int y);
 void startDrag(App& app, int x, int y);
 // Drops any glide and the motion behind it.
 void stopGlide(PointerState& pointer);
+// The window lost the focus: a press in progress ends without a release, so
+// no later move drags and no unfinished drag glides.
+void cancelPointerPress(App& app);
 
 // Moves the list by d (positive: the content moves up) within its drag
 // limits; turns a glide round at an end and stops a spring-back exactly there.

@@ -34,6 +34,7 @@ void onFocusLost(App& app) {
   app.platform.window().setFullScreenChrome(false);
   suspendOutput(app);
   KillAllTimer(app);
+  cancelPointerPress(app);
   app.platform.window().minimise();
 }
 

@@ -49,4 +49,25 @@ bool isPseudoFileSystem(std::string_view path) {
   return path == "/proc" || path == "/sys" || path == "/dev" || path == "/run";
 }
 
+PseudoFileSystems::PseudoFileSystems() {
+  struct stat root;
+  bool haveRoot = stat("/", &root) == 0;
+  for (std::string_view path : {"/proc", "/sys", "/dev", "/run"}) {
+    struct stat st;
+    if (stat(path.data(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;
+    folders_.push_back({st.st_dev, st.st_ino});
+    // Only a file system of its own: without one the device is the root's.
+    bool ownMount = haveRoot && st.st_dev != root.st_dev;
+    if (ownMount && (path == "/proc" || path == "/sys")) devices_.push_back(st.st_dev);
+  }
+}
+
+bool PseudoFileSystems::contains(const FolderIdentity& folder) const {
+  for (const FolderIdentity& f : folders_)
+    if (f == folder) return true;
+  for (dev_t d : devices_)
+    if (d == folder.device) return true;
+  return false;
+}
+
 }  // namespace kiv

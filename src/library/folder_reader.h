@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kiv {
 
@@ -47,5 +48,19 @@ class FolderReader {
 // The pseudo file systems: endless or huge to walk, never music. They are
 // taken to have subfolders without being read.
 bool isPseudoFileSystem(std::string_view path);
+
+// The same folders known by what they are, so that no link and no path such
+// as /proc/self/root leads a search into them: the four folders themselves,
+// and anything on the file systems mounted at /proc and /sys. /dev and /run
+// are matched alone, since real media get mounted below /run.
+class PseudoFileSystems {
+ public:
+  PseudoFileSystems();
+  bool contains(const FolderIdentity& folder) const;
+
+ private:
+  std::vector<FolderIdentity> folders_;
+  std::vector<dev_t> devices_;
+};
 
 }  // namespace kiv

@@ -26,14 +26,16 @@ class MusicFolderSearch {
   int findMusicFolders(const std::string& folder) {
     if (isPseudoFileSystem(folder)) return 0;
     const auto& log = lib_.hooks.log;
-    if (log) log("ds:" + folderPattern(folder));
     PathList songs;
     std::vector<std::string> subfolders;
     bool isMusicFolder = false;
     {
       FolderReader reader(folder);
       FolderIdentity id;
-      if (!reader.identity(id)) return 0;
+      bool known = reader.identity(id);
+      if (known && pseudo_.contains(id)) return 0;
+      if (log) log("ds:" + folderPattern(folder));
+      if (!known) return 0;
       // A link back to a folder on the way down would never end.
       if (std::find(ancestors_.begin(), ancestors_.end(), id) != ancestors_.end()) return 0;
       ancestors_.push_back(id);
@@ -76,6 +78,7 @@ class MusicFolderSearch {
  private:
   Library& lib_;
   SearchProgress progress_;
+  PseudoFileSystems pseudo_;
   std::vector<FolderIdentity> ancestors_;
   int songsFound_ = 0;
 };

@@ -119,6 +119,9 @@ void backToFolderView(App& app) {
 
 void upOneFolder(App& app) {
   Layout& lay = app.layout;
+  // A press on the bar starts no drag, so a fling may still be running; it
+  // belongs to the folder being left.
+  stopGlide(app.pointer);
   copyVisibleFolders(app);
   leaveFolder(app.library);
   folderListRebuilt(app);
@@ -137,6 +140,9 @@ void tapFolder(App& app, int x, int y) {
     openSongs(app);
     return;
   }
+  // The few units a tap may move belong to the folder left, not a fling of
+  // the one entered.
+  stopGlide(app.pointer);
   folderListRebuilt(app);
   slideTransition(app, lay.visiblePart, lay.folderPicture, 0, 0, 0, -app.geometry.screenHeight / 2, SlideLeft,
                   false, SlideStepDelayMs, false, BarStays);

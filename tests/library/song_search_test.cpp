@@ -120,6 +120,37 @@ TEST_F(SongSearch, PseudoFileSystemsAreNeverSearched) {
   EXPECT_EQ(lib.MusicFolderCount, 0);
 }
 
+// By another name they are still what they are: a link to /sys alone kept
+// the search going for minutes, and /proc/<pid>/root leads to everything.
+TEST_F(SongSearch, PseudoFileSystemsAreNeverSearchedByAnyName) {
+  std::vector<std::string> entered;
+  lib.hooks.log = [&](const std::string& line) {
+    if (line.rfind("ds:", 0) == 0) entered.push_back(line);
+  };
+  struct Case {
+    const char* link;
+    const char* target;
+  };
+  for (Case c : {Case{"devices", "/dev"}, Case{"kernel", "/proc/self/fdinfo"}}) {
+    SCOPED_TRACE(c.link);
+    if (!std::filesystem::is_directory(c.target)) continue;
+    tree.link(c.link, c.target);
+  }
+  tree.file("A/song.mp3");
+  search();
+  EXPECT_EQ(relative(lib.FolderList), (PathList{"/A"}));
+  for (const std::string& line : entered) {
+    EXPECT_EQ(line.find(tree.path("devices")), std::string::npos) << line;
+    EXPECT_EQ(line.find(tree.path("kernel")), std::string::npos) << line;
+  }
+  if (!std::filesystem::is_directory("/proc/self")) return;
+  entered.clear();
+  lib.RootFolder = "/proc/self";
+  buildRootSongList(lib);
+  EXPECT_EQ(lib.MusicFolderCount, 0);
+  EXPECT_TRUE(entered.empty());
+}
+
 // The search reads the folders it found only after the parent's listing;
 // one removed in between ends that folder alone.
 TEST_F(SongSearch, FolderRemovedDuringTheSearchEndsOnlyThatFolder) {
