@@ -14,6 +14,7 @@
 #include "app/user_folders.h"
 #include "app/window_proc.h"
 #include "library/list_commands.h"
+#include "library/path.h"
 #include "platform/files.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/linux/unix_instance_channel.h"
@@ -59,14 +60,23 @@ int sendCommand(const std::string& command) {
 // A headless run keeps its settings and words in memory unless given a folder.
 std::string configDirFor(const Options& o) { return o.configDir.empty() && !o.headless ? configFolder() : o.configDir; }
 
+// Folders given on the command line are taken from where the user stands.
+std::string fromCommandLine(const std::string& folder) {
+  if (folder.empty() || folder.front() == '/') return folder;
+  char cwd[PATH_MAX];
+  if (!getcwd(cwd, sizeof cwd)) return folder;
+  std::string absolute = absoluteFolderPath(folder, cwd);
+  return absolute.empty() ? folder : absolute;
+}
+
 AppPaths appPaths(const Options& o) {
   AppPaths p;
   p.configDir = configDirFor(o);
   p.stateDir = o.stateDir.empty() ? stateFolder() : o.stateDir;
   p.cacheDir = o.cacheDir.empty() ? cacheFolder() : o.cacheDir;
   p.skinDir = o.skinDir;
-  p.rootFolder = o.root;
-  p.defaultRoot = o.defaultRoot;
+  p.rootFolder = fromCommandLine(o.root);
+  p.defaultRoot = fromCommandLine(o.defaultRoot);
   p.output = o.output;
   return p;
 }
@@ -87,7 +97,7 @@ PlatformOptions platformOptions(const Options& o) {
 int runWindow(Platform& platform, const Options& o, SignalWatch* signals) {
   AppPaths paths = appPaths(o);
   App app(platform, paths);
-  if (!o.deviceRoot.empty()) app.libraryEnv.deviceRoot = o.deviceRoot;
+  if (!o.deviceRoot.empty()) app.libraryEnv.deviceRoot = fromCommandLine(o.deviceRoot);
   makeDirectories(paths.stateDir);
   app.log.open(paths.stateDir + "/kiv.log");
   if (!platform.instance().claim()) {

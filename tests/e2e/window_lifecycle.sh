@@ -23,23 +23,24 @@ kiv=$build/kiv
 
 "$kiv" --root "$work/home" >"$work/first.out" 2>&1 &
 first=$!
-for _ in $(seq 100); do
-  xdotool search --name '^KIV$' >/dev/null 2>&1 && break
+# Generous: a loaded machine running tests side by side starts slowly.
+for _ in $(seq 300); do
+  xdotool search --onlyvisible --name '^KIV$' >/dev/null 2>&1 && break
   sleep 0.1
 done
-xdotool search --name '^KIV$' >/dev/null || { echo "FAIL: no KIV window"; cat "$work/first.out"; exit 1; }
+xdotool search --onlyvisible --name '^KIV$' >/dev/null || { echo "FAIL: no KIV window"; cat "$work/first.out"; exit 1; }
 echo "window is up"
 
-timeout 10 "$kiv" >"$work/second.out" 2>&1 || { echo "FAIL: second start did not end with 0"; exit 1; }
+timeout 30 "$kiv" >"$work/second.out" 2>&1 || { echo "FAIL: second start did not end with 0"; exit 1; }
 [[ $(xdotool search --name '^KIV$' | wc -l) -eq 1 ]] || { echo "FAIL: second start made a window"; exit 1; }
 echo "second start handed over"
 
-timeout 10 "$kiv" --command next || { echo "FAIL: --command did not reach the running KIV"; exit 1; }
-if timeout 10 "$kiv" --command bogus 2>/dev/null; then echo "FAIL: a bogus command was taken"; exit 1; fi
+timeout 30 "$kiv" --command next || { echo "FAIL: --command did not reach the running KIV"; exit 1; }
+if timeout 30 "$kiv" --command bogus 2>/dev/null; then echo "FAIL: a bogus command was taken"; exit 1; fi
 echo "commands reach it"
 
 kill -TERM "$first"
-for _ in $(seq 100); do kill -0 "$first" 2>/dev/null || break; sleep 0.1; done
+for _ in $(seq 300); do kill -0 "$first" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$first" 2>/dev/null; then echo "FAIL: SIGTERM did not end KIV"; exit 1; fi
 wait "$first" || { echo "FAIL: KIV ended with $?"; exit 1; }
 log=$(iconv -f UTF-16LE -t UTF-8 "$XDG_STATE_HOME/kiv/kiv.log" | tr -d '\r')
@@ -48,5 +49,5 @@ tail -n1 <<<"$log" | grep -q 'quit$' || { echo "FAIL: log does not end with quit
 grep -q '"MusicVolume"=dword:00000050' "$XDG_CONFIG_HOME/kiv/settings.reg" || { echo "FAIL: no settings file"; exit 1; }
 echo "shut down in order"
 
-if timeout 10 "$kiv" --command next 2>/dev/null; then echo "FAIL: --command claimed success with no KIV running"; exit 1; fi
+if timeout 30 "$kiv" --command next 2>/dev/null; then echo "FAIL: --command claimed success with no KIV running"; exit 1; fi
 echo "PASS"

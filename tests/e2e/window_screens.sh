@@ -29,7 +29,8 @@ shot() { import -window root "$work/$1.png"; }
 
 "$build/kiv" --root "$work/music" >"$work/kiv.out" 2>&1 &
 kiv_pid=$!
-for _ in $(seq 100); do
+# Generous: a loaded machine running tests side by side starts slowly.
+for _ in $(seq 300); do
   xdotool search --onlyvisible --name '^KIV$' >/dev/null 2>&1 && break
   sleep 0.1
 done

@@ -19,7 +19,7 @@ namespace kiv {
 
 namespace {
 
-constexpr int ReplyTimeoutMs = 2000;
+constexpr int ReplyTimeoutMs = 5000;
 
 bool fillAddress(const std::string& path, sockaddr_un& addr) {
   std::memset(&addr, 0, sizeof addr);
