@@ -5,7 +5,7 @@ set -euo pipefail
 build=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-kiv=$build/kiv
+kiv=$(cd "$build" && pwd)/kiv
 
 out=$("$kiv" --headless --state-dir "$work" --root "$work" --script - <<'EOF_SCRIPT'
 key up            # volume 80 -> 86
@@ -27,6 +27,12 @@ rc=$?
 set -e
 [[ $rc -eq 2 ]] || { echo "FAIL: exit $rc for a bad line"; exit 1; }
 grep -q 'script line 2: unknown command fly' <<<"$err" || { echo "FAIL: $err"; exit 1; }
+
+# A relative --root is taken from the working folder.
+mkdir -p "$work/music/Album"
+: >"$work/music/Album/01 Song.mp3"
+root=$(cd "$work" && echo state | "$kiv" --headless --state-dir "$work" --root music --script - | grep -o '"RootFolder":"[^"]*"')
+[[ $root == "\"RootFolder\":\"$work/music\"" ]] || { echo "FAIL: relative root gave $root"; exit 1; }
 
 "$kiv" --headless 2>/dev/null && { echo "FAIL: --headless without a script ran"; exit 1; }
 "$kiv" --help | grep -q -- '--script' || { echo "FAIL: --help"; exit 1; }
