@@ -41,6 +41,8 @@ int present(Display& display) {
 }
 
 int clearBackBuffer(Display& display, int value) {
+  // A closed display has no buffer, and memset must not be given null.
+  if (display.backBuffer.empty()) return 1;
   std::memset(display.backBuffer.data(), value & 0xFF,
               display.backBuffer.size() * sizeof(uint16_t));
   return 1;

@@ -4,7 +4,9 @@
 #include <cstring>
 #include <memory>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "graphics/draw.h"
 #include "graphics/image_decode.h"
@@ -22,10 +24,16 @@ bool withinLimit(int width, int height) {
 }
 
 bool readWholeFile(const char* path, SampleBuffer& bytes) {
-  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path, "rb"), std::fclose);
-  if (!file) return false;
+  // O_NONBLOCK: a FIFO under a picture's name must not wait for a writer.
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  std::unique_ptr<FILE, int (*)(FILE*)> file(fdopen(fd, "rb"), std::fclose);
+  if (!file) {
+    ::close(fd);
+    return false;
+  }
   struct stat info;
-  if (fstat(fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0 ||
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0 ||
       info.st_size > MaxImageFileBytes)
     return false;
   if (!growBuffer(bytes, static_cast<size_t>(info.st_size))) return false;

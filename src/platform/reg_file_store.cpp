@@ -199,7 +199,7 @@ void RegFileStore::put(Keys& keys, const std::string& key, const std::string& na
 }
 
 void RegFileStore::apply(Keys& keys, const Change& c) {
-  if (c.name.empty()) keys[c.key];
+  if (c.newKey) keys[c.key];
   else if (c.value) put(keys, c.key, c.name, *c.value);
   else if (auto k = keys.find(c.key); k != keys.end())
     std::erase_if(k->second, [&](const auto& nv) { return nv.first == c.name; });
@@ -212,7 +212,7 @@ void RegFileStore::change(Change c) {
 
 bool RegFileStore::createKey(const std::string& key, bool& created) {
   created = keys_.find(key) == keys_.end();
-  if (created) change({key, {}, std::nullopt});
+  if (created) change({key, {}, std::nullopt, true});
   return true;
 }
 

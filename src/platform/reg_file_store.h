@@ -32,11 +32,12 @@ class RegFileStore : public SettingsStore {
   static std::string serialise(const Keys& keys);
 
  private:
-  // One write since the last flush: a new key (no name), a value, or a
-  // removal (no value).
+  // One write since the last flush: a new key, a value, or a removal (no
+  // value). The unnamed value is a value too, so a new key is marked apart.
   struct Change {
     std::string key, name;
     std::optional<StoredValue> value;
+    bool newKey = false;
   };
   bool readDisk(std::string& text) const;
   static int parse(const std::string& text, Keys& keys);

@@ -28,6 +28,16 @@ TEST(Frame, EndDrawPresentsUnlessSuspended) {
   EXPECT_EQ(out.frames.size(), 1u);
 }
 
+// A closed display has no back buffer; drawing on it must do nothing
+// rather than hand a null buffer to the memory routines.
+TEST(Frame, DrawingWithoutBackBufferDoesNothing) {
+  Display d;
+  EXPECT_EQ(clearBackBuffer(d, 255), 1);
+  EXPECT_EQ(fadeOut(d, 3), 1);
+  fadeIn(d, 3);
+  EXPECT_TRUE(d.backBuffer.empty());
+}
+
 TEST(Frame, FillRectOrdersCornersAndClamps) {
   const Brush white = makeBrush(0xFFFF);
   Display a = displayOf(16, 24), b = displayOf(16, 24), c = displayOf(16, 24);

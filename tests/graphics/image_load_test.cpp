@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <random>
 #include <thread>
 
@@ -214,6 +220,25 @@ TEST_F(ImageLoad, MissingFileLeavesNothingToDraw) {
   Display d = displayOf(4, 4);
   EXPECT_EQ(blit(s, d, 0, 0, 0, 0, 0, 0, BlitCopy, 32), 0);
   EXPECT_EQ(loadImage(s, nullptr, dir_.c_str(), FitNative, 0, 0), 0);  // a folder
+}
+
+// A cover file name can point at a FIFO; opening it for reading must not
+// wait for a writer, or the interface (or the cache worker) hangs.
+TEST_F(ImageLoad, FifoIsRefusedWithoutWaiting) {
+  const std::string path = dir_ + "/folder.jpg";
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  auto load = std::async(std::launch::async, [&] {
+    Surface s;
+    return loadImage(s, nullptr, path.c_str(), FitBox, 160, 160);
+  });
+  const bool finished = load.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+  if (!finished) {
+    // Lets a blocked open return, so the test can end.
+    const int writer = ::open(path.c_str(), O_WRONLY);
+    if (writer >= 0) ::close(writer);
+  }
+  EXPECT_TRUE(finished);
+  EXPECT_EQ(load.get(), 0);
 }
 
 TEST_F(ImageLoad, SnapshotIsTheBackBufferByteForByte) {

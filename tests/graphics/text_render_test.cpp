@@ -204,7 +204,9 @@ TEST(TextRender, CachedFacesGiveTheSameLabelAsAFreshLibrary) {
 TEST(TextRender, WorkerThreadsShareOneLibrary) {
   const Surface expected = render("Worker label 42", TextWordBreak, 14, 500, 80, 100);
   std::vector<std::thread> workers;
-  std::vector<bool> same(4, false);
+  // One flag per thread in its own byte: vector<bool> would pack them into one
+  // shared word and the threads' writes would race.
+  std::vector<char> same(4, false);
   for (int t = 0; t < 4; ++t)
     workers.emplace_back([&, t] {
       bool ok = true;
