@@ -2,6 +2,7 @@
 #include "platform/signal_watch.h"
 
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/eventfd.h>
 #include <sys/signalfd.h>
@@ -18,9 +19,17 @@ static sigset_t watchedSignals() {
   return set;
 }
 
+// Programs started later (a media framework's helpers) get the signals back.
+static void unblockInChild() {
+  sigset_t set = watchedSignals();
+  pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+}
+
 SignalWatch::SignalWatch() {
   sigset_t set = watchedSignals();
   pthread_sigmask(SIG_BLOCK, &set, nullptr);
+  static const int registered = pthread_atfork(nullptr, nullptr, unblockInChild);
+  (void)registered;
   signalFd_ = signalfd(-1, &set, SFD_CLOEXEC);
   wakeFd_ = eventfd(0, EFD_CLOEXEC);
 }

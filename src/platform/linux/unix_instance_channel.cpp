@@ -79,9 +79,10 @@ bool UnixInstanceChannel::claim() {
   lockFd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (lockFd_ < 0) return true;
   if (flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
+    bool held = errno == EWOULDBLOCK;
     ::close(lockFd_);
     lockFd_ = -1;
-    return errno != EWOULDBLOCK;
+    return !held;
   }
   sockaddr_un addr;
   std::string socketPath = folder_ + "/control";
@@ -112,7 +113,7 @@ void UnixInstanceChannel::serve() {
       if (errno == EINTR) continue;
       return;
     }
-    if (fds[1].revents) return;
+    if (fds[1].revents || (fds[0].revents & (POLLERR | POLLNVAL))) return;
     int c = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
     if (c < 0) continue;
     ucred cred{};

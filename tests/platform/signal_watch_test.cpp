@@ -1,0 +1,38 @@
+#include "platform/signal_watch.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "platform/headless/headless_loop.h"
+
+using namespace kiv;
+
+TEST(SignalWatch, TerminationBecomesTheCloseMessageAndChildrenGetTheSignalsBack) {
+  SignalWatch watch;
+  HeadlessClock clock({2026, 1, 1, 9, 0, 0, 4});
+  HeadlessMessageLoop loop(clock);
+  std::vector<uint32_t> got;
+  loop.setHandler([&](const Message& m) { got.push_back(m.id); });
+  watch.start(loop);
+  kill(getpid(), SIGTERM);
+  for (int i = 0; i < 500 && got.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    loop.drain();
+  }
+  EXPECT_EQ(got, std::vector<uint32_t>{MsgClose});
+
+  pid_t child = fork();
+  if (child == 0) {
+    sigset_t now;
+    pthread_sigmask(SIG_BLOCK, nullptr, &now);
+    _exit(sigismember(&now, SIGTERM) ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
