@@ -140,5 +140,20 @@ TEST(SdlInput, OnlyTheFirstFingerIsThePointerAndTheMouseWaitsForIt) {
   EXPECT_EQ(input.translate(mouse, Enabled)->id, MsgPointerDown);
 }
 
+TEST(SdlInput, LosingTheFocusForgetsAHeldButton) {
+  SdlInput input;
+  SDL_Event down{}, up{}, lost{};
+  down.type = SDL_MOUSEBUTTONDOWN;
+  down.button.button = SDL_BUTTON_LEFT;
+  up.type = SDL_MOUSEBUTTONUP;
+  up.button.button = SDL_BUTTON_LEFT;
+  lost.type = SDL_WINDOWEVENT;
+  lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  ASSERT_EQ(input.translate(down, Enabled)->id, MsgPointerDown);
+  EXPECT_EQ(input.translate(lost, Enabled)->id, MsgKillFocus);
+  EXPECT_FALSE(input.translate(up, Enabled));  // the release of a press already dropped
+  EXPECT_EQ(input.translate(down, Enabled)->id, MsgPointerDown);  // the next click counts
+}
+
 }  // namespace
 }  // namespace kiv

@@ -79,7 +79,11 @@ std::optional<Message> SdlInput::translate(const SDL_Event& event, const InputSp
           closeSent_ = true;
           return Message{MsgClose, 0, 0};
         case SDL_WINDOWEVENT_FOCUS_GAINED: return Message{MsgSetFocus, 0, 0};
-        case SDL_WINDOWEVENT_FOCUS_LOST: return Message{MsgKillFocus, 0, 0};
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          // The program drops a press in progress; so does the pointer here,
+          // or the first click after coming back would be taken for its end.
+          fingerDown_ = mouseDown_ = false;
+          return Message{MsgKillFocus, 0, 0};
         default: return std::nullopt;
       }
     case SDL_DISPLAYEVENT:
