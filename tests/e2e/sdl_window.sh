@@ -9,7 +9,8 @@ if ! command -v Xvfb >/dev/null; then
   exit 0
 fi
 
-source "$(dirname "$0")/lib/xvfb.sh"
+source "$(dirname "$0")/lib/window_test.sh"
 start_xvfb 480x640x24 || exit 1
+trap window_test_cleanup EXIT
 
 KIV_X11_DISPLAY=$DISPLAY "$build/tests/kiv_tests" --gtest_filter='SdlOnX11.*' --gtest_brief=0

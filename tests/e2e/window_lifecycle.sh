@@ -3,32 +3,15 @@
 # --command reaches the running one, and SIGTERM shuts it down in order.
 set -euo pipefail
 build=$1
-command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit 0; }
-
-work=$(mktemp -d)
-source "$(dirname "$0")/lib/xvfb.sh"
-start_xvfb 480x640x24 || exit 1
-first=
-cleanup() {
-  if [[ -n $first ]]; then kill "$first" 2>/dev/null || true; fi
-  kill "$XVFB_PID" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state
-export XDG_RUNTIME_DIR=$work/run XDG_CACHE_HOME=$work/cache
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+source "$(dirname "$0")/lib/window_test.sh"
+setup_window_test 480x640x24
+work=$WORK
 kiv=$build/kiv
 
 "$kiv" --root "$work/home" >"$work/first.out" 2>&1 &
-first=$!
-# Generous: a loaded machine running tests side by side starts slowly.
-for _ in $(seq 300); do
-  xdotool search --onlyvisible --name '^KIV$' >/dev/null 2>&1 && break
-  sleep 0.1
-done
-xdotool search --onlyvisible --name '^KIV$' >/dev/null || { echo "FAIL: no KIV window"; cat "$work/first.out"; exit 1; }
+KIV_PID=$!
+first=$KIV_PID
+wait_for_window || { echo "FAIL: no KIV window"; cat "$work/first.out"; exit 1; }
 echo "window is up"
 
 timeout 30 "$kiv" >"$work/second.out" 2>&1 || { echo "FAIL: second start did not end with 0"; exit 1; }

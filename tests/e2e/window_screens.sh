@@ -4,22 +4,10 @@
 # to the folder browser.
 set -euo pipefail
 build=$1 source=$2
-command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit 0; }
+source "$(dirname "$0")/lib/window_test.sh"
+setup_window_test 480x640x24
+work=$WORK
 
-work=$(mktemp -d)
-source "$(dirname "$0")/lib/xvfb.sh"
-start_xvfb 480x640x24 || exit 1
-kiv_pid=
-cleanup() {
-  if [[ -n $kiv_pid ]]; then kill "$kiv_pid" 2>/dev/null || true; fi
-  kill "$XVFB_PID" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state
-export XDG_RUNTIME_DIR=$work/run XDG_CACHE_HOME=$work/cache
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 mkdir -p "$work/music/Album One" "$work/music/Album Two"
 for n in 1 2 3; do : >"$work/music/Album One/0$n Song.mp3"; : >"$work/music/Album Two/0$n Tune.mp3"; done
 
@@ -28,12 +16,8 @@ pixel() { convert "$1" -crop "1x1+$2+$3" -depth 8 -format '%[fx:int(255*r)],%[fx
 shot() { import -window root "$work/$1.png"; }
 
 "$build/kiv" --root "$work/music" >"$work/kiv.out" 2>&1 &
-kiv_pid=$!
-# Generous: a loaded machine running tests side by side starts slowly.
-for _ in $(seq 300); do
-  xdotool search --onlyvisible --name '^KIV$' >/dev/null 2>&1 && break
-  sleep 0.1
-done
+KIV_PID=$!
+wait_for_window || { echo "FAIL: no KIV window"; cat "$work/kiv.out"; exit 1; }
 sleep 1  # the fade-in and the first frame ticks
 shot list
 # Song rows are light; the screen is not the black of an empty window.
@@ -51,8 +35,8 @@ before=$(pixel "$work/list.png" 6 70) after=$(pixel "$work/folders.png" 6 70)
 IFS=, read -r r1 _ _ <<<"$before"
 IFS=, read -r r2 _ _ <<<"$after"
 (( r1 < 100 && r2 > 200 )) || { echo "FAIL: Back did not reach the folder browser ($before -> $after)"; exit 1; }
-kill -TERM "$kiv_pid"
-wait "$kiv_pid" || { echo "FAIL: KIV ended with $?"; exit 1; }
-kiv_pid=
+kill -TERM "$KIV_PID"
+wait "$KIV_PID" || { echo "FAIL: KIV ended with $?"; exit 1; }
+KIV_PID=
 echo "Back reached the folder browser"
 echo PASS

@@ -1,0 +1,49 @@
+# Sourced by the tests that drive the real window: a private Xvfb on a
+# display number the server picks itself (tests running side by side never
+# collide), a private home with its own XDG folders, and a cleanup that stops
+# the program (KIV_PID, when set), the server and the folder at exit.
+# Sets DISPLAY, XVFB_PID and WORK.
+
+start_xvfb() {
+  local size=${1:-480x640x24} fifo number
+  fifo=$(mktemp -u)
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 "$size" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  XVFB_PID=$!
+  read -r -t 10 number <"$fifo" || number=
+  rm -f "$fifo"
+  if [[ -z $number ]]; then
+    echo "Xvfb did not start"
+    return 1
+  fi
+  export DISPLAY=:$number
+}
+
+window_test_cleanup() {
+  if [[ -n ${KIV_PID:-} ]]; then kill "$KIV_PID" 2>/dev/null || true; fi
+  if [[ -n ${XVFB_PID:-} ]]; then kill "$XVFB_PID" 2>/dev/null || true; fi
+  if [[ -n ${WORK:-} ]]; then rm -rf "$WORK"; fi
+}
+
+# Skips the test (exit 0) where there is no Xvfb; fails when it cannot start.
+setup_window_test() {
+  command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit 0; }
+  WORK=$(mktemp -d)
+  KIV_PID=
+  trap window_test_cleanup EXIT
+  start_xvfb "${1:-480x640x24}" || exit 1
+  export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/config XDG_STATE_HOME=$WORK/state
+  export XDG_RUNTIME_DIR=$WORK/run XDG_CACHE_HOME=$WORK/cache
+  mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+  chmod 700 "$XDG_RUNTIME_DIR"
+}
+
+# Waits until a visible window named KIV exists (generous: a loaded machine
+# running tests side by side starts slowly).
+wait_for_window() {
+  for _ in $(seq 300); do
+    xdotool search --onlyvisible --name '^KIV$' >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  return 1
+}
