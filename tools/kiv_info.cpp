@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/json_line.h"
 #include "media/media_info_reader.h"
 
 namespace {
@@ -31,66 +32,6 @@ constexpr const char* Help =
     "Exit status: 0 when every FILE could be examined (recognised or not),\n"
     "1 when a FILE could not be opened (its line has an \"error\"), 2 on a\n"
     "usage error.\n";
-
-// Appends text as a JSON string; bytes that are not UTF-8 become U+FFFD.
-void appendJsonString(std::string& out, std::string_view s) {
-  out += '"';
-  for (size_t i = 0; i < s.size();) {
-    auto c = static_cast<unsigned char>(s[i]);
-    size_t length = c < 0x80 ? 1 : c >= 0xC2 && c < 0xE0 ? 2 : c >= 0xE0 && c < 0xF0 ? 3
-                                   : c >= 0xF0 && c < 0xF5 ? 4 : 0;
-    bool valid = length != 0 && i + length <= s.size();
-    for (size_t k = 1; valid && k < length; ++k)
-      valid = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
-    if (valid && length >= 3) {
-      auto c1 = static_cast<unsigned char>(s[i + 1]);
-      valid = !(c == 0xE0 && c1 < 0xA0) && !(c == 0xED && c1 >= 0xA0) &&
-              !(c == 0xF0 && c1 < 0x90) && !(c == 0xF4 && c1 >= 0x90);
-    }
-    if (!valid) {
-      out += "\xEF\xBF\xBD";
-      ++i;
-    } else if (length > 1) {
-      out.append(s.substr(i, length));
-      i += length;
-    } else {
-      if (c == '"' || c == '\\') {
-        out += '\\';
-        out += static_cast<char>(c);
-      } else if (c < 0x20) {
-        char escaped[8];
-        std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-        out += escaped;
-      } else {
-        out += static_cast<char>(c);
-      }
-      ++i;
-    }
-  }
-  out += '"';
-}
-
-struct JsonLine {
-  std::string text = "{";
-
-  void key(const char* name) {
-    if (text.size() > 1) text += ", ";
-    appendJsonString(text, name);
-    text += ": ";
-  }
-  void addText(const char* name, std::string_view value) {
-    key(name);
-    appendJsonString(text, value);
-  }
-  void addNumber(const char* name, long long value) {
-    key(name);
-    text += std::to_string(value);
-  }
-  void addBool(const char* name, bool value) {
-    key(name);
-    text += value ? "true" : "false";
-  }
-};
 
 const char* kindName(kiv::StreamKind kind) {
   switch (kind) {
@@ -133,35 +74,35 @@ bool describe(kiv::MediaInfoReader& reader, const std::string& file, bool fastPi
   std::string path = absolute(file);
   reader.open(path);
   const kiv::FrameHeader& s = reader.streamInfo();
-  JsonLine line;
-  line.addText("file", file);
-  line.addText("kind", kindName(reader.kind()));
-  line.addNumber("duration_ms", reader.durationMs());
-  line.addNumber("version", s.version);
-  line.addNumber("layer", s.layer);
-  line.addNumber("channels", s.channels);
-  line.addNumber("sample_rate", s.sampleRate);
-  line.addNumber("bitrate", s.bitrate);
-  line.addNumber("total_samples", reader.totalSamples());
+  kiv::JsonLine line;
+  line.field("file", file);
+  line.field("kind", kindName(reader.kind()));
+  line.field("duration_ms", reader.durationMs());
+  line.field("version", s.version);
+  line.field("layer", s.layer);
+  line.field("channels", s.channels);
+  line.field("sample_rate", s.sampleRate);
+  line.field("bitrate", s.bitrate);
+  line.field("total_samples", reader.totalSamples());
   ino_t before = picturePath.empty() ? 0 : inodeOf(picturePath);
   kiv::TrackInfo info;
-  line.addBool("tags", reader.readTags(info, fastPictures, picturePath));
-  line.addText("title", info.title);
-  line.addText("artist", info.artist);
-  line.addText("album", info.album);
-  line.addNumber("year", info.year);
-  line.addNumber("track", info.trackNumber);
+  line.flag("tags", reader.readTags(info, fastPictures, picturePath));
+  line.field("title", info.title);
+  line.field("artist", info.artist);
+  line.field("album", info.album);
+  line.field("year", info.year);
+  line.field("track", info.trackNumber);
   std::string title;
   kiv::displayTitle(&reader, path, fastPictures, title);
-  line.addText("display_title", title);
+  line.field("display_title", title);
   if (!picturePath.empty()) {
     ino_t after = inodeOf(picturePath);
-    line.addBool("picture_written", after != 0 && after != before);
+    line.flag("picture_written", after != 0 && after != before);
   }
   int error = reader.openError();
-  if (error != 0) line.addText("error", "cannot open: " + openErrorText(error));
+  if (error != 0) line.field("error", "cannot open: " + openErrorText(error));
   reader.close();
-  std::printf("%s}\n", line.text.c_str());
+  std::printf("%s\n", line.str().c_str());
   return error == 0;
 }
 

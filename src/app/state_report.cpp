@@ -3,52 +3,14 @@
 #include <cstdio>
 
 #include "app/app.h"
-#include "app/utf16.h"
+#include "app/json_line.h"
 
 namespace kiv {
-
-void JsonObject::key(const char* k) {
-  if (text_.size() > 1) text_ += ",";
-  text_ += quoted(k) + ":";
-}
-
-JsonObject& JsonObject::field(const char* k, long long value) {
-  key(k);
-  text_ += std::to_string(value);
-  return *this;
-}
-
-JsonObject& JsonObject::field(const char* k, const std::string& value) {
-  key(k);
-  text_ += quoted(value);
-  return *this;
-}
-
-JsonObject& JsonObject::raw(const char* k, const std::string& json) {
-  key(k);
-  text_ += json;
-  return *this;
-}
-
-std::string JsonObject::quoted(const std::string& utf8) {
-  // Round trip through UTF-16 replaces invalid bytes, so the line stays JSON.
-  std::string clean = toUtf8(toUtf16(utf8));
-  std::string out = "\"";
-  for (unsigned char c : clean) {
-    if (c == '"' || c == '\\') out += '\\', out += static_cast<char>(c);
-    else if (c < 0x20) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", c);
-      out += buf;
-    } else out += static_cast<char>(c);
-  }
-  return out + "\"";
-}
 
 namespace {
 
 std::string listJson(const ScrollList& list) {
-  JsonObject o;
+  JsonLine o;
   o.field("offset", list.offset)
       .field("lowest", list.lowest)
       .field("minOffset", list.minOffset)
@@ -69,7 +31,7 @@ std::string stateReport(App& app) {
     timers += std::to_string(id);
   }
   timers += ']';
-  JsonObject o;
+  JsonLine o;
   o.field("viewMode", app.layout.viewMode)
       .raw("timers", timers)
       .field("Paused", app.playback.Paused)

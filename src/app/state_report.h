@@ -10,18 +10,4 @@ struct App;
 
 std::string stateReport(App& app);
 
-// A small JSON object writer: fields in the order they are added.
-class JsonObject {
- public:
-  JsonObject& field(const char* key, long long value);
-  JsonObject& field(const char* key, const std::string& value);
-  JsonObject& raw(const char* key, const std::string& json);
-  std::string str() const { return text_ + "}"; }
-  static std::string quoted(const std::string& utf8);
-
- private:
-  void key(const char* k);
-  std::string text_ = "{";
-};
-
 }  // namespace kiv

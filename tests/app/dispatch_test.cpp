@@ -14,6 +14,14 @@ bool running(HeadlessApp& h, uint32_t id) {
   auto t = h.platform.loop().runningTimers();
   return std::find(t.begin(), t.end(), id) != t.end();
 }
+// The now-playing screen with its time panel up, the only place keys seek.
+App& onTimePanel(HeadlessApp& h, int durationSeconds) {
+  App& a = *h.app;
+  a.layout.viewMode = PlayerView;
+  a.layout.infoVisible = true;
+  a.playback.DurationSeconds = durationSeconds;
+  return a;
+}
 }  // namespace
 
 TEST(Keys, VolumeStepsClampAndAreWrittenOnRelease) {
@@ -59,11 +67,8 @@ TEST(Keys, ArrowsFollowTheRotation) {
 TEST(Keys, FastSeekGrowsWithRepeatsAndSeeksOnRelease) {
   HeadlessApp h;
   h.start();
-  App& a = *h.app;
-  a.layout.viewMode = PlayerView;
-  a.layout.infoVisible = true;
+  App& a = onTimePanel(h, 200);
   a.playback.PositionSeconds = 100;
-  a.playback.DurationSeconds = 200;
   std::vector<int> targets;
   for (int i = 0; i < 3; ++i) {
     h.send(MsgKeyDown, VkRight);
@@ -89,10 +94,7 @@ TEST(Keys, FastSeekGrowsWithRepeatsAndSeeksOnRelease) {
 TEST(Keys, ASeekReleasedInTheListsWaitsForTheNextReleaseOnThePlayer) {
   HeadlessApp h;
   h.start();
-  App& a = *h.app;
-  a.layout.viewMode = PlayerView;
-  a.layout.infoVisible = true;
-  a.playback.DurationSeconds = 200;
+  App& a = onTimePanel(h, 200);
   h.send(MsgKeyDown, VkRight);
   a.layout.viewMode = FolderView;
   h.send(MsgKeyUp, VkRight);
@@ -135,10 +137,7 @@ TEST(Focus, LossStopsThePeriodicTimersAndGainBringsThemBack) {
 TEST(Focus, KeyGuardDropsReleasesButNotPresses) {
   HeadlessApp h;
   h.start();
-  App& a = *h.app;
-  a.layout.viewMode = PlayerView;
-  a.layout.infoVisible = true;
-  a.playback.DurationSeconds = 200;
+  App& a = onTimePanel(h, 200);
   h.send(MsgKillFocus);
   h.send(MsgSetFocus, 1);
   h.send(MsgKeyDown, VkRight);
