@@ -44,8 +44,8 @@ int registration(const Options& o) {
 }
 
 int sendCommand(const std::string& command) {
-  Message m;
-  if (!commandMessage(command, m) || m.id != MsgCommand) {
+  std::optional<Event> event = commandEvent(command);
+  if (!event || !std::holds_alternative<CommandEvent>(*event)) {
     std::fprintf(stderr, "kiv: unknown command '%s' (play-pause, next, previous, volume=N, save-volume)\n",
                  command.c_str());
     return 2;
@@ -110,9 +110,9 @@ int runWindow(Platform& platform, const Options& o, SignalWatch* signals) {
     app.log.close();
     return ExitWindowFailed;
   }
-  platform.loop().setHandler([&app](const Message& m) { handleMessage(app, m); });
-  // The creation message runs the start-up before the window exists for anyone.
-  handleMessage(app, {MsgCreate, 0, 0});
+  platform.loop().setHandler([&app](const Event& e) { handleEvent(app, e); });
+  // The creation event runs the start-up before the window exists for anyone.
+  handleEvent(app, CreateEvent{});
   int code;
   if (o.headless) {
     auto& headless = static_cast<HeadlessPlatform&>(platform);
@@ -122,14 +122,14 @@ int runWindow(Platform& platform, const Options& o, SignalWatch* signals) {
       std::ifstream script(o.script);
       if (!script) {
         std::fprintf(stderr, "kiv: cannot read the script %s\n", o.script.c_str());
-        headless.virtualLoop().deliver({MsgClose, 0, 0});
+        headless.virtualLoop().deliver(CloseEvent{});
         code = 1;
       } else {
         code = runScript(app, headless, script, std::cout, std::cerr);
       }
     }
   } else {
-    if (signals) signals->start(platform.loop());
+    if (signals) signals->start(platform.loop().poster());
     code = platform.loop().quitting() ? app.lifecycle.exitCode : platform.loop().run();
   }
   platform.instance().release();

@@ -35,7 +35,7 @@ void onTimer(App& app, uint32_t id) {
       break;
     case TimerQuit:
       loop.killTimer(id);
-      loop.post(MsgClose);
+      loop.post(CloseEvent{});
       break;
     case TimerClock:
       refreshClock(app);

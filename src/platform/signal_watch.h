@@ -13,7 +13,7 @@ class SignalWatch {
   // Blocks the signals in this thread and every thread started after it.
   SignalWatch();
   ~SignalWatch();
-  void start(MessageLoop& loop);
+  void start(Post post);
 
  private:
   int signalFd_ = -1;

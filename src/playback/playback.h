@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/platform.h"
+
 namespace kiv {
 
 struct App;
@@ -21,7 +23,7 @@ struct Playback {
 
 // Every command id from the window's command message: player events,
 // remote buttons and other programs' commands.
-void onPlayerCommand(App& app, uint32_t id, intptr_t param);
+void onPlayerCommand(App& app, Command id, intptr_t param);
 
 int getVolume(App& app);
 void setVolume(App& app, int volume);

@@ -14,6 +14,7 @@ struct FixedClock : Clock {
   uint32_t tickCount() override { return 0; }
   LocalTime localTime() override { return t; }
   void sleep(uint32_t) override {}
+  uint32_t waitFor(ThreadSignal&, uint32_t, uint32_t) override { return 0; }
 };
 
 std::string utf16le(const std::u16string& s) {

@@ -12,19 +12,19 @@
 
 using namespace kiv;
 
-TEST(SignalWatch, TerminationBecomesTheCloseMessageAndChildrenGetTheSignalsBack) {
+TEST(SignalWatch, TerminationBecomesTheCloseEventAndChildrenGetTheSignalsBack) {
   SignalWatch watch;
   HeadlessClock clock({2026, 1, 1, 9, 0, 0, 4});
   HeadlessMessageLoop loop(clock);
-  std::vector<uint32_t> got;
-  loop.setHandler([&](const Message& m) { got.push_back(m.id); });
-  watch.start(loop);
+  std::vector<Event> got;
+  loop.setHandler([&](const Event& e) { got.push_back(e); });
+  watch.start(loop.poster());
   kill(getpid(), SIGTERM);
   for (int i = 0; i < 500 && got.empty(); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
     loop.drain();
   }
-  EXPECT_EQ(got, std::vector<uint32_t>{MsgClose});
+  EXPECT_EQ(got, std::vector<Event>{CloseEvent{}});
 
   pid_t child = fork();
   if (child == 0) {

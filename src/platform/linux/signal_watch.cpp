@@ -34,15 +34,15 @@ SignalWatch::SignalWatch() {
   wakeFd_ = eventfd(0, EFD_CLOEXEC);
 }
 
-void SignalWatch::start(MessageLoop& loop) {
+void SignalWatch::start(Post post) {
   if (signalFd_ < 0 || wakeFd_ < 0) return;
-  thread_ = std::thread([this, &loop] {
+  thread_ = std::thread([this, post = std::move(post)] {
     for (;;) {
       pollfd fds[2] = {{signalFd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
       if (poll(fds, 2, -1) < 0) continue;
       if (fds[1].revents) return;
       signalfd_siginfo info;
-      if (read(signalFd_, &info, sizeof info) == sizeof info) loop.post(MsgClose);
+      if (read(signalFd_, &info, sizeof info) == sizeof info) post(CloseEvent{});
     }
   });
 }

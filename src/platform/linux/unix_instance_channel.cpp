@@ -44,32 +44,22 @@ std::string controlFolder() {
   return "/tmp/kiv-" + std::to_string(geteuid());
 }
 
-bool commandMessage(const std::string& command, Message& out) {
-  out = {};
-  if (command == "raise") {
-    out.id = MsgBringToFront;
-    return true;
-  }
-  out.id = MsgCommand;
-  if (command == "play-pause") out.wParam = 301;
-  else if (command == "next") out.wParam = 302;
-  else if (command == "previous") out.wParam = 303;
-  else if (command == "save-volume") out.wParam = 305;
-  else if (command.rfind("volume=", 0) == 0) {
-    char* end = nullptr;
-    std::string number = command.substr(7);
-    long v = std::strtol(number.c_str(), &end, 10);
-    if (number.empty() || *end || v < 0 || v > 100) return false;
-    out.wParam = 304;
-    out.lParam = v;
-  } else {
-    return false;
-  }
-  return true;
+std::optional<Event> commandEvent(const std::string& command) {
+  if (command == "raise") return RaiseEvent{};
+  if (command == "play-pause") return CommandEvent{Command::PlayPause};
+  if (command == "next") return CommandEvent{Command::Next};
+  if (command == "previous") return CommandEvent{Command::Previous};
+  if (command == "save-volume") return CommandEvent{Command::SaveVolume};
+  if (command.rfind("volume=", 0) != 0) return std::nullopt;
+  char* end = nullptr;
+  std::string number = command.substr(7);
+  long v = std::strtol(number.c_str(), &end, 10);
+  if (number.empty() || *end || v < 0 || v > 100) return std::nullopt;
+  return CommandEvent{Command::SetVolume, v};
 }
 
-UnixInstanceChannel::UnixInstanceChannel(MessageLoop& loop, std::string folder)
-    : loop_(loop), folder_(std::move(folder)) {}
+UnixInstanceChannel::UnixInstanceChannel(Post post, std::string folder)
+    : post_(std::move(post)), folder_(std::move(folder)) {}
 
 UnixInstanceChannel::~UnixInstanceChannel() { release(); }
 
@@ -100,9 +90,9 @@ bool UnixInstanceChannel::claim() {
 }
 
 bool UnixInstanceChannel::handle(const std::string& command) {
-  Message m;
-  if (!commandMessage(command, m)) return false;
-  loop_.post(m.id, m.wParam, m.lParam);
+  std::optional<Event> event = commandEvent(command);
+  if (!event) return false;
+  post_(std::move(*event));
   return true;
 }
 

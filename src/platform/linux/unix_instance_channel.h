@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -17,7 +18,7 @@ std::string controlFolder();
 
 class UnixInstanceChannel : public InstanceChannel {
  public:
-  UnixInstanceChannel(MessageLoop& loop, std::string folder);
+  UnixInstanceChannel(Post post, std::string folder);
   ~UnixInstanceChannel() override;
   bool claim() override;
   bool send(const std::string& command) override;
@@ -27,7 +28,7 @@ class UnixInstanceChannel : public InstanceChannel {
   void serve();
   bool handle(const std::string& command);
 
-  MessageLoop& loop_;
+  Post post_;
   std::string folder_;
   int lockFd_ = -1;
   int listenFd_ = -1;
@@ -39,7 +40,7 @@ class UnixInstanceChannel : public InstanceChannel {
 // listens or it refused the command.
 bool sendControlCommand(const std::string& folder, const std::string& command);
 
-// Maps a command line to the message it posts; false for unknown commands.
-bool commandMessage(const std::string& command, Message& out);
+// The event a command line posts; none for unknown commands.
+std::optional<Event> commandEvent(const std::string& command);
 
 }  // namespace kiv
