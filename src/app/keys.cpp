@@ -6,7 +6,7 @@
 #include "app/app.h"
 #include "app/window_proc.h"
 #include "device/power.h"
-#include "library/play_queue.h"
+#include "playback/song_moves.h"
 
 namespace kiv {
 

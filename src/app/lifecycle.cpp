@@ -10,7 +10,7 @@
 #include "device/telephony.h"
 #include "library/folder_browser.h"
 #include "library/media_library_files.h"
-#include "library/play_queue.h"
+#include "playback/song_moves.h"
 #include "library/song_search.h"
 #include "library/storage_folders.h"
 #include "media/media_info_reader.h"

@@ -7,7 +7,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "app/utf16.h"
+#include "base/utf16.h"
 #include "platform/system_info.h"
 
 namespace kiv {

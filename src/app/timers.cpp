@@ -6,7 +6,7 @@
 #include "device/phone_status.h"
 #include "device/power.h"
 #include "device/telephony.h"
-#include "library/play_queue.h"
+#include "playback/song_moves.h"
 #include "screens/layout.h"
 
 namespace kiv {

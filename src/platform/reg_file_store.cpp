@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/utf16.h"
+#include "base/utf16.h"
 #include "platform/files.h"
 
 namespace kiv {

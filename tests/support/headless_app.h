@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "app/app.h"
-#include "app/utf16.h"
+#include "base/utf16.h"
 #include "app/window_proc.h"
 #include "platform/headless/headless_platform.h"
 #include "support/temp_dir.h"
