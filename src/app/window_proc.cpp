@@ -73,6 +73,7 @@ struct EventHandlers {
   void operator()(const TimerEvent& e) { onTimer(app, e.id); }
   void operator()(const PointerEvent& e) { onPointer(app, e); }
   void operator()(const RaiseEvent&) { app.platform.window().bringToForeground(); }
+  void operator()(const NextSongStartedEvent& e) { onNextSongStarted(app, e.path); }
 };
 
 }  // namespace

@@ -100,9 +100,15 @@ struct TimerEvent {
 struct RaiseEvent {
   bool operator==(const RaiseEvent&) const = default;
 };
+// The player went on to the song it was given as the next one, without a
+// gap: the program moves its queue to it.
+struct NextSongStartedEvent {
+  std::string path;
+  bool operator==(const NextSongStartedEvent&) const = default;
+};
 
 using Event = std::variant<CreateEvent, CloseEvent, FocusEvent, DisplayChangeEvent, KeyEvent,
-                           PointerEvent, CommandEvent, TimerEvent, RaiseEvent>;
+                           PointerEvent, CommandEvent, TimerEvent, RaiseEvent, NextSongStartedEvent>;
 
 // How a service or worker hands the main thread an event: safe from any
 // thread, handled later on the main thread.
@@ -216,6 +222,36 @@ class SettingsStore {
   virtual bool flush() = 0;
 };
 
+// Plays one song at a time, driven from the main thread only. Its play
+// states reach the main thread as CommandEvents through a PlayStateSink
+// (platform/play_state_sink.h); a media error arrives as PlayerEnded.
+class MediaPlayer {
+ public:
+  virtual ~MediaPlayer() = default;
+  // Ready to load songs; false with error() when no player can be had.
+  virtual bool open(Post post) = 0;
+  virtual void close() = 0;
+  // Makes the song the current item, stopped; it starts only with play().
+  // A song that cannot be played reports a media error once started.
+  virtual void load(const std::string& path) = 0;
+  virtual void play() = 0;
+  virtual void pause() = 0;
+  virtual void stop() = 0;
+  virtual double position() = 0;  // seconds
+  virtual void setPosition(double seconds) = 0;
+  virtual double duration() = 0;  // seconds; 0 while unknown
+  // "Title", "Artist" or "Album" of the current item; empty when absent.
+  virtual std::string itemInfo(const std::string& name) = 0;
+  virtual int volume() = 0;  // 0..100
+  virtual void setVolume(int volume) = 0;
+  // The song to follow the current one without a gap, empty for none. When
+  // it starts, NextSongStartedEvent is posted instead of the end of a song.
+  virtual void setNextSong(const std::string& path) = 0;
+  // 0 off, 1 track gain, 2 album gain; songs without gain tags play as they are.
+  virtual void setReplayGain(int mode) = 0;
+  virtual std::string error() const { return {}; }
+};
+
 // One running instance per user; other starts talk to it.
 class InstanceChannel {
  public:
@@ -240,6 +276,7 @@ struct Platform {
   virtual FrameOutput* framebufferOutput() = 0;
   virtual SettingsStore& settings() = 0;
   virtual InstanceChannel& instance() = 0;
+  virtual MediaPlayer& player() = 0;
   virtual bool headless() const = 0;
 };
 

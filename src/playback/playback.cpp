@@ -5,6 +5,7 @@
 namespace kiv {
 
 void onPlayerCommand(App&, Command, intptr_t) {}
+void onNextSongStarted(App&, const std::string&) {}
 
 int getVolume(App& app) { return app.playback.volume; }
 void setVolume(App& app, int volume) { app.playback.volume = volume; }

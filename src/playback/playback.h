@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/platform.h"
 
@@ -24,6 +25,9 @@ struct Playback {
 // Every command id from the window's command message: player events,
 // remote buttons and other programs' commands.
 void onPlayerCommand(App& app, Command id, intptr_t param);
+
+// The player went on to the queue's next song by itself.
+void onNextSongStarted(App& app, const std::string& path);
 
 int getVolume(App& app);
 void setVolume(App& app, int volume);

@@ -48,15 +48,28 @@ void HeadlessMessageLoop::drain() {
     if (handler_) handler_(e);
 }
 
+void HeadlessMessageLoop::setAlarm(uint64_t atMs, std::function<void()> action) {
+  alarmAt_ = atMs;
+  alarm_ = std::move(action);
+}
+
 void HeadlessMessageLoop::advance(uint32_t ms) {
   uint64_t target = clock_.now() + ms;
   drain();
   while (!quitting_) {
     auto deadline = timers_.nextDeadline();
+    // A timer due at the same moment as the alarm goes first.
+    bool alarmFirst = alarm_ && (!deadline || alarmAt_ < *deadline);
+    if (alarmFirst) deadline = alarmAt_;
     if (!deadline || *deadline > target) break;
     // A handler that slept has already moved time past the deadline.
     if (*deadline > clock_.now()) clock_.setNow(*deadline);
-    if (auto id = timers_.takeDue(clock_.now())) {
+    if (alarmFirst) {
+      auto action = std::move(alarm_);
+      alarm_ = nullptr;
+      action();
+      drain();
+    } else if (auto id = timers_.takeDue(clock_.now())) {
       if (handler_) handler_(TimerEvent{*id});
       drain();
     }

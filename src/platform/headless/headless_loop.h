@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <mutex>
 
 #include "platform/platform.h"
@@ -53,6 +54,10 @@ class HeadlessMessageLoop : public MessageLoop {
   // draining posted messages between them.
   void advance(uint32_t ms);
   int exitCode() const { return exitCode_; }
+  // One alarm beside the window's timers, for the simulated player: the
+  // action runs on the main thread once virtual time reaches atMs.
+  void setAlarm(uint64_t atMs, std::function<void()> action);
+  void cancelAlarm() { alarm_ = nullptr; }
 
  private:
   bool takePosted(Event& out);
@@ -60,6 +65,8 @@ class HeadlessMessageLoop : public MessageLoop {
   HeadlessClock& clock_;
   Handler handler_;
   TimerTable timers_;
+  uint64_t alarmAt_ = 0;
+  std::function<void()> alarm_;
   std::mutex mutex_;  // guards posted_: other threads post
   std::deque<Event> posted_;
   bool quitting_ = false;
