@@ -151,6 +151,8 @@ class SettingsStore {
   virtual bool remove(const std::string& key, const std::string& name) = 0;
   // Puts every write so far on storage.
   virtual bool flush() = 0;
+  // Why the stored values could not be reached, for the log; empty when they could.
+  virtual std::string error() const { return {}; }
 };
 
 // One running instance per user; other starts talk to it.
