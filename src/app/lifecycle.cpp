@@ -43,6 +43,7 @@ bool initialiseMainWindow(App& app) {
   app.playback.SeekTarget = static_cast<int32_t>(s.LastDuration);
   app.log.write("kiv v0.50");                                            // 3
   app.log.write(deviceModel().substr(0, 256));
+  if (std::string why = app.platform.settings().error(); !why.empty()) app.log.write(why);
   app.lifecycle.gsensorPresent = detectGSensor(app);                     // 4
   app.platform.window().setBusyCursor(true);                             // 5
   std::string error;

@@ -220,6 +220,8 @@ class SettingsStore {
   virtual bool remove(const std::string& key, const std::string& name) = 0;
   // Puts every write so far on storage.
   virtual bool flush() = 0;
+  // Why the stored values could not be reached, for the log; empty when they could.
+  virtual std::string error() const { return {}; }
 };
 
 // Plays one song at a time, driven from the main thread only. Its play
