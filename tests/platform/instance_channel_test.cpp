@@ -18,15 +18,29 @@
 #include "platform/linux/unix_instance_channel.h"
 #include "support/temp_dir.h"
 
-using namespace kiv;
+using kiv::commandMessage;
+using kiv::controlFolder;
+using kiv::HeadlessClock;
+using kiv::HeadlessMessageLoop;
+using kiv::Message;
+using kiv::MsgBringToFront;
+using kiv::MsgCommand;
+using kiv::sendControlCommand;
+using kiv::UnixInstanceChannel;
 
-TEST(InstanceChannel, SecondStartFindsTheFirstAndForwardsCommands) {
+// A folder of its own, and a loop that keeps what the channel posts.
+class InstanceChannel : public ::testing::Test {
+ protected:
+  InstanceChannel() {
+    loop.setHandler([this](const Message& m) { got.push_back(m); });
+  }
   kiv::test::TempDir dir;
-  HeadlessClock clock({2026, 1, 1, 9, 0, 0, 4});
-  HeadlessMessageLoop loop(clock);
+  HeadlessClock clock{{2026, 1, 1, 9, 0, 0, 4}};
+  HeadlessMessageLoop loop{clock};
   std::vector<Message> got;
-  loop.setHandler([&](const Message& m) { got.push_back(m); });
+};
 
+TEST_F(InstanceChannel, SecondStartFindsTheFirstAndForwardsCommands) {
   UnixInstanceChannel first(loop, dir / "kiv");
   ASSERT_TRUE(first.claim());
   UnixInstanceChannel second(loop, dir / "kiv");
@@ -47,7 +61,7 @@ TEST(InstanceChannel, SecondStartFindsTheFirstAndForwardsCommands) {
   EXPECT_TRUE(second.claim());        // and the next start becomes the instance
 }
 
-TEST(InstanceChannel, CommandTable) {
+TEST_F(InstanceChannel, CommandTable) {
   struct Case {
     const char* line;
     uintptr_t id;
@@ -164,9 +178,8 @@ int connectTo(const std::string& path) {
 
 }  // namespace
 
-TEST(InstanceChannel, AFolderAnotherUserMadeFirstIsPassedOver) {
+TEST_F(InstanceChannel, AFolderAnotherUserMadeFirstIsPassedOver) {
   if (!canPlayAnotherUser()) GTEST_SKIP() << "playing another user needs root";
-  kiv::test::TempDir dir;
   ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
   std::string theirs = dir / "run/kiv";
   ASSERT_TRUE(std::filesystem::create_directories(theirs));
@@ -182,8 +195,6 @@ TEST(InstanceChannel, AFolderAnotherUserMadeFirstIsPassedOver) {
   ScopedEnv runtime("XDG_RUNTIME_DIR", dir / "run"), cache("XDG_CACHE_HOME", dir / "cache");
   std::string ours = controlFolder();
   EXPECT_EQ(ours, dir / "cache/kiv/run");
-  HeadlessClock clock({2026, 1, 1, 9, 0, 0, 4});
-  HeadlessMessageLoop loop(clock);
   UnixInstanceChannel first(loop, ours);
   ASSERT_TRUE(first.claim());
   UnixInstanceChannel second(loop, ours);
@@ -191,9 +202,8 @@ TEST(InstanceChannel, AFolderAnotherUserMadeFirstIsPassedOver) {
   EXPECT_TRUE(second.send("raise"));
 }
 
-TEST(InstanceChannel, ASenderSpeaksOnlyToAnInstanceOfItsOwnUser) {
+TEST_F(InstanceChannel, ASenderSpeaksOnlyToAnInstanceOfItsOwnUser) {
   if (!canPlayAnotherUser()) GTEST_SKIP() << "playing another user needs root";
-  kiv::test::TempDir dir;
   std::string folder = dir / "kiv";
   ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
   ForeignListener them(folder + "/control", true);
@@ -202,12 +212,7 @@ TEST(InstanceChannel, ASenderSpeaksOnlyToAnInstanceOfItsOwnUser) {
   EXPECT_EQ(them.received(), "");
 }
 
-TEST(InstanceChannel, SilentClientsHoldUpNoCommand) {
-  kiv::test::TempDir dir;
-  HeadlessClock clock({2026, 1, 1, 9, 0, 0, 4});
-  HeadlessMessageLoop loop(clock);
-  std::vector<Message> got;
-  loop.setHandler([&](const Message& m) { got.push_back(m); });
+TEST_F(InstanceChannel, SilentClientsHoldUpNoCommand) {
   UnixInstanceChannel first(loop, dir / "kiv");
   ASSERT_TRUE(first.claim());
   std::vector<int> silent;
