@@ -60,6 +60,14 @@ int sendCommand(const std::string& command) {
 // A headless run keeps its settings and words in memory unless given a folder.
 std::string configDirFor(const Options& o) { return o.configDir.empty() && !o.headless ? configFolder() : o.configDir; }
 
+// A folder another user made first, or a link, is left alone: the run goes
+// without what it would hold.
+std::string ownFolderOrNone(const std::string& folder, const char* holding) {
+  if (makeOwnFolder(folder)) return folder;
+  std::fprintf(stderr, "kiv: %s is not a folder of this user; running without %s\n", folder.c_str(), holding);
+  return {};
+}
+
 // Folders given on the command line are taken from where the user stands.
 std::string fromCommandLine(const std::string& folder) {
   if (folder.empty() || folder.front() == '/') return folder;
@@ -72,8 +80,8 @@ std::string fromCommandLine(const std::string& folder) {
 AppPaths appPaths(const Options& o) {
   AppPaths p;
   p.configDir = configDirFor(o);
-  p.stateDir = o.stateDir.empty() ? stateFolder() : o.stateDir;
-  p.cacheDir = o.cacheDir.empty() ? cacheFolder() : o.cacheDir;
+  p.stateDir = ownFolderOrNone(o.stateDir.empty() ? stateFolder() : o.stateDir, "a log");
+  p.cacheDir = ownFolderOrNone(o.cacheDir.empty() ? cacheFolder() : o.cacheDir, "a picture cache");
   p.skinDir = o.skinDir;
   p.rootFolder = fromCommandLine(o.root);
   p.defaultRoot = fromCommandLine(o.defaultRoot);
@@ -90,6 +98,11 @@ PlatformOptions platformOptions(const Options& o) {
   p.startTime = o.clock;
   std::string config = configDirFor(o);
   if (!config.empty()) p.settingsFile = config + "/settings.reg";
+  if (!o.headless) {
+    p.controlFolder = controlFolder();
+    if (p.controlFolder.empty())
+      std::fprintf(stderr, "kiv: no private folder for the control socket; running without it\n");
+  }
   return p;
 }
 
@@ -98,8 +111,7 @@ int runWindow(Platform& platform, const Options& o, SignalWatch* signals) {
   AppPaths paths = appPaths(o);
   App app(platform, paths);
   if (!o.deviceRoot.empty()) app.libraryEnv.deviceRoot = fromCommandLine(o.deviceRoot);
-  makeDirectories(paths.stateDir);
-  app.log.open(paths.stateDir + "/kiv.log");
+  if (!paths.stateDir.empty()) app.log.open(paths.stateDir + "/kiv.log");
   if (!platform.instance().claim()) {
     // Another KIV runs: bring it forward and leave its log alone.
     platform.instance().send("raise");

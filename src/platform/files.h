@@ -20,4 +20,9 @@ bool replaceFile(const std::string& path, const std::string& bytes);
 
 // Removes what killed writers of replaceFile left beside path.
 void removeStaleTemporaries(const std::string& path);
+// mkdir -p with mode 0700, then true only when the folder is a real one (not
+// a link) of this user: one another user made first is never ours to use.
+bool makeOwnFolder(const std::string& path);
+// As makeOwnFolder, and nobody else may enter it either.
+bool makePrivateFolder(const std::string& path);
 }  // namespace kiv

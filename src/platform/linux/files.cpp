@@ -211,4 +211,22 @@ void removeStaleTemporaries(const std::string& path) {
   ::closedir(dir);
 }
 
+static bool madeOwnFolder(const std::string& path, struct stat& st) {
+  if (!makeDirectories(path, 0700)) return false;
+  // A trailing slash would make lstat follow a link.
+  std::string bare = path;
+  while (bare.size() > 1 && bare.back() == '/') bare.pop_back();
+  return ::lstat(bare.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
+}
+
+bool makeOwnFolder(const std::string& path) {
+  struct stat st{};
+  return madeOwnFolder(path, st);
+}
+
+bool makePrivateFolder(const std::string& path) {
+  struct stat st{};
+  return madeOwnFolder(path, st) && (st.st_mode & 077) == 0;
+}
+
 }  // namespace kiv

@@ -42,7 +42,7 @@ class LinuxPlatform : public Platform {
         output_(window_),
         framebuffer_(o.framebufferDevice),
         settings_(o.settingsFile),
-        instance_(loop_.poster(), controlFolder()) {}
+        instance_(loop_.poster(), o.controlFolder) {}
 
   MessageLoop& loop() override { return loop_; }
   Clock& clock() override { return clock_; }

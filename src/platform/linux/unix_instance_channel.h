@@ -1,6 +1,6 @@
 // Single instance and remote commands over a Unix socket "control" in a
-// private folder ($XDG_RUNTIME_DIR/kiv, else /tmp/kiv-<uid>), held by a
-// lock file. Only peers of the same user are listened to (SO_PEERCRED).
+// private folder, held by a lock file. Both ends talk only to a peer of the
+// same user (SO_PEERCRED), and only in a folder that user alone may enter.
 #pragma once
 
 #include <atomic>
@@ -12,12 +12,9 @@
 
 namespace kiv {
 
-// The private folder for this user's socket: made 0700 and refused when
-// another user owns it or others may enter it.
-std::string controlFolder();
-
 class UnixInstanceChannel : public InstanceChannel {
  public:
+  // An empty folder, or one that is not private, runs without a channel.
   UnixInstanceChannel(Post post, std::string folder);
   ~UnixInstanceChannel() override;
   bool claim() override;
@@ -26,6 +23,7 @@ class UnixInstanceChannel : public InstanceChannel {
 
  private:
   void serve();
+  void answer(int client, short events);
   bool handle(const std::string& command);
 
   Post post_;
@@ -37,7 +35,9 @@ class UnixInstanceChannel : public InstanceChannel {
 };
 
 // Delivers one command to the instance listening in folder; false when none
-// listens or it refused the command.
+// of this user listens there or it refused the command. It waits longer for
+// the answer than the instance gives a client to speak, so a command the
+// instance takes is never reported as lost.
 bool sendControlCommand(const std::string& folder, const std::string& command);
 
 // The event a command line posts; none for unknown commands.
