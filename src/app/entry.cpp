@@ -111,6 +111,12 @@ int runWindow(Platform& platform, const Options& o, SignalWatch* signals) {
     return ExitWindowFailed;
   }
   platform.loop().setHandler([&app](const Message& m) { handleMessage(app, m); });
+  if (signals) {
+    // Before the start-up's song search: a shutdown request ends a long one,
+    // and the close message then restores what start-up set aside.
+    signals->start(platform.loop());
+    app.library.hooks.stopRequested = [signals] { return signals->stopRequested(); };
+  }
   // The creation message runs the start-up before the window exists for anyone.
   handleMessage(app, {MsgCreate, 0, 0});
   int code;
@@ -129,7 +135,6 @@ int runWindow(Platform& platform, const Options& o, SignalWatch* signals) {
       }
     }
   } else {
-    if (signals) signals->start(platform.loop());
     code = platform.loop().quitting() ? app.lifecycle.exitCode : platform.loop().run();
   }
   platform.instance().release();

@@ -19,12 +19,14 @@ TEST(SignalWatch, TerminationBecomesTheCloseMessageAndChildrenGetTheSignalsBack)
   std::vector<uint32_t> got;
   loop.setHandler([&](const Message& m) { got.push_back(m.id); });
   watch.start(loop);
+  EXPECT_FALSE(watch.stopRequested());
   kill(getpid(), SIGTERM);
   for (int i = 0; i < 500 && got.empty(); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
     loop.drain();
   }
   EXPECT_EQ(got, std::vector<uint32_t>{MsgClose});
+  EXPECT_TRUE(watch.stopRequested());  // set before the message was posted
 
   pid_t child = fork();
   if (child == 0) {

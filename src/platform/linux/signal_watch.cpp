@@ -42,7 +42,9 @@ void SignalWatch::start(MessageLoop& loop) {
       if (poll(fds, 2, -1) < 0) continue;
       if (fds[1].revents) return;
       signalfd_siginfo info;
-      if (read(signalFd_, &info, sizeof info) == sizeof info) loop.post(MsgClose);
+      if (read(signalFd_, &info, sizeof info) != sizeof info) continue;
+      stopRequested_ = true;
+      loop.post(MsgClose);
     }
   });
 }
