@@ -160,8 +160,9 @@ int runProgram(int argc, char** argv) {
     return 0;
   }
   if (o.registration != Options::Registration::None) return registration(o);
-  if (!o.listSongs.empty()) return listSongsCommand(o.listSongs, std::cout, std::cerr);
-  if (!o.listFolders.empty()) return listFoldersCommand(o.listFolders, std::cout, std::cerr);
+  const char end = o.nullAfterPath ? '\0' : '\n';
+  if (!o.listSongs.empty()) return listSongsCommand(o.listSongs, std::cout, std::cerr, end);
+  if (!o.listFolders.empty()) return listFoldersCommand(o.listFolders, std::cout, std::cerr, end);
   if (!o.command.empty()) return sendCommand(o.command);
   if (o.headless && o.script.empty()) {
     std::fprintf(stderr, "kiv: --headless needs --script FILE (or - for standard input)\n");
