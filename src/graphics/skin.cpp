@@ -91,6 +91,7 @@ void loadSkin(Skin& skin, const SkinRequest& request, const Display& display, Fo
   auto load = [&](Surface& surface, const char* name, int fit = FitNative, int box = 0) {
     const std::string path = request.folder.empty() ? std::string() : request.folder + "/" + name;
     const int maxSide = longSide > 0 ? MaxPictureScreens * longSide : 0;
+    // At least 1: a limit of 0 would mean none.
     const ImageLimits limits{maxSide, maxSide, std::max<int64_t>(budget / BytesPerPixel, 1)};
     if (loadImage(surface, &display, path.c_str(), fit, box, box, limits) == 0) {
       say("Skin picture not loaded: " + path);
