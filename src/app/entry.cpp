@@ -123,6 +123,12 @@ int runWindow(Platform& platform, const Options& o, SignalWatch* signals) {
     return ExitWindowFailed;
   }
   platform.loop().setHandler([&app](const Event& e) { handleEvent(app, e); });
+  if (signals) {
+    // Before the start-up's song search: a shutdown request ends a long one,
+    // and the close event then restores what start-up set aside.
+    signals->start(platform.loop().poster());
+    app.library.hooks.stopRequested = [signals] { return signals->stopRequested(); };
+  }
   // The creation event runs the start-up before the window exists for anyone.
   handleEvent(app, CreateEvent{});
   int code;
@@ -141,9 +147,10 @@ int runWindow(Platform& platform, const Options& o, SignalWatch* signals) {
       }
     }
   } else {
-    if (signals) signals->start(platform.loop().poster());
     code = platform.loop().quitting() ? app.lifecycle.exitCode : platform.loop().run();
   }
+  // Its thread posts to the platform's loop, which goes before the watch.
+  if (signals) signals->stop();
   platform.instance().release();
   app.log.close();
   return code;
@@ -167,8 +174,9 @@ int runProgram(int argc, char** argv) {
     return 0;
   }
   if (o.registration != Options::Registration::None) return registration(o);
-  if (!o.listSongs.empty()) return listSongsCommand(o.listSongs, std::cout, std::cerr);
-  if (!o.listFolders.empty()) return listFoldersCommand(o.listFolders, std::cout, std::cerr);
+  const char end = o.nullAfterPath ? '\0' : '\n';
+  if (!o.listSongs.empty()) return listSongsCommand(o.listSongs, std::cout, std::cerr, end);
+  if (!o.listFolders.empty()) return listFoldersCommand(o.listFolders, std::cout, std::cerr, end);
   if (!o.command.empty()) return sendCommand(o.command);
   if (o.headless && o.script.empty()) {
     std::fprintf(stderr, "kiv: --headless needs --script FILE (or - for standard input)\n");

@@ -55,6 +55,21 @@ TEST(CommandLine, BadValuesAreRefusedWithAReason) {
   EXPECT_EQ(o.clock.day, 4);
 }
 
+TEST(CommandLine, NulSwitchTakesEitherSpellingAndIsInTheHelp) {
+  for (const char* flag : {"-0", "--null"}) {
+    Options o;
+    std::string error;
+    ASSERT_TRUE(parse({flag, "--list-songs", "/music"}, o, error)) << flag << ": " << error;
+    EXPECT_TRUE(o.nullAfterPath) << flag;
+    EXPECT_EQ(o.listSongs, "/music");
+  }
+  Options o;
+  std::string error;
+  ASSERT_TRUE(parse({"--list-folders", "/music"}, o, error));
+  EXPECT_FALSE(o.nullAfterPath);
+  EXPECT_NE(std::string(usageText()).find("-0, --null"), std::string::npos);
+}
+
 TEST(Registration, WritesAndRemovesTheServiceFile) {
   kiv::test::TempDir dir;
   std::string error;

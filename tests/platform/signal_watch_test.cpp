@@ -19,12 +19,14 @@ TEST(SignalWatch, TerminationBecomesTheCloseEventAndChildrenGetTheSignalsBack) {
   std::vector<Event> got;
   loop.setHandler([&](const Event& e) { got.push_back(e); });
   watch.start(loop.poster());
+  EXPECT_FALSE(watch.stopRequested());
   kill(getpid(), SIGTERM);
   for (int i = 0; i < 500 && got.empty(); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
     loop.drain();
   }
   EXPECT_EQ(got, std::vector<Event>{CloseEvent{}});
+  EXPECT_TRUE(watch.stopRequested());  // set before the event was posted
 
   pid_t child = fork();
   if (child == 0) {

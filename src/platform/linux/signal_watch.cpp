@@ -42,17 +42,22 @@ void SignalWatch::start(Post post) {
       if (poll(fds, 2, -1) < 0) continue;
       if (fds[1].revents) return;
       signalfd_siginfo info;
-      if (read(signalFd_, &info, sizeof info) == sizeof info) post(CloseEvent{});
+      if (read(signalFd_, &info, sizeof info) != sizeof info) continue;
+      stopRequested_ = true;
+      post(CloseEvent{});
     }
   });
 }
 
+void SignalWatch::stop() {
+  if (!thread_.joinable()) return;
+  uint64_t one = 1;
+  [[maybe_unused]] ssize_t n = write(wakeFd_, &one, sizeof one);
+  thread_.join();
+}
+
 SignalWatch::~SignalWatch() {
-  if (thread_.joinable()) {
-    uint64_t one = 1;
-    [[maybe_unused]] ssize_t n = write(wakeFd_, &one, sizeof one);
-    thread_.join();
-  }
+  stop();
   if (signalFd_ >= 0) close(signalFd_);
   if (wakeFd_ >= 0) close(wakeFd_);
 }
