@@ -1,7 +1,9 @@
 // Files per second for open + durationMs + readTags over a generated library
 // of 2,000 songs in 200 folders (CBR and VBR, one song per folder with a
 // 200 KB cover), warm cache, next to TagLib's FileRef with audio properties.
-// Also reports the bytes each reader fetches from the files (/proc/self/io).
+// Also reports the bytes each reader fetches from the files (/proc/self/io),
+// and how long open takes on a damaged file: a tag followed by 10 MB of frame
+// syncs that never pair up.
 #include <benchmark/benchmark.h>
 #include <fileref.h>
 #include <tag.h>
@@ -214,7 +216,23 @@ void BM_TagLibFileRef(benchmark::State& state) {
   runOverCorpus(state, readWithTagLib, false);
 }
 
+// A header every four bytes; a frame length on (417) is never one.
+void BM_KivUnpairedSyncs(benchmark::State& state) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "kiv-syncs-XXXXXX").string();
+  std::string folder = mkdtemp(pattern.data());
+  std::string path = folder + "/damaged.mp3";
+  Bytes file{'I', 'D', '3', 3, 0, 0, 0, 0, 0, 10};
+  file.resize(20, 0);
+  while (file.size() < 10'000'000) append(file, be32(0xFFFB9000));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+  auto reader = kiv::createSharedReader();
+  for (auto _ : state) readWithKiv(*reader, path);
+  std::filesystem::remove_all(folder);
+}
+
 BENCHMARK(BM_KivMediaInfoReader)->MinTime(2.0);
+BENCHMARK(BM_KivUnpairedSyncs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TagLibFileRef)->MinTime(2.0);
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/json_line.h"
+#include "media/embedded_picture.h"
 #include "media/media_info_reader.h"
 
 namespace {
@@ -25,13 +26,14 @@ constexpr const char* Help =
     "  --fast-pictures        take JPEG pictures as stored, without undoing the\n"
     "                         unsynchronisation of their bytes (the player's\n"
     "                         fast album picture setting)\n"
-    "  --extract-picture OUT  write the embedded picture to OUT, replacing it;\n"
-    "                         adds \"picture_written\" to each line\n"
+    "  --extract-picture OUT  write the embedded picture to OUT, a new name or a\n"
+    "                         regular file it replaces (never a link or a\n"
+    "                         device); adds \"picture_written\" to each line\n"
     "  -h, --help             show this help and exit\n"
     "\n"
     "Exit status: 0 when every FILE could be examined (recognised or not),\n"
     "1 when a FILE could not be opened (its line has an \"error\"), 2 on a\n"
-    "usage error.\n";
+    "usage error or an OUT that is not a regular file.\n";
 
 const char* kindName(kiv::StreamKind kind) {
   switch (kind) {
@@ -139,6 +141,11 @@ int main(int argc, char** argv) {
   }
   if (files.empty()) {
     std::fprintf(stderr, "kiv-info: no FILE given\n%sTry 'kiv-info --help'.\n", Usage);
+    return 2;
+  }
+  if (const char* refusal = picturePath.empty() ? nullptr : kiv::pictureTargetRefusal(picturePath)) {
+    std::fprintf(stderr, "kiv-info: will not write the picture to %s: it %s\n", picturePath.c_str(),
+                 refusal);
     return 2;
   }
   auto reader = kiv::createSharedReader();

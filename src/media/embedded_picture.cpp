@@ -1,6 +1,7 @@
 #include "media/embedded_picture.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -79,6 +80,15 @@ bool replaceFile(const std::string& path, std::span<const uint8_t> data) {
 
 }  // namespace
 
+const char* pictureTargetRefusal(const std::string& path) {
+  struct stat st;
+  // A name that cannot be looked at is left to the write, which fails too.
+  if (lstat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return nullptr;
+  if (S_ISLNK(st.st_mode)) return "is a symbolic link";
+  if (S_ISDIR(st.st_mode)) return "is a directory";
+  return "is not a regular file";
+}
+
 bool extractPicture(std::span<const uint8_t> body, bool legacyFrame, bool fastPictures,
                     const std::string& path) {
   if (body.size() < 5) return false;
@@ -95,7 +105,7 @@ bool extractPicture(std::span<const uint8_t> body, bool legacyFrame, bool fastPi
     size_t from = afterDescription(body, descriptionStart(body));
     start = png ? findByte(body, from, 0x89, 0x89) : findByte(body, from, 0xFF, 0xFF);
   }
-  if (start >= body.size()) return false;
+  if (start >= body.size() || pictureTargetRefusal(path) != nullptr) return false;
   std::span<const uint8_t> image = body.subspan(start);
   if (!legacyFrame && !png && !fastPictures && image.size() > 3 && image[3] == 0x00)
     return replaceFile(path, resynchronisedJpeg(image));

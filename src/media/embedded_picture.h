@@ -7,12 +7,17 @@
 
 namespace kiv {
 
+// Why no picture is written to `path`, or nullptr when one may be: only a
+// regular file or a name not taken yet is replaced, never a symbolic link,
+// a directory or a device.
+const char* pictureTargetRefusal(const std::string& path);
+
 // Writes the image of an "APIC" frame body (or a version 2.2 "PIC" body when
 // `legacyFrame`) to `path`. The file appears whole or not at all: it is
 // written beside the target under a temporary name and renamed into place.
 // With `fastPictures` off, a JPEG stored unsynchronised is repaired first.
-// False when nothing was written (no image data, or the file could not be
-// made; either is silent).
+// False when nothing was written (no image data, a refused target, or the
+// file could not be made; each is silent).
 bool extractPicture(std::span<const uint8_t> body, bool legacyFrame, bool fastPictures,
                     const std::string& path);
 

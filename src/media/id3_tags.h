@@ -10,14 +10,16 @@
 
 namespace kiv {
 
+class MediaFile;
+
 // Length of the ID3v2 tag the bytes begin with, header included; 0 when
 // they begin with no tag of a version this reader reads.
 uint64_t id3v2TagLength(std::span<const uint8_t> head);
 
-// `tag` is the file from its first byte, as far as the tag reaches. Fills
-// what the frames hold and extracts the picture when `picturePath` is set.
-// False when there is no complete, usable tag.
-bool readId3v2(std::span<const uint8_t> tag, TrackInfo& info, bool fastPictures,
+// Fills what the frames of the file's ID3v2 tag hold and extracts the
+// picture when `picturePath` is set. Only the frames used are read; the
+// others are stepped over. False when there is no usable tag.
+bool readId3v2(MediaFile& file, TrackInfo& info, bool fastPictures,
                const std::string& picturePath);
 
 // `last128` is the end of the file.

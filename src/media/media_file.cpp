@@ -7,14 +7,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <new>
 
 namespace kiv {
 namespace {
 
 constexpr size_t TailSize = 128;
-// A head grown for one huge tag is not kept for the next file.
-constexpr size_t KeptHeadCapacity = 1 << 20;
 
 }  // namespace
 
@@ -43,10 +40,7 @@ void MediaFile::close() {
   fd_ = -1;
   size_ = 0;
   headSize_ = 0;
-  if (headCapacity_ > KeptHeadCapacity) {
-    head_.reset();
-    headCapacity_ = 0;
-  }
+  headRead_ = false;
   tail_.clear();
   tailRead_ = false;
 }
@@ -62,19 +56,13 @@ size_t MediaFile::readFromDisk(uint64_t offset, uint8_t* dst, size_t n) {
   return done;
 }
 
-std::span<const uint8_t> MediaFile::head(uint64_t n) {
+std::span<const uint8_t> MediaFile::head() {
   if (fd_ < 0) return {};
-  size_t want = static_cast<size_t>(std::min(n, size_));
-  if (want > headCapacity_) {
-    // A tag too large for memory is read as no tag.
-    std::unique_ptr<uint8_t[]> grown(new (std::nothrow) uint8_t[want]);
-    if (!grown) return {head_.get(), headSize_};
-    if (headSize_ > 0) std::memcpy(grown.get(), head_.get(), headSize_);
-    head_ = std::move(grown);
-    headCapacity_ = want;
+  if (!headRead_) {
+    headSize_ = readFromDisk(0, head_.data(), static_cast<size_t>(std::min<uint64_t>(HeadSize, size_)));
+    headRead_ = true;
   }
-  if (want > headSize_) headSize_ += readFromDisk(headSize_, head_.get() + headSize_, want - headSize_);
-  return {head_.get(), std::min(want, headSize_)};
+  return {head_.data(), headSize_};
 }
 
 std::span<const uint8_t> MediaFile::tail() {
@@ -93,7 +81,7 @@ size_t MediaFile::readAt(uint64_t offset, void* dst, size_t n) {
   n = static_cast<size_t>(std::min<uint64_t>(n, size_ - offset));
   auto* out = static_cast<uint8_t*>(dst);
   if (offset + n <= headSize_) {
-    std::memcpy(out, head_.get() + offset, n);
+    std::memcpy(out, head_.data() + offset, n);
     return n;
   }
   uint64_t tailStart = size_ - tail_.size();

@@ -7,11 +7,6 @@
 #include "media/id3_tags.h"
 
 namespace kiv {
-namespace {
-
-constexpr uint64_t ProbeSize = 4096;
-
-}  // namespace
 
 bool MediaInfoReader::open(const std::string& path) {
   std::lock_guard object(objectLock_);
@@ -20,12 +15,9 @@ bool MediaInfoReader::open(const std::string& path) {
   openError_ = file_.open(path);
   if (openError_ != 0) return false;
   path_ = path;
-  // The tag is read whole once here; the frame search and readTags reuse it.
-  auto head = file_.head(ProbeSize);
-  file_.head(std::max(ProbeSize, id3v2TagLength(head)));
-
+  auto head = file_.head();
   MpegStream mpeg;
-  if (looksLikeMpegAudio(file_.head(ProbeSize)) && analyseMpeg(file_, mpeg)) {
+  if (looksLikeMpegAudio(head) && analyseMpeg(file_, id3v2TagLength(head), mpeg)) {
     kind_ = StreamKind::Mpeg;
     streamInfo_ = mpeg.header;
     totalSamples_ = mpeg.totalSamples;
@@ -61,8 +53,7 @@ int32_t MediaInfoReader::durationMs() const {
 bool MediaInfoReader::readTags(TrackInfo& info, bool fastPictures, const std::string& picturePath) {
   std::lock_guard fileGuard(fileLock_);
   if (!file_.isOpen()) return false;
-  uint64_t length = id3v2TagLength(file_.head(10));
-  if (readId3v2(file_.head(length), info, fastPictures, picturePath)) return true;
+  if (readId3v2(file_, info, fastPictures, picturePath)) return true;
   return readId3v1(file_.tail(), info);
 }
 

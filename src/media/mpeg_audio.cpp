@@ -1,7 +1,7 @@
 #include "media/mpeg_audio.h"
 
+#include <algorithm>
 #include <cstring>
-#include <string_view>
 
 #include "media/media_file.h"
 
@@ -33,12 +33,6 @@ bool isSyncCandidate(const uint8_t* p) {
 
 bool sameStream(const FrameHeader& a, const FrameHeader& b) {
   return a.version == b.version && a.layer == b.layer && a.sampleRate == b.sampleRate;
-}
-
-bool headerAt(MediaFile& file, uint64_t offset, FrameHeader& header, bool& shortRead) {
-  uint8_t bytes[4];
-  shortRead = file.readAt(offset, bytes, 4) < 4;
-  return !shortRead && parseFrameHeader(bytes, header);
 }
 
 // Bytes the side information takes after the header and before a VBR header.
@@ -108,61 +102,65 @@ bool looksLikeMpegAudio(std::span<const uint8_t> b) {
 
 namespace {
 
-// The first candidate among positions p, p + 4 <= bytes.size(), or npos.
-size_t firstCandidate(std::span<const uint8_t> bytes) {
-  const uint8_t* b = bytes.data();
-  size_t n = bytes.size();
-  for (size_t p = 0; p + 4 <= n; ++p) {
-    auto* hit = static_cast<const uint8_t*>(std::memchr(b + p, 0xFF, n - 3 - p));
-    if (hit == nullptr) break;
-    p = static_cast<size_t>(hit - b);
-    if (isSyncCandidate(hit)) return p;
+// The longest frame (MPEG-2.5 layer II, 160 kbit/s at 8000 Hz) and the next
+// header fit into one block, so a block always settles its first candidate.
+constexpr size_t SearchBlock = 4096;
+
+// The first frame at or after `from` and before `before` whose header is
+// confirmed by the next one; -1 when there is none within MaxSyncSearch.
+// Reads the file once, in order, a block at a time.
+int64_t findConfirmedFrame(MediaFile& file, uint64_t from, uint64_t before, FrameHeader& first) {
+  uint64_t stop = std::min({before, from + MaxSyncSearch, file.size()});
+  uint8_t block[SearchBlock];
+  auto head = file.head();
+  for (uint64_t pos = from; pos < stop;) {
+    std::span<const uint8_t> window;
+    bool last;
+    if (pos == from && pos < head.size()) {  // what is in memory is searched where it lies
+      window = head.subspan(pos);
+      last = pos + window.size() >= file.size();
+    } else {
+      window = {block, file.readAt(pos, block, sizeof block)};
+      last = window.size() < sizeof block;
+    }
+    const uint8_t* b = window.data();
+    size_t n = window.size(), limit = std::min<uint64_t>(n, stop - pos), p = 0;
+    for (; p < limit; ++p) {
+      auto* hit = static_cast<const uint8_t*>(std::memchr(b + p, 0xFF, limit - p));
+      if (hit == nullptr) {
+        p = limit;
+        break;
+      }
+      p = static_cast<size_t>(hit - b);
+      if (n - p < 4) break;
+      FrameHeader h, next;
+      if (!isSyncCandidate(hit) || !parseFrameHeader(hit, h)) continue;
+      size_t j = p + static_cast<size_t>(h.frameLength);
+      if (j + 4 > n) {
+        if (last) continue;  // the file ends before the next header
+        break;               // the next block settles it
+      }
+      if (parseFrameHeader(b + j, next) && sameStream(h, next)) {
+        first = h;
+        return static_cast<int64_t>(pos + p);
+      }
+    }
+    if (last) break;
+    pos += p;
   }
-  return std::string_view::npos;
+  return -1;
 }
 
 }  // namespace
 
-int64_t findFrameSync(MediaFile& file, uint64_t from) {
-  // What is in memory already is searched where it lies.
-  auto cached = file.cachedFrom(from);
-  if (size_t p = firstCandidate(cached); p != std::string_view::npos)
-    return static_cast<int64_t>(from + p);
-  if (cached.size() >= 3) from += cached.size() - 3;
-
-  uint8_t buf[512];
-  uint64_t bufStart = from;
-  size_t n = file.readAt(from, buf, sizeof buf);
-  for (;;) {
-    if (size_t p = firstCandidate({buf, n}); p != std::string_view::npos)
-      return static_cast<int64_t>(bufStart + p);
-    // A header may straddle two blocks: carry the last three bytes over.
-    size_t keep = n < 3 ? n : 3;
-    std::memmove(buf, buf + n - keep, keep);
-    bufStart += n - keep;
-    size_t got = file.readAt(bufStart + keep, buf + keep, sizeof buf - keep);
-    if (got == 0) return -1;
-    n = keep + got;
-  }
-}
-
-bool analyseMpeg(MediaFile& file, MpegStream& stream) {
+bool analyseMpeg(MediaFile& file, uint64_t audioStart, MpegStream& stream) {
   stream = MpegStream{};
-  int64_t c = findFrameSync(file, 0);
   FrameHeader first;
-  for (;;) {
-    if (c < 0) return false;
-    bool shortRead = false;
-    auto at = static_cast<uint64_t>(c);
-    if (headerAt(file, at, first, shortRead)) {
-      FrameHeader second;
-      if (headerAt(file, at + static_cast<uint64_t>(first.frameLength), second, shortRead) &&
-          sameStream(first, second))
-        break;
-    }
-    if (shortRead) return false;
-    c = findFrameSync(file, at + 1);
-  }
+  // A cover picture can hold what looks like two frames in a row; a tag
+  // whose size is wrong can hide the audio.
+  int64_t c = findConfirmedFrame(file, audioStart, UINT64_MAX, first);
+  if (c < 0 && audioStart > 0) c = findConfirmedFrame(file, 0, audioStart, first);
+  if (c < 0) return false;
   auto start = static_cast<uint64_t>(c);
   stream.header = first;
 
@@ -173,12 +171,15 @@ bool analyseMpeg(MediaFile& file, MpegStream& stream) {
   if (xing || vbri) {
     if (file.readAt(vbrAt + (xing ? 8 : 14), count, 4) < 4) return false;
     uint32_t frames = bigEndian32(count);
-    if (frames == 0) return false;
     stream.totalSamples = frames * static_cast<uint32_t>(first.samplesPerFrame);
+    if (stream.totalSamples == 0) return false;
     uint32_t seconds = stream.totalSamples / static_cast<uint32_t>(first.sampleRate);
-    if (seconds == 0) return false;
+    // A sound shorter than a second has no whole second to divide by.
+    uint64_t bitsPerSecond = seconds > 0 ? file.size() * 8 / seconds
+                                         : file.size() * 8 * uint64_t(first.sampleRate) /
+                                               stream.totalSamples;
     stream.header.frameLength = static_cast<int32_t>(file.size() / frames);
-    stream.header.bitrate = static_cast<int32_t>((file.size() * 8 / seconds + 500) / 1000);
+    stream.header.bitrate = static_cast<int32_t>((bitsPerSecond + 500) / 1000);
   } else {
     // Only the bytes from the first frame to the end of the audio are frames:
     // a large tag or cover in front must not lengthen the song.

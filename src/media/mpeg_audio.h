@@ -28,15 +28,17 @@ bool parseFrameHeader(const uint8_t bytes[4], FrameHeader& header);
 // The first up to 4096 bytes of a file: does it look like MPEG audio?
 bool looksLikeMpegAudio(std::span<const uint8_t> head);
 
-// Offset of the next byte at or after `from` that can start a frame, or -1.
-int64_t findFrameSync(MediaFile& file, uint64_t from);
-
 struct MpegStream {
   FrameHeader header;
   uint32_t totalSamples = 0;  // sample frames per channel
 };
 
 // Finds the first frame confirmed by the next one and measures the stream.
-bool analyseMpeg(MediaFile& file, MpegStream& stream);
+// The search starts at `audioStart` (the first byte after a tag in front)
+// and looks before it only when nothing is found after it; it gives up
+// after MaxSyncSearch bytes without a confirmed frame.
+bool analyseMpeg(MediaFile& file, uint64_t audioStart, MpegStream& stream);
+
+constexpr uint64_t MaxSyncSearch = 1 << 20;
 
 }  // namespace kiv

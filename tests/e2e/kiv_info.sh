@@ -31,6 +31,23 @@ assert "error" not in wav, wav
 PY
 cmp -s "$tmp/cover.jpg" "$data/cover.jpg" || fail "extracted picture differs"
 
+# The picture goes to a regular file or a new name only; anything else is
+# refused before a file is read, and stays as it was.
+echo kept > "$tmp/kept"
+ln -s "$tmp/kept" "$tmp/link"
+mkfifo "$tmp/fifo"
+for target in "$tmp/link" "$tmp/fifo" "$tmp"; do
+  set +e
+  "$info" --extract-picture "$target" "$data/v23_utf16_cover.mp3" > "$tmp/refused.out" 2> "$tmp/refused.err"
+  code=$?
+  set -e
+  [ "$code" = 2 ] || fail "exit code $code for picture target $target"
+  [ ! -s "$tmp/refused.out" ] || fail "output for refused picture target $target"
+  grep -q "will not write the picture to $target" "$tmp/refused.err" || fail "message for $target"
+done
+[ -L "$tmp/link" ] && [ "$(cat "$tmp/kept")" = kept ] || fail "symlink target replaced"
+[ -p "$tmp/fifo" ] || fail "FIFO replaced"
+
 set +e
 "$info" "$data/pcm16.wav" "$tmp/missing.mp3" > "$tmp/missing.json"
 code=$?

@@ -1,6 +1,8 @@
 // Which tag texts a song yields, from crafted ID3v2 and ID3v1 tags.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <cerrno>
 
 #include "media/media_fixtures.h"
@@ -64,6 +66,10 @@ TEST(ReadTags, Id3v2AndId3v1Rules) {
   Bytes v24TagUnsync = id3Frame(4, "TIT2", unsynchronised(yAcute)) + id3Frame(4, "TPE1", latin("B"));
   Bytes v23Extended = be32(6) + Bytes(6, 0) + id3Frame(3, "TIT2", latin("Ext"));
   Bytes v24Extended = synchsafe(6) + Bytes{1, 0} + id3Frame(4, "TIT2", latin("Ext"));
+  Bytes allFramesV24 = id3Frame(4, "TIT2", latin("Title")) + id3Frame(4, "TPE1", latin("Artist")) +
+                       id3Frame(4, "TALB", latin("Album")) + id3Frame(4, "TRCK", latin("3/12"));
+  // Version 2.3 frames have plain sizes; 200 bytes read synchsafe are 72.
+  Bytes plainSized = id3Frame(3, "COMM", latin(std::string(199, 'c'))) + allFrames;
   const TagCase cases[] = {
       {"v2.3 with all text frames", song(id3Tag(3, allFrames)), true,
        info("Title", "Artist", "Album", 0, 3)},
@@ -99,6 +105,16 @@ TEST(ReadTags, Id3v2AndId3v1Rules) {
       {"v2.4 unsynchronised tag", song(id3Tag(4, v24TagUnsync, 0x80)), true, info("ÿà", "B")},
       {"v2.3 extended header", song(id3Tag(3, v23Extended, 0x40)), true, info("Ext")},
       {"v2.4 extended header", song(id3Tag(4, v24Extended, 0x40)), true, info("Ext")},
+      {"v2.4 extended-header flag without one", song(id3Tag(4, allFramesV24, 0x40, 100)), true,
+       info("Title", "Artist", "Album", 0, 3)},
+      {"v2.3 extended-header flag without one", song(id3Tag(3, allFrames, 0x40, 100)), true,
+       info("Title", "Artist", "Album", 0, 3)},
+      {"v2.4 with plain frame sizes", song(id3Tag(4, plainSized, 0, 400)), true,
+       info("Title", "Artist", "Album", 0, 3)},
+      {"v2.4 with plain frame sizes, the long one ending the tag",
+       song(id3Tag(4, id3Frame(3, "TPE1", latin("Artist")) +
+                          id3Frame(3, "TIT2", latin(std::string(150, 't'))))),
+       true, info(std::string(150, 't'), "Artist")},
       {"ID3v1 trailing spaces and Windows-1252",
        song({}, id3v1("Song                          ", "Caf\xE9", "                              ",
                       "20x4", 0)),
@@ -116,6 +132,35 @@ TEST(ReadTags, Id3v2AndId3v1Rules) {
     EXPECT_EQ(reader.readTags(got, false, {}), c.found) << c.name;
     EXPECT_EQ(got, c.expected) << c.name;
   }
+}
+
+uint64_t peakResidentBytes() {
+  struct rusage usage;
+  getrusage(RUSAGE_SELF, &usage);
+  return uint64_t(usage.ru_maxrss) * 1024;
+}
+
+TEST(ReadTags, LargeFramesAreSteppedOverNotHeld) {
+  constexpr uint32_t Big = 40 << 20;  // more than a picture may take
+  Bytes before = id3Frame(3, "TIT2", latin("Big")) + bytesOf("APIC") + be32(Big) + Bytes{0, 0};
+  Bytes after = id3Frame(3, "TALB", latin("After"));
+  uint64_t tagLength = 10 + before.size() + Big + after.size() + 1000;
+  TempFolder folder;
+  std::string path = writeSparse(
+      folder.file("big.mp3"), tagLength + Cbr128Length * 10,
+      {{0, header(3, 0, uint32_t(tagLength - 10)) + before},
+       {10 + before.size() + Big, after},
+       {tagLength, mpegFrames(Cbr128Header, Cbr128Length, 10)}});
+  ASSERT_FALSE(path.empty());
+  uint64_t peakBefore = peakResidentBytes();
+  MediaInfoReader reader;
+  EXPECT_TRUE(reader.open(path));
+  EXPECT_EQ(reader.durationMs(), 261);
+  TrackInfo got;
+  EXPECT_TRUE(reader.readTags(got, false, folder.file("picture")));
+  EXPECT_EQ(got, info("Big", "", "After"));
+  EXPECT_FALSE(exists(folder.file("picture")));
+  EXPECT_LT(peakResidentBytes() - peakBefore, uint64_t(16 << 20));
 }
 
 TEST(ReadTags, WorksOnFilesThatAreNotAudio) {

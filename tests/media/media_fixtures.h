@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -120,6 +121,18 @@ class TempFolder {
  private:
   std::string path_;
 };
+
+// A file of `size` bytes that holds `parts` at their offsets and holes
+// (zeros that take no room) everywhere else.
+inline std::string writeSparse(const std::string& path, uint64_t size,
+                               std::initializer_list<std::pair<uint64_t, Bytes>> parts) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  bool ok = fd >= 0 && ftruncate(fd, off_t(size)) == 0;
+  for (const auto& [offset, bytes] : parts)
+    ok = ok && pwrite(fd, bytes.data(), bytes.size(), off_t(offset)) == ssize_t(bytes.size());
+  if (fd >= 0) ::close(fd);
+  return ok ? path : "";
+}
 
 inline Bytes readBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

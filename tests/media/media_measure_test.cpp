@@ -27,6 +27,20 @@ Bytes vbrAudio(const std::string& id, uint32_t frames, size_t size) {
   return b;
 }
 
+// MPEG-1 layer III, 32 kbit/s, 44100 Hz: 104 bytes.
+constexpr uint32_t LowRateHeader = 0xFFFB1000;
+constexpr int LowRateLength = 104;
+
+// An ID3v2.3 header that claims 100,000 bytes.
+Bytes header100k() { return Bytes{'I', 'D', '3', 3, 0, 0} + synchsafe(100'000); }
+
+// Headers every four bytes; the one a frame length on is never a header.
+Bytes unpairedSyncs(size_t size) {
+  Bytes out;
+  while (out.size() < size) out += be32(Cbr128Header);
+  return out;
+}
+
 Bytes pcmWave(uint16_t channels, uint32_t rate, uint16_t bits, uint32_t declared, size_t present) {
   uint16_t block = uint16_t(channels * bits / 8);
   return riffWave(fmtChunk(1, channels, rate, rate * block, block, bits) +
@@ -65,7 +79,24 @@ TEST(MediaInfoReaderMeasure, DurationsOfCraftedFiles) {
        31},
       {"VBRI, 5,000 frames", vbrAudio("VBRI", 5'000, 500'000), StreamKind::Mpeg, 130'612},
       {"Xing frame count 0", vbrAudio("Xing", 0, 10'000), StreamKind::None, 0},
-      {"VBR under one second", vbrAudio("Xing", 10, 10'000), StreamKind::None, 0},
+      // 3 x 1152 samples; 1668 bytes x 8 over 3456 / 44100 s.
+      {"Xing, 3 frames: under a tenth of a second", vbrAudio("Xing", 3, 4 * Cbr128Length),
+       StreamKind::Mpeg, 78, 170},
+      // Two 32 kbit/s frames in a row inside the cover would give 35,631 ms.
+      {"false frames inside a cover in the tag",
+       id3Tag(3, id3Frame(3, "APIC", Bytes{0} + bytesOf("image/jpeg") + Bytes{0, 3, 0} +
+                                         mpegFrames(LowRateHeader, LowRateLength, 2) +
+                                         Bytes(100'000, 0))) +
+           cbrAudio(Cbr128Length * 100),
+       StreamKind::Mpeg, 2612},
+      {"tag size beyond the file: audio found from the start",
+       header100k() + cbrAudio(Cbr128Length * 100), StreamKind::Mpeg, 2612},
+      {"audio behind half the search distance of unpaired syncs",
+       id3Tag(3, {}, 0, 10) + unpairedSyncs(MaxSyncSearch / 2) + cbrAudio(Cbr128Length * 10),
+       StreamKind::Mpeg, 261},
+      {"audio behind twice the search distance of unpaired syncs",
+       id3Tag(3, {}, 0, 10) + unpairedSyncs(2 * MaxSyncSearch) + cbrAudio(Cbr128Length * 10),
+       StreamKind::None, 0},
       {"ID3 without two frames in a row",
        id3Tag(3, {}, 0, 200) + mpegFrames(Cbr128Header, 100, 1) + Bytes(2000, 0x11),
        StreamKind::None, 0},
