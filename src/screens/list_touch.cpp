@@ -6,6 +6,7 @@
 #include "graphics/image_load.h"
 #include "library/folder_browser.h"
 #include "screens/folder_picture.h"
+#include "screens/list_geometry.h"
 #include "screens/slide_transition.h"
 #include "screens/song_list.h"
 #include "screens/tap_rules.h"
@@ -14,16 +15,8 @@ namespace kiv {
 
 namespace {
 
-// Touch units unless said otherwise.
-constexpr int CornerSize = 20;          // top-right corner: to the background
-constexpr int TopBarBottom = 16;
-constexpr int SongListTop = 56;         // below the title
-constexpr int BarAreaHeight = 50;
-constexpr int FolderRowsTop = 25;       // row 0's top at offset 0
-constexpr int SongRowsTop = 50;
-constexpr int MarkOrigin = 20;          // the marks' row grid starts here
-constexpr int MarkerColumn = 40;        // folder rows' subfolder marker column
-constexpr int FolderMarkLeft = 5, FolderMarkRight = 8;
+using G = ListGeometry;
+constexpr int CornerSize = 20;  // top-right corner, touch units: to the background
 
 struct Rect {
   int x1, y1, x2, y2;
@@ -37,31 +30,36 @@ Rect buttonRect(const App& app, int buttonX) {
 
 int rowHeight(const App& app) { return app.layout.metrics.listRowHeight; }
 
+// The folder row under touch y, or -1.
+int folderRowAt(const App& app, int y) {
+  int row = app.geometry.uiScale * (y - app.pointer.folderList.offset - G::FolderRowsTop) / rowHeight(app);
+  return row >= 0 && row < app.library.FolderListRows ? row : -1;
+}
+
 // The pixel band of the row grid under touch y for list offset p.
 void placeMark(const App& app, RowMark& mark, int y, int p) {
   const int s = app.geometry.uiScale, r = rowHeight(app);
-  mark.y1 = r * ((s * (y - p - MarkOrigin)) / r) + s * (p + MarkOrigin);
+  mark.y1 = r * ((s * (y - p - G::MarkOrigin)) / r) + s * (p + G::MarkOrigin);
   mark.y2 = mark.y1 + r;
 }
 
 void markFolderRow(App& app, int y) {
   RowMark& mark = app.layout.folderMark;
   const int s = app.geometry.uiScale;
-  int p = app.pointer.folderList.offset;
-  int row = s * (y - p - FolderRowsTop) / rowHeight(app);
-  if (row < 0 || row >= app.library.FolderListRows) return;
+  int row = folderRowAt(app, y);
+  if (row < 0) return;
   mark.active = true;
   mark.row = row;
-  mark.x1 = FolderMarkLeft * s;
-  mark.x2 = s * (app.geometry.touchWidth - FolderMarkRight) - app.skin.subfolderMarker.width;
-  placeMark(app, mark, y, p);
+  mark.x1 = G::FolderMarkLeft * s;
+  mark.x2 = s * (app.geometry.touchWidth - G::MarkerRight) - app.skin.subfolderMarker.width;
+  placeMark(app, mark, y, app.pointer.folderList.offset);
 }
 
 bool markSongRow(App& app, int y) {
   RowMark& mark = app.layout.songMark;
   const int s = app.geometry.uiScale;
   int p = app.pointer.songList.offset;
-  int row = s * (y - p - SongRowsTop) / rowHeight(app);
+  int row = s * (y - p - G::SongRowsTop) / rowHeight(app);
   if (row < 0 || row >= static_cast<int>(app.library.SongListItems.size())) return false;
   mark.active = true;
   mark.row = row;
@@ -132,9 +130,8 @@ void upOneFolder(App& app) {
 
 void tapFolder(App& app, int x, int y) {
   Layout& lay = app.layout;
-  const int s = app.geometry.uiScale;
-  int row = s * (y - app.pointer.folderList.offset - FolderRowsTop) / rowHeight(app);
-  if (row < 0 || row >= app.library.FolderListRows) return;
+  int row = folderRowAt(app, y);
+  if (row < 0) return;
   copyVisibleFolders(app);
   if (tapFolderRow(app.library, row, x, app.geometry.touchWidth)) {
     openSongs(app);
@@ -186,16 +183,16 @@ void pressListView(App& app, int x, int y) {
     return;
   }
   if (lay.viewMode == FolderView) {
-    if (!Rect{0, TopBarBottom, wt, ht - BarAreaHeight}.contains(x, y)) return;
+    if (!Rect{0, G::TopBarHeight, wt, ht - G::BarAreaHeight}.contains(x, y)) return;
     startDrag(app, x, y);
-    if (y >= app.pointer.folderList.offset + FolderRowsTop) {
+    if (y >= app.pointer.folderList.offset + G::FolderRowsTop) {
       app.pointer.rowPressed = 1;
-      if (x < wt - MarkerColumn) markFolderRow(app, y);
+      if (x < wt - G::MarkerColumn) markFolderRow(app, y);
     }
   } else {
-    if (!Rect{0, SongListTop, wt, ht - BarAreaHeight}.contains(x, y)) return;
+    if (!Rect{0, G::SongListTop, wt, ht - G::BarAreaHeight}.contains(x, y)) return;
     startDrag(app, x, y);
-    if (y >= app.pointer.songList.offset + SongRowsTop) {
+    if (y >= app.pointer.songList.offset + G::SongRowsTop) {
       app.pointer.rowPressed = 1;
       markSongRow(app, y);
     }
@@ -209,8 +206,8 @@ void releaseListView(App& app, int x, int y) {
     return;
   }
   if (!app.pointer.rowPressed || !isTapRelease(app, x, y)) return;
-  if (lay.viewMode == SongListView && y >= app.pointer.songList.offset + SongRowsTop) tapSong(app, y);
-  else if (lay.viewMode == FolderView && y >= app.pointer.folderList.offset + FolderRowsTop) tapFolder(app, x, y);
+  if (lay.viewMode == SongListView && y >= app.pointer.songList.offset + G::SongRowsTop) tapSong(app, y);
+  else if (lay.viewMode == FolderView && y >= app.pointer.folderList.offset + G::FolderRowsTop) tapFolder(app, x, y);
 }
 
 }  // namespace

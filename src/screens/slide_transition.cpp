@@ -6,14 +6,13 @@
 #include "app/timers.h"
 #include "graphics/draw.h"
 #include "screens/chrome.h"
+#include "screens/list_geometry.h"
 #include "screens/screen_pen.h"
 #include "screens/search_band.h"
 
 namespace kiv {
 
 namespace {
-
-constexpr int MarkLevel = 15;
 
 int centred(int screenWidth, const Surface& picture) {
   return picture.width == 0 ? 0 : (screenWidth - picture.width) / 2;
@@ -55,7 +54,7 @@ void slideTransition(App& app, const Surface& left, const Surface& right, int le
       if (carryMark && mark.active) {
         mark.x1 -= step;
         mark.x2 -= step;
-        fillPixelRect(app, app.skin.blackBrush, mark.x1, mark.y1, mark.x2, mark.y2, MarkLevel);
+        fillPixelRect(app, app.skin.blackBrush, mark.x1, mark.y1, mark.x2, mark.y2, ListGeometry::MarkLevel);
       }
     } else {
       const int rest = centred(ws, right);

@@ -2,13 +2,13 @@
 
 #include "app/app.h"
 #include "screens/chrome.h"
+#include "screens/list_geometry.h"
 #include "screens/screen_pen.h"
 
 namespace kiv {
 
 namespace {
 
-constexpr int TopBarHeight = 16;
 constexpr int TopBarShade = 15;   // the black band's level at full fade
 constexpr int IconLevel = 28;     // icons and bars never quite opaque
 constexpr int TopBarFadeStep = 4;
@@ -32,7 +32,7 @@ void paintTopBar(App& app, int x) {
   const Brush& lightGrey = app.skin.lightGreyBrush;
   const Surface& icons = app.skin.statusIcons;
 
-  fillTouchRect(app, black, 0, 0, app.geometry.touchWidth, TopBarHeight, std::min(a, TopBarShade));
+  fillTouchRect(app, black, 0, 0, app.geometry.touchWidth, ListGeometry::TopBarHeight, std::min(a, TopBarShade));
   blitStrip(app, icons, lay.pos.firstIconX, 0, BatteryFrameWidth, icons.height, 0, BlitKeyed,
             std::min(a, IconLevel));
   blitPicture(app, st.operatorLabel, st.operatorIndent * s, s, BlitKeyed, a);

@@ -48,7 +48,7 @@ TEST(ListGlide, AFlingGlidesAtTheDragsSpeedAndLosesATenthPerTick) {
   EXPECT_EQ(-300 - h.songs().offset, 2215);
   EXPECT_EQ(h.app->pointer.dragY, 0);
   // The ring followed the long jump: it starts at the first row in view.
-  EXPECT_EQ(h.app->layout.ring.firstRow, -h.songs().offset / 28);
+  EXPECT_EQ(h.app->layout.ring.firstRow, -h.songs().offset / ListGeometry::RowHeight);
   h.quit();
 }
 

@@ -44,7 +44,7 @@ TEST(ListSequences, TheWobbleOfATapOnTheMarkerDoesNotFlingTheSubfolderList) {
   NestedFolders h;
   h.tap(BackX, BarY);
   ASSERT_EQ(h.app->library.BrowseFolder, h.root);
-  const int f10 = 25 + 28 + 10;
+  const int f10 = folderRowY(1);
   h.press(230, f10);  // F10's marker; the finger shifts 5 units as it lifts
   h.wait(20);
   h.move(230, f10 - 5);

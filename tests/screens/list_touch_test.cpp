@@ -16,7 +16,6 @@ namespace {
 // Touch points on a 240 x 320 screen.
 constexpr int BarY = 290;
 constexpr int BackX = 20, OkX = 60, CancelX = 170, QuitX = 192;
-int folderRowY(int row) { return 25 + 28 * row + 10; }
 
 struct BrowserApp : ScreenApp {
   std::string music;
@@ -153,7 +152,7 @@ TEST(ListTouch, AfterScrollingATapHitsTheRowUnderTheFinger) {
   h.release(120, 144);
   ASSERT_EQ(h.folders().offset, -56);
   h.wait(300);
-  h.tap(60, 25 - 56 + 28 * 5 + 10);  // row 5: F14
+  h.tap(60, folderRowY(5, -56));  // row 5: F14
   EXPECT_EQ(h.app->library.RootFolder, h.dir.path() + "/Many/F14");
   h.quit();
 }
