@@ -5,7 +5,7 @@
 
 #include "app/app.h"
 #include "device/power.h"
-#include "library/scroll_limits.h"
+#include "screens/scroll_limits.h"
 #include "screens/list_touch.h"
 
 namespace kiv {

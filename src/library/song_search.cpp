@@ -13,8 +13,6 @@
 namespace kiv {
 namespace {
 
-constexpr int kSongRowHeight = 28;
-
 // One walk reads each folder once: a music folder's songs are kept as it is
 // read, so collecting them needs no second read.
 class MusicFolderSearch {
@@ -130,16 +128,7 @@ int collectSongs(Library& lib, const std::string& root) {
 void buildRootSongList(Library& lib) {
   lib.RootSongList.clear();
   lib.RootSongCount = collectSongs(lib, lib.RootFolder);
-  lib.songLimits =
-      scrollLimits(lib.RootSongCount, kSongRowHeight * lib.metrics.uiScale, 0, lib.metrics);
   lib.songListTitle = lib.RootFolder + " (" + std::to_string(lib.RootSongCount) + ")";
-  if (const auto& log = lib.hooks.log) {
-    log("mY=" + std::to_string(lib.songLimits.lowest) +
-        " bY=" + std::to_string(lib.metrics.buttonTop));
-    log("nBM=" + std::to_string(lib.RootSongCount) +
-        " mc=" + std::to_string(lib.songLimits.lowest));
-    log("reset LastClipY");
-  }
 }
 
 void fillSongListItems(Library& lib) { lib.SongListItems = lib.RootSongList; }

@@ -7,6 +7,7 @@
 #include "graphics/text.h"
 #include "library/folder_browser.h"
 #include "screens/list_geometry.h"
+#include "screens/scroll_limits.h"
 
 namespace kiv {
 
@@ -51,7 +52,8 @@ void buildFolderPicture(Surface& picture, Library& lib, const Geometry& g, const
 }
 
 void folderListRebuilt(App& app) {
-  applyScrollLimits(app.pointer.folderList, app.library.folderLimits);
+  setListLimits(app, app.layout.folderLimits, app.pointer.folderList, app.library.FolderListRows, "nF");
+  app.debug("loaded folder");
   buildFolderPicture(app.layout.folderPicture, app.library, app.geometry, app.display, app.skin,
                      app.fonts);
 }

@@ -64,12 +64,6 @@ void computeLayout(App& app) {
   cap.cancelAt = placeOnButton(cap.cancel, p.cancelButtonX, p.buttonTop, bw, bh, s);
   cap.nowPlayingAt = placeOnButton(cap.nowPlaying, p.middleButtonX, p.buttonTop, bw, bh, s);
   cap.quitAt = placeOnButton(cap.quit, p.rightButtonX, p.buttonTop, bw, bh, s);
-
-  ListMetrics& lm = app.library.metrics;
-  lm.screenHeight = g.screenHeight;
-  lm.touchHeight = ht;
-  lm.uiScale = s;
-  lm.buttonTop = p.buttonTop;
   attachSearchBand(app);
 }
 

@@ -7,6 +7,7 @@
 
 #include "graphics/display.h"
 #include "graphics/surface.h"
+#include "screens/scroll_limits.h"
 #include "screens/song_ring.h"
 
 namespace kiv {
@@ -101,6 +102,7 @@ struct Layout {
   int scrollIndicatorAlpha = 0;   // 0..12
   double creditOffset = 30.0;     // never reset
   RowMark folderMark, songMark;
+  ScrollLimits folderLimits, songLimits;  // as last built
   uint32_t pressTick = 0;  // when the finger last came down
 
   // The folder browser as one picture, built per folder.
@@ -120,8 +122,7 @@ struct Layout {
 
 // The text heights, row heights and ring size, after the geometry is known.
 void computeStartupMetrics(App& app);
-// Every chrome position from the touch size and the skin; also gives the
-// library the numbers its scroll limits need.
+// Every chrome position from the touch size and the skin.
 void computeLayout(App& app);
 
 // Paints one frame of the current view and presents it.

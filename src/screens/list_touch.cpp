@@ -133,7 +133,7 @@ void tapFolder(App& app, int x, int y) {
   int row = folderRowAt(app, y);
   if (row < 0) return;
   copyVisibleFolders(app);
-  if (tapFolderRow(app.library, row, x, app.geometry.touchWidth)) {
+  if (tapFolderRow(app.library, row, x > app.geometry.touchWidth - G::MarkerColumn)) {
     openSongs(app);
     return;
   }

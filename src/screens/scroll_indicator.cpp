@@ -18,7 +18,7 @@ void paintScrollIndicator(App& app) {
   const ScrollList* list = activeList(app);
   if (!list) return;
   const ScrollLimits& limits =
-      lay.viewMode == FolderView ? app.library.folderLimits : app.library.songLimits;
+      lay.viewMode == FolderView ? lay.folderLimits : lay.songLimits;
   if (lay.scrollIndicatorAlpha > 0 && list->minOffset != 0) {
     int length = limits.thumbLength;
     int centre = static_cast<int>(static_cast<long long>(g.screenHeight) * list->offset / list->minOffset);

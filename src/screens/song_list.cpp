@@ -7,6 +7,7 @@
 #include "graphics/text.h"
 #include "media/file_name_title.h"
 #include "screens/list_geometry.h"
+#include "screens/scroll_limits.h"
 #include "screens/screen_pen.h"
 
 namespace kiv {
@@ -56,7 +57,8 @@ void songListRebuilt(App& app) {
   Layout& lay = app.layout;
   const Geometry& g = app.geometry;
   const Library& lib = app.library;
-  applyScrollLimits(app.pointer.songList, lib.songLimits);
+  setListLimits(app, lay.songLimits, app.pointer.songList, lib.RootSongCount, "nBM");
+  app.debug("reset LastClipY");
   lay.lastSongListPos = 0;
   lay.songMark = RowMark{};
   resetSongRing(lay.ring, std::min(lay.metrics.ringRows, static_cast<int>(lib.SongListItems.size())));

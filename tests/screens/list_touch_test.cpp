@@ -77,6 +77,44 @@ TEST(ListTouch, TheDiagnosticLogNamesEachPositionReset) {
   EXPECT_EQ(seen, wanted);
 }
 
+// Only the marker's 40-unit column browses into a folder; its left edge
+// still counts as the name.
+TEST(ListTouch, TheMarkerColumnStartsRightOfItsEdge) {
+  BrowserApp h;
+  h.tap(BackX, BarY);
+  h.tap(240 - ListGeometry::MarkerColumn, folderRowY(2));  // B's name
+  EXPECT_EQ(h.view(), SongListView);
+  EXPECT_EQ(h.lib().RootFolder, h.music + "/B");
+  h.tap(BackX, BarY);
+  h.tap(240 - ListGeometry::MarkerColumn + 1, folderRowY(2));  // B's marker
+  EXPECT_EQ(h.view(), FolderView);
+  EXPECT_EQ(h.lib().BrowseFolder, h.music + "/B");
+  h.quit();
+}
+
+// Each list built gives its scroll limits to the list and to the log.
+TEST(ListTouch, EachBuiltListLogsItsLimits) {
+  ScreenApp h;
+  h.store("DebugOn", 1);
+  std::vector<std::string> tree = {"Many/F10/a.mp3"};
+  for (int i = 11; i < 40; ++i) tree.push_back("Many/F" + std::to_string(i) + "/");
+  makeTree(h.dir.path(), tree);
+  h.startOn(h.dir.path() + "/Many/F10");
+  h.tap(BackX, BarY);
+  ASSERT_EQ(h.app->library.FolderListRows, 31);
+  // 31 rows of 28 at 240x320: (160 - 868) / 1
+  EXPECT_EQ(h.folders().lowest, -708);
+  EXPECT_EQ(h.folders().minOffset, -788);
+  EXPECT_EQ(h.app->layout.folderLimits.thumbLength, 320 * 320 / 788);
+  h.quit();
+  std::vector<std::string> seen;
+  for (const std::string& line : h.logMessages())
+    for (const char* start : {"mY=", "nF=", "nBM=", "loaded folder", "reset LastClipY"})
+      if (line.rfind(start, 0) == 0) seen.push_back(line);
+  EXPECT_EQ(seen, (std::vector<std::string>{"mY=0 bY=276", "nBM=1 mc=0", "reset LastClipY", "mY=-708 bY=276",
+                                            "nF=31 mc=-708", "loaded folder"}));
+}
+
 TEST(ListTouch, TapsThatAreNotTapsDoNothing) {
   BrowserApp h;
   h.tap(BackX, BarY);
