@@ -52,9 +52,9 @@ void buildFolderPicture(Surface& picture, Library& lib, const Geometry& g, const
 }
 
 void folderListRebuilt(App& app) {
-  setListLimits(app, app.layout.folderLimits, app.pointer.folderList, app.library.FolderListRows, "nF");
+  setListLimits(app, app.lists.folderLimits, app.pointer.folderList, app.library.FolderListRows, "nF");
   app.debug("loaded folder");
-  buildFolderPicture(app.layout.folderPicture, app.library, app.geometry, app.display, app.skin,
+  buildFolderPicture(app.lists.folderPicture, app.library, app.geometry, app.display, app.skin,
                      app.fonts);
 }
 

@@ -32,7 +32,7 @@ void paintMark(App& app, const RowMark& mark) {
 
 void computeStartupMetrics(App& app) {
   const Geometry& g = app.geometry;
-  LayoutMetrics& m = app.layout.metrics;
+  LayoutMetrics& m = app.lists.metrics;
   const int s = g.uiScale;
   m.labelFontHeight = ListGeometry::LabelTextHeight * s;
   m.smallFontHeight = ListGeometry::SmallTextHeight * s;
@@ -44,8 +44,8 @@ void computeStartupMetrics(App& app) {
 
 void computeLayout(App& app) {
   const Geometry& g = app.geometry;
-  LayoutPositions& p = app.layout.pos;
-  CaptionPictures& cap = app.layout.captions;
+  LayoutPositions& p = app.lists.pos;
+  CaptionPictures& cap = app.lists.captions;
   const int wt = g.touchWidth, ht = g.touchHeight, s = g.uiScale;
   const int bw = app.skin.buttonFrameWidth, bh = app.skin.buttonHeight;
   p.barTop = ht - ListGeometry::BarAreaHeight;
@@ -68,16 +68,16 @@ void computeLayout(App& app) {
 }
 
 void composeCurrentView(App& app) {
-  Layout& lay = app.layout;
+  ListScreens& lists = app.lists;
   forgetSearchBand(app);
-  if (lay.viewMode == PlayerView || lay.viewMode == AlbumFlowView) {
+  if (lists.viewMode == ViewMode::PlayerView || lists.viewMode == ViewMode::AlbumFlowView) {
     clearBackBuffer(app.display, 0);
     paintTopBar(app, 0);
     return;
   }
   clearBackBuffer(app.display, 255);
   paintListFrame(app);
-  paintMark(app, lay.viewMode == SongListView ? lay.songMark : lay.folderMark);
+  paintMark(app, lists.viewMode == ViewMode::SongListView ? lists.songMark : lists.folderMark);
 }
 
 void paintCurrentView(App& app) {
@@ -87,8 +87,8 @@ void paintCurrentView(App& app) {
 }
 
 void frameTick(App& app) {
-  if (app.layout.repaintNeeded) {
-    app.layout.repaintNeeded = false;
+  if (app.repaintNeeded) {
+    app.repaintNeeded = false;
     paintCurrentView(app);
   }
   glideStep(app);

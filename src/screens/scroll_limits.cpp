@@ -22,8 +22,8 @@ ScrollLimits scrollLimits(int rows, int rowHeight, int extraMargin, const Geomet
 }
 
 void setListLimits(App& app, ScrollLimits& limits, ScrollList& list, int rows, const char* countName) {
-  limits = scrollLimits(rows, app.layout.metrics.listRowHeight, 0, app.geometry);
-  app.debug("mY=%d bY=%d", limits.lowest, app.layout.pos.buttonTop);
+  limits = scrollLimits(rows, app.lists.metrics.listRowHeight, 0, app.geometry);
+  app.debug("mY=%d bY=%d", limits.lowest, app.lists.pos.buttonTop);
   app.debug("%s=%d mc=%d", countName, rows, limits.lowest);
   applyScrollLimits(list, limits);
 }

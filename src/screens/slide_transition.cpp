@@ -28,10 +28,10 @@ void slideTransition(App& app, const Surface& left, const Surface& right, int le
   const int ws = app.geometry.screenWidth;
   const int frames = fast ? 4 : 8;
   const int step = ws / frames;
-  const int gap = app.layout.slideGap;
+  const int gap = app.transition.slideGap;
   if (leftX == 0) leftX = centred(ws, left) + (direction == SlideRight ? -gap - ws : 0);
   if (rightX == 0) rightX = centred(ws, right) + (direction == SlideLeft ? ws + gap : 0);
-  RowMark& mark = app.layout.songMark;
+  RowMark& mark = app.lists.songMark;
 
   auto chrome = [&] {
     int barX = barDriver == BarFollowsLeft ? leftX : barDriver == BarFollowsRight ? rightX : 0;
@@ -69,7 +69,7 @@ void slideTransition(App& app, const Surface& left, const Surface& right, int le
   }
   forgetSearchBand(app);
   loop.setTimer(TimerFrame, FramePeriodMs);
-  app.layout.repaintNeeded = true;
+  app.repaintNeeded = true;
 }
 
 }  // namespace kiv

@@ -30,11 +30,11 @@ void renderSongRow(App& app, Surface& label, int row) {
 }  // namespace
 
 void paintSongList(App& app, int o) {
-  Layout& lay = app.layout;
+  ListScreens& lists = app.lists;
   const Geometry& g = app.geometry;
   const int s = g.uiScale;
-  const int r = lay.metrics.listRowHeight;
-  SongRing& ring = lay.ring;
+  const int r = lists.metrics.listRowHeight;
+  SongRing& ring = lists.ring;
   SongWindow window = songWindow(o, r, static_cast<int>(app.library.SongListItems.size()), ring.count);
   moveSongRing(ring, window.firstRow, [&app](Surface& label, int row) { renderSongRow(app, label, row); });
 
@@ -45,29 +45,29 @@ void paintSongList(App& app, int o) {
     if (labelY > G::SongRowsCovered * s) blitPicture(app, label, G::SongTextX * s, labelY, BlitKeyed, AlphaOpaque);
     y += r;
   }
-  blit(lay.songHeader, app.display, 0, G::TopBarHeight * s, g.screenWidth, G::SongHeaderHeight * s, 0, 0,
+  blit(lists.songHeader, app.display, 0, G::TopBarHeight * s, g.screenWidth, G::SongHeaderHeight * s, 0, 0,
        BlitCopy, AlphaOpaque);
-  const Surface& title = lay.songTitle;
+  const Surface& title = lists.songTitle;
   blitPicture(app, title, (g.screenWidth - title.width) / 2,
-              (lay.metrics.trackRowHeight / 2 - title.height) / 2 + G::SongTitleTop * s, BlitKeyed, AlphaOpaque);
-  lay.lastSongListPos = app.pointer.songList.offset;
+              (lists.metrics.trackRowHeight / 2 - title.height) / 2 + G::SongTitleTop * s, BlitKeyed, AlphaOpaque);
+  lists.lastSongListPos = app.pointer.songList.offset;
 }
 
 void songListRebuilt(App& app) {
-  Layout& lay = app.layout;
+  ListScreens& lists = app.lists;
   const Geometry& g = app.geometry;
   const Library& lib = app.library;
-  setListLimits(app, lay.songLimits, app.pointer.songList, lib.RootSongCount, "nBM");
+  setListLimits(app, lists.songLimits, app.pointer.songList, lib.RootSongCount, "nBM");
   app.debug("reset LastClipY");
-  lay.lastSongListPos = 0;
-  lay.songMark = RowMark{};
-  resetSongRing(lay.ring, std::min(lay.metrics.ringRows, static_cast<int>(lib.SongListItems.size())));
-  if (!renderText(lay.songTitle, app.fonts, lay.metrics.labelFontHeight, G::HeadingWeight, G::White, lib.songListTitle,
-                  TitleFormat, g.screenWidth, g.screenHeight, TitleExtraWidth, 0))
-    resetSurface(lay.songTitle, false);
+  lists.lastSongListPos = 0;
+  lists.songMark = RowMark{};
+  resetSongRing(lists.ring, std::min(lists.metrics.ringRows, static_cast<int>(lib.SongListItems.size())));
+  if (!renderText(lists.songTitle, app.fonts, lists.metrics.labelFontHeight, G::HeadingWeight, G::White,
+                  lib.songListTitle, TitleFormat, g.screenWidth, g.screenHeight, TitleExtraWidth, 0))
+    resetSurface(lists.songTitle, false);
   // Until the now-playing bar exists, the title sits on the skin's bar.
-  if (!lay.songHeader.hasPixels() && app.skin.barBackground.hasPixels())
-    scaleSurface(lay.songHeader, app.skin.barBackground, g.screenWidth, G::SongHeaderHeight * g.uiScale, false);
+  if (!lists.songHeader.hasPixels() && app.skin.barBackground.hasPixels())
+    scaleSurface(lists.songHeader, app.skin.barBackground, g.screenWidth, G::SongHeaderHeight * g.uiScale, false);
 }
 
 }  // namespace kiv
