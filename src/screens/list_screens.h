@@ -8,6 +8,7 @@
 
 #include "graphics/display.h"
 #include "graphics/surface.h"
+#include "screens/list_geometry.h"
 #include "screens/scroll_limits.h"
 #include "screens/search_band.h"
 #include "screens/song_ring.h"
@@ -25,10 +26,10 @@ enum class BarMode : int { Buttons = 0, Confirm = 3 };
 
 // Fixed once the display is open; all in drawing pixels.
 struct LayoutMetrics {
-  int labelFontHeight = 15;
-  int smallFontHeight = 13;
-  int listRowHeight = 28;
-  int trackRowHeight = 28;
+  int labelFontHeight = ListGeometry::LabelTextHeight;
+  int smallFontHeight = ListGeometry::SmallTextHeight;
+  int listRowHeight = ListGeometry::RowHeight;
+  int trackRowHeight = ListGeometry::RowHeight;
   int ringRows = 9;  // song labels held at once
 };
 
