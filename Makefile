@@ -11,7 +11,7 @@ ifeq ($(CI),true)
   CMAKE_FLAGS += -DKIV_WERROR=ON
 endif
 
-.PHONY: all deps build asan run test bench fuzz install clean
+.PHONY: all deps build asan run test bench fuzz format install clean
 
 all: build
 
@@ -62,6 +62,11 @@ fuzz: deps $(FUZZ_BUILD)/build.ninja
 	  -artifact_prefix=fuzz-corpus/ fuzz-corpus/media_info tests/data/media
 	$(FUZZ_BUILD)/fuzz/image_load_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=65536 \
 	  -artifact_prefix=fuzz-corpus/ fuzz-corpus/image_load gfx
+
+# Formats the C++ sources by .clang-format.
+format:
+	@command -v clang-format >/dev/null || scripts/install-deps
+	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 install: build
 	cmake --install $(BUILD)

@@ -24,11 +24,11 @@ void StartToFirstShow(benchmark::State& state) {
   for (auto _ : state) {
     HeadlessPlatform platform({});
     App app(platform, benchPaths());
-    platform.loop().setHandler([&app](const Message& m) { handleMessage(app, m); });
-    handleMessage(app, {MsgCreate, 0, 0});
+    platform.loop().setHandler([&app](const Event& e) { handleEvent(app, e); });
+    handleEvent(app, CreateEvent{});
     benchmark::DoNotOptimize(app.lifecycle.firstShowPending);
     state.PauseTiming();
-    handleMessage(app, {MsgClose, 0, 0});
+    handleEvent(app, CloseEvent{});
     state.ResumeTiming();
   }
 }
@@ -37,11 +37,11 @@ BENCHMARK(StartToFirstShow)->Unit(benchmark::kMicrosecond);
 void IdleFrameTick(benchmark::State& state) {
   HeadlessPlatform platform({});
   App app(platform, benchPaths());
-  platform.loop().setHandler([&app](const Message& m) { handleMessage(app, m); });
-  handleMessage(app, {MsgCreate, 0, 0});
+  platform.loop().setHandler([&app](const Event& e) { handleEvent(app, e); });
+  handleEvent(app, CreateEvent{});
   onTimer(app, TimerFrame);  // the first tick draws the shown screen
   for (auto _ : state) onTimer(app, TimerFrame);
-  handleMessage(app, {MsgClose, 0, 0});
+  handleEvent(app, CloseEvent{});
 }
 BENCHMARK(IdleFrameTick);
 

@@ -11,10 +11,6 @@ App::App(Platform& p, AppPaths appPaths)
   library.hooks.tickCount = [this] { return platform.clock().tickCount(); };
 }
 
-App::~App() {
-  stopPowerListener(*this);
-  stopCacheWorker(*this);
-}
 
 void App::debug(const char* format, ...) {
   if (!settings.DebugOn || !log.isOpen()) return;

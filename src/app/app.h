@@ -12,6 +12,7 @@
 #include "app/settings.h"
 #include "app/workers.h"
 #include "device/power.h"
+#include "device/power_listener.h"
 #include "graphics/display.h"
 #include "graphics/geometry.h"
 #include "library/library.h"
@@ -49,14 +50,13 @@ struct Lifecycle {
   uint8_t firstShowPending = 1;
   uint32_t platformMinorVersion = 0;
   bool gsensorPresent = false;
+  bool created = false;  // a second creation event is ignored
   bool initialised = false;
   int exitCode = 0;
 };
 
 struct App {
   App(Platform& platform, AppPaths paths);
-  // Stops the worker threads should the shutdown sequence not have run.
-  ~App();
   App(const App&) = delete;
   App& operator=(const App&) = delete;
 
@@ -84,7 +84,7 @@ struct App {
   Library library;
   Playback playback;
   Power power;
-  std::unique_ptr<MediaInfoReader> sharedReader;
+  std::shared_ptr<MediaInfoReader> sharedReader;  // the worker holds it too
   CacheWorker worker;
   PowerListener powerListener;
 

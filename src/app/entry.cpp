@@ -44,8 +44,8 @@ int registration(const Options& o) {
 }
 
 int sendCommand(const std::string& command) {
-  Message m;
-  if (!commandMessage(command, m) || m.id != MsgCommand) {
+  std::optional<Event> event = commandEvent(command);
+  if (!event || !std::holds_alternative<CommandEvent>(*event)) {
     std::fprintf(stderr, "kiv: unknown command '%s' (play-pause, next, previous, volume=N, save-volume)\n",
                  command.c_str());
     return 2;
@@ -60,6 +60,14 @@ int sendCommand(const std::string& command) {
 // A headless run keeps its settings and words in memory unless given a folder.
 std::string configDirFor(const Options& o) { return o.configDir.empty() && !o.headless ? configFolder() : o.configDir; }
 
+// A folder another user made first, or a link, is left alone: the run goes
+// without what it would hold.
+std::string ownFolderOrNone(const std::string& folder, const char* holding) {
+  if (makeOwnFolder(folder)) return folder;
+  std::fprintf(stderr, "kiv: %s is not a folder of this user; running without %s\n", folder.c_str(), holding);
+  return {};
+}
+
 // Folders given on the command line are taken from where the user stands.
 std::string fromCommandLine(const std::string& folder) {
   if (folder.empty() || folder.front() == '/') return folder;
@@ -72,8 +80,8 @@ std::string fromCommandLine(const std::string& folder) {
 AppPaths appPaths(const Options& o) {
   AppPaths p;
   p.configDir = configDirFor(o);
-  p.stateDir = o.stateDir.empty() ? stateFolder() : o.stateDir;
-  p.cacheDir = o.cacheDir.empty() ? cacheFolder() : o.cacheDir;
+  p.stateDir = ownFolderOrNone(o.stateDir.empty() ? stateFolder() : o.stateDir, "a log");
+  p.cacheDir = ownFolderOrNone(o.cacheDir.empty() ? cacheFolder() : o.cacheDir, "a picture cache");
   p.skinDir = o.skinDir;
   p.rootFolder = fromCommandLine(o.root);
   p.defaultRoot = fromCommandLine(o.defaultRoot);
@@ -90,6 +98,11 @@ PlatformOptions platformOptions(const Options& o) {
   p.startTime = o.clock;
   std::string config = configDirFor(o);
   if (!config.empty()) p.settingsFile = config + "/settings.reg";
+  if (!o.headless) {
+    p.controlFolder = controlFolder();
+    if (p.controlFolder.empty())
+      std::fprintf(stderr, "kiv: no private folder for the control socket; running without it\n");
+  }
   return p;
 }
 
@@ -98,8 +111,7 @@ int runWindow(Platform& platform, const Options& o, SignalWatch* signals) {
   AppPaths paths = appPaths(o);
   App app(platform, paths);
   if (!o.deviceRoot.empty()) app.libraryEnv.deviceRoot = fromCommandLine(o.deviceRoot);
-  makeDirectories(paths.stateDir);
-  app.log.open(paths.stateDir + "/kiv.log");
+  if (!paths.stateDir.empty()) app.log.open(paths.stateDir + "/kiv.log");
   if (!platform.instance().claim()) {
     // Another KIV runs: bring it forward and leave its log alone.
     platform.instance().send("raise");
@@ -110,9 +122,15 @@ int runWindow(Platform& platform, const Options& o, SignalWatch* signals) {
     app.log.close();
     return ExitWindowFailed;
   }
-  platform.loop().setHandler([&app](const Message& m) { handleMessage(app, m); });
-  // The creation message runs the start-up before the window exists for anyone.
-  handleMessage(app, {MsgCreate, 0, 0});
+  platform.loop().setHandler([&app](const Event& e) { handleEvent(app, e); });
+  if (signals) {
+    // Before the start-up's song search: a shutdown request ends a long one,
+    // and the close event then restores what start-up set aside.
+    signals->start(platform.loop().poster());
+    app.library.hooks.stopRequested = [signals] { return signals->stopRequested(); };
+  }
+  // The creation event runs the start-up before the window exists for anyone.
+  handleEvent(app, CreateEvent{});
   int code;
   if (o.headless) {
     auto& headless = static_cast<HeadlessPlatform&>(platform);
@@ -122,16 +140,17 @@ int runWindow(Platform& platform, const Options& o, SignalWatch* signals) {
       std::ifstream script(o.script);
       if (!script) {
         std::fprintf(stderr, "kiv: cannot read the script %s\n", o.script.c_str());
-        headless.virtualLoop().deliver({MsgClose, 0, 0});
+        headless.virtualLoop().deliver(CloseEvent{});
         code = 1;
       } else {
         code = runScript(app, headless, script, std::cout, std::cerr);
       }
     }
   } else {
-    if (signals) signals->start(platform.loop());
     code = platform.loop().quitting() ? app.lifecycle.exitCode : platform.loop().run();
   }
+  // Its thread posts to the platform's loop, which goes before the watch.
+  if (signals) signals->stop();
   platform.instance().release();
   app.log.close();
   return code;
@@ -155,8 +174,9 @@ int runProgram(int argc, char** argv) {
     return 0;
   }
   if (o.registration != Options::Registration::None) return registration(o);
-  if (!o.listSongs.empty()) return listSongsCommand(o.listSongs, std::cout, std::cerr);
-  if (!o.listFolders.empty()) return listFoldersCommand(o.listFolders, std::cout, std::cerr);
+  const char end = o.nullAfterPath ? '\0' : '\n';
+  if (!o.listSongs.empty()) return listSongsCommand(o.listSongs, std::cout, std::cerr, end);
+  if (!o.listFolders.empty()) return listFoldersCommand(o.listFolders, std::cout, std::cerr, end);
   if (!o.command.empty()) return sendCommand(o.command);
   if (o.headless && o.script.empty()) {
     std::fprintf(stderr, "kiv: --headless needs --script FILE (or - for standard input)\n");

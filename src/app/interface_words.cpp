@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 #include "app/app.h"
-#include "app/utf16.h"
+#include "base/utf16.h"
 #include "graphics/text.h"
 
 namespace kiv {

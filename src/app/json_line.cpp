@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/utf16.h"
+#include "base/utf16.h"
 
 namespace kiv {
 

@@ -6,21 +6,22 @@
 #include "app/app.h"
 #include "app/window_proc.h"
 #include "device/power.h"
-#include "library/play_queue.h"
+#include "playback/song_moves.h"
 
 namespace kiv {
 
-uint32_t remapArrowKey(uint32_t key, int deviceRotation, int drawRotation) {
-  if (key < VkLeft || key > VkDown) return key;
+Key remapArrowKey(Key key, int deviceRotation, int drawRotation) {
+  if (key < Key::Left || key > Key::Down) return key;
+  using enum Key;
   // Rows give what LEFT, UP, RIGHT, DOWN become.
-  static const uint32_t quarterLeft[4] = {VkUp, VkRight, VkDown, VkLeft};
-  static const uint32_t quarterRight[4] = {VkDown, VkLeft, VkUp, VkRight};
-  static const uint32_t halfTurn[4] = {VkRight, VkDown, VkLeft, VkUp};
-  const uint32_t* row = nullptr;
+  static const Key quarterLeft[4] = {Up, Right, Down, Left};
+  static const Key quarterRight[4] = {Down, Left, Up, Right};
+  static const Key halfTurn[4] = {Right, Down, Left, Up};
+  const Key* row = nullptr;
   if ((deviceRotation == 0 && drawRotation == 1) || (deviceRotation == 4 && drawRotation == 0)) row = quarterLeft;
   else if ((deviceRotation == 0 && drawRotation == 4) || (deviceRotation == 1 && drawRotation == 0)) row = quarterRight;
   else if ((deviceRotation == 1 && drawRotation == 4) || (deviceRotation == 4 && drawRotation == 1)) row = halfTurn;
-  return row ? row[key - VkLeft] : key;
+  return row ? row[static_cast<uint32_t>(key) - static_cast<uint32_t>(Left)] : key;
 }
 
 void volumeStep(App& app, int step) {
@@ -29,14 +30,14 @@ void volumeStep(App& app, int step) {
   app.settings.MusicVolume = static_cast<uint32_t>(getVolume(app));
 }
 
-static void fastSeek(App& app, uint32_t key) {
+static void fastSeek(App& app, Key key) {
   KeyState& k = app.keys;
   Playback& p = app.playback;
   if (k.seekRepeatCount == INT32_MAX) return;
   ++k.seekRepeatCount;
   k.seeking = 1;
   int64_t step = 5ll * k.seekRepeatCount;
-  int64_t t = key == VkRight ? std::min<int64_t>(p.PositionSeconds + step, p.DurationSeconds)
+  int64_t t = key == Key::Right ? std::min<int64_t>(p.PositionSeconds + step, p.DurationSeconds)
                              : std::max<int64_t>(p.PositionSeconds - step, 0);
   p.SeekTarget = static_cast<int32_t>(t);
   const NowPlayingScreen& l = app.nowPlaying;
@@ -45,27 +46,27 @@ static void fastSeek(App& app, uint32_t key) {
   showTime(app, p.SeekTarget);
 }
 
-void onKeyDown(App& app, uint32_t key) {
+void onKeyDown(App& app, Key key) {
   restartBacklightTimers(app);
   key = remapArrowKey(key, app.geometry.deviceRotation, app.geometry.drawRotation);
   switch (key) {
-    case VkF6:
-    case VkUp:
+    case Key::VolumeUp:
+    case Key::Up:
       volumeStep(app, +6);
       break;
-    case VkF7:
-    case VkDown:
+    case Key::VolumeDown:
+    case Key::Down:
       volumeStep(app, -4);
       break;
-    case VkF4:
-    case VkSystem2:
+    case Key::End:
+    case Key::System2:
       minimiseToBackground(app);
       break;
-    case VkF3:
+    case Key::Talk:
       requestQuit(app);
       break;
-    case VkLeft:
-    case VkRight:
+    case Key::Left:
+    case Key::Right:
       if (app.lists.viewMode == ViewMode::PlayerView && app.nowPlaying.infoVisible && !app.nowPlaying.trackListShown)
         fastSeek(app, key);
       break;
@@ -74,16 +75,16 @@ void onKeyDown(App& app, uint32_t key) {
   }
 }
 
-void onKeyUp(App& app, uint32_t key) {
+void onKeyUp(App& app, Key key) {
   key = remapArrowKey(key, app.geometry.deviceRotation, app.geometry.drawRotation);
   switch (key) {
-    case VkF6:
-    case VkF7:
-    case VkUp:
-    case VkDown:
+    case Key::VolumeUp:
+    case Key::VolumeDown:
+    case Key::Up:
+    case Key::Down:
       writeSetting(app.platform.settings(), "MusicVolume", app.settings.MusicVolume);
       return;
-    case VkApp3:
+    case Key::App3:
       if (app.keys.backlightKeyToggle) {
         app.keys.backlightKeyToggle = 0;
         setBacklight(app, true);
@@ -107,21 +108,21 @@ void onKeyUp(App& app, uint32_t key) {
     return;
   }
   switch (key) {
-    case VkReturn:
+    case Key::Return:
       togglePause(app);
       break;
-    case VkLeft:
+    case Key::Left:
       previousSong(app);
       break;
-    case VkRight:
+    case Key::Right:
       app.playback.SeekPending = 0;
       if (app.settings.PlayShuffle == 1) shuffleSong(app);
       else nextSong(app);
       break;
-    case VkF1:
+    case Key::F1:
       previousAlbum(app);
       break;
-    case VkF2:
+    case Key::F2:
       nextAlbum(app);
       break;
     default:

@@ -4,25 +4,11 @@
 
 #include <cstdint>
 
+#include "platform/platform.h"
+
 namespace kiv {
 
 struct App;
-
-enum : uint32_t {
-  VkReturn = 0x0D,
-  VkLeft = 0x25,
-  VkUp = 0x26,
-  VkRight = 0x27,
-  VkDown = 0x28,
-  VkSystem2 = 0x5C,
-  VkF1 = 0x70,
-  VkF2 = 0x71,
-  VkF3 = 0x72,  // talk key
-  VkF4 = 0x73,  // end key
-  VkF6 = 0x75,  // volume up
-  VkF7 = 0x76,  // volume down
-  VkApp3 = 0xC3,
-};
 
 struct KeyState {
   int32_t seekRepeatCount = 0;
@@ -32,9 +18,9 @@ struct KeyState {
   uint8_t backlightKeyToggle = 0;
 };
 
-uint32_t remapArrowKey(uint32_t key, int deviceRotation, int drawRotation);
-void onKeyDown(App& app, uint32_t key);
-void onKeyUp(App& app, uint32_t key);
+Key remapArrowKey(Key key, int deviceRotation, int drawRotation);
+void onKeyDown(App& app, Key key);
+void onKeyUp(App& app, Key key);
 void volumeStep(App& app, int step);
 
 }  // namespace kiv

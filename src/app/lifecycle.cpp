@@ -10,7 +10,7 @@
 #include "device/telephony.h"
 #include "library/folder_browser.h"
 #include "library/media_library_files.h"
-#include "library/play_queue.h"
+#include "playback/song_moves.h"
 #include "library/song_search.h"
 #include "library/storage_folders.h"
 #include "media/media_info_reader.h"
@@ -44,6 +44,7 @@ bool initialiseMainWindow(App& app) {
   app.playback.SeekTarget = static_cast<int32_t>(s.LastDuration);
   app.log.write("kiv v0.50");                                            // 3
   app.log.write(deviceModel().substr(0, 256));
+  if (std::string why = app.platform.settings().error(); !why.empty()) app.log.write(why);
   app.lifecycle.gsensorPresent = detectGSensor(app);                     // 4
   app.platform.window().setBusyCursor(true);                             // 5
   std::string error;

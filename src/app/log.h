@@ -24,7 +24,8 @@ class Log {
   Log& operator=(const Log&) = delete;
 
   // Creates or replaces the file. Another running instance holding it keeps
-  // it untouched and this run goes without a log.
+  // it untouched and this run goes without a log, as does anything at path
+  // but a plain file of this user with no other name.
   bool open(const std::string& path);
   bool isOpen() const { return fd_ >= 0; }
   void write(const std::string& message);

@@ -25,6 +25,7 @@ const char* usageText() {
          "  --default-root DIR    start in DIR when no folder is stored yet\n"
          "  --list-songs DIR      print every song under DIR in play order and exit\n"
          "  --list-folders DIR    print the music folders under DIR and exit\n"
+         "  -0, --null            end each listed path with NUL instead of a newline\n"
          "  --device-root DIR     where the device's media player library lives (default /)\n"
          "Another running KIV:\n"
          "  --command CMD         send play-pause, next, previous, volume=N or save-volume\n"
@@ -89,6 +90,7 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     else if (a == "--version") o.version = true;
     else if (a == "--headless") o.headless = true;
     else if (a == "--fullscreen") o.fullscreen = true;
+    else if (a == "-0" || a == "--null") o.nullAfterPath = true;
     else if (a == "--script") { if (!value(v)) return false; o.script = v; }
     else if (a == "--size") {
       if (!value(v)) return false;

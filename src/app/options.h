@@ -25,6 +25,7 @@ struct Options {
   LocalTime clock{2026, 1, 1, 9, 0, 0, 4};
   std::string command;         // --command: send to the running instance
   std::string listSongs, listFolders;
+  bool nullAfterPath = false;  // -0: the lists end each path with NUL
   enum class Registration { None, Register, Unregister } registration = Registration::None;
 };
 

@@ -175,11 +175,13 @@ void onPointerRelease(App& app, int x, int y) {
   app.repaintNeeded = true;
 }
 
-void onPointer(App& app, uint32_t message, int x, int y) {
-  TouchPoint point = mapTouchPoint(app.geometry, x, y);
-  if (message == MsgPointerDown) onPointerPress(app, point.x, point.y);
-  else if (message == MsgPointerMove) onPointerMove(app, point.x, point.y);
-  else if (message == MsgPointerUp) onPointerRelease(app, point.x, point.y);
+void onPointer(App& app, const PointerEvent& e) {
+  TouchPoint point = mapTouchPoint(app.geometry, e.x, e.y);
+  switch (e.phase) {
+    case PointerPhase::Down: onPointerPress(app, point.x, point.y); break;
+    case PointerPhase::Move: onPointerMove(app, point.x, point.y); break;
+    case PointerPhase::Up: onPointerRelease(app, point.x, point.y); break;
+  }
 }
 
 }  // namespace kiv

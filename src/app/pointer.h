@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/platform.h"
+
 namespace kiv {
 
 struct App;
@@ -42,7 +44,7 @@ struct PointerState {
 };
 
 // A press, move or release message with its raw touch point.
-void onPointer(App& app, uint32_t message, int x, int y);
+void onPointer(App& app, const PointerEvent& event);
 void onPointerPress(App& app, int x, int y);
 void onPointerMove(App& app, int x, int y);
 void onPointerRelease(App& app, int x, int y);

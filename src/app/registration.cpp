@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "base/utf16.h"
 #include "platform/files.h"
 
 namespace kiv {
@@ -14,15 +15,29 @@ std::string serviceFilePath(const std::string& dataHome) {
   return dataHome + "/dbus-1/services/" + RemoteControlBusName + ".service";
 }
 
-// The bus splits Exec like a shell; quote what it would split or expand.
-static std::string execQuoted(const std::string& program) {
-  if (program.find_first_of(" \t\"'\\$`") == std::string::npos) return program;
-  std::string out = "'";
-  for (char c : program) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
+// Exec is read twice: first as a key-file value (backslash escapes), then
+// split like a shell line. Inside double quotes only " ` $ and \ need a
+// backslash, and every backslash is doubled for the first reading. A line
+// break or other control character cannot be written safely at all, nor
+// can bytes that are not UTF-8 (the bus refuses the whole file).
+static bool execQuoted(const std::string& program, std::string& out) {
+  if (toUtf8(toUtf16(program)) != program) return false;
+  out = "\"";
+  for (char c : program) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
+    if (c == '"' || c == '`' || c == '$' || c == '\\') out += "\\\\";
+    out += c == '\\' ? "\\\\" : std::string(1, c);
+  }
+  out += '"';
+  return true;
 }
 
 bool registerRemoteControl(const std::string& dataHome, const std::string& program, std::string& error) {
+  std::string exec;
+  if (!execQuoted(program, exec)) {
+    error = "cannot register a program path with control characters or bytes that are not UTF-8";
+    return false;
+  }
   std::string path = serviceFilePath(dataHome);
   if (!makeDirectories(path.substr(0, path.rfind('/')), 0755)) {
     error = "cannot make the folder of " + path + ": " + std::strerror(errno);
@@ -31,7 +46,7 @@ bool registerRemoteControl(const std::string& dataHome, const std::string& progr
   std::string tmp = path + ".tmp";
   {
     std::ofstream out(tmp, std::ios::trunc);
-    out << "[D-BUS Service]\nName=" << RemoteControlBusName << "\nExec=" << execQuoted(program) << "\n";
+    out << "[D-BUS Service]\nName=" << RemoteControlBusName << "\nExec=" << exec << "\n";
     out.flush();
     if (!out) {
       error = "cannot write " + tmp;

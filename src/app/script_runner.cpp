@@ -5,31 +5,39 @@
 #include <map>
 #include <ostream>
 #include <sstream>
+#include <variant>
 #include <vector>
 
 #include "app/app.h"
 #include "app/keys.h"
 #include "app/state_report.h"
 #include "platform/headless/headless_platform.h"
+#include "platform/window_message.h"
 
 namespace kiv {
 
 namespace {
 
-struct KeyName {
-  uint32_t key;      // virtual key, or 0 for a media key
-  uint32_t command;  // what a media key posts
-};
+// A key name gives a key, or for a media key the command it posts.
+using KeyAction = std::variant<Key, Command>;
 
-const std::map<std::string, KeyName>& keyNames() {
-  static const std::map<std::string, KeyName> names = {
-      {"up", {VkUp, 0}},       {"down", {VkDown, 0}},     {"left", {VkLeft, 0}},   {"right", {VkRight, 0}},
-      {"enter", {VkReturn, 0}}, {"f1", {VkF1, 0}},        {"f2", {VkF2, 0}},       {"f3", {VkF3, 0}},
-      {"f4", {VkF4, 0}},       {"f6", {VkF6, 0}},         {"f7", {VkF7, 0}},       {"sys2", {VkSystem2, 0}},
-      {"app3", {VkApp3, 0}},   {"play", {0, 101}},        {"next", {0, 102}},      {"previous", {0, 103}},
+const std::map<std::string, KeyAction>& keyNames() {
+  static const std::map<std::string, KeyAction> names = {
+      {"up", Key::Up},         {"down", Key::Down},       {"left", Key::Left},
+      {"right", Key::Right},   {"enter", Key::Return},    {"f1", Key::F1},
+      {"f2", Key::F2},         {"f3", Key::Talk},         {"f4", Key::End},
+      {"f6", Key::VolumeUp},   {"f7", Key::VolumeDown},   {"sys2", Key::System2},
+      {"app3", Key::App3},     {"play", Command::RemotePlayPause},
+      {"next", Command::RemoteNext}, {"previous", Command::RemotePrevious},
   };
   return names;
 }
+
+// Bounds that keep one line from overflowing the pointer's 16-bit fields or
+// running the virtual clock for weeks.
+constexpr long long MaxCoordinate = 32767;
+constexpr long long MaxWaitMs = 86'400'000;  // a day of virtual time per line
+constexpr long long MaxDragSteps = 10'000;
 
 bool parseNumber(const std::string& text, long long& out) {
   if (text.empty()) return false;
@@ -57,17 +65,34 @@ class Runner {
       }
       return true;
     };
+    auto outside = [&](size_t i, long long low, long long high, const char* what) {
+      if (n[i] >= low && n[i] <= high) return std::string();
+      return std::string(what) + " must be " + std::to_string(low) + ".." + std::to_string(high);
+    };
+    auto point = [&](size_t i) {
+      std::string bad = outside(i, -MaxCoordinate - 1, MaxCoordinate, "a coordinate");
+      return bad.empty() ? outside(i + 1, -MaxCoordinate - 1, MaxCoordinate, "a coordinate") : bad;
+    };
     if (c == "press" || c == "move" || c == "release") {
       if (!numbers(1, 2, 2)) return c + " wants X Y";
-      uint32_t m = c == "press" ? MsgPointerDown : c == "move" ? MsgPointerMove : MsgPointerUp;
-      deliver(m, 0, pointLParam(int(n[0]), int(n[1])));
+      if (auto bad = point(0); !bad.empty()) return bad;
+      PointerPhase phase = c == "press" ? PointerPhase::Down : c == "move" ? PointerPhase::Move : PointerPhase::Up;
+      deliver(PointerEvent{phase, int(n[0]), int(n[1])});
     } else if (c == "tap") {
       if (!numbers(1, 2, 3)) return c + " wants X Y [MS]";
-      deliver(MsgPointerDown, 0, pointLParam(int(n[0]), int(n[1])));
+      if (auto bad = point(0); !bad.empty()) return bad;
+      if (n.size() > 2)
+        if (auto bad = outside(2, 0, MaxWaitMs, "MS"); !bad.empty()) return bad;
+      deliver(PointerEvent{PointerPhase::Down, int(n[0]), int(n[1])});
       wait(n.size() > 2 ? n[2] : 50);
-      deliver(MsgPointerUp, 0, pointLParam(int(n[0]), int(n[1])));
+      deliver(PointerEvent{PointerPhase::Up, int(n[0]), int(n[1])});
     } else if (c == "drag") {
       if (!numbers(1, 5, 6)) return c + " wants X1 Y1 X2 Y2 MS [STEPS]";
+      for (size_t i : {0, 2})
+        if (auto bad = point(i); !bad.empty()) return bad;
+      if (auto bad = outside(4, 0, MaxWaitMs, "MS"); !bad.empty()) return bad;
+      if (n.size() > 5)
+        if (auto bad = outside(5, 1, MaxDragSteps, "STEPS"); !bad.empty()) return bad;
       drag(n);
     } else if (c == "key") {
       if (w.size() < 2 || w.size() > 3) return c + " wants NAME [down|up]";
@@ -77,16 +102,21 @@ class Runner {
       if (!how.empty() && how != "down" && how != "up") return c + " wants down or up";
       key(k->second, how);
     } else if (c == "wait") {
-      if (!numbers(1, 1, 1) || n[0] < 0) return c + " wants MS";
+      if (!numbers(1, 1, 1)) return c + " wants MS";
+      if (auto bad = outside(0, 0, MaxWaitMs, "MS"); !bad.empty()) return bad;
       wait(n[0]);
     } else if (c == "command") {
       if (!numbers(1, 1, 2)) return c + " wants ID [PARAM]";
-      deliver(MsgCommand, uintptr_t(n[0]), n.size() > 1 ? intptr_t(n[1]) : 0);
+      if (auto bad = outside(0, 0, UINT32_MAX, "ID"); !bad.empty()) return bad;
+      deliver(CommandEvent{Command(n[0]), n.size() > 1 ? intptr_t(n[1]) : 0});
     } else if (c == "message") {
       if (!numbers(1, 1, 3)) return c + " wants ID [WPARAM [LPARAM]]";
-      if (n[0] == MsgSettingChange && n.size() > 2 && n[1] == long(SettingChangeDisplay))
-        platform_.recordedWindow().setDisplayOrientation(int(n[2]));
-      deliver(uint32_t(n[0]), n.size() > 1 ? uintptr_t(n[1]) : 0, n.size() > 2 ? intptr_t(n[2]) : 0);
+      if (auto bad = outside(0, 0, UINT32_MAX, "ID"); !bad.empty()) return bad;
+      uintptr_t wParam = n.size() > 1 ? uintptr_t(n[1]) : 0;
+      intptr_t lParam = n.size() > 2 ? intptr_t(n[2]) : 0;
+      if (n[0] == MsgSettingChange && wParam == SettingChangeDisplay)
+        platform_.recordedWindow().setDisplayOrientation(int(lParam));
+      if (auto event = eventFromMessage(uint32_t(n[0]), wParam, lParam)) deliver(*event);
     } else if (c == "snap") {
       if (w.size() != 2) return c + " wants FILE.png";
       fatal = false;
@@ -96,7 +126,7 @@ class Runner {
       out_ << stateReport(app_) << std::endl;
     } else if (c == "quit") {
       if (w.size() != 1) return c + " takes nothing";
-      deliver(MsgClose, 0, 0);
+      deliver(CloseEvent{});
     } else {
       return "unknown command " + c;
     }
@@ -104,31 +134,31 @@ class Runner {
   }
 
  private:
-  void deliver(uint32_t m, uintptr_t wp, intptr_t lp) { platform_.virtualLoop().deliver({m, wp, lp}); }
+  void deliver(const Event& e) { platform_.virtualLoop().deliver(e); }
   void wait(long long ms) { platform_.virtualLoop().advance(uint32_t(ms)); }
 
   void drag(const std::vector<long long>& n) {
     long long steps = n.size() > 5 ? n[5] : 10;
-    if (steps < 1) steps = 1;
-    deliver(MsgPointerDown, 0, pointLParam(int(n[0]), int(n[1])));
+    deliver(PointerEvent{PointerPhase::Down, int(n[0]), int(n[1])});
     long long elapsed = 0;
     for (long long i = 1; i <= steps; ++i) {
       long long at = n[4] * i / steps;
       wait(at - elapsed);
       elapsed = at;
       int x = int(n[0] + (n[2] - n[0]) * i / steps), y = int(n[1] + (n[3] - n[1]) * i / steps);
-      deliver(MsgPointerMove, 0, pointLParam(x, y));
+      deliver(PointerEvent{PointerPhase::Move, x, y});
     }
-    deliver(MsgPointerUp, 0, pointLParam(int(n[2]), int(n[3])));
+    deliver(PointerEvent{PointerPhase::Up, int(n[2]), int(n[3])});
   }
 
-  void key(const KeyName& k, const std::string& how) {
-    if (k.key == 0) {
-      if (how != "up") deliver(MsgCommand, k.command, 0);
+  void key(const KeyAction& action, const std::string& how) {
+    if (const Command* command = std::get_if<Command>(&action)) {
+      if (how != "up") deliver(CommandEvent{*command, 0});
       return;
     }
-    if (how != "up") deliver(MsgKeyDown, k.key, 0);
-    if (how != "down") deliver(MsgKeyUp, k.key, 0);
+    Key k = std::get<Key>(action);
+    if (how != "up") deliver(KeyEvent{k, true});
+    if (how != "down") deliver(KeyEvent{k, false});
   }
 
   App& app_;
@@ -158,7 +188,7 @@ int runScript(App& app, HeadlessPlatform& platform, std::istream& script, std::o
     ++failures;
   }
   // A script that ends without quitting still shuts the program down in order.
-  if (!loop.quitting()) loop.deliver({MsgClose, 0, 0});
+  if (!loop.quitting()) loop.deliver(CloseEvent{});
   return failures ? 1 : loop.exitCode();
 }
 

@@ -1,6 +1,6 @@
 #include "app/settings.h"
 
-#include "app/utf16.h"
+#include "base/utf16.h"
 
 namespace kiv {
 

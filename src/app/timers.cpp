@@ -6,7 +6,7 @@
 #include "device/phone_status.h"
 #include "device/power.h"
 #include "device/telephony.h"
-#include "library/play_queue.h"
+#include "playback/song_moves.h"
 #include "screens/layout.h"
 
 namespace kiv {
@@ -35,7 +35,7 @@ void onTimer(App& app, uint32_t id) {
       break;
     case TimerQuit:
       loop.killTimer(id);
-      loop.post(MsgClose);
+      loop.post(CloseEvent{});
       break;
     case TimerClock:
       refreshClock(app);

@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+#include "platform/files.h"
+
 namespace kiv {
 
 static std::string homeFolder() {
@@ -18,6 +20,15 @@ std::string xdgFolder(const char* variable, const char* homeFallback) {
   const char* value = std::getenv(variable);
   if (value && *value == '/') return value;
   return homeFolder() + homeFallback;
+}
+
+std::string controlFolder() {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  std::string usual =
+      runtime && *runtime == '/' ? std::string(runtime) + "/kiv" : "/tmp/kiv-" + std::to_string(geteuid());
+  for (const std::string& folder : {usual, cacheFolder() + "/run"})
+    if (makePrivateFolder(folder)) return folder;
+  return {};
 }
 
 }  // namespace kiv

@@ -13,7 +13,7 @@ namespace kiv {
 
 namespace {
 
-void onFocusGained(App& app, uintptr_t wParam) {
+void onFocusGained(App& app, bool fromKey) {
   app.debug("WM_SETFOCUS %d", app.lifecycle.firstShowPending);
   app.platform.window().setFullScreenChrome(true);
   if (app.lifecycle.firstShowPending) return;
@@ -23,7 +23,7 @@ void onFocusGained(App& app, uintptr_t wParam) {
   window.bringToForeground();
   refreshClock(app);
   app.loop().setTimer(TimerShow, 80);
-  if (wParam == 1) {
+  if (fromKey) {
     app.keys.keyGuard = 1;
     app.loop().setTimer(TimerKeyGuard, 1000);
   }
@@ -38,8 +38,7 @@ void onFocusLost(App& app) {
   app.platform.window().minimise();
 }
 
-void onSettingChange(App& app, uintptr_t wParam) {
-  if (wParam != SettingChangeDisplay) return;
+void onDisplayChange(App& app) {
   app.geometry.deviceRotation = queryDisplayRotation(app);
   app.debug("WM_SETTINGCHANGE: OA = %d, Angle=%d", app.geometry.deviceRotation, app.geometry.drawRotation);
 }
@@ -49,54 +48,37 @@ void closeRequested(App& app) {
   app.loop().quit(app.lifecycle.exitCode);
 }
 
+// One handler per event type; a type without one here fails to compile.
+struct EventHandlers {
+  App& app;
+  void operator()(const CreateEvent&) {
+    if (app.lifecycle.created) return;
+    app.lifecycle.created = true;
+    onCreate(app);
+  }
+  void operator()(const CloseEvent&) { closeRequested(app); }
+  void operator()(const FocusEvent& e) {
+    if (e.gained) onFocusGained(app, e.fromKey);
+    else onFocusLost(app);
+  }
+  void operator()(const DisplayChangeEvent&) { onDisplayChange(app); }
+  void operator()(const KeyEvent& e) {
+    if (e.down) onKeyDown(app, e.key);
+    else onKeyUp(app, e.key);
+  }
+  void operator()(const CommandEvent& e) {
+    app.debug("WM_COMMAND %d", static_cast<int>(e.id));
+    onPlayerCommand(app, e.id, e.param);
+  }
+  void operator()(const TimerEvent& e) { onTimer(app, e.id); }
+  void operator()(const PointerEvent& e) { onPointer(app, e); }
+  void operator()(const RaiseEvent&) { app.platform.window().bringToForeground(); }
+  void operator()(const NextSongStartedEvent& e) { onNextSongStarted(app, e.path); }
+};
+
 }  // namespace
 
-intptr_t handleMessage(App& app, const Message& m) {
-  switch (m.id) {
-    case MsgCreate:
-      onCreate(app);
-      break;
-    case MsgDestroy:
-    case MsgClose:
-      closeRequested(app);
-      break;
-    case MsgSetFocus:
-      onFocusGained(app, m.wParam);
-      break;
-    case MsgKillFocus:
-      onFocusLost(app);
-      break;
-    case MsgEraseBackground:
-      return 1;
-    case MsgSettingChange:
-      onSettingChange(app, m.wParam);
-      break;
-    case MsgKeyDown:
-      onKeyDown(app, static_cast<uint32_t>(m.wParam));
-      break;
-    case MsgKeyUp:
-      onKeyUp(app, static_cast<uint32_t>(m.wParam));
-      break;
-    case MsgCommand:
-      app.debug("WM_COMMAND %d", static_cast<int>(m.wParam));
-      onPlayerCommand(app, static_cast<uint32_t>(m.wParam), m.lParam);
-      break;
-    case MsgTimer:
-      onTimer(app, static_cast<uint32_t>(m.wParam));
-      break;
-    case MsgPointerMove:
-    case MsgPointerDown:
-    case MsgPointerUp:
-      onPointer(app, m.id, pointX(m.lParam), pointY(m.lParam));
-      break;
-    case MsgBringToFront:
-      app.platform.window().bringToForeground();
-      break;
-    default:
-      break;  // the status and sensor messages arrive with their services
-  }
-  return 0;
-}
+void handleEvent(App& app, const Event& event) { std::visit(EventHandlers{app}, event); }
 
 void minimiseToBackground(App& app) {
   fadeOutDisplay(app, app.geometry.halfResolutionSystem ? 3 : 1);

@@ -1,4 +1,4 @@
-// The main window's procedure: every message of the program comes here.
+// The main window's procedure: every event of the program comes here.
 #pragma once
 
 #include "platform/platform.h"
@@ -7,8 +7,7 @@ namespace kiv {
 
 struct App;
 
-// Returns the message's answer (0, or 1 for erase background).
-intptr_t handleMessage(App& app, const Message& message);
+void handleEvent(App& app, const Event& event);
 void minimiseToBackground(App& app);
 void requestQuit(App& app);
 

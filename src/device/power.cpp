@@ -15,6 +15,5 @@ void setBacklight(App& app, bool on) { app.power.backlightOn = on; }
 bool backlightIsOn(const App& app) { return app.power.backlightOn; }
 void resetIdleTimer(App&) {}
 void backlightOffCheck(App&, bool) {}
-void powerListenerLoop(App& app) { app.powerListener.stop->wait(); }
 
 }  // namespace kiv

@@ -24,7 +24,5 @@ void setBacklight(App& app, bool on);
 bool backlightIsOn(const App& app);
 void resetIdleTimer(App& app);
 void backlightOffCheck(App& app, bool onMains);
-// Runs on the power listener thread until its stop event is set.
-void powerListenerLoop(App& app);
 
 }  // namespace kiv

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "graphics/image_load.h"
+
 namespace kiv {
 
 enum class ImageFormat { Unknown, Jpeg, Png, Bmp };
@@ -50,6 +52,7 @@ struct FitTarget {
   int fitMode = 0;
   int boxWidth = 0;
   int boxHeight = 0;
+  ImageLimits limits;
   bool sizeFor(int width, int height, int& targetWidth, int& targetHeight) const;
 };
 

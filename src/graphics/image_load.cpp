@@ -23,6 +23,12 @@ bool withinLimit(int width, int height) {
   return width > 0 && height > 0 && int64_t{width} * height <= MaxImagePixels;
 }
 
+bool withinLimits(const ImageLimits& limits, int width, int height, int targetWidth, int targetHeight) {
+  if (limits.maxWidth > 0 && width > limits.maxWidth) return false;
+  if (limits.maxHeight > 0 && height > limits.maxHeight) return false;
+  return limits.maxPixels <= 0 || int64_t{targetWidth} * targetHeight <= limits.maxPixels;
+}
+
 bool readWholeFile(const char* path, SampleBuffer& bytes) {
   // O_NONBLOCK: a FIFO under a picture's name must not wait for a writer.
   const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -92,7 +98,8 @@ bool FitTarget::sizeFor(int width, int height, int& targetWidth, int& targetHeig
     targetWidth = width;
     targetHeight = height;
   }
-  return withinLimit(targetWidth, targetHeight);
+  return withinLimit(targetWidth, targetHeight) &&
+         withinLimits(limits, width, height, targetWidth, targetHeight);
 }
 
 ImageFormat sniffImageFormat(const uint8_t* data, size_t size) {
@@ -104,11 +111,11 @@ ImageFormat sniffImageFormat(const uint8_t* data, size_t size) {
 }
 
 int loadImageData(Surface& surface, const uint8_t* data, size_t size, int fitMode, int boxWidth,
-                  int boxHeight) {
+                  int boxHeight, const ImageLimits& limits) {
   surface.width = surface.height = 0;
   surface.alphaSize = 0;
   if (data == nullptr || size == 0) return 0;
-  const FitTarget fit{fitMode, boxWidth, boxHeight};
+  const FitTarget fit{fitMode, boxWidth, boxHeight, limits};
   RasterImage decoded;
   int targetWidth = 0, targetHeight = 0;
   if (!decode(data, size, fit, decoded, targetWidth, targetHeight)) return 0;
@@ -120,13 +127,13 @@ int loadImageData(Surface& surface, const uint8_t* data, size_t size, int fitMod
 }
 
 int loadImage(Surface& surface, const Display* display, const char* path, int fitMode,
-              int boxWidth, int boxHeight) {
+              int boxWidth, int boxHeight, const ImageLimits& limits) {
   if (path == nullptr) return snapshot(surface, display);
   surface.width = surface.height = 0;
   surface.alphaSize = 0;
   SampleBuffer bytes;
   if (!readWholeFile(path, bytes)) return 0;
-  return loadImageData(surface, bytes.data(), bytes.size(), fitMode, boxWidth, boxHeight);
+  return loadImageData(surface, bytes.data(), bytes.size(), fitMode, boxWidth, boxHeight, limits);
 }
 
 }  // namespace kiv

@@ -18,6 +18,13 @@ namespace {
 constexpr int TransportBarHeight = 50;
 constexpr int ListBarHeight = 75;
 constexpr int CreditHeight = 13;
+// No picture is drawn larger than the screen: four times its long side in
+// either direction leaves room for any rotation and strip.
+constexpr int MaxPictureScreens = 4;
+// The decoded pictures together; the default skins need under 2 MiB.
+constexpr int64_t SkinBudgetBytes = 64ll * 1024 * 1024;
+// A pixel's colour and its alpha level, the most a picture keeps of it.
+constexpr int64_t BytesPerPixel = sizeof(uint16_t) + sizeof(uint8_t);
 
 bool isFolder(const std::string& path) {
   struct stat info {};
@@ -78,10 +85,19 @@ void loadSkin(Skin& skin, const SkinRequest& request, const Display& display, Fo
     skin.flowWorkerPicturePath = request.cacheFolder + "/kivafbg.bmp";
   }
 
+  // A picture too large to be drawn, or beyond what the skin may still
+  // hold, fails like a broken one; both are known before decoding.
+  int64_t budget = SkinBudgetBytes;
   auto load = [&](Surface& surface, const char* name, int fit = FitNative, int box = 0) {
     const std::string path = request.folder.empty() ? std::string() : request.folder + "/" + name;
-    if (loadImage(surface, &display, path.c_str(), fit, box, box) == 0)
+    const int maxSide = longSide > 0 ? MaxPictureScreens * longSide : 0;
+    // At least 1: a limit of 0 would mean none.
+    const ImageLimits limits{maxSide, maxSide, std::max<int64_t>(budget / BytesPerPixel, 1)};
+    if (loadImage(surface, &display, path.c_str(), fit, box, box, limits) == 0) {
       say("Skin picture not loaded: " + path);
+      return;
+    }
+    budget -= int64_t{surface.width} * surface.height * sizeof(uint16_t) + surface.alphaSize;
   };
 
   load(skin.barBackground, "sttopbar.png");

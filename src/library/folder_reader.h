@@ -15,7 +15,7 @@ namespace kiv {
 struct FolderIdentity {
   dev_t device = 0;
   ino_t inode = 0;
-  bool operator==(const FolderIdentity&) const = default;
+  auto operator<=>(const FolderIdentity&) const = default;
 };
 
 class FolderReader {

@@ -18,6 +18,9 @@ struct LibraryHooks {
   // for reports to happen.
   std::function<uint32_t()> tickCount;
   std::function<void(int folders, int songs)> progress;
+  // True once the program is asked to end; a search then stops where it is
+  // and keeps what it found. Another thread may set what it reads.
+  std::function<bool()> stopRequested;
 };
 
 struct Library {

@@ -39,8 +39,8 @@ bool searchRoot(const std::string& dir, Library& lib, std::ostream& err) {
   return true;
 }
 
-int printList(const PathList& list, std::ostream& out, std::ostream& err) {
-  for (const std::string& path : list) out << path << '\n';
+int printList(const PathList& list, char end, std::ostream& out, std::ostream& err) {
+  for (const std::string& path : list) out << path << end;
   out.flush();
   if (!out) {
     err << "kiv: could not write the list\n";
@@ -51,16 +51,16 @@ int printList(const PathList& list, std::ostream& out, std::ostream& err) {
 
 }  // namespace
 
-int listSongsCommand(const std::string& dir, std::ostream& out, std::ostream& err) {
+int listSongsCommand(const std::string& dir, std::ostream& out, std::ostream& err, char end) {
   Library lib;
   if (!searchRoot(dir, lib, err)) return 1;
-  return printList(lib.RootSongList, out, err);
+  return printList(lib.RootSongList, end, out, err);
 }
 
-int listFoldersCommand(const std::string& dir, std::ostream& out, std::ostream& err) {
+int listFoldersCommand(const std::string& dir, std::ostream& out, std::ostream& err, char end) {
   Library lib;
   if (!searchRoot(dir, lib, err)) return 1;
-  return printList(lib.FolderList, out, err);
+  return printList(lib.FolderList, end, out, err);
 }
 
 }  // namespace kiv

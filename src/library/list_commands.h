@@ -1,5 +1,6 @@
 // `kiv --list-songs DIR` and `kiv --list-folders DIR`: the song search the
-// screens use, printed one path per line. Return the exit code.
+// screens use, printed with end after each path: a newline, or NUL for
+// names that may hold newlines themselves. Return the exit code.
 #pragma once
 
 #include <ostream>
@@ -7,7 +8,7 @@
 
 namespace kiv {
 
-int listSongsCommand(const std::string& dir, std::ostream& out, std::ostream& err);
-int listFoldersCommand(const std::string& dir, std::ostream& out, std::ostream& err);
+int listSongsCommand(const std::string& dir, std::ostream& out, std::ostream& err, char end = '\n');
+int listFoldersCommand(const std::string& dir, std::ostream& out, std::ostream& err, char end = '\n');
 
 }  // namespace kiv

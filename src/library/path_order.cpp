@@ -24,6 +24,18 @@ constexpr std::array<unsigned char, 128> asciiLowerTable() {
 }
 constexpr auto kAsciiLower = asciiLowerTable();
 
+// The separator sorts as the backslash the order was made with: after the
+// digits and capitals, before "_" and the lower-case letters. Folders thus
+// keep the places their names have always had ("Disc1" before "Disc/Sub").
+constexpr std::array<unsigned char, 128> asciiOrderTable() {
+  std::array<unsigned char, 128> t = kAsciiLower;
+  t['/'] = '\\';
+  return t;
+}
+constexpr auto kAsciiOrder = asciiOrderTable();
+
+char32_t orderedCodePoint(char32_t c) { return c < 128 ? kAsciiOrder[c] : lowerCaseCodePoint(c); }
+
 char32_t escapedByte(unsigned char b) { return 0xDC00 + b; }
 
 }  // namespace
@@ -93,14 +105,14 @@ bool pathLess(std::string_view a, std::string_view b) {
     // Plain ASCII decides most comparisons without decoding.
     if (x < 0x80 && y < 0x80) {
       if (x != y) {
-        unsigned char lx = kAsciiLower[x], ly = kAsciiLower[y];
+        unsigned char lx = kAsciiOrder[x], ly = kAsciiOrder[y];
         if (lx != ly) return lx < ly;
       }
       ++i, ++j;
       continue;
     }
-    char32_t cx = lowerCaseCodePoint(nextCodePoint(a, i));
-    char32_t cy = lowerCaseCodePoint(nextCodePoint(b, j));
+    char32_t cx = orderedCodePoint(nextCodePoint(a, i));
+    char32_t cy = orderedCodePoint(nextCodePoint(b, j));
     if (cx != cy) return cx < cy;
   }
   return i == a.size() && j < b.size();

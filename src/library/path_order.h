@@ -1,7 +1,8 @@
 // The one sort order of folders and songs: code points compared after the
 // Unicode simple lower-case mapping, independent of the locale. A byte that
 // is not part of valid UTF-8 stands for U+DC00 + byte (a lone surrogate, so
-// it never equals a real character), so every name has a fixed place.
+// it never equals a real character), so every name has a fixed place. The
+// separator "/" sorts where a backslash would.
 #pragma once
 
 #include <cstdint>

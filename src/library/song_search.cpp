@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <set>
 #include <vector>
 
 #include "library/folder_reader.h"
@@ -13,6 +14,13 @@
 namespace kiv {
 namespace {
 
+// Subfolders in the order the walk takes them: the sort order, and bytes
+// where it calls two names equal, so the same tree is always walked alike.
+bool walkOrder(const std::string& a, const std::string& b) {
+  if (pathLess(a, b)) return true;
+  return !pathLess(b, a) && a < b;
+}
+
 // One walk reads each folder once: a music folder's songs are kept as it is
 // read, so collecting them needs no second read.
 class MusicFolderSearch {
@@ -22,7 +30,7 @@ class MusicFolderSearch {
   // Appends the music folders at and below folder to FolderList (with their
   // songs in folderSongs) and returns how many.
   int findMusicFolders(const std::string& folder) {
-    if (isPseudoFileSystem(folder)) return 0;
+    if (isPseudoFileSystem(folder) || stopRequested()) return 0;
     const auto& log = lib_.hooks.log;
     PathList songs;
     std::vector<std::string> subfolders;
@@ -34,9 +42,9 @@ class MusicFolderSearch {
       if (known && pseudo_.contains(id)) return 0;
       if (log) log("ds:" + folderPattern(folder));
       if (!known) return 0;
-      // A link back to a folder on the way down would never end.
-      if (std::find(ancestors_.begin(), ancestors_.end(), id) != ancestors_.end()) return 0;
-      ancestors_.push_back(id);
+      // Each folder once, by whichever path reaches it first: links back up
+      // would never end, and links that branch would multiply the walk.
+      if (!seen_.insert(id).second) return 0;
       while (reader.next()) {
         std::string_view name = reader.name();
         if (isMusicFile(name)) {
@@ -62,22 +70,24 @@ class MusicFolderSearch {
       count = 1;
     }
     progress_.update(static_cast<int>(lib_.FolderList.size()), songsFound_);
+    std::sort(subfolders.begin(), subfolders.end(), walkOrder);
     for (const std::string& name : subfolders) {
       std::string child = childPath(folder, name);
       if (log) log("s:" + child);
       count += findMusicFolders(child);
     }
-    ancestors_.pop_back();
     return count;
   }
 
   std::vector<PathList> folderSongs;  // parallel to FolderList
 
  private:
+  bool stopRequested() const { return lib_.hooks.stopRequested && lib_.hooks.stopRequested(); }
+
   Library& lib_;
   SearchProgress progress_;
   PseudoFileSystems pseudo_;
-  std::vector<FolderIdentity> ancestors_;
+  std::set<FolderIdentity> seen_;
   int songsFound_ = 0;
 };
 

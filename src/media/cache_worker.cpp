@@ -1,45 +1,100 @@
 #include "media/cache_worker.h"
 
-#include "app/app.h"
+#include <system_error>
 
 namespace kiv {
 
-void WorkerEvents::set(Which e) {
-  std::lock_guard lock(mutex_);
-  signalled_[e] = true;
-  changed_.notify_all();
+void CacheWorkerJob::post(Event event) {
+  std::lock_guard lock(postLock_);
+  if (post_) post_(std::move(event));
 }
 
-void WorkerEvents::reset(Which e) {
-  std::lock_guard lock(mutex_);
-  signalled_[e] = false;
+void CacheWorkerJob::connect(Post post) {
+  std::lock_guard lock(postLock_);
+  post_ = std::move(post);
 }
 
-void WorkerEvents::pulse(Which e) {
-  std::lock_guard lock(mutex_);
-  ++pulses_[e];
-  changed_.notify_all();
+void CacheWorkerJob::disconnect() {
+  std::lock_guard lock(postLock_);
+  post_ = nullptr;
 }
 
-WorkerEvents::Which WorkerEvents::waitAny() {
-  std::unique_lock lock(mutex_);
-  uint64_t seen[2] = {pulses_[0], pulses_[1]};
-  auto fired = [&](int e) { return signalled_[e] || pulses_[e] != seen[e]; };
-  changed_.wait(lock, [&] { return fired(Start) || fired(Stop); });
-  return fired(Stop) ? Stop : Start;
-}
+void runCachePass(CacheWorkerJob& job) { job.cacheAbort = false; }
 
-void cacheWorkerLoop(App& app) {
-  WorkerEvents& events = *app.worker.events;
+namespace {
+
+void workerLoop(std::shared_ptr<CacheWorkerJob> job) {
   for (;;) {
-    // A start given while a pass ran is not remembered.
-    events.reset(WorkerEvents::Start);
-    if (events.waitAny() == WorkerEvents::Stop) break;
-    runCachePass(app);
+    job->signal.wait(CacheWorkerJob::Start | CacheWorkerJob::Stop);
+    {
+      std::lock_guard lock(job->stateLock);
+      if (job->stopRequested) break;
+      job->busy = true;
+    }
+    // A start given while a pass runs is not remembered.
+    job->signal.clear(CacheWorkerJob::Start);
+    job->pass(*job);
+    std::lock_guard lock(job->stateLock);
+    job->busy = false;
   }
-  app.worker.running = false;
+  job->signal.raise(CacheWorkerJob::Finished);
 }
 
-void runCachePass(App& app) { app.worker.cacheAbort = false; }
+}  // namespace
+
+bool CacheWorker::start(Post post, std::shared_ptr<MediaInfoReader> reader, CachePass pass) {
+  auto job = std::make_shared<CacheWorkerJob>();
+  job->reader = std::move(reader);
+  job->pass = pass;
+  job->connect(std::move(post));
+  try {
+    thread_ = std::thread(workerLoop, job);
+  } catch (const std::system_error&) {
+    return false;
+  }
+  job_ = std::move(job);
+  return true;
+}
+
+void CacheWorker::requestPass() {
+  if (job_) job_->signal.raise(CacheWorkerJob::Start);
+}
+
+bool CacheWorker::requestStop() {
+  job_->cacheAbort = true;
+  bool busy;
+  {
+    std::lock_guard lock(job_->stateLock);
+    job_->stopRequested = true;
+    busy = job_->busy;
+  }
+  // Raised, not pulsed: a worker inside a pass sees it when it looks again.
+  job_->signal.raise(CacheWorkerJob::Stop);
+  return busy;
+}
+
+void CacheWorker::release(bool join) {
+  if (join) {
+    thread_.join();
+  } else {
+    job_->disconnect();
+    thread_.detach();
+  }
+  job_.reset();
+}
+
+bool CacheWorker::stop(Clock& clock, uint32_t waitMs) {
+  if (!job_) return false;
+  // An idle worker wakes on the flag and ends at once; only a busy one is
+  // given the time.
+  bool busy = requestStop();
+  release(!busy || clock.waitFor(job_->signal, CacheWorkerJob::Finished, waitMs));
+  return true;
+}
+
+// The shutdown did not run: nobody waits for a pass in progress.
+CacheWorker::~CacheWorker() {
+  if (job_) release(!requestStop());
+}
 
 }  // namespace kiv

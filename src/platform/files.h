@@ -5,4 +5,24 @@
 namespace kiv {
 // mkdir -p with the given mode for the folders it makes.
 bool makeDirectories(const std::string& path, unsigned mode = 0700);
+
+enum class FileRead { Read, Missing, Failed };
+
+// Reads a whole regular file, following links. Anything else (a folder, a
+// FIFO, a device) is refused without waiting on it. why tells a failure in
+// words for the log.
+FileRead readRegularFile(const std::string& path, std::string& bytes, std::string& why);
+
+// Puts bytes in place of the file at path, or of the file its links lead
+// to: written to a temporary in the same folder, put on storage and renamed
+// over it, so a crash leaves either the old file or the new one.
+bool replaceFile(const std::string& path, const std::string& bytes);
+
+// Removes what killed writers of replaceFile left beside path.
+void removeStaleTemporaries(const std::string& path);
+// mkdir -p with mode 0700, then true only when the folder is a real one (not
+// a link) of this user: one another user made first is never ours to use.
+bool makeOwnFolder(const std::string& path);
+// As makeOwnFolder, and nobody else may enter it either.
+bool makePrivateFolder(const std::string& path);
 }  // namespace kiv

@@ -8,60 +8,125 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
+
+#include "base/thread_signal.h"
 
 namespace kiv {
 
-// Window-message numbers the program uses; the platforms deliver input and
-// focus in this form so the window procedure is the same everywhere.
-enum : uint32_t {
-  MsgCreate = 0x0001,
-  MsgDestroy = 0x0002,
-  MsgSetFocus = 0x0007,
-  MsgKillFocus = 0x0008,
-  MsgPaint = 0x000F,
-  MsgClose = 0x0010,
-  MsgEraseBackground = 0x0014,
-  MsgSettingChange = 0x001A,
-  MsgKeyDown = 0x0100,
-  MsgKeyUp = 0x0101,
-  MsgCommand = 0x0111,
-  MsgTimer = 0x0113,
-  MsgPointerMove = 0x0200,
-  MsgPointerDown = 0x0201,
-  MsgPointerUp = 0x0202,
-  MsgQuit = 0x0012,
-  // Another start of the program asks this one to come to the front.
-  MsgBringToFront = 0x0400,
+// Keys the program uses. The values are the virtual-key codes the script
+// language and the arrow remapping speak; nothing else depends on them.
+enum class Key : uint32_t {
+  Return = 0x0D,
+  Left = 0x25,
+  Up = 0x26,
+  Right = 0x27,
+  Down = 0x28,
+  System2 = 0x5C,  // the Super key: to the background
+  F1 = 0x70,
+  F2 = 0x71,
+  Talk = 0x72,  // F3, Ctrl+Q: quit
+  End = 0x73,   // F4, Escape: to the background
+  VolumeUp = 0x75,
+  VolumeDown = 0x76,
+  App3 = 0xC3,  // F12: backlight
 };
 
-// wParam of the setting-change message when the display settings changed.
-constexpr uintptr_t SettingChangeDisplay = 0x3002;
+// The command ids of the window's command message: player events, remote
+// buttons and other programs' commands. Play states the player reports but
+// the program ignores arrive with their own numbers.
+enum class Command : uint32_t {
+  PlayerStopped = 1,
+  PlayerPaused = 2,
+  PlayerPlaying = 3,
+  PlayerBuffering = 6,
+  PlayerEnded = 8,  // also a media error
+  RemotePlayPause = 101,
+  RemoteNext = 102,
+  RemotePrevious = 103,
+  RemoteNextIfLoaded = 104,
+  RemoteFastForward = 105,
+  RemoteFastReverse = 106,
+  ApplySeek = 201,
+  AfterStopped = 204,
+  PlayPause = 301,
+  Next = 302,
+  Previous = 303,
+  SetVolume = 304,  // param: the volume
+  SaveVolume = 305,
+};
 
-struct Message {
+// What crosses into the main thread: one owned event each, delivered in
+// order on the main thread and dispatched by the window procedure.
+struct CreateEvent {
+  bool operator==(const CreateEvent&) const = default;
+};
+// A window close, the quit key's timer, a shutdown signal.
+struct CloseEvent {
+  bool operator==(const CloseEvent&) const = default;
+};
+struct FocusEvent {
+  bool gained = true;
+  bool fromKey = false;  // a gain that a key caused: keys are held off for a moment
+  bool operator==(const FocusEvent&) const = default;
+};
+// The display's settings (its orientation) changed.
+struct DisplayChangeEvent {
+  bool operator==(const DisplayChangeEvent&) const = default;
+};
+struct KeyEvent {
+  Key key = Key::Return;
+  bool down = true;
+  bool operator==(const KeyEvent&) const = default;
+};
+enum class PointerPhase { Down, Move, Up };
+// A point in system-metric units.
+struct PointerEvent {
+  PointerPhase phase = PointerPhase::Down;
+  int x = 0, y = 0;
+  bool operator==(const PointerEvent&) const = default;
+};
+struct CommandEvent {
+  Command id = Command::PlayPause;
+  intptr_t param = 0;
+  bool operator==(const CommandEvent&) const = default;
+};
+struct TimerEvent {
   uint32_t id = 0;
-  uintptr_t wParam = 0;
-  intptr_t lParam = 0;
+  bool operator==(const TimerEvent&) const = default;
+};
+// Another start of the program asks this one to come to the front.
+struct RaiseEvent {
+  bool operator==(const RaiseEvent&) const = default;
+};
+// The player went on to the song it was given as the next one, without a
+// gap: the program moves its queue to it.
+struct NextSongStartedEvent {
+  std::string path;
+  bool operator==(const NextSongStartedEvent&) const = default;
 };
 
-// Pointer messages carry the point as x in the low 16 bits, y in the high
-// 16 bits of lParam, both signed, in system-metric units.
-inline intptr_t pointLParam(int x, int y) {
-  return static_cast<intptr_t>((static_cast<uint32_t>(static_cast<uint16_t>(y)) << 16) |
-                               static_cast<uint16_t>(x));
-}
-inline int pointX(intptr_t lParam) { return static_cast<int16_t>(lParam & 0xFFFF); }
-inline int pointY(intptr_t lParam) { return static_cast<int16_t>((lParam >> 16) & 0xFFFF); }
+using Event = std::variant<CreateEvent, CloseEvent, FocusEvent, DisplayChangeEvent, KeyEvent,
+                           PointerEvent, CommandEvent, TimerEvent, RaiseEvent, NextSongStartedEvent>;
+
+// How a service or worker hands the main thread an event: safe from any
+// thread, handled later on the main thread.
+using Post = std::function<void(Event)>;
 
 class MessageLoop {
  public:
-  using Handler = std::function<void(const Message&)>;
+  using Handler = std::function<void(const Event&)>;
   virtual ~MessageLoop() = default;
   virtual void setHandler(Handler handler) = 0;
-  // Safe from any thread; the message is handled later on the main thread.
-  virtual void post(uint32_t message, uintptr_t wParam = 0, intptr_t lParam = 0) = 0;
-  // Setting a running timer restarts its period. Ticks arrive as MsgTimer
-  // with the id as wParam.
+  // Safe from any thread; the event is handled later on the main thread.
+  virtual void post(Event event) = 0;
+  // A Post for services and workers; valid while the loop lives.
+  Post poster() {
+    return [this](Event event) { post(std::move(event)); };
+  }
+  // Setting a running timer restarts its period. Ticks arrive as
+  // TimerEvent.
   virtual void setTimer(uint32_t id, uint32_t periodMs) = 0;
   virtual void killTimer(uint32_t id) = 0;
   virtual std::vector<uint32_t> runningTimers() const = 0;  // ascending ids
@@ -82,6 +147,10 @@ class Clock {
   virtual uint32_t tickCount() = 0;  // milliseconds, wraps
   virtual LocalTime localTime() = 0;
   virtual void sleep(uint32_t ms) = 0;
+  // Waits up to ms of this clock's time until one of the flags is raised;
+  // returns the raised ones, or 0. A virtual clock moves its time on
+  // instead of waiting.
+  virtual uint32_t waitFor(ThreadSignal& signal, uint32_t flags, uint32_t ms) = 0;
 };
 
 struct ScreenMetrics {
@@ -151,6 +220,38 @@ class SettingsStore {
   virtual bool remove(const std::string& key, const std::string& name) = 0;
   // Puts every write so far on storage.
   virtual bool flush() = 0;
+  // Why the stored values could not be reached, for the log; empty when they could.
+  virtual std::string error() const { return {}; }
+};
+
+// Plays one song at a time, driven from the main thread only. Its play
+// states reach the main thread as CommandEvents through a PlayStateSink
+// (platform/play_state_sink.h); a media error arrives as PlayerEnded.
+class MediaPlayer {
+ public:
+  virtual ~MediaPlayer() = default;
+  // Ready to load songs; false with error() when no player can be had.
+  virtual bool open(Post post) = 0;
+  virtual void close() = 0;
+  // Makes the song the current item, stopped; it starts only with play().
+  // A song that cannot be played reports a media error once started.
+  virtual void load(const std::string& path) = 0;
+  virtual void play() = 0;
+  virtual void pause() = 0;
+  virtual void stop() = 0;
+  virtual double position() = 0;  // seconds
+  virtual void setPosition(double seconds) = 0;
+  virtual double duration() = 0;  // seconds; 0 while unknown
+  // "Title", "Artist" or "Album" of the current item; empty when absent.
+  virtual std::string itemInfo(const std::string& name) = 0;
+  virtual int volume() = 0;  // 0..100
+  virtual void setVolume(int volume) = 0;
+  // The song to follow the current one without a gap, empty for none. When
+  // it starts, NextSongStartedEvent is posted instead of the end of a song.
+  virtual void setNextSong(const std::string& path) = 0;
+  // 0 off, 1 track gain, 2 album gain; songs without gain tags play as they are.
+  virtual void setReplayGain(int mode) = 0;
+  virtual std::string error() const { return {}; }
 };
 
 // One running instance per user; other starts talk to it.
@@ -177,6 +278,7 @@ struct Platform {
   virtual FrameOutput* framebufferOutput() = 0;
   virtual SettingsStore& settings() = 0;
   virtual InstanceChannel& instance() = 0;
+  virtual MediaPlayer& player() = 0;
   virtual bool headless() const = 0;
 };
 

@@ -13,6 +13,7 @@ struct PlatformOptions {
   int scale = 0;                  // 1 or 2; 0 picks by the panel width
   bool fullscreen = false;
   std::string settingsFile;       // empty keeps settings in memory
+  std::string controlFolder;      // the control socket's; empty runs without one
   std::string framebufferDevice = "/dev/fb0";
   LocalTime startTime{2026, 1, 1, 9, 0, 0, 4};  // headless clock
 };

@@ -1,21 +1,16 @@
 #include "platform/reg_file_store.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <string_view>
 
-#include "app/utf16.h"
+#include "base/utf16.h"
 #include "platform/files.h"
 
 namespace kiv {
 
 namespace {
 
-constexpr const char* RootName = "HKEY_CURRENT_USER\\";
+constexpr std::string_view RootName = "HKEY_CURRENT_USER\\";
 
 uint32_t stringBytes(const std::string& text) {
   return static_cast<uint32_t>((toUtf16(text).size() + 1) * 2);
@@ -33,7 +28,7 @@ std::string quote(const std::string& s) {
 }
 
 // Reads a quoted string starting at s[i] == '"'; i ends after the closing quote.
-bool unquote(const std::string& s, size_t& i, std::string& out) {
+bool unquote(std::string_view s, size_t& i, std::string& out) {
   if (i >= s.size() || s[i] != '"') return false;
   out.clear();
   for (++i; i < s.size(); ++i) {
@@ -53,19 +48,35 @@ bool unquote(const std::string& s, size_t& i, std::string& out) {
   return false;
 }
 
-bool parseHexBytes(const std::string& s, std::vector<uint8_t>& bytes) {
-  std::stringstream in(s);
-  std::string part;
-  while (std::getline(in, part, ',')) {
-    if (part.size() != 2 || !isxdigit(static_cast<unsigned char>(part[0])) ||
-        !isxdigit(static_cast<unsigned char>(part[1])))
-      return false;
-    bytes.push_back(static_cast<uint8_t>(std::stoul(part, nullptr, 16)));
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Exactly `digits` hex digits.
+bool parseHex(std::string_view s, size_t digits, uint32_t& value) {
+  if (s.size() != digits) return false;
+  value = 0;
+  for (char c : s) {
+    int d = hexDigit(c);
+    if (d < 0) return false;
+    value = value << 4 | static_cast<uint32_t>(d);
+  }
+  return true;
+}
+
+bool parseHexBytes(std::string_view s, std::vector<uint8_t>& bytes) {
+  for (size_t at = 0; at < s.size(); at += 3) {
+    uint32_t byte;
+    if (!parseHex(s.substr(at, 2), 2, byte) || (at + 2 < s.size() && s[at + 2] != ',')) return false;
+    bytes.push_back(static_cast<uint8_t>(byte));
   }
   return !bytes.empty();
 }
 
-bool parseData(const std::string& data, StoredValue& v) {
+bool parseData(std::string_view data, StoredValue& v) {
   size_t i = 0;
   if (!data.empty() && data[0] == '"') {
     v.type = ValueType::String;
@@ -74,15 +85,12 @@ bool parseData(const std::string& data, StoredValue& v) {
     return true;
   }
   v.type = ValueType::Number;
-  if (data.rfind("dword:", 0) == 0) {
-    std::string hex = data.substr(6);
-    if (hex.size() != 8 || hex.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
-      return false;
-    v.number = static_cast<uint32_t>(std::stoul(hex, nullptr, 16));
+  if (data.starts_with("dword:")) {
+    if (!parseHex(data.substr(6), 8, v.number)) return false;
     v.dataBytes = 4;
     return true;
   }
-  if (data.rfind("hex(4):", 0) == 0) {
+  if (data.starts_with("hex(4):")) {
     std::vector<uint8_t> bytes;
     if (!parseHexBytes(data.substr(7), bytes)) return false;
     v.number = 0;
@@ -108,110 +116,107 @@ std::string formatData(const StoredValue& v) {
   return out;
 }
 
-bool writeWhole(const std::string& path, const std::string& text) {
-  // A name of its own, so two writers at once never share a half-written file.
-  std::string tmp = path + ".XXXXXX";
-  int fd = mkostemp(tmp.data(), O_CLOEXEC);
-  if (fd < 0) return false;
-  bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-  ok = fsync(fd) == 0 && ok;
-  ok = ::close(fd) == 0 && ok;
-  if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
-    ::unlink(tmp.c_str());
-    return false;
-  }
-  std::string dir = path.substr(0, path.find_last_of('/') + 1);
-  int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    fsync(dfd);
-    ::close(dfd);
-  }
-  return true;
-}
-
 }  // namespace
 
-RegFileStore::RegFileStore(std::string path) : path_(std::move(path)) {
-  std::string text;
-  if (readDisk(text)) damagedLines_ = parse(text, keys_);
+StoredValue* RegFileStore::KeyValues::find(const std::string& name) {
+  auto at = index.find(name);
+  return at == index.end() ? nullptr : &values[at->second].second;
 }
 
-bool RegFileStore::readDisk(std::string& text) const {
-  if (path_.empty()) return false;
-  std::ifstream in(path_, std::ios::binary);
-  if (!in) return false;
-  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+void RegFileStore::KeyValues::put(const std::string& name, StoredValue value) {
+  auto [at, added] = index.try_emplace(name, values.size());
+  if (added) values.emplace_back(name, std::move(value));
+  else values[at->second].second = std::move(value);
+}
+
+void RegFileStore::KeyValues::erase(const std::string& name) {
+  auto at = index.find(name);
+  if (at == index.end()) return;
+  size_t position = at->second;
+  index.erase(at);
+  values.erase(values.begin() + static_cast<std::ptrdiff_t>(position));
+  for (size_t i = position; i < values.size(); ++i) index[values[i].first] = i;
+}
+
+RegFileStore::RegFileStore(std::string path) : path_(std::move(path)) {
+  if (path_.empty()) return;
+  removeStaleTemporaries(path_);
+  std::string text, why;
+  FileRead read = readRegularFile(path_, text, why);
+  if (read == FileRead::Read) damagedLines_ = parse(text, keys_);
+  else if (read == FileRead::Failed)
+    error_ = "Settings file " + path_ + " unreadable (" + why + "): running on the defaults";
 }
 
 int RegFileStore::parse(const std::string& text, Keys& keys) {
-  std::istringstream in(text);
-  std::string line, key;
+  std::string_view rest = text;
+  KeyValues* key = nullptr;
   bool header = true;
   int damaged = 0;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  std::string name;
+  while (!rest.empty()) {
+    size_t end = rest.find('\n');
+    std::string_view line = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    if (line.ends_with('\r')) line.remove_suffix(1);
     if (line.empty()) continue;
     if (header && line == "REGEDIT4") { header = false; continue; }
     header = false;
     if (line.front() == '[') {
-      if (line.back() == ']' && line.rfind(std::string("[") + RootName, 0) == 0) {
-        key = line.substr(1 + std::string(RootName).size(), line.size() - 2 - std::string(RootName).size());
-        keys[key];
+      if (line.back() == ']' && line.substr(1).starts_with(RootName)) {
+        std::string path(line.substr(1 + RootName.size(), line.size() - 2 - RootName.size()));
+        KeyValues& values = keys[path];
+        key = path.empty() ? nullptr : &values;  // the root itself holds no values
       } else {
-        key.clear();
+        key = nullptr;
         ++damaged;
       }
       continue;
     }
     size_t i = 0;
-    std::string name;
     StoredValue v;
-    if (key.empty() || !unquote(line, i, name) || i >= line.size() || line[i] != '=' ||
+    if (!key || !unquote(line, i, name) || i >= line.size() || line[i] != '=' ||
         !parseData(line.substr(i + 1), v)) {
       ++damaged;
       continue;
     }
-    put(keys, key, name, v);
+    key->put(name, std::move(v));
   }
   return damaged;
 }
 
-std::string RegFileStore::serialise(const std::map<std::string, Values>& keys) {
+std::string RegFileStore::serialise(const Keys& keys) {
   std::string out = "REGEDIT4\n";
   for (const auto& [key, values] : keys) {
-    out += "\n[" + std::string(RootName) + key + "]\n";
-    for (const auto& [name, v] : values) out += quote(name) + "=" + formatData(v) + "\n";
+    out += "\n[";
+    out += RootName;
+    out += key + "]\n";
+    for (const auto& [name, v] : values.values) out += quote(name) + "=" + formatData(v) + "\n";
   }
   return out;
 }
 
 StoredValue* RegFileStore::find(Keys& keys, const std::string& key, const std::string& name) {
   auto k = keys.find(key);
-  if (k == keys.end()) return nullptr;
-  for (auto& [n, v] : k->second)
-    if (n == name) return &v;
-  return nullptr;
-}
-
-void RegFileStore::put(Keys& keys, const std::string& key, const std::string& name, StoredValue value) {
-  if (StoredValue* v = find(keys, key, name)) *v = std::move(value);
-  else keys[key].emplace_back(name, std::move(value));
+  return k == keys.end() ? nullptr : k->second.find(name);
 }
 
 void RegFileStore::apply(Keys& keys, const Change& c) {
   if (c.newKey) keys[c.key];
-  else if (c.value) put(keys, c.key, c.name, *c.value);
-  else if (auto k = keys.find(c.key); k != keys.end())
-    std::erase_if(k->second, [&](const auto& nv) { return nv.first == c.name; });
+  else if (c.value) keys[c.key].put(c.name, *c.value);
+  else if (auto k = keys.find(c.key); k != keys.end()) k->second.erase(c.name);
 }
 
-void RegFileStore::change(Change c) {
+bool RegFileStore::change(Change c) {
+  if (!error_.empty()) return false;
   apply(keys_, c);
   if (!path_.empty()) pending_.push_back(std::move(c));
+  return true;
 }
 
 bool RegFileStore::createKey(const std::string& key, bool& created) {
+  created = false;
+  if (!error_.empty()) return false;
   created = keys_.find(key) == keys_.end();
   if (created) change({key, {}, std::nullopt, true});
   return true;
@@ -231,8 +236,7 @@ bool RegFileStore::writeString(const std::string& key, const std::string& name, 
   v.type = ValueType::String;
   v.text = text;
   v.dataBytes = stringBytes(text);
-  change({key, name, std::move(v)});
-  return true;
+  return change({key, name, std::move(v)});
 }
 
 bool RegFileStore::writeNumber(const std::string& key, const std::string& name, uint32_t value, int bytes) {
@@ -240,36 +244,41 @@ bool RegFileStore::writeNumber(const std::string& key, const std::string& name, 
   v.type = ValueType::Number;
   v.dataBytes = bytes == 1 ? 1 : 4;
   v.number = bytes == 1 ? (value & 0xFF) : value;
-  change({key, name, std::move(v)});
-  return true;
+  return change({key, name, std::move(v)});
 }
 
 bool RegFileStore::remove(const std::string& key, const std::string& name) {
   if (!find(keys_, key, name)) return false;
-  change({key, name, std::nullopt});
-  return true;
+  return change({key, name, std::nullopt});
 }
 
 bool RegFileStore::flush() {
   if (path_.empty()) return true;
+  if (!error_.empty()) return false;
   std::string dir = path_.substr(0, path_.find_last_of('/'));
   if (!dir.empty()) makeDirectories(dir);
   // Other programs write into the same file (the clock format): start from
   // what is there now and lay this program's changes over it.
-  std::string text;
+  std::string text, why;
   Keys merged;
-  if (readDisk(text)) {
-    int damaged = parse(text, merged);
-    if (damaged > 0 && !damagedKept_) {
-      // What could not be read is kept for the user before the file is rewritten.
-      if (!writeWhole(path_ + ".bad", text)) return false;
-      damagedKept_ = true;
+  switch (readRegularFile(path_, text, why)) {
+    case FileRead::Read: {
+      int damaged = parse(text, merged);
+      if (damaged > 0 && !damagedKept_) {
+        // What could not be read is kept for the user before the file is rewritten.
+        if (!replaceFile(path_ + ".bad", text)) return false;
+        damagedKept_ = true;
+      }
+      for (const Change& c : pending_) apply(merged, c);
+      break;
     }
-    for (const Change& c : pending_) apply(merged, c);
-  } else {
-    merged = keys_;
+    case FileRead::Missing:
+      merged = keys_;  // removed under us: it comes back whole
+      break;
+    case FileRead::Failed:
+      return false;  // unreadable now: never written over
   }
-  if (!writeWhole(path_, serialise(merged))) return false;
+  if (!replaceFile(path_, serialise(merged))) return false;
   keys_ = std::move(merged);
   pending_.clear();
   return true;

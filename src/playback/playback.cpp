@@ -4,7 +4,8 @@
 
 namespace kiv {
 
-void onPlayerCommand(App&, uint32_t, intptr_t) {}
+void onPlayerCommand(App&, Command, intptr_t) {}
+void onNextSongStarted(App&, const std::string&) {}
 
 int getVolume(App& app) { return app.playback.volume; }
 void setVolume(App& app, int volume) { app.playback.volume = volume; }

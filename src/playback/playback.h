@@ -4,6 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+
+#include "platform/platform.h"
 
 namespace kiv {
 
@@ -21,7 +24,10 @@ struct Playback {
 
 // Every command id from the window's command message: player events,
 // remote buttons and other programs' commands.
-void onPlayerCommand(App& app, uint32_t id, intptr_t param);
+void onPlayerCommand(App& app, Command id, intptr_t param);
+
+// The player went on to the queue's next song by itself.
+void onNextSongStarted(App& app, const std::string& path);
 
 int getVolume(App& app);
 void setVolume(App& app, int volume);

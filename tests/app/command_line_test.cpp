@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/options.h"
 #include "app/registration.h"
 #include "support/temp_dir.h"
@@ -53,13 +55,59 @@ TEST(CommandLine, BadValuesAreRefusedWithAReason) {
   EXPECT_EQ(o.clock.day, 4);
 }
 
+TEST(CommandLine, NulSwitchTakesEitherSpellingAndIsInTheHelp) {
+  for (const char* flag : {"-0", "--null"}) {
+    Options o;
+    std::string error;
+    ASSERT_TRUE(parse({flag, "--list-songs", "/music"}, o, error)) << flag << ": " << error;
+    EXPECT_TRUE(o.nullAfterPath) << flag;
+    EXPECT_EQ(o.listSongs, "/music");
+  }
+  Options o;
+  std::string error;
+  ASSERT_TRUE(parse({"--list-folders", "/music"}, o, error));
+  EXPECT_FALSE(o.nullAfterPath);
+  EXPECT_NE(std::string(usageText()).find("-0, --null"), std::string::npos);
+}
+
 TEST(Registration, WritesAndRemovesTheServiceFile) {
   kiv::test::TempDir dir;
   std::string error;
   ASSERT_TRUE(registerRemoteControl(dir.path(), "/opt/my apps/kiv", error)) << error;
   EXPECT_EQ(kiv::test::readFile(serviceFilePath(dir.path())),
-            "[D-BUS Service]\nName=org.mpris.MediaPlayer2.kiv\nExec='/opt/my apps/kiv'\n");
+            "[D-BUS Service]\nName=org.mpris.MediaPlayer2.kiv\nExec=\"/opt/my apps/kiv\"\n");
   ASSERT_TRUE(unregisterRemoteControl(dir.path(), error));
   EXPECT_TRUE(kiv::test::readFile(serviceFilePath(dir.path())).empty());
   EXPECT_TRUE(unregisterRemoteControl(dir.path(), error));  // nothing there is fine
+}
+
+TEST(Registration, ExecQuotesThePathForTheKeyFileAndTheShellSplit) {
+  struct Case {
+    const char* program;
+    const char* exec;
+  } cases[] = {
+      {"/usr/bin/kiv", R"("/usr/bin/kiv")"},
+      {"/opt/it's \"kiv\"", R"("/opt/it's \\"kiv\\"")"},
+      {"/opt/$HOME/`id`", R"("/opt/\\$HOME/\\`id\\`")"},
+      {"/opt/a\\b", R"("/opt/a\\\\b")"},
+      {"/opt/m\xC3\xBCsik/kiv", "\"/opt/m\xC3\xBCsik/kiv\""},
+  };
+  for (const Case& c : cases) {
+    kiv::test::TempDir dir;
+    std::string error;
+    ASSERT_TRUE(registerRemoteControl(dir.path(), c.program, error)) << c.program << ": " << error;
+    EXPECT_EQ(kiv::test::readFile(serviceFilePath(dir.path())),
+              std::string("[D-BUS Service]\nName=org.mpris.MediaPlayer2.kiv\nExec=") + c.exec + "\n")
+        << c.program;
+  }
+}
+
+TEST(Registration, APathThatCannotBeWrittenSafelyWritesNothing) {
+  for (const char* program : {"/opt/kiv\nExec=/bin/sh", "/opt/kiv\r", "/opt/k\tiv", "/opt/k\x7Fiv", "/opt/k\xFFiv"}) {
+    kiv::test::TempDir dir;
+    std::string error;
+    EXPECT_FALSE(registerRemoteControl(dir.path(), program, error)) << program;
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(std::filesystem::exists(dir / "dbus-1")) << program;
+  }
 }

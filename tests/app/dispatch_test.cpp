@@ -27,14 +27,14 @@ App& onTimePanel(HeadlessApp& h, int durationSeconds) {
 TEST(Keys, VolumeStepsClampAndAreWrittenOnRelease) {
   struct Case {
     int start;
-    std::vector<uint32_t> keys;
+    std::vector<Key> keys;
     int expected;
-  } cases[] = {{98, {VkF6}, 100}, {3, {VkF7}, 0}, {50, {VkDown, VkUp}, 52}, {0, {VkDown}, 0}};
+  } cases[] = {{98, {Key::VolumeUp}, 100}, {3, {Key::VolumeDown}, 0}, {50, {Key::Down, Key::Up}, 52}, {0, {Key::Down}, 0}};
   for (const Case& c : cases) {
     HeadlessApp h;
     h.store("MusicVolume", c.start, 4);
     h.start();
-    for (uint32_t k : c.keys) h.key(k);
+    for (Key k : c.keys) h.key(k);
     EXPECT_EQ(int(h.app->settings.MusicVolume), c.expected) << c.start;
     StoredValue v;
     ASSERT_TRUE(h.platform.settings().read(SettingsKey, "MusicVolume", v));
@@ -45,23 +45,24 @@ TEST(Keys, VolumeStepsClampAndAreWrittenOnRelease) {
 TEST(Keys, VolumeIsStoredOnlyWhenTheKeyIsReleased) {
   HeadlessApp h;
   h.start();
-  h.send(MsgKeyDown, VkF6);
+  h.send(KeyEvent{Key::VolumeUp, true});
   StoredValue v;
   h.platform.settings().read(SettingsKey, "MusicVolume", v);
   EXPECT_EQ(v.number, 80u);
-  h.send(MsgKeyUp, VkF6);
+  h.send(KeyEvent{Key::VolumeUp, false});
   h.platform.settings().read(SettingsKey, "MusicVolume", v);
   EXPECT_EQ(v.number, 86u);
 }
 
 TEST(Keys, ArrowsFollowTheRotation) {
-  EXPECT_EQ(remapArrowKey(VkDown, 1, 0), uint32_t(VkRight));
-  EXPECT_EQ(remapArrowKey(VkLeft, 0, 1), uint32_t(VkUp));
-  EXPECT_EQ(remapArrowKey(VkUp, 4, 1), uint32_t(VkDown));
-  EXPECT_EQ(remapArrowKey(VkRight, 0, 4), uint32_t(VkUp));
+  using enum Key;
+  EXPECT_EQ(remapArrowKey(Down, 1, 0), Right);
+  EXPECT_EQ(remapArrowKey(Left, 0, 1), Up);
+  EXPECT_EQ(remapArrowKey(Up, 4, 1), Down);
+  EXPECT_EQ(remapArrowKey(Right, 0, 4), Up);
   for (int r : {0, 1, 4})
-    for (uint32_t k : {VkLeft, VkUp, VkRight, VkDown}) EXPECT_EQ(remapArrowKey(k, r, r), k);
-  EXPECT_EQ(remapArrowKey(VkReturn, 1, 0), uint32_t(VkReturn));
+    for (Key k : {Left, Up, Right, Down}) EXPECT_EQ(remapArrowKey(k, r, r), k);
+  EXPECT_EQ(remapArrowKey(Return, 1, 0), Return);
 }
 
 TEST(Keys, FastSeekGrowsWithRepeatsAndSeeksOnRelease) {
@@ -71,22 +72,22 @@ TEST(Keys, FastSeekGrowsWithRepeatsAndSeeksOnRelease) {
   a.playback.PositionSeconds = 100;
   std::vector<int> targets;
   for (int i = 0; i < 3; ++i) {
-    h.send(MsgKeyDown, VkRight);
+    h.send(KeyEvent{Key::Right, true});
     targets.push_back(a.playback.SeekTarget);
   }
   EXPECT_EQ(targets, (std::vector<int>{105, 110, 115}));
   EXPECT_EQ(a.keys.seeking, 1);
-  h.send(MsgKeyUp, VkRight);
+  h.send(KeyEvent{Key::Right, false});
   EXPECT_EQ(a.keys.seeking, 0);
   EXPECT_EQ(a.keys.seekRepeatCount, 0);
 
   a.playback.PositionSeconds = 3;
-  h.send(MsgKeyDown, VkLeft);
+  h.send(KeyEvent{Key::Left, true});
   EXPECT_EQ(a.playback.SeekTarget, 0);  // never before the start
-  h.send(MsgKeyUp, VkLeft);
+  h.send(KeyEvent{Key::Left, false});
 
   a.nowPlaying.infoVisible = false;  // panel hidden: no seek gesture at all
-  h.send(MsgKeyDown, VkRight);
+  h.send(KeyEvent{Key::Right, true});
   EXPECT_EQ(a.keys.seekRepeatCount, 0);
   EXPECT_EQ(a.keys.seeking, 0);
 }
@@ -95,12 +96,12 @@ TEST(Keys, ASeekReleasedInTheListsWaitsForTheNextReleaseOnThePlayer) {
   HeadlessApp h;
   h.start();
   App& a = onTimePanel(h, 200);
-  h.send(MsgKeyDown, VkRight);
+  h.send(KeyEvent{Key::Right, true});
   a.lists.viewMode = ViewMode::FolderView;
-  h.send(MsgKeyUp, VkRight);
+  h.send(KeyEvent{Key::Right, false});
   EXPECT_EQ(a.keys.seekRepeatCount, 1);
   a.lists.viewMode = ViewMode::AlbumFlowView;
-  h.send(MsgKeyUp, VkLeft);
+  h.send(KeyEvent{Key::Left, false});
   EXPECT_EQ(a.keys.seekRepeatCount, 0);
   EXPECT_EQ(a.keys.seeking, 0);
 }
@@ -109,7 +110,7 @@ TEST(Focus, GainBeforeTheFirstShowingOnlyHidesTheTaskBar) {
   HeadlessApp h;
   AppPaths paths;
   App app(h.platform, paths);
-  handleMessage(app, {MsgSetFocus, 0, 0});
+  handleEvent(app, FocusEvent{true});
   EXPECT_EQ(h.platform.recordedWindow().calls(), (std::vector<std::string>{"chrome hidden"}));
   EXPECT_TRUE(h.platform.loop().runningTimers().empty());
 }
@@ -117,11 +118,11 @@ TEST(Focus, GainBeforeTheFirstShowingOnlyHidesTheTaskBar) {
 TEST(Focus, LossStopsThePeriodicTimersAndGainBringsThemBack) {
   HeadlessApp h;
   h.start();
-  h.send(MsgKillFocus);
+  h.send(FocusEvent{false});
   EXPECT_FALSE(running(h, TimerFrame));
   EXPECT_TRUE(running(h, TimerKeepAwake));
   EXPECT_TRUE(h.app->display.suspended);
-  h.send(MsgSetFocus, 1);
+  h.send(FocusEvent{true, true});
   EXPECT_TRUE(running(h, TimerShow));
   EXPECT_EQ(h.app->keys.keyGuard, 1);
   h.wait(80);
@@ -138,30 +139,29 @@ TEST(Focus, KeyGuardDropsReleasesButNotPresses) {
   HeadlessApp h;
   h.start();
   App& a = onTimePanel(h, 200);
-  h.send(MsgKillFocus);
-  h.send(MsgSetFocus, 1);
-  h.send(MsgKeyDown, VkRight);
-  h.send(MsgKeyUp, VkRight);
+  h.send(FocusEvent{false});
+  h.send(FocusEvent{true, true});
+  h.send(KeyEvent{Key::Right, true});
+  h.send(KeyEvent{Key::Right, false});
   EXPECT_EQ(a.keys.seeking, 1);  // the release was dropped
   h.wait(1000);
-  h.send(MsgKeyUp, VkRight);
+  h.send(KeyEvent{Key::Right, false});
   EXPECT_EQ(a.keys.seeking, 0);
 }
 
-TEST(Dispatch, SettingChangeActsOnlyOnTheDisplayNotice) {
+TEST(Dispatch, DisplayChangeReadsTheRotationAgain) {
   HeadlessApp h;
   h.start();
   h.platform.recordedWindow().setDisplayOrientation(1);
-  h.send(MsgSettingChange, 0x1234);
   EXPECT_EQ(h.app->geometry.deviceRotation, 0);
-  h.send(MsgSettingChange, SettingChangeDisplay);
+  h.send(DisplayChangeEvent{});
   EXPECT_EQ(h.app->geometry.deviceRotation, 1);
 }
 
 TEST(Dispatch, TalkKeyQuitsThroughTheQuitTimer) {
   HeadlessApp h;
   h.start();
-  h.send(MsgKeyDown, VkF3);
+  h.send(KeyEvent{Key::Talk, true});
   EXPECT_TRUE(running(h, TimerQuit));
   EXPECT_FALSE(h.platform.loop().quitting());
   h.wait(0);
@@ -171,8 +171,7 @@ TEST(Dispatch, TalkKeyQuitsThroughTheQuitTimer) {
 TEST(Dispatch, EndKeyGoesToTheBackground) {
   HeadlessApp h;
   h.start();
-  h.send(MsgKeyDown, VkF4);
+  h.send(KeyEvent{Key::End, true});
   EXPECT_EQ(h.platform.recordedWindow().calls().back(), "minimise");
   EXPECT_TRUE(h.app->display.suspended);
-  EXPECT_EQ(handleMessage(*h.app, {MsgEraseBackground, 0, 0}), 1);
 }

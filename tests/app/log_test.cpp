@@ -1,12 +1,17 @@
 #include "app/log.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
 
 #include "support/temp_dir.h"
 
 using namespace kiv;
 using kiv::test::readFile;
 using kiv::test::TempDir;
+using kiv::test::writeFile;
 
 namespace {
 struct FixedClock : Clock {
@@ -14,6 +19,7 @@ struct FixedClock : Clock {
   uint32_t tickCount() override { return 0; }
   LocalTime localTime() override { return t; }
   void sleep(uint32_t) override {}
+  uint32_t waitFor(ThreadSignal&, uint32_t, uint32_t) override { return 0; }
 };
 
 std::string utf16le(const std::u16string& s) {
@@ -60,4 +66,38 @@ TEST(Log, ASecondWriterLeavesTheHeldLogUntouched) {
   second.write("must not appear");
   first.close();
   EXPECT_EQ(readFile(dir / "kiv.log"), utf16le(u"09:05:03 \t1 \tkiv v0.50\r\n09:05:03 \t1 \tquit\r\n"));
+}
+
+TEST(Log, OnlyAPlainFileOfOursIsReplaced) {
+  // What another user who can write to the state folder might leave there.
+  using Plant = std::function<int(const char* log, const char* victim)>;
+  struct Case {
+    const char* what;
+    Plant plant;
+  } cases[] = {
+      {"a link to another file", [](const char* log, const char* victim) { return ::symlink(victim, log); }},
+      {"a second name of another file", [](const char* log, const char* victim) { return ::link(victim, log); }},
+      {"a pipe nobody reads", [](const char* log, const char*) { return ::mkfifo(log, 0666); }},
+  };
+  FixedClock clock;
+  for (const Case& c : cases) {
+    TempDir dir;
+    writeFile(dir / "precious", "keep me");
+    ASSERT_EQ(c.plant((dir / "kiv.log").c_str(), (dir / "precious").c_str()), 0) << c.what;
+    Log log(clock);
+    EXPECT_FALSE(log.open(dir / "kiv.log")) << c.what;
+    log.close();
+    EXPECT_EQ(readFile(dir / "precious"), "keep me") << c.what;
+  }
+}
+
+TEST(Log, AFileOfAnotherUserIsLeftAlone) {
+  if (geteuid() != 0) GTEST_SKIP() << "a file of another user needs root to make";
+  TempDir dir;
+  writeFile(dir / "kiv.log", "theirs");
+  ASSERT_EQ(::chown((dir / "kiv.log").c_str(), 65534, 65534), 0);
+  FixedClock clock;
+  Log log(clock);
+  EXPECT_FALSE(log.open(dir / "kiv.log"));
+  EXPECT_EQ(readFile(dir / "kiv.log"), "theirs");
 }

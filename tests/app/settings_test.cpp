@@ -1,8 +1,19 @@
 #include "app/settings.h"
 
+#include <grp.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "platform/reg_file_store.h"
+#include "support/headless_app.h"
 #include "support/temp_dir.h"
 
 using namespace kiv;
@@ -188,4 +199,96 @@ TEST(RegFileStore, AFlushKeepsWhatAnotherProgramWroteMeanwhile) {
   RegFileStore again(dir / "settings.reg");
   EXPECT_EQ(value(again, "OffLCD").number, 25u);
   EXPECT_EQ(value(again, "PlayShuffle").number, 1u);
+}
+
+namespace {
+
+// Every name in the folder with its type, mode and contents (or link target).
+std::string folderState(const std::string& folder) {
+  std::vector<std::string> entries;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) {
+    struct stat st{};
+    lstat(e.path().c_str(), &st);
+    std::string entry = e.path().filename().string() + " " + std::to_string(st.st_mode) + " ";
+    if (S_ISREG(st.st_mode)) entry += readFile(e.path());
+    if (S_ISLNK(st.st_mode)) entry += std::filesystem::read_symlink(e.path()).string();
+    entries.push_back(entry);
+  }
+  std::sort(entries.begin(), entries.end());
+  std::string out;
+  for (const std::string& e : entries) out += e + "\n";
+  return out;
+}
+
+constexpr uid_t Nobody = 65534;
+
+// A start on path in a child process, so that one that aborts or waits on the
+// file fails its case only. 0 when it ran on the defaults, said why, and would
+// not store a change.
+int exitOfStartOn(const std::string& path, bool asNobody) {
+  pid_t child = fork();
+  if (child == 0) {
+    alarm(10);
+    if (asNobody && geteuid() == 0 &&
+        (setgroups(0, nullptr) != 0 || setresgid(Nobody, Nobody, Nobody) != 0 ||
+         setresuid(Nobody, Nobody, Nobody) != 0))
+      _exit(2);
+    RegFileStore store(path);
+    Settings s;
+    loadSettings(store, Card, s);
+    bool defaults = s.MusicVolume == 80 && s.OffLCD == 25 && s.LastFolder == Card;
+    bool stored = writeSetting(store, "MusicVolume", 7);
+    _exit(defaults && !store.error().empty() && !stored ? 0 : 1);
+  }
+  int status = -1;
+  waitpid(child, &status, 0);
+  return status;
+}
+
+}  // namespace
+
+// A settings file that is there but cannot be read holds the user's values:
+// the start runs on the defaults and leaves it, and its folder, as they were.
+TEST(Settings, AnUnreadableFileIsLeftAloneAndTheDefaultsUsed) {
+  const std::string saved = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Wex\\KIV]\n\"MusicVolume\"=dword:00000021\n";
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> make;
+    bool asNobody;
+  } cases[] = {
+      {"a folder", [](const std::string& p) { std::filesystem::create_directory(p); }, false},
+      {"a FIFO", [](const std::string& p) { mkfifo(p.c_str(), 0600); }, false},
+      {"a link to itself", [](const std::string& p) { symlink(p.c_str(), p.c_str()); }, false},
+      {"no permission",
+       [&](const std::string& p) {
+         writeFile(p, saved);
+         chmod(p.c_str(), 0);
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    chmod(dir.path().c_str(), 0777);  // others may write here: only the file is closed to them
+    const std::string path = dir / "settings.reg";
+    c.make(path);
+    const std::string before = folderState(dir.path());
+    int status = exitOfStartOn(path, c.asNobody);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.what << ": status " << status;
+    EXPECT_EQ(folderState(dir.path()), before) << c.what;
+  }
+}
+
+TEST(Settings, AnUnreadableFileIsLoggedOnce) {
+  TempDir config;
+  std::filesystem::create_directory(config / "settings.reg");
+  PlatformOptions options;
+  options.settingsFile = config / "settings.reg";
+  test::HeadlessApp h(options);
+  h.start();
+  h.quit();
+  auto lines = h.logMessages();
+  auto said = std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
+    return l.find(options.settingsFile) != std::string::npos && l.find("defaults") != std::string::npos;
+  });
+  EXPECT_EQ(said, 1) << testing::PrintToString(lines);
 }

@@ -28,6 +28,27 @@ set -e
 [[ $rc -eq 2 ]] || { echo "FAIL: exit $rc for a bad line"; exit 1; }
 grep -q 'script line 2: unknown command fly' <<<"$err" || { echo "FAIL: $err"; exit 1; }
 
+# Arguments that would overflow the pointer's fields or run the virtual clock
+# for weeks are refused with their line; a second creation is ignored.
+while IFS='|' read -r line want; do
+  set +e
+  err=$(printf 'state\n%s\n' "$line" | timeout 20 "$kiv" --headless --state-dir "$work" --root "$work" --script - 2>&1 >/dev/null)
+  rc=$?
+  set -e
+  [[ $rc -eq 2 ]] || { echo "FAIL: exit $rc for '$line'"; exit 1; }
+  grep -qF "script line 2: $want" <<<"$err" || { echo "FAIL: '$line' said: $err"; exit 1; }
+done <<'EOF_CASES'
+wait 4294967295|MS must be 0..86400000
+drag 0 0 100 100 100000000000|MS must be 0..86400000
+drag 0 0 100 100 100 100000000000|STEPS must be 1..10000
+drag 0 0 99999 5 100|a coordinate must be -32768..32767
+press 0 -40000|a coordinate must be -32768..32767
+tap 5 5 -1|MS must be 0..86400000
+command 4294967296|ID must be 0..4294967295
+EOF_CASES
+out=$(printf 'message 1\nmessage 1\nstate\n' | timeout 20 "$kiv" --headless --state-dir "$work" --root "$work" --script -)
+grep -q '"firstShowPending":0' <<<"$out" || { echo "FAIL: a second creation: $out"; exit 1; }
+
 # A relative --root is taken from the working folder.
 mkdir -p "$work/music/Album"
 : >"$work/music/Album/01 Song.mp3"

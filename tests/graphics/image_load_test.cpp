@@ -256,7 +256,7 @@ TEST_F(ImageLoad, SnapshotIsTheBackBufferByteForByte) {
 }
 
 TEST(ImageLimits, AbsurdSizesAreRefused) {
-  const FitTarget fit{FitNative, 0, 0};
+  const FitTarget fit{FitNative, 0, 0, {}};
   int w = 0, h = 0;
   EXPECT_TRUE(fit.sizeFor(8192, 8192, w, h));
   EXPECT_FALSE(fit.sizeFor(8192, 8193, w, h));

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "graphics/image_fixtures.h"
 #include "graphics/pixel.h"
 #include "graphics/skin.h"
 #include "support/temp_dir.h"
@@ -155,6 +156,82 @@ TEST(SkinLoad, MissingOrBrokenFilesLeaveOnlyTheirPicturesEmpty) {
     }
   }
   EXPECT_TRUE(skin.creditLine.hasPixels());
+}
+
+// A few hundred bytes whose header claims width x height: the decoder would
+// fill the whole size from almost nothing.
+void writeClaimingJpeg(const std::string& path, int width, int height) {
+  std::vector<uint8_t> jpeg = test::encodeJpeg(test::gradientRgb(8, 8), 8, 8);
+  for (size_t i = 0; i + 8 < jpeg.size(); ++i) {
+    if (jpeg[i] != 0xFF || jpeg[i + 1] != 0xC0) continue;  // the frame header
+    jpeg[i + 5] = static_cast<uint8_t>(height >> 8), jpeg[i + 6] = static_cast<uint8_t>(height);
+    jpeg[i + 7] = static_cast<uint8_t>(width >> 8), jpeg[i + 8] = static_cast<uint8_t>(width);
+    break;
+  }
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(jpeg.data()), static_cast<std::streamsize>(jpeg.size()));
+}
+
+int64_t decodedBytes(const Skin& skin) {
+  int64_t total = 0;
+  for (auto [name, surface] : pictures(skin))
+    total += int64_t{surface->width} * surface->height * 2 + surface->alphaSize;
+  return total;
+}
+
+// Nothing is drawn beyond four times the screen's long side (320 here), so
+// larger pictures are refused from their header.
+TEST(SkinLoad, PicturesLargerThanEverDrawnAreRefusedLikeBrokenOnes) {
+  struct Case {
+    int width, height;
+    bool loads;
+  } cases[] = {{1280, 8, true}, {8, 1280, true}, {1281, 8, false}, {8, 1281, false}, {8000, 8000, false}};
+  test::TempDir dir;
+  copySkin(KIV_SOURCE_DIR "/gfx", dir / "gfx");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    writeClaimingJpeg(dir / "gfx/pbg.png", c.width, c.height);
+    Skin skin;
+    Display display;
+    std::vector<std::string> lines;
+    loadSkin(skin, request(dir / "gfx", dir / "cache", 1), display, fonts(),
+             [&](const std::string& line) { lines.push_back(line); });
+    EXPECT_EQ(skin.folderListBackground.hasPixels(), c.loads);
+    std::vector<std::string> expected{"Start loading gfx"};
+    if (!c.loads) expected.push_back("Skin picture not loaded: " + dir / "gfx/pbg.png");
+    EXPECT_EQ(lines, expected);
+  }
+}
+
+// Each picture may be drawable and the skin still too large as a whole:
+// beyond the budget, pictures are refused in loading order.
+TEST(SkinLoad, TheWholeSkinKeepsToItsMemoryBudget) {
+  constexpr int64_t kBudget = 64ll * 1024 * 1024;
+  test::TempDir dir;
+  copySkin(KIV_SOURCE_DIR "/gfx", dir / "gfx");
+  const std::vector<std::string> large = {"sttopbar.png", "pplay.png", "ppause.png", "pforward.png",
+                                          "pbackward.png", "ppressed.png", "prepeat.png", "pshuffle.png"};
+  for (const std::string& name : large) writeClaimingJpeg(dir / "gfx" + "/" + name, 2400, 2400);
+  Skin skin;
+  Display display;
+  std::vector<std::string> lines;
+  loadSkin(skin, request(dir / "gfx", dir / "cache", 2), display, fonts(),
+           [&](const std::string& line) { lines.push_back(line); });
+  EXPECT_LE(decodedBytes(skin), kBudget);
+  size_t loaded = 0;
+  for (auto [name, surface] : pictures(skin)) {
+    bool isLarge = std::find(large.begin(), large.end(), name) != large.end();
+    if (!isLarge) {
+      EXPECT_TRUE(surface->hasPixels()) << name;  // the small ones still fit
+    } else if (surface->hasPixels()) {
+      EXPECT_EQ(std::string(name), large[loaded]) << "loaded out of order";
+      ++loaded;
+    }
+  }
+  EXPECT_GT(loaded, 0u);
+  EXPECT_LT(loaded, large.size());
+  ASSERT_EQ(lines.size(), 1 + large.size() - loaded);
+  EXPECT_EQ(lines.back(), "Skin picture not loaded: " + dir / "gfx" + "/" + large.back());
 }
 
 TEST(SkinLoad, NoSkinFolderGivesAnEmptySkin) {

@@ -43,12 +43,25 @@ TEST(ListCommands, FolderThatCannotBeReadFailsWithAMessage) {
   for (const std::string& dir : {tree.path("missing"), tree.file("file.mp3"), std::string()}) {
     for (auto command : {listSongsCommand, listFoldersCommand}) {
       std::ostringstream out, err;
-      EXPECT_EQ(command(dir, out, err), 1) << dir;
+      EXPECT_EQ(command(dir, out, err, '\n'), 1) << dir;
       EXPECT_EQ(out.str(), "");
       EXPECT_NE(err.str().find("kiv: cannot read folder \"" + dir + "\": "), std::string::npos)
           << err.str();
     }
   }
+}
+
+// A newline is a legal character in a name; NUL is the one that is not.
+TEST(ListCommands, NulAfterEachPathKeepsNamesWithNewlinesWhole) {
+  test::TempTree tree;
+  tree.file("Two\nLines/a.mp3");
+  tree.file("Plain/b\nc.mp3");
+  const std::string& r = tree.root();
+  std::ostringstream songs, folders, err;
+  EXPECT_EQ(listSongsCommand(r, songs, err, '\0'), 0);
+  EXPECT_EQ(songs.str(), r + "/Plain/b\nc.mp3" + '\0' + r + "/Two\nLines/a.mp3" + '\0');
+  EXPECT_EQ(listFoldersCommand(r, folders, err, '\0'), 0);
+  EXPECT_EQ(folders.str(), r + "/Plain" + '\0' + r + "/Two\nLines" + '\0');
 }
 
 TEST(ListCommands, EmptyFolderListsNothing) {

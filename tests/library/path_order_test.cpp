@@ -105,6 +105,17 @@ TEST(PathOrder, IsAStrictWeakOrderOnArbitraryBytes) {
   }
 }
 
+// The separator sorts as a backslash: after digits, blanks and capitals,
+// before "_" and the lower-case letters.
+TEST(PathOrder, SeparatorSortsAsBackslash) {
+  PathList list = {"/Disc_x", "/Disc/Sub", "/Disc1", "/Disc 2", "/Disc", "/Disca", "/Disc]", "/Disc["};
+  sortPathList(list);
+  EXPECT_EQ(list, (PathList{"/Disc", "/Disc 2", "/Disc1", "/Disc[", "/Disc/Sub", "/Disc]", "/Disc_x", "/Disca"}));
+  // The same on the path that decodes characters beyond ASCII.
+  EXPECT_TRUE(pathLess("/\xC3\xA9" "1", "/\xC3\xA9/x"));
+  EXPECT_TRUE(pathLess("/\xC3\xA9/x", "/\xC3\xA9_"));
+}
+
 TEST(PathOrder, SortIsStableForEqualPaths) {
   PathList list = {"/b", "/A", "/B", "/a"};
   sortPathList(list);

@@ -84,14 +84,57 @@ TEST_F(SongSearch, FolderNamedLikeASongCountsAsOne) {
   EXPECT_EQ(relative(files), (PathList{"/Odd/x.mp3"}));
 }
 
+// Each real folder is searched once, by the path that reaches it first in
+// the walk's order; a link to a folder already found adds nothing.
 TEST_F(SongSearch, FollowsFolderLinksButNeverLoops) {
   tree.file("A/song.mp3");
   tree.link("A/up", tree.root());
   tree.link("A/self", ".");
-  tree.link("B", tree.path("A"));  // not on its own way down: followed
+  tree.link("B", tree.path("A"));
+  tree.file("C/other.mp3");
+  tree.link("0 first", tree.path("C"));  // walked before C itself
   search();
+  EXPECT_EQ(relative(lib.FolderList), (PathList{"/0 first", "/A"}));
+  EXPECT_EQ(relative(lib.RootSongList), (PathList{"/0 first/other.mp3", "/A/song.mp3"}));
+}
+
+// Two links to the next folder in each folder made 2^N paths: 22 levels
+// took minutes and most of the memory.
+TEST_F(SongSearch, BranchingLinksCostOneVisitPerRealFolder) {
+  constexpr int kLevels = 24;
+  for (int i = 0; i <= kLevels; ++i) {
+    std::string level = "f" + std::to_string(i);
+    tree.file(level + "/s.mp3");
+    if (i == kLevels) break;
+    std::string next = tree.path("f" + std::to_string(i + 1));
+    tree.link(level + "/b", next);
+    tree.link(level + "/a", next);
+  }
+  lib.RootFolder = tree.path("f0");
+  refreshSongList(lib);
+  PathList folders, songs;
+  std::string path = lib.RootFolder;
+  for (int i = 0; i <= kLevels; ++i, path += "/a") {
+    folders.push_back(path);
+    songs.push_back(path + "/s.mp3");
+  }
+  EXPECT_EQ(lib.FolderList, folders);
+  EXPECT_EQ(lib.RootSongList, songs);
+  EXPECT_EQ(lib.MusicFolderCount, kLevels + 1);
+}
+
+// A shutdown request ends the search at the next folder with what it found.
+TEST_F(SongSearch, StopRequestEndsTheSearchWithWhatItFound) {
+  for (const char* album : {"A", "B", "C", "D"}) tree.file(std::string(album) + "/s.mp3");
+  int entered = 0;
+  lib.hooks.log = [&](const std::string& line) {
+    if (line.rfind("ds:", 0) == 0) ++entered;
+  };
+  lib.hooks.stopRequested = [&] { return entered >= 3; };  // root, A, B
+  search();
+  EXPECT_EQ(entered, 3);
   EXPECT_EQ(relative(lib.FolderList), (PathList{"/A", "/B"}));
-  EXPECT_EQ(relative(lib.RootSongList), (PathList{"/A/song.mp3", "/B/song.mp3"}));
+  EXPECT_EQ(relative(lib.RootSongList), (PathList{"/A/s.mp3", "/B/s.mp3"}));
 }
 
 TEST_F(SongSearch, NamesThatAreNotUtf8StillAppearAndSort) {

@@ -1,49 +1,231 @@
 #include <gtest/gtest.h>
+#include <grp.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
+#include "app/user_folders.h"
 #include "platform/headless/headless_loop.h"
 #include "platform/linux/unix_instance_channel.h"
 #include "support/temp_dir.h"
 
-using namespace kiv;
+using kiv::Command;
+using kiv::CommandEvent;
+using kiv::commandEvent;
+using kiv::controlFolder;
+using kiv::Event;
+using kiv::HeadlessClock;
+using kiv::HeadlessMessageLoop;
+using kiv::RaiseEvent;
+using kiv::sendControlCommand;
+using kiv::UnixInstanceChannel;
 
-TEST(InstanceChannel, SecondStartFindsTheFirstAndForwardsCommands) {
+// A folder of its own, and a loop that keeps what the channel posts.
+class InstanceChannel : public ::testing::Test {
+ protected:
+  InstanceChannel() {
+    loop.setHandler([this](const Event& e) { got.push_back(e); });
+  }
   kiv::test::TempDir dir;
-  HeadlessClock clock({2026, 1, 1, 9, 0, 0, 4});
-  HeadlessMessageLoop loop(clock);
-  std::vector<Message> got;
-  loop.setHandler([&](const Message& m) { got.push_back(m); });
+  HeadlessClock clock{{2026, 1, 1, 9, 0, 0, 4}};
+  HeadlessMessageLoop loop{clock};
+  std::vector<Event> got;
+};
 
-  UnixInstanceChannel first(loop, dir / "kiv");
+TEST_F(InstanceChannel, SecondStartFindsTheFirstAndForwardsCommands) {
+  UnixInstanceChannel first(loop.poster(), dir / "kiv");
   ASSERT_TRUE(first.claim());
-  UnixInstanceChannel second(loop, dir / "kiv");
+  UnixInstanceChannel second(loop.poster(), dir / "kiv");
   EXPECT_FALSE(second.claim());
   EXPECT_TRUE(second.send("raise"));
   EXPECT_TRUE(second.send("volume=55"));
   EXPECT_FALSE(second.send("volume=101"));
   EXPECT_FALSE(second.send("rm -rf"));
   loop.drain();
-  ASSERT_EQ(got.size(), 2u);
-  EXPECT_EQ(got[0].id, MsgBringToFront);
-  EXPECT_EQ(got[1].id, MsgCommand);
-  EXPECT_EQ(got[1].wParam, 304u);
-  EXPECT_EQ(got[1].lParam, 55);
+  EXPECT_EQ(got, (std::vector<Event>{RaiseEvent{}, CommandEvent{Command::SetVolume, 55}}));
 
   first.release();
   EXPECT_FALSE(second.send("next"));  // nobody listens any more
   EXPECT_TRUE(second.claim());        // and the next start becomes the instance
 }
 
-TEST(InstanceChannel, CommandTable) {
+TEST_F(InstanceChannel, CommandTable) {
   struct Case {
     const char* line;
-    uintptr_t id;
-  } cases[] = {{"play-pause", 301}, {"next", 302}, {"previous", 303}, {"volume=0", 304}, {"save-volume", 305}};
-  for (const Case& c : cases) {
-    Message m;
-    ASSERT_TRUE(commandMessage(c.line, m)) << c.line;
-    EXPECT_EQ(m.wParam, c.id) << c.line;
+    Command id;
+  } cases[] = {{"play-pause", Command::PlayPause}, {"next", Command::Next}, {"previous", Command::Previous},
+               {"volume=0", Command::SetVolume}, {"save-volume", Command::SaveVolume}};
+  for (const Case& c : cases) EXPECT_EQ(commandEvent(c.line), std::optional<Event>(CommandEvent{c.id, 0})) << c.line;
+  EXPECT_FALSE(commandEvent("volume="));
+  EXPECT_FALSE(commandEvent("volume=5x"));
+}
+
+namespace {
+
+constexpr uid_t Nobody = 65534;
+
+bool canPlayAnotherUser() { return geteuid() == 0; }
+
+// Another local user (nobody) listening on a socket at path: it answers "ok"
+// to anything and hands what it was sent back through a pipe. With
+// bindFirst the socket is bound before the user is dropped, so it can lie in
+// a folder of ours while the listener is theirs.
+class ForeignListener {
+ public:
+  ForeignListener(const std::string& path, bool bindFirst) {
+    int ready[2], got[2];
+    if (::pipe(ready) != 0 || ::pipe(got) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(ready[0]);
+      ::close(got[0]);
+      sockaddr_un addr{};
+      addr.sun_family = AF_UNIX;
+      std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.c_str());
+      int fd = ::socket(AF_UNIX, SOCK_SEQPACKET, 0);
+      auto bound = [&] { return ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0; };
+      if (bindFirst && !bound()) _exit(1);
+      if (::setgroups(0, nullptr) != 0 || ::setresgid(Nobody, Nobody, Nobody) != 0 ||
+          ::setresuid(Nobody, Nobody, Nobody) != 0)
+        _exit(1);
+      if (!bindFirst && (!bound() || ::chmod(path.c_str(), 0777) != 0)) _exit(1);
+      if (::listen(fd, 4) != 0 || ::write(ready[1], "r", 1) != 1) _exit(1);
+      for (int c; (c = ::accept(fd, nullptr, nullptr)) >= 0; ::close(c)) {
+        char buf[256];
+        ssize_t n = ::recv(c, buf, sizeof buf, 0);
+        if (n > 0 && ::write(got[1], buf, size_t(n)) != n) _exit(1);
+        ::send(c, "ok", 2, MSG_NOSIGNAL);
+      }
+      _exit(0);
+    }
+    ::close(ready[1]);
+    ::close(got[1]);
+    pollfd p{ready[0], POLLIN, 0};
+    char r;
+    ready_ = ::poll(&p, 1, 10000) == 1 && ::read(ready[0], &r, 1) == 1;
+    ::close(ready[0]);
+    got_ = got[0];
   }
-  Message m;
-  EXPECT_FALSE(commandMessage("volume=", m));
-  EXPECT_FALSE(commandMessage("volume=5x", m));
+  ~ForeignListener() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    if (got_ >= 0) ::close(got_);
+  }
+  bool ready() const { return ready_; }
+  // What reached it so far: a sender that got "ok" was read before.
+  std::string received() {
+    std::string out;
+    char buf[256];
+    for (pollfd p{got_, POLLIN, 0}; ::poll(&p, 1, 0) == 1;) {
+      ssize_t n = ::read(got_, buf, sizeof buf);
+      if (n <= 0) break;
+      out.append(buf, size_t(n));
+    }
+    return out;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int got_ = -1;
+  bool ready_ = false;
+};
+
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    ::setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (old_) ::setenv(name_, old_->c_str(), 1);
+    else ::unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+int connectTo(const std::string& path) {
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.c_str());
+  int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+  if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
+TEST_F(InstanceChannel, AFolderAnotherUserMadeFirstIsPassedOver) {
+  if (!canPlayAnotherUser()) GTEST_SKIP() << "playing another user needs root";
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+  std::string theirs = dir / "run/kiv";
+  ASSERT_TRUE(std::filesystem::create_directories(theirs));
+  ASSERT_EQ(::chown(theirs.c_str(), Nobody, Nobody), 0);
+  ASSERT_EQ(::chmod(theirs.c_str(), 0777), 0);
+  ForeignListener them(theirs + "/control", false);
+  ASSERT_TRUE(them.ready());
+
+  EXPECT_FALSE(sendControlCommand(theirs, "next"));
+  EXPECT_EQ(them.received(), "");
+
+  // The instance and its second start meet in a folder of our own instead.
+  ScopedEnv runtime("XDG_RUNTIME_DIR", dir / "run"), cache("XDG_CACHE_HOME", dir / "cache");
+  std::string ours = controlFolder();
+  EXPECT_EQ(ours, dir / "cache/kiv/run");
+  UnixInstanceChannel first(loop.poster(), ours);
+  ASSERT_TRUE(first.claim());
+  UnixInstanceChannel second(loop.poster(), ours);
+  EXPECT_FALSE(second.claim());
+  EXPECT_TRUE(second.send("raise"));
+}
+
+TEST_F(InstanceChannel, ASenderSpeaksOnlyToAnInstanceOfItsOwnUser) {
+  if (!canPlayAnotherUser()) GTEST_SKIP() << "playing another user needs root";
+  std::string folder = dir / "kiv";
+  ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+  ForeignListener them(folder + "/control", true);
+  ASSERT_TRUE(them.ready());
+  EXPECT_FALSE(sendControlCommand(folder, "next"));
+  EXPECT_EQ(them.received(), "");
+}
+
+TEST_F(InstanceChannel, SilentClientsHoldUpNoCommand) {
+  UnixInstanceChannel first(loop.poster(), dir / "kiv");
+  ASSERT_TRUE(first.claim());
+  std::vector<int> silent;
+  for (int i = 0; i < 3; ++i) silent.push_back(connectTo(dir / "kiv/control"));
+  for (int fd : silent) ASSERT_GE(fd, 0);
+
+  UnixInstanceChannel second(loop.poster(), dir / "kiv");
+  EXPECT_TRUE(second.send("next"));
+  // Answered while the silent ones, ahead of it, are still connected.
+  for (int fd : silent) {
+    pollfd p{fd, POLLIN, 0};
+    EXPECT_EQ(::poll(&p, 1, 0), 0);
+  }
+  loop.drain();
+  EXPECT_EQ(got, (std::vector<Event>{CommandEvent{Command::Next}}));
+  // Each silent client is let go in the end.
+  for (int fd : silent) {
+    pollfd p{fd, POLLIN, 0};
+    EXPECT_EQ(::poll(&p, 1, 10000), 1);
+    EXPECT_TRUE(p.revents & POLLHUP);
+    ::close(fd);
+  }
 }

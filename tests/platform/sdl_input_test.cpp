@@ -19,58 +19,57 @@ SDL_Event keyEvent(uint32_t type, SDL_Keycode key, uint16_t mod = 0, uint8_t rep
 
 constexpr InputSpace Enabled{480, 640, 2, true};
 
-TEST(SdlInput, KeysBecomeTheVirtualKeysTheProgramUses) {
+TEST(SdlInput, KeysBecomeTheKeysTheProgramUses) {
+  using enum Key;
   struct Case {
     SDL_Keycode key;
     uint16_t mod;
-    uint32_t vk;
+    std::optional<Key> want;
   } cases[] = {
-      {SDLK_LEFT, 0, 0x25},       {SDLK_UP, 0, 0x26},          {SDLK_RIGHT, 0, 0x27},
-      {SDLK_DOWN, 0, 0x28},       {SDLK_RETURN, 0, 0x0D},      {SDLK_KP_ENTER, 0, 0x0D},
-      {SDLK_F1, 0, 0x70},         {SDLK_F2, 0, 0x71},          {SDLK_F3, 0, 0x72},
-      {SDLK_q, KMOD_LCTRL, 0x72}, {SDLK_q, 0, 0},              {SDLK_F4, 0, 0x73},
-      {SDLK_ESCAPE, 0, 0x73},     {SDLK_VOLUMEUP, 0, 0x75},    {SDLK_F6, 0, 0x75},
-      {SDLK_PLUS, 0, 0x75},       {SDLK_KP_PLUS, 0, 0x75},     {SDLK_EQUALS, KMOD_LSHIFT, 0x75},
-      {SDLK_EQUALS, 0, 0},        {SDLK_VOLUMEDOWN, 0, 0x76},  {SDLK_F7, 0, 0x76},
-      {SDLK_MINUS, 0, 0x76},      {SDLK_KP_MINUS, 0, 0x76},    {SDLK_LGUI, 0, 0x5C},
-      {SDLK_RGUI, 0, 0x5C},       {SDLK_F12, 0, 0xC3},         {SDLK_a, 0, 0},
+      {SDLK_LEFT, 0, Left},           {SDLK_UP, 0, Up},                 {SDLK_RIGHT, 0, Right},
+      {SDLK_DOWN, 0, Down},           {SDLK_RETURN, 0, Return},         {SDLK_KP_ENTER, 0, Return},
+      {SDLK_F1, 0, F1},               {SDLK_F2, 0, F2},                 {SDLK_F3, 0, Talk},
+      {SDLK_q, KMOD_LCTRL, Talk},     {SDLK_q, 0, {}},                  {SDLK_F4, 0, End},
+      {SDLK_ESCAPE, 0, End},          {SDLK_VOLUMEUP, 0, VolumeUp},     {SDLK_F6, 0, VolumeUp},
+      {SDLK_PLUS, 0, VolumeUp},       {SDLK_KP_PLUS, 0, VolumeUp},      {SDLK_EQUALS, KMOD_LSHIFT, VolumeUp},
+      {SDLK_EQUALS, 0, {}},           {SDLK_VOLUMEDOWN, 0, VolumeDown}, {SDLK_F7, 0, VolumeDown},
+      {SDLK_MINUS, 0, VolumeDown},    {SDLK_KP_MINUS, 0, VolumeDown},   {SDLK_LGUI, 0, System2},
+      {SDLK_RGUI, 0, System2},        {SDLK_F12, 0, App3},              {SDLK_a, 0, {}},
   };
   for (const Case& c : cases) {
     SdlInput input;
-    std::optional<Message> down = input.translate(keyEvent(SDL_KEYDOWN, c.key, c.mod), Enabled);
-    std::optional<Message> up = input.translate(keyEvent(SDL_KEYUP, c.key), Enabled);
+    std::optional<Event> down = input.translate(keyEvent(SDL_KEYDOWN, c.key, c.mod), Enabled);
+    std::optional<Event> up = input.translate(keyEvent(SDL_KEYUP, c.key), Enabled);
     SCOPED_TRACE(SDL_GetKeyName(c.key));
-    if (!c.vk) {
+    if (!c.want) {
       EXPECT_FALSE(down);
       EXPECT_FALSE(up);
       continue;
     }
     ASSERT_TRUE(down && up);
-    EXPECT_EQ(down->id, MsgKeyDown);
-    EXPECT_EQ(down->wParam, c.vk);
+    EXPECT_EQ(*down, Event(KeyEvent{*c.want, true}));
     // The key up matches its key down although the modifier is gone.
-    EXPECT_EQ(up->id, MsgKeyUp);
-    EXPECT_EQ(up->wParam, c.vk);
+    EXPECT_EQ(*up, Event(KeyEvent{*c.want, false}));
   }
 }
 
 TEST(SdlInput, RepeatsAreFurtherKeyDownsAndMediaKeysAreCommandsOnce) {
   SdlInput input;
   for (uint8_t repeat : {0, 1, 1}) {
-    std::optional<Message> m = input.translate(keyEvent(SDL_KEYDOWN, SDLK_RIGHT, 0, repeat), Enabled);
-    ASSERT_TRUE(m);
-    EXPECT_EQ(m->id, MsgKeyDown);
-    EXPECT_EQ(m->wParam, 0x27u);
+    std::optional<Event> e = input.translate(keyEvent(SDL_KEYDOWN, SDLK_RIGHT, 0, repeat), Enabled);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(*e, Event(KeyEvent{Key::Right, true}));
   }
   struct Case {
     SDL_Keycode key;
-    uint32_t command;
-  } media[] = {{SDLK_AUDIOPLAY, 101}, {SDLK_AUDIONEXT, 102}, {SDLK_AUDIOPREV, 103}};
+    Command command;
+  } media[] = {{SDLK_AUDIOPLAY, Command::RemotePlayPause},
+               {SDLK_AUDIONEXT, Command::RemoteNext},
+               {SDLK_AUDIOPREV, Command::RemotePrevious}};
   for (const Case& c : media) {
-    std::optional<Message> m = input.translate(keyEvent(SDL_KEYDOWN, c.key), Enabled);
-    ASSERT_TRUE(m);
-    EXPECT_EQ(m->id, MsgCommand);
-    EXPECT_EQ(m->wParam, c.command);
+    std::optional<Event> e = input.translate(keyEvent(SDL_KEYDOWN, c.key), Enabled);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(*e, Event(CommandEvent{c.command, 0}));
     EXPECT_FALSE(input.translate(keyEvent(SDL_KEYDOWN, c.key, 0, 1), Enabled));
     EXPECT_FALSE(input.translate(keyEvent(SDL_KEYUP, c.key), Enabled));
   }
@@ -89,17 +88,16 @@ TEST(SdlInput, DisabledWindowGetsNoInputButStillCloseAndFocus) {
   focus.type = SDL_WINDOWEVENT;
   focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
   ASSERT_TRUE(input.translate(focus, disabled));
-  EXPECT_EQ(input.translate(focus, disabled)->id, MsgKillFocus);
+  EXPECT_EQ(*input.translate(focus, disabled), Event(FocusEvent{false}));
   focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
-  EXPECT_EQ(input.translate(focus, disabled)->id, MsgSetFocus);
+  EXPECT_EQ(*input.translate(focus, disabled), Event(FocusEvent{true}));
 
   SDL_Event orientation{};
   orientation.type = SDL_DISPLAYEVENT;
   orientation.display.event = SDL_DISPLAYEVENT_ORIENTATION;
-  std::optional<Message> change = input.translate(orientation, disabled);
+  std::optional<Event> change = input.translate(orientation, disabled);
   ASSERT_TRUE(change);
-  EXPECT_EQ(change->id, MsgSettingChange);
-  EXPECT_EQ(change->wParam, 0x3002u);
+  EXPECT_EQ(*change, Event(DisplayChangeEvent{}));
 }
 
 TEST(SdlInput, WindowCloseFollowedBySdlQuitClosesOnce) {
@@ -109,10 +107,10 @@ TEST(SdlInput, WindowCloseFollowedBySdlQuitClosesOnce) {
   close.window.event = SDL_WINDOWEVENT_CLOSE;
   SDL_Event quit{};
   quit.type = SDL_QUIT;
-  EXPECT_EQ(input.translate(close, Enabled)->id, MsgClose);
+  EXPECT_EQ(*input.translate(close, Enabled), Event(CloseEvent{}));
   EXPECT_FALSE(input.translate(quit, Enabled));
   // A quit of its own (a signal) closes.
-  EXPECT_EQ(input.translate(quit, Enabled)->id, MsgClose);
+  EXPECT_EQ(*input.translate(quit, Enabled), Event(CloseEvent{}));
 }
 
 TEST(SdlInput, OnlyTheFirstFingerIsThePointerAndTheMouseWaitsForIt) {
@@ -128,16 +126,17 @@ TEST(SdlInput, OnlyTheFirstFingerIsThePointerAndTheMouseWaitsForIt) {
   SDL_Event mouse{};
   mouse.type = SDL_MOUSEBUTTONDOWN;
   mouse.button.button = SDL_BUTTON_LEFT;
-  std::optional<Message> down = input.translate(finger(SDL_FINGERDOWN, 1, 1.0f, 0.0f), Enabled);
+  std::optional<Event> down = input.translate(finger(SDL_FINGERDOWN, 1, 1.0f, 0.0f), Enabled);
   ASSERT_TRUE(down);
   // The right edge stays inside the panel: 479 / 2.
-  EXPECT_EQ(pointX(down->lParam), 239);
+  EXPECT_EQ(*down, Event(PointerEvent{PointerPhase::Down, 239, 0}));
   EXPECT_FALSE(input.translate(finger(SDL_FINGERDOWN, 2, 0.1f, 0.1f), Enabled));
   EXPECT_FALSE(input.translate(finger(SDL_FINGERMOTION, 2, 0.1f, 0.1f), Enabled));
   EXPECT_FALSE(input.translate(mouse, Enabled));
-  EXPECT_EQ(input.translate(finger(SDL_FINGERUP, 1, 0.5f, 0.5f), Enabled)->id, MsgPointerUp);
+  EXPECT_EQ(*input.translate(finger(SDL_FINGERUP, 1, 0.5f, 0.5f), Enabled),
+            Event(PointerEvent{PointerPhase::Up, 120, 160}));
   EXPECT_FALSE(input.translate(finger(SDL_FINGERUP, 2, 0.1f, 0.1f), Enabled));
-  EXPECT_EQ(input.translate(mouse, Enabled)->id, MsgPointerDown);
+  EXPECT_EQ(*input.translate(mouse, Enabled), Event(PointerEvent{PointerPhase::Down, 0, 0}));
 }
 
 TEST(SdlInput, LosingTheFocusForgetsAHeldButton) {
@@ -149,10 +148,11 @@ TEST(SdlInput, LosingTheFocusForgetsAHeldButton) {
   up.button.button = SDL_BUTTON_LEFT;
   lost.type = SDL_WINDOWEVENT;
   lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-  ASSERT_EQ(input.translate(down, Enabled)->id, MsgPointerDown);
-  EXPECT_EQ(input.translate(lost, Enabled)->id, MsgKillFocus);
+  Event press = PointerEvent{PointerPhase::Down, 0, 0};
+  ASSERT_EQ(*input.translate(down, Enabled), press);
+  EXPECT_EQ(*input.translate(lost, Enabled), Event(FocusEvent{false}));
   EXPECT_FALSE(input.translate(up, Enabled));  // the release of a press already dropped
-  EXPECT_EQ(input.translate(down, Enabled)->id, MsgPointerDown);  // the next click counts
+  EXPECT_EQ(*input.translate(down, Enabled), press);  // the next click counts
 }
 
 }  // namespace

@@ -28,57 +28,55 @@ class SdlMessageLoopTest : public ::testing::Test {
 };
 
 TEST_F(SdlMessageLoopTest, PostsFromAnotherThreadWakeTheWaitingLoop) {
-  std::vector<Message> got;
-  loop->setHandler([&](const Message& m) {
-    if (m.id == 0x8004) loop->quit(7);
-    if (m.id >= 0x8000) got.push_back(m);
+  std::vector<Event> got;
+  loop->setHandler([&](const Event& e) {
+    if (std::holds_alternative<CloseEvent>(e)) loop->quit(7);
+    if (std::holds_alternative<CommandEvent>(e) || std::holds_alternative<CloseEvent>(e)) got.push_back(e);
   });
   // No timers: the loop blocks in SDL until the thread's posts wake it.
   std::thread poster([&] {
     SDL_Delay(50);
-    for (uintptr_t i = 0; i < 3; ++i) loop->post(0x8001 + i, i, -static_cast<intptr_t>(i));
-    loop->post(0x8004);
-    loop->post(0x8005);  // after quit: not handled
+    for (intptr_t i = 0; i < 3; ++i) loop->post(CommandEvent{Command::SetVolume, -i});
+    loop->post(CloseEvent{});
+    loop->post(CommandEvent{Command::Next});  // after quit: not handled
   });
   EXPECT_EQ(loop->run(), 7);
   poster.join();
-  ASSERT_EQ(got.size(), 4u);
-  for (uintptr_t i = 0; i < 3; ++i) {
-    EXPECT_EQ(got[i].id, 0x8001 + i);
-    EXPECT_EQ(got[i].wParam, i);
-    EXPECT_EQ(got[i].lParam, -static_cast<intptr_t>(i));
-  }
+  std::vector<Event> want = {CommandEvent{Command::SetVolume, 0}, CommandEvent{Command::SetVolume, -1},
+                             CommandEvent{Command::SetVolume, -2}, CloseEvent{}};
+  EXPECT_EQ(got, want);
 }
 
 TEST_F(SdlMessageLoopTest, TimersTickInDeadlineOrderAndRestartWhenSetAgain) {
-  std::vector<uintptr_t> ticks;
+  std::vector<uint32_t> ticks;
   loop->setTimer(7, 80);
   loop->setTimer(9, 100);
   loop->setTimer(8, 40);
   EXPECT_EQ(loop->runningTimers(), (std::vector<uint32_t>{7, 8, 9}));
-  loop->setHandler([&](const Message& m) {
-    if (m.id != MsgTimer) return;
-    ticks.push_back(m.wParam);
-    if (m.wParam == 8) {
+  loop->setHandler([&](const Event& e) {
+    const TimerEvent* tick = std::get_if<TimerEvent>(&e);
+    if (!tick) return;
+    ticks.push_back(tick->id);
+    if (tick->id == 8) {
       loop->killTimer(8);
       loop->setTimer(7, 80);  // pushes 7 behind 9
     }
-    if (m.wParam == 7) loop->quit(3);
+    if (tick->id == 7) loop->quit(3);
   });
   EXPECT_EQ(loop->run(), 3);
-  EXPECT_EQ(ticks, (std::vector<uintptr_t>{8, 9, 7}));
+  EXPECT_EQ(ticks, (std::vector<uint32_t>{8, 9, 7}));
   EXPECT_EQ(loop->runningTimers(), (std::vector<uint32_t>{7, 9}));
 }
 
 TEST_F(SdlMessageLoopTest, QuitEndsTheLoopBeforeFurtherMessages) {
   int handled = 0;
-  loop->setHandler([&](const Message& m) {
-    if (m.id != 0x8001) return;
+  loop->setHandler([&](const Event& e) {
+    if (!std::holds_alternative<RaiseEvent>(e)) return;
     ++handled;
     loop->quit(0);
   });
-  loop->post(0x8001);
-  loop->post(0x8001);
+  loop->post(RaiseEvent{});
+  loop->post(RaiseEvent{});
   EXPECT_EQ(loop->run(), 0);
   EXPECT_EQ(handled, 1);
   EXPECT_TRUE(loop->quitting());
@@ -121,14 +119,14 @@ SDL_Event mouseEvent(uint32_t type, int x, int y, uint32_t which) {
   return e;
 }
 
-TEST_F(SdlMessageLoopTest, PushedInputArrivesAsWindowMessagesInSystemMetricUnits) {
+TEST_F(SdlMessageLoopTest, PushedInputArrivesAsEventsInSystemMetricUnits) {
   ASSERT_EQ(window->uiScale(), 2);  // 480 x 640 panel
   window->enable();
-  std::vector<Message> got;
-  loop->setHandler([&](const Message& m) {
-    if (m.id == MsgClose) loop->quit(0);
-    if (m.id == MsgSetFocus || m.id == MsgKillFocus) return;  // the driver's own
-    got.push_back(m);
+  std::vector<Event> got;
+  loop->setHandler([&](const Event& e) {
+    if (std::holds_alternative<CloseEvent>(e)) loop->quit(0);
+    if (std::holds_alternative<FocusEvent>(e)) return;  // the driver's own
+    got.push_back(e);
   });
   push(keyEvent(SDL_KEYDOWN, SDLK_RETURN));
   push(keyEvent(SDL_KEYUP, SDLK_RETURN));
@@ -145,24 +143,14 @@ TEST_F(SdlMessageLoopTest, PushedInputArrivesAsWindowMessagesInSystemMetricUnits
   quit.type = SDL_QUIT;
   push(quit);
   loop->run();
-  std::vector<Message> want = {
-      {MsgKeyDown, 0x0D, 0},
-      {MsgKeyUp, 0x0D, 0},
-      {MsgCommand, 102, 0},
-      {MsgPointerDown, 0, pointLParam(120, 80)},
-      {MsgPointerMove, 0, pointLParam(180, 160)},
-      {MsgPointerUp, 0, pointLParam(180, 160)},
-      {MsgPointerDown, 0, pointLParam(50, 100)},
-      {MsgPointerMove, 0, pointLParam(50, 101)},
-      {MsgPointerUp, 0, pointLParam(50, 101)},
-      {MsgClose, 0, 0},
+  using enum PointerPhase;
+  std::vector<Event> want = {
+      KeyEvent{Key::Return, true},   KeyEvent{Key::Return, false}, CommandEvent{Command::RemoteNext},
+      PointerEvent{Down, 120, 80},   PointerEvent{Move, 180, 160}, PointerEvent{Up, 180, 160},
+      PointerEvent{Down, 50, 100},   PointerEvent{Move, 50, 101},  PointerEvent{Up, 50, 101},
+      CloseEvent{},
   };
-  ASSERT_EQ(got.size(), want.size());
-  for (size_t i = 0; i < want.size(); ++i) {
-    EXPECT_EQ(got[i].id, want[i].id) << i;
-    EXPECT_EQ(got[i].wParam, want[i].wParam) << i;
-    EXPECT_EQ(got[i].lParam, want[i].lParam) << i;
-  }
+  EXPECT_EQ(got, want);
 }
 
 }  // namespace

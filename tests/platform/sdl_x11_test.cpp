@@ -70,10 +70,11 @@ TEST(SdlOnX11, ShowsTheFrameAndDeliversRealKeysAndClicks) {
   window.enable();
 
   SdlMessageLoop loop(sdl, window);
-  std::vector<Message> got;
+  std::vector<Event> got;
   std::string shot = dir / "shot.png";
-  loop.setHandler([&](const Message& m) {
-    if (m.id == MsgTimer && m.wParam == 1) {
+  loop.setHandler([&](const Event& e) {
+    const TimerEvent* tick = std::get_if<TimerEvent>(&e);
+    if (tick && tick->id == 1) {
       loop.killTimer(1);
       output.present(frame.data(), 240, 320);
       // Give the server a moment to draw, take the picture, then type and
@@ -83,27 +84,22 @@ TEST(SdlOnX11, ShowsTheFrameAndDeliversRealKeysAndClicks) {
                              "xdotool windowfocus --sync $id key F3 key ctrl+q; " +
                              "xdotool mousemove --sync --window $id 20 30 click 1";
       EXPECT_EQ(std::system(commands.c_str()), 0);
-    } else if (m.id == MsgTimer) {
+    } else if (tick) {
       loop.quit(1);  // gave up waiting
-    } else if (m.id == MsgKeyDown || m.id == MsgKeyUp || m.id == MsgPointerDown ||
-               m.id == MsgPointerUp) {
-      got.push_back(m);
-      if (m.id == MsgPointerUp) loop.quit(0);
+    } else if (std::holds_alternative<KeyEvent>(e) || std::holds_alternative<PointerEvent>(e)) {
+      got.push_back(e);
+      if (e == Event(PointerEvent{PointerPhase::Up, 20, 30})) loop.quit(0);
     }
   });
   loop.setTimer(1, 500);
   loop.setTimer(2, 20000);
   EXPECT_EQ(loop.run(), 0);
 
-  std::vector<uint32_t> ids;
-  for (const Message& m : got) ids.push_back(m.id);
-  std::vector<uint32_t> wantIds = {MsgKeyDown, MsgKeyUp, MsgKeyDown, MsgKeyUp, MsgPointerDown,
-                                   MsgPointerUp};
-  ASSERT_EQ(ids, wantIds);
-  EXPECT_EQ(got[0].wParam, 0x72u);  // F3
-  EXPECT_EQ(got[2].wParam, 0x72u);  // Ctrl+Q
-  EXPECT_EQ(pointX(got[4].lParam), 20);
-  EXPECT_EQ(pointY(got[4].lParam), 30);
+  // F3, then Ctrl+Q: both the talk key.
+  std::vector<Event> want = {KeyEvent{Key::Talk, true},  KeyEvent{Key::Talk, false},
+                             KeyEvent{Key::Talk, true},  KeyEvent{Key::Talk, false},
+                             PointerEvent{PointerPhase::Down, 20, 30}, PointerEvent{PointerPhase::Up, 20, 30}};
+  ASSERT_EQ(got, want);
 
   Screen screen;
   ASSERT_TRUE(readScreen(shot, screen)) << shot;

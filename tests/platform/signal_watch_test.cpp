@@ -12,19 +12,21 @@
 
 using namespace kiv;
 
-TEST(SignalWatch, TerminationBecomesTheCloseMessageAndChildrenGetTheSignalsBack) {
+TEST(SignalWatch, TerminationBecomesTheCloseEventAndChildrenGetTheSignalsBack) {
   SignalWatch watch;
   HeadlessClock clock({2026, 1, 1, 9, 0, 0, 4});
   HeadlessMessageLoop loop(clock);
-  std::vector<uint32_t> got;
-  loop.setHandler([&](const Message& m) { got.push_back(m.id); });
-  watch.start(loop);
+  std::vector<Event> got;
+  loop.setHandler([&](const Event& e) { got.push_back(e); });
+  watch.start(loop.poster());
+  EXPECT_FALSE(watch.stopRequested());
   kill(getpid(), SIGTERM);
   for (int i = 0; i < 500 && got.empty(); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
     loop.drain();
   }
-  EXPECT_EQ(got, std::vector<uint32_t>{MsgClose});
+  EXPECT_EQ(got, std::vector<Event>{CloseEvent{}});
+  EXPECT_TRUE(watch.stopRequested());  // set before the event was posted
 
   pid_t child = fork();
   if (child == 0) {

@@ -62,9 +62,9 @@ TEST(ListSequences, AfterTheFocusWasLostMidDragAMoveDoesNothing) {
   h.wait(20);
   h.move(120, 230);
   ASSERT_EQ(h.folders().offset, -20);
-  h.send(MsgKillFocus);
+  h.send(FocusEvent{false});
   h.wait(1000);
-  h.send(MsgSetFocus);
+  h.send(FocusEvent{true});
   h.wait(200);
   h.move(120, 100);  // the finger went up while the program was away
   h.wait(20 * FramePeriodMs);
@@ -80,8 +80,8 @@ TEST(ListSequences, AListPulledPastItsTopWhenTheFocusGoesSpringsBackOnReturn) {
   h.wait(20);
   h.move(120, 140);
   ASSERT_TRUE(h.folders().overscrolled);
-  h.send(MsgKillFocus);
-  h.send(MsgSetFocus);
+  h.send(FocusEvent{false});
+  h.send(FocusEvent{true});
   h.wait(20 * FramePeriodMs);
   EXPECT_EQ(h.folders().offset, 0);
   EXPECT_FALSE(h.folders().overscrolled);

@@ -47,13 +47,13 @@ struct ScreenApp : HeadlessApp {
     app = std::make_unique<App>(platform, paths);
     app->libraryEnv.deviceRoot = dir.path();
     app->log.open(dir / "kiv.log");
-    platform.loop().setHandler([this](const Message& m) { handleMessage(*app, m); });
-    handleMessage(*app, {MsgCreate, 0, 0});
+    platform.loop().setHandler([this](const Event& e) { handleEvent(*app, e); });
+    handleEvent(*app, CreateEvent{});
   }
 
-  void press(int x, int y) { send(MsgPointerDown, 0, pointLParam(x, y)); }
-  void move(int x, int y) { send(MsgPointerMove, 0, pointLParam(x, y)); }
-  void release(int x, int y) { send(MsgPointerUp, 0, pointLParam(x, y)); }
+  void press(int x, int y) { send(PointerEvent{PointerPhase::Down, x, y}); }
+  void move(int x, int y) { send(PointerEvent{PointerPhase::Move, x, y}); }
+  void release(int x, int y) { send(PointerEvent{PointerPhase::Up, x, y}); }
   void tap(int x, int y, uint32_t ms = 50) {
     press(x, y);
     wait(ms);

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "app/app.h"
-#include "app/utf16.h"
+#include "base/utf16.h"
 #include "app/window_proc.h"
 #include "platform/headless/headless_platform.h"
 #include "support/temp_dir.h"
@@ -39,19 +39,17 @@ struct HeadlessApp {
     app = std::make_unique<App>(platform, paths);
     app->libraryEnv.deviceRoot = dir.path();
     app->log.open(dir / "kiv.log");
-    platform.loop().setHandler([this](const Message& m) { handleMessage(*app, m); });
-    handleMessage(*app, {MsgCreate, 0, 0});
+    platform.loop().setHandler([this](const Event& e) { handleEvent(*app, e); });
+    handleEvent(*app, CreateEvent{});
   }
-  void send(uint32_t message, uintptr_t wParam = 0, intptr_t lParam = 0) {
-    platform.virtualLoop().deliver({message, wParam, lParam});
-  }
-  void key(uint32_t vk) {
-    send(MsgKeyDown, vk);
-    send(MsgKeyUp, vk);
+  void send(const Event& event) { platform.virtualLoop().deliver(event); }
+  void key(Key k) {
+    send(KeyEvent{k, true});
+    send(KeyEvent{k, false});
   }
   void wait(uint32_t ms) { platform.virtualLoop().advance(ms); }
   void quit() {
-    send(MsgClose);
+    send(CloseEvent{});
     app->log.close();
   }
   // The log's message texts, one per line.

@@ -18,9 +18,9 @@ LocalTime HeadlessClock::localTime() {
   return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, tm.tm_wday};
 }
 
-void HeadlessMessageLoop::post(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+void HeadlessMessageLoop::post(Event event) {
   std::lock_guard lock(mutex_);
-  posted_.push_back({message, wParam, lParam});
+  posted_.push_back(std::move(event));
 }
 
 void HeadlessMessageLoop::quit(int exitCode) {
@@ -28,24 +28,29 @@ void HeadlessMessageLoop::quit(int exitCode) {
   exitCode_ = exitCode;
 }
 
-bool HeadlessMessageLoop::takePosted(Message& out) {
+bool HeadlessMessageLoop::takePosted(Event& out) {
   std::lock_guard lock(mutex_);
   if (posted_.empty()) return false;
-  out = posted_.front();
+  out = std::move(posted_.front());
   posted_.pop_front();
   return true;
 }
 
-void HeadlessMessageLoop::deliver(const Message& message) {
+void HeadlessMessageLoop::deliver(const Event& event) {
   if (quitting_) return;
-  if (handler_) handler_(message);
+  if (handler_) handler_(event);
   drain();
 }
 
 void HeadlessMessageLoop::drain() {
-  Message m;
-  while (!quitting_ && takePosted(m))
-    if (handler_) handler_(m);
+  Event e;
+  while (!quitting_ && takePosted(e))
+    if (handler_) handler_(e);
+}
+
+void HeadlessMessageLoop::setAlarm(uint64_t atMs, std::function<void()> action) {
+  alarmAt_ = atMs;
+  alarm_ = std::move(action);
 }
 
 void HeadlessMessageLoop::advance(uint32_t ms) {
@@ -53,11 +58,19 @@ void HeadlessMessageLoop::advance(uint32_t ms) {
   drain();
   while (!quitting_) {
     auto deadline = timers_.nextDeadline();
+    // A timer due at the same moment as the alarm goes first.
+    bool alarmFirst = alarm_ && (!deadline || alarmAt_ < *deadline);
+    if (alarmFirst) deadline = alarmAt_;
     if (!deadline || *deadline > target) break;
     // A handler that slept has already moved time past the deadline.
     if (*deadline > clock_.now()) clock_.setNow(*deadline);
-    if (auto id = timers_.takeDue(clock_.now())) {
-      if (handler_) handler_({MsgTimer, *id, 0});
+    if (alarmFirst) {
+      auto action = std::move(alarm_);
+      alarm_ = nullptr;
+      action();
+      drain();
+    } else if (auto id = timers_.takeDue(clock_.now())) {
+      if (handler_) handler_(TimerEvent{*id});
       drain();
     }
   }

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <mutex>
 
 #include "platform/platform.h"
@@ -19,6 +20,12 @@ class HeadlessClock : public Clock {
   uint32_t tickCount() override { return static_cast<uint32_t>(nowMs_); }
   LocalTime localTime() override;
   void sleep(uint32_t ms) override { nowMs_ += ms; }
+  // Whatever the other thread has raised by now; the time passes at once.
+  uint32_t waitFor(ThreadSignal& signal, uint32_t flags, uint32_t ms) override {
+    uint32_t raised = signal.raised() & flags;
+    if (!raised) nowMs_ += ms;
+    return raised;
+  }
   uint64_t now() const { return nowMs_; }
   void setNow(uint64_t ms) { nowMs_ = ms; }
 
@@ -31,7 +38,7 @@ class HeadlessMessageLoop : public MessageLoop {
  public:
   explicit HeadlessMessageLoop(HeadlessClock& clock) : clock_(clock) {}
   void setHandler(Handler handler) override { handler_ = std::move(handler); }
-  void post(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
+  void post(Event event) override;
   void setTimer(uint32_t id, uint32_t periodMs) override { timers_.set(id, periodMs, clock_.now()); }
   void killTimer(uint32_t id) override { timers_.kill(id); }
   std::vector<uint32_t> runningTimers() const override { return timers_.runningIds(); }
@@ -39,23 +46,29 @@ class HeadlessMessageLoop : public MessageLoop {
   bool quitting() const override { return quitting_; }
   int run() override;
 
-  // Handles one message now, then whatever it posted.
-  void deliver(const Message& message);
+  // Handles one event now, then whatever it posted.
+  void deliver(const Event& event);
   // Handles everything posted so far, and what that posts in turn.
   void drain();
   // Moves virtual time on by ms, firing due timers in deadline order and
   // draining posted messages between them.
   void advance(uint32_t ms);
   int exitCode() const { return exitCode_; }
+  // One alarm beside the window's timers, for the simulated player: the
+  // action runs on the main thread once virtual time reaches atMs.
+  void setAlarm(uint64_t atMs, std::function<void()> action);
+  void cancelAlarm() { alarm_ = nullptr; }
 
  private:
-  bool takePosted(Message& out);
+  bool takePosted(Event& out);
 
   HeadlessClock& clock_;
   Handler handler_;
   TimerTable timers_;
+  uint64_t alarmAt_ = 0;
+  std::function<void()> alarm_;
   std::mutex mutex_;  // guards posted_: other threads post
-  std::deque<Message> posted_;
+  std::deque<Event> posted_;
   bool quitting_ = false;
   int exitCode_ = 0;
 };

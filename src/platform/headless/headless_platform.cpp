@@ -7,6 +7,7 @@ HeadlessPlatform::HeadlessPlatform(const PlatformOptions& o)
       loop_(clock_),
       window_(o.width, o.height, o.scale),
       capture_(o.width, o.height),
-      settings_(o.settingsFile) {}
+      settings_(o.settingsFile),
+      player_(clock_, loop_) {}
 
 }  // namespace kiv

@@ -5,6 +5,7 @@
 #include "platform/headless/frame_capture.h"
 #include "platform/headless/headless_loop.h"
 #include "platform/headless/headless_window.h"
+#include "platform/headless/simulated_player.h"
 #include "platform/platform_factory.h"
 #include "platform/reg_file_store.h"
 
@@ -21,6 +22,7 @@ class HeadlessPlatform : public Platform {
   FrameOutput* framebufferOutput() override { return nullptr; }
   SettingsStore& settings() override { return settings_; }
   InstanceChannel& instance() override { return instance_; }
+  MediaPlayer& player() override { return player_; }
   bool headless() const override { return true; }
 
   HeadlessClock& virtualClock() { return clock_; }
@@ -28,6 +30,7 @@ class HeadlessPlatform : public Platform {
   HeadlessWindowHost& recordedWindow() { return window_; }
   FrameCapture& capture() { return capture_; }
   RegFileStore& store() { return settings_; }
+  SimulatedPlayer& simulatedPlayer() { return player_; }
 
  private:
   HeadlessClock clock_;
@@ -36,6 +39,7 @@ class HeadlessPlatform : public Platform {
   FrameCapture capture_;
   RegFileStore settings_;
   HeadlessInstanceChannel instance_;
+  SimulatedPlayer player_;
 };
 
 }  // namespace kiv

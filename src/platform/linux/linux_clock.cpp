@@ -20,4 +20,8 @@ LocalTime LinuxClock::localTime() {
 
 void LinuxClock::sleep(uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
+uint32_t LinuxClock::waitFor(ThreadSignal& signal, uint32_t flags, uint32_t ms) {
+  return signal.waitFor(flags, std::chrono::milliseconds(ms));
+}
+
 }  // namespace kiv

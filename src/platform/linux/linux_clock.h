@@ -10,6 +10,7 @@ class LinuxClock : public Clock {
   uint32_t tickCount() override;
   LocalTime localTime() override;
   void sleep(uint32_t ms) override;
+  uint32_t waitFor(ThreadSignal& signal, uint32_t flags, uint32_t ms) override;
 };
 
 }  // namespace kiv

@@ -14,6 +14,26 @@ namespace kiv {
 
 namespace {
 
+// Stands in until the GStreamer player is wired: it cannot be opened.
+class NoPlayer : public MediaPlayer {
+ public:
+  bool open(Post) override { return false; }
+  void close() override {}
+  void load(const std::string&) override {}
+  void play() override {}
+  void pause() override {}
+  void stop() override {}
+  double position() override { return 0; }
+  void setPosition(double) override {}
+  double duration() override { return 0; }
+  std::string itemInfo(const std::string&) override { return {}; }
+  int volume() override { return 0; }
+  void setVolume(int) override {}
+  void setNextSong(const std::string&) override {}
+  void setReplayGain(int) override {}
+  std::string error() const override { return "no audio player"; }
+};
+
 class LinuxPlatform : public Platform {
  public:
   explicit LinuxPlatform(const PlatformOptions& o)
@@ -22,7 +42,7 @@ class LinuxPlatform : public Platform {
         output_(window_),
         framebuffer_(o.framebufferDevice),
         settings_(o.settingsFile),
-        instance_(loop_, controlFolder()) {}
+        instance_(loop_.poster(), o.controlFolder) {}
 
   MessageLoop& loop() override { return loop_; }
   Clock& clock() override { return clock_; }
@@ -31,6 +51,7 @@ class LinuxPlatform : public Platform {
   FrameOutput* framebufferOutput() override { return &framebuffer_; }
   SettingsStore& settings() override { return settings_; }
   InstanceChannel& instance() override { return instance_; }
+  MediaPlayer& player() override { return player_; }
   bool headless() const override { return false; }
 
  private:
@@ -42,6 +63,7 @@ class LinuxPlatform : public Platform {
   FbdevOutput framebuffer_;
   RegFileStore settings_;
   UnixInstanceChannel instance_;
+  NoPlayer player_;
 };
 
 }  // namespace

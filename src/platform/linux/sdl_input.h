@@ -19,23 +19,23 @@ struct InputSpace {
   bool enabled = false;  // keys and pointer are dropped until the window is enabled
 };
 
-// The virtual-key code for a key, 0 for keys the program does not use.
-uint32_t virtualKeyFor(SDL_Keycode key, uint16_t modifiers);
-// The remote-control command of a media key, 0 for other keys.
-uint32_t mediaCommandFor(SDL_Keycode key);
+// The program's key for an SDL key, none for keys it does not use.
+std::optional<Key> keyFor(SDL_Keycode key, uint16_t modifiers);
+// The remote-control command of a media key, none for other keys.
+std::optional<Command> mediaCommandFor(SDL_Keycode key);
 
 class SdlInput {
  public:
-  std::optional<Message> translate(const SDL_Event& event, const InputSpace& space);
+  std::optional<Event> translate(const SDL_Event& event, const InputSpace& space);
 
  private:
-  std::optional<Message> key(const SDL_KeyboardEvent& event);
-  std::optional<Message> finger(const SDL_TouchFingerEvent& event, const InputSpace& space);
-  std::optional<Message> mouse(const SDL_Event& event, const InputSpace& space);
+  std::optional<Event> key(const SDL_KeyboardEvent& event);
+  std::optional<Event> finger(const SDL_TouchFingerEvent& event, const InputSpace& space);
+  std::optional<Event> mouse(const SDL_Event& event, const InputSpace& space);
 
-  // The virtual key each held key sent at key down, so that its key up
-  // matches even when the modifiers changed in between.
-  std::array<uint8_t, SDL_NUM_SCANCODES> heldKeys_{};
+  // The key each held key sent at key down, so that its key up matches
+  // even when the modifiers changed in between.
+  std::array<std::optional<Key>, SDL_NUM_SCANCODES> heldKeys_{};
   // One finger is the pointer; the others are ignored.
   bool fingerDown_ = false;
   SDL_TouchID touchId_ = 0;

@@ -20,10 +20,10 @@ SdlMessageLoop::SdlMessageLoop(SdlSession& sdl, const SdlWindowHost& window)
 
 void SdlMessageLoop::setHandler(Handler handler) { handler_ = std::move(handler); }
 
-void SdlMessageLoop::post(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+void SdlMessageLoop::post(Event event) {
   {
     std::lock_guard<std::mutex> hold(postedLock_);
-    posted_.push_back(Message{message, wParam, lParam});
+    posted_.push_back(std::move(event));
   }
   if (wakePending_.exchange(true)) return;
   SDL_Event wake{};
@@ -47,20 +47,20 @@ void SdlMessageLoop::quit(int exitCode) {
 
 bool SdlMessageLoop::quitting() const { return quitting_; }
 
-void SdlMessageLoop::deliver(const Message& message) {
+void SdlMessageLoop::deliver(const Event& event) {
   if (quitting_) return;
-  if (handler_) handler_(message);
+  if (handler_) handler_(event);
 }
 
 void SdlMessageLoop::deliverPosted() {
   // Only what was posted before this point: a handler that posts again
   // does not keep the loop from input and timers.
-  std::deque<Message> batch;
+  std::deque<Event> batch;
   {
     std::lock_guard<std::mutex> hold(postedLock_);
     batch.swap(posted_);
   }
-  for (const Message& message : batch) deliver(message);
+  for (const Event& event : batch) deliver(event);
 }
 
 void SdlMessageLoop::deliverDueTimers() {
@@ -68,7 +68,7 @@ void SdlMessageLoop::deliverDueTimers() {
   while (!quitting_) {
     std::optional<uint32_t> id = timers_.takeDue(now);
     if (!id) break;
-    deliver(Message{MsgTimer, *id, 0});
+    deliver(TimerEvent{*id});
   }
 }
 
@@ -79,7 +79,7 @@ void SdlMessageLoop::handleEvent(const SDL_Event& event) {
   }
   InputSpace space{window_.panelWidth(), window_.panelHeight(), window_.uiScale(),
                    window_.inputEnabled()};
-  if (std::optional<Message> message = input_.translate(event, space)) deliver(*message);
+  if (std::optional<Event> translated = input_.translate(event, space)) deliver(*translated);
 }
 
 int SdlMessageLoop::run() {

@@ -20,7 +20,7 @@ class SdlMessageLoop : public MessageLoop {
   SdlMessageLoop(SdlSession& sdl, const SdlWindowHost& window);
 
   void setHandler(Handler handler) override;
-  void post(uint32_t message, uintptr_t wParam = 0, intptr_t lParam = 0) override;
+  void post(Event event) override;
   void setTimer(uint32_t id, uint32_t periodMs) override;
   void killTimer(uint32_t id) override;
   std::vector<uint32_t> runningTimers() const override;
@@ -29,7 +29,7 @@ class SdlMessageLoop : public MessageLoop {
   int run() override;
 
  private:
-  void deliver(const Message& message);
+  void deliver(const Event& event);
   void deliverPosted();
   void deliverDueTimers();
   void handleEvent(const SDL_Event& event);
@@ -41,7 +41,7 @@ class SdlMessageLoop : public MessageLoop {
   SdlInput input_;
 
   std::mutex postedLock_;
-  std::deque<Message> posted_;  // guarded by postedLock_
+  std::deque<Event> posted_;  // guarded by postedLock_
   // One wake event in SDL's queue is enough however many posts wait.
   std::atomic<bool> wakePending_{false};
 

@@ -34,25 +34,30 @@ SignalWatch::SignalWatch() {
   wakeFd_ = eventfd(0, EFD_CLOEXEC);
 }
 
-void SignalWatch::start(MessageLoop& loop) {
+void SignalWatch::start(Post post) {
   if (signalFd_ < 0 || wakeFd_ < 0) return;
-  thread_ = std::thread([this, &loop] {
+  thread_ = std::thread([this, post = std::move(post)] {
     for (;;) {
       pollfd fds[2] = {{signalFd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
       if (poll(fds, 2, -1) < 0) continue;
       if (fds[1].revents) return;
       signalfd_siginfo info;
-      if (read(signalFd_, &info, sizeof info) == sizeof info) loop.post(MsgClose);
+      if (read(signalFd_, &info, sizeof info) != sizeof info) continue;
+      stopRequested_ = true;
+      post(CloseEvent{});
     }
   });
 }
 
+void SignalWatch::stop() {
+  if (!thread_.joinable()) return;
+  uint64_t one = 1;
+  [[maybe_unused]] ssize_t n = write(wakeFd_, &one, sizeof one);
+  thread_.join();
+}
+
 SignalWatch::~SignalWatch() {
-  if (thread_.joinable()) {
-    uint64_t one = 1;
-    [[maybe_unused]] ssize_t n = write(wakeFd_, &one, sizeof one);
-    thread_.join();
-  }
+  stop();
   if (signalFd_ >= 0) close(signalFd_);
   if (wakeFd_ >= 0) close(wakeFd_);
 }

@@ -9,9 +9,12 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "platform/files.h"
 
@@ -19,7 +22,15 @@ namespace kiv {
 
 namespace {
 
-constexpr int ReplyTimeoutMs = 5000;
+using Deadline = std::chrono::steady_clock::time_point;
+
+// How long a connected client has to send its command. A client that says
+// nothing only holds its own place, never the others'.
+constexpr int ClientDeadlineMs = 1000;
+// The sender's wait for the answer, well past the instance's deadline.
+constexpr int ReplyWaitMs = 3 * ClientDeadlineMs;
+// Beyond this many silent clients the oldest is dropped.
+constexpr size_t MaxPendingClients = 16;
 
 bool fillAddress(const std::string& path, sockaddr_un& addr) {
   std::memset(&addr, 0, sizeof addr);
@@ -29,54 +40,41 @@ bool fillAddress(const std::string& path, sockaddr_un& addr) {
   return true;
 }
 
-bool privateFolder(const std::string& folder) {
-  if (!makeDirectories(folder, 0700)) return false;
-  struct stat st{};
-  if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid()) return false;
-  return (st.st_mode & 077) == 0 || ::chmod(folder.c_str(), 0700) == 0;
+bool peerIsUs(int fd) {
+  ucred cred{};
+  socklen_t len = sizeof cred;
+  return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == geteuid();
+}
+
+void reply(int fd, const char* text) {
+  [[maybe_unused]] ssize_t sent = ::send(fd, text, std::strlen(text), MSG_NOSIGNAL | MSG_DONTWAIT);
 }
 
 }  // namespace
 
-std::string controlFolder() {
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (runtime && *runtime == '/') return std::string(runtime) + "/kiv";
-  return "/tmp/kiv-" + std::to_string(geteuid());
+std::optional<Event> commandEvent(const std::string& command) {
+  if (command == "raise") return RaiseEvent{};
+  if (command == "play-pause") return CommandEvent{Command::PlayPause};
+  if (command == "next") return CommandEvent{Command::Next};
+  if (command == "previous") return CommandEvent{Command::Previous};
+  if (command == "save-volume") return CommandEvent{Command::SaveVolume};
+  if (command.rfind("volume=", 0) != 0) return std::nullopt;
+  char* end = nullptr;
+  std::string number = command.substr(7);
+  long v = std::strtol(number.c_str(), &end, 10);
+  if (number.empty() || *end || v < 0 || v > 100) return std::nullopt;
+  return CommandEvent{Command::SetVolume, v};
 }
 
-bool commandMessage(const std::string& command, Message& out) {
-  out = {};
-  if (command == "raise") {
-    out.id = MsgBringToFront;
-    return true;
-  }
-  out.id = MsgCommand;
-  if (command == "play-pause") out.wParam = 301;
-  else if (command == "next") out.wParam = 302;
-  else if (command == "previous") out.wParam = 303;
-  else if (command == "save-volume") out.wParam = 305;
-  else if (command.rfind("volume=", 0) == 0) {
-    char* end = nullptr;
-    std::string number = command.substr(7);
-    long v = std::strtol(number.c_str(), &end, 10);
-    if (number.empty() || *end || v < 0 || v > 100) return false;
-    out.wParam = 304;
-    out.lParam = v;
-  } else {
-    return false;
-  }
-  return true;
-}
-
-UnixInstanceChannel::UnixInstanceChannel(MessageLoop& loop, std::string folder)
-    : loop_(loop), folder_(std::move(folder)) {}
+UnixInstanceChannel::UnixInstanceChannel(Post post, std::string folder)
+    : post_(std::move(post)), folder_(std::move(folder)) {}
 
 UnixInstanceChannel::~UnixInstanceChannel() { release(); }
 
 bool UnixInstanceChannel::claim() {
-  if (!privateFolder(folder_)) return true;  // no channel, but nothing says another runs
+  if (!makePrivateFolder(folder_)) return true;  // no channel, but nothing says another runs
   std::string lockPath = folder_ + "/control.lock";
-  lockFd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  lockFd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (lockFd_ < 0) return true;
   if (flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
     bool held = errno == EWOULDBLOCK;
@@ -88,7 +86,7 @@ bool UnixInstanceChannel::claim() {
   std::string socketPath = folder_ + "/control";
   if (!fillAddress(socketPath, addr)) return true;
   ::unlink(socketPath.c_str());  // a stale socket of a crashed run; we hold the lock
-  listenFd_ = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+  listenFd_ = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (listenFd_ < 0 || ::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
       ::chmod(socketPath.c_str(), 0600) != 0 || ::listen(listenFd_, 8) != 0 || ::pipe2(wakeFd_, O_CLOEXEC) != 0) {
     if (listenFd_ >= 0) ::close(listenFd_);
@@ -100,49 +98,86 @@ bool UnixInstanceChannel::claim() {
 }
 
 bool UnixInstanceChannel::handle(const std::string& command) {
-  Message m;
-  if (!commandMessage(command, m)) return false;
-  loop_.post(m.id, m.wParam, m.lParam);
+  std::optional<Event> event = commandEvent(command);
+  if (!event) return false;
+  post_(std::move(*event));
   return true;
 }
 
 void UnixInstanceChannel::serve() {
+  struct Pending {
+    int fd;
+    Deadline deadline;
+  };
+  std::vector<Pending> pending;
+  std::vector<pollfd> fds;
   for (;;) {
-    pollfd fds[2] = {{listenFd_, POLLIN, 0}, {wakeFd_[0], POLLIN, 0}};
-    if (::poll(fds, 2, -1) < 0) {
+    Deadline now = std::chrono::steady_clock::now();
+    int timeout = -1;
+    std::erase_if(pending, [&](const Pending& p) {
+      if (p.deadline > now) return false;
+      ::close(p.fd);
+      return true;
+    });
+    for (const Pending& p : pending) {
+      auto left = std::chrono::ceil<std::chrono::milliseconds>(p.deadline - now).count();
+      timeout = timeout < 0 ? int(left) : std::min(timeout, int(left));
+    }
+    fds.assign({{listenFd_, POLLIN, 0}, {wakeFd_[0], POLLIN, 0}});
+    for (const Pending& p : pending) fds.push_back({p.fd, POLLIN, 0});
+    if (::poll(fds.data(), fds.size(), timeout) < 0) {
       if (errno == EINTR) continue;
-      return;
+      break;
     }
-    if (fds[1].revents || (fds[0].revents & (POLLERR | POLLNVAL))) return;
-    int c = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-    if (c < 0) continue;
-    ucred cred{};
-    socklen_t len = sizeof cred;
-    const char* reply = "denied";
-    if (::getsockopt(c, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == geteuid()) {
-      pollfd in{c, POLLIN, 0};
-      char buf[256];
-      ssize_t n = ::poll(&in, 1, ReplyTimeoutMs) == 1 ? ::recv(c, buf, sizeof buf, 0) : -1;
-      reply = n > 0 && handle(std::string(buf, static_cast<size_t>(n))) ? "ok" : "unknown";
+    if (fds[1].revents || (fds[0].revents & (POLLERR | POLLNVAL))) break;
+    // Answered clients leave from the back, so the indexes still match.
+    for (size_t i = pending.size(); i-- > 0;) {
+      if (!fds[i + 2].revents) continue;
+      answer(pending[i].fd, fds[i + 2].revents);
+      ::close(pending[i].fd);
+      pending.erase(pending.begin() + long(i));
     }
-    [[maybe_unused]] ssize_t sent = ::send(c, reply, std::strlen(reply), MSG_NOSIGNAL);
-    ::close(c);
+    if (!(fds[0].revents & POLLIN)) continue;
+    for (int c; (c = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK)) >= 0;) {
+      if (!peerIsUs(c)) {
+        reply(c, "denied");
+        ::close(c);
+        continue;
+      }
+      if (pending.size() == MaxPendingClients) {
+        ::close(pending.front().fd);
+        pending.erase(pending.begin());
+      }
+      pending.push_back({c, std::chrono::steady_clock::now() + std::chrono::milliseconds(ClientDeadlineMs)});
+    }
   }
+  for (const Pending& p : pending) ::close(p.fd);
+}
+
+void UnixInstanceChannel::answer(int client, short events) {
+  char buf[256];
+  ssize_t n = ::recv(client, buf, sizeof buf, MSG_DONTWAIT);
+  // A client that hung up stopped waiting: what it sent must not run unseen.
+  bool ok = n > 0 && !(events & POLLHUP) && handle(std::string(buf, static_cast<size_t>(n)));
+  reply(client, ok ? "ok" : "unknown");
 }
 
 bool UnixInstanceChannel::send(const std::string& command) { return sendControlCommand(folder_, command); }
 
 bool sendControlCommand(const std::string& folder, const std::string& command) {
   sockaddr_un addr;
-  if (!fillAddress(folder + "/control", addr)) return false;
+  if (folder.empty() || !makePrivateFolder(folder) || !fillAddress(folder + "/control", addr)) return false;
   int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
   if (fd < 0) return false;
+  // A full backlog makes connect wait; not for ever.
+  timeval connectWait{ClientDeadlineMs / 1000, (ClientDeadlineMs % 1000) * 1000};
+  ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &connectWait, sizeof connectWait);
   bool ok = false;
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 && peerIsUs(fd) &&
       ::send(fd, command.data(), command.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(command.size())) {
     pollfd in{fd, POLLIN, 0};
     char buf[16];
-    ssize_t n = ::poll(&in, 1, ReplyTimeoutMs) == 1 ? ::recv(fd, buf, sizeof buf, 0) : -1;
+    ssize_t n = ::poll(&in, 1, ReplyWaitMs) == 1 ? ::recv(fd, buf, sizeof buf, 0) : -1;
     ok = n == 2 && std::memcmp(buf, "ok", 2) == 0;
   }
   ::close(fd);

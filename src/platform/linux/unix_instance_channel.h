@@ -1,9 +1,10 @@
 // Single instance and remote commands over a Unix socket "control" in a
-// private folder ($XDG_RUNTIME_DIR/kiv, else /tmp/kiv-<uid>), held by a
-// lock file. Only peers of the same user are listened to (SO_PEERCRED).
+// private folder, held by a lock file. Both ends talk only to a peer of the
+// same user (SO_PEERCRED), and only in a folder that user alone may enter.
 #pragma once
 
 #include <atomic>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -11,13 +12,10 @@
 
 namespace kiv {
 
-// The private folder for this user's socket: made 0700 and refused when
-// another user owns it or others may enter it.
-std::string controlFolder();
-
 class UnixInstanceChannel : public InstanceChannel {
  public:
-  UnixInstanceChannel(MessageLoop& loop, std::string folder);
+  // An empty folder, or one that is not private, runs without a channel.
+  UnixInstanceChannel(Post post, std::string folder);
   ~UnixInstanceChannel() override;
   bool claim() override;
   bool send(const std::string& command) override;
@@ -25,9 +23,10 @@ class UnixInstanceChannel : public InstanceChannel {
 
  private:
   void serve();
+  void answer(int client, short events);
   bool handle(const std::string& command);
 
-  MessageLoop& loop_;
+  Post post_;
   std::string folder_;
   int lockFd_ = -1;
   int listenFd_ = -1;
@@ -36,10 +35,12 @@ class UnixInstanceChannel : public InstanceChannel {
 };
 
 // Delivers one command to the instance listening in folder; false when none
-// listens or it refused the command.
+// of this user listens there or it refused the command. It waits longer for
+// the answer than the instance gives a client to speak, so a command the
+// instance takes is never reported as lost.
 bool sendControlCommand(const std::string& folder, const std::string& command);
 
-// Maps a command line to the message it posts; false for unknown commands.
-bool commandMessage(const std::string& command, Message& out);
+// The event a command line posts; none for unknown commands.
+std::optional<Event> commandEvent(const std::string& command);
 
 }  // namespace kiv

@@ -1,5 +1,5 @@
-// Which song plays next: the play queue and the album moves. Songs are
-// picked here and started by playback.
+// The moves through the play queue that start a song: next, previous,
+// shuffle, the album moves and the resume of the last song.
 #pragma once
 
 #include <string>

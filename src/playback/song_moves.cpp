@@ -1,4 +1,4 @@
-#include "library/play_queue.h"
+#include "playback/song_moves.h"
 
 #include "app/app.h"
 

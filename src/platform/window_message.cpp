@@ -1,0 +1,30 @@
+#include "platform/window_message.h"
+
+namespace kiv {
+
+std::optional<Event> eventFromMessage(uint32_t id, uintptr_t wParam, intptr_t lParam) {
+  auto point = [&](PointerPhase phase) {
+    return PointerEvent{phase, static_cast<int16_t>(lParam & 0xFFFF), static_cast<int16_t>((lParam >> 16) & 0xFFFF)};
+  };
+  switch (id) {
+    case MsgCreate: return CreateEvent{};
+    case MsgDestroy:
+    case MsgClose: return CloseEvent{};
+    case MsgSetFocus: return FocusEvent{true, wParam == 1};
+    case MsgKillFocus: return FocusEvent{false};
+    case MsgSettingChange:
+      if (wParam != SettingChangeDisplay) return std::nullopt;
+      return DisplayChangeEvent{};
+    case MsgKeyDown: return KeyEvent{static_cast<Key>(wParam), true};
+    case MsgKeyUp: return KeyEvent{static_cast<Key>(wParam), false};
+    case MsgCommand: return CommandEvent{static_cast<Command>(wParam), lParam};
+    case MsgTimer: return TimerEvent{static_cast<uint32_t>(wParam)};
+    case MsgPointerMove: return point(PointerPhase::Move);
+    case MsgPointerDown: return point(PointerPhase::Down);
+    case MsgPointerUp: return point(PointerPhase::Up);
+    case MsgBringToFront: return RaiseEvent{};
+    default: return std::nullopt;  // erase-background and the rest: nothing to do
+  }
+}
+
+}  // namespace kiv

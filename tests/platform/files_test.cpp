@@ -1,0 +1,46 @@
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "support/temp_dir.h"
+
+using namespace kiv;
+using kiv::test::TempDir;
+
+namespace {
+unsigned modeOf(const std::string& path) {
+  struct stat st{};
+  return ::lstat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+}  // namespace
+
+TEST(Folders, OnlyARealFolderOfOursIsUsed) {
+  TempDir dir;
+  EXPECT_TRUE(makePrivateFolder(dir / "new/kiv"));
+  EXPECT_EQ(modeOf(dir / "new/kiv"), 0700u);
+
+  ASSERT_EQ(::mkdir((dir / "open").c_str(), 0755), 0);
+  ASSERT_EQ(::chmod((dir / "open").c_str(), 0755), 0);
+  EXPECT_TRUE(makeOwnFolder(dir / "open"));
+  EXPECT_FALSE(makePrivateFolder(dir / "open")) << "others may enter it";
+
+  ASSERT_EQ(::symlink((dir / "new/kiv").c_str(), (dir / "link").c_str()), 0);
+  for (const std::string& link : {dir / "link", dir / "link/"}) {
+    EXPECT_FALSE(makeOwnFolder(link)) << link;
+    EXPECT_FALSE(makePrivateFolder(link)) << link;
+  }
+  kiv::test::writeFile(dir / "file", "");
+  EXPECT_FALSE(makeOwnFolder(dir / "file"));
+}
+
+TEST(Folders, AFolderAnotherUserMadeFirstIsNotOurs) {
+  if (geteuid() != 0) GTEST_SKIP() << "a folder of another user needs root to make";
+  TempDir dir;
+  std::string theirs = dir / "theirs";
+  ASSERT_EQ(::mkdir(theirs.c_str(), 0700), 0);
+  ASSERT_EQ(::chown(theirs.c_str(), 65534, 65534), 0);
+  EXPECT_FALSE(makeOwnFolder(theirs));
+  EXPECT_FALSE(makePrivateFolder(theirs));
+}
