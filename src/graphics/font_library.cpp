@@ -62,24 +62,43 @@ bool FontFace::covers(uint32_t codepoint) const {
   return coverage != nullptr && FcCharSetHasChar(coverage, codepoint);
 }
 
-bool FontFace::setCellHeight(int cellHeight) {
-  if (sizedHeight == cellHeight) return true;
-  // 26.6 pixels per em that make ascent + descent exactly cellHeight pixels.
-  const auto ppem = static_cast<FT_F26Dot6>(
-      (static_cast<int64_t>(cellHeight) * 64 * ft->units_per_EM + cellUnits / 2) / cellUnits);
-  if (FT_Set_Char_Size(ft, 0, ppem, 72, 72) != 0) return false;
+bool FontFace::setEmSize(int32_t size) {
+  if (emSize == size) return true;
+  // Scales, not a nominal size: a nominal request near one of the face's
+  // bitmap strikes snaps the outlines to the strike's whole-pixel size too.
+  const FT_Fixed scale = FT_DivFix(size, ft->units_per_EM);
+  FT_Size_RequestRec request{FT_SIZE_REQUEST_TYPE_SCALES, scale, scale, 0, 0};
+  if (FT_Request_Size(ft, &request) != 0) return false;
   hb_ft_font_changed(hb);
-  sizedHeight = cellHeight;
+  emSize = size;
   return true;
 }
 
-const GlyphImage* FontLibrary::glyphImage(FontFace& face, uint32_t glyph, int cellHeight,
+CellFit fitCell(const FontFace& face, int cellHeight) {
+  const int64_t em = face.ft->units_per_EM;
+  const int64_t ascent = std::max(face.ascentUnits, 1);
+  const int64_t descent = std::max(face.cellUnits - face.ascentUnits, 0);
+  // Glyph edges are hinted to whole pixels from the baseline, so the
+  // baseline sits on a pixel boundary; each side rounds up to whole pixels.
+  CellFit best;
+  for (int baseline = 1; baseline <= cellHeight; ++baseline) {
+    int64_t size = baseline * 64 * em / ascent;
+    if (descent > 0) size = std::min<int64_t>(size, (cellHeight - baseline) * 64 * em / descent);
+    if (size > best.emSize) best = {static_cast<int32_t>(size), baseline};
+  }
+  // Too small to split: the exact size, all of it above the baseline.
+  if (best.emSize == 0)
+    best = {static_cast<int32_t>(cellHeight * 64 * em / face.cellUnits), cellHeight};
+  return best;
+}
+
+const GlyphImage* FontLibrary::glyphImage(FontFace& face, uint32_t glyph, int32_t emSize,
                                           bool embolden) {
-  const GlyphKey key{&face, glyph, cellHeight, embolden};
+  const GlyphKey key{&face, glyph, emSize, embolden};
   if (auto found = glyphs_.find(key); found != glyphs_.end()) return &found->second;
   // Labels change rarely; a bounded cache that starts over is enough.
   if (glyphs_.size() >= MaxCachedGlyphs) glyphs_.clear();
-  if (!face.setCellHeight(cellHeight)) return nullptr;
+  if (!face.setEmSize(emSize)) return nullptr;
   FT_Face ft = face.ft;
   // The Tahoma-metric faces carry no hinting program; the light auto-hinter
   // snaps their horizontals to the pixel grid without moving the advances.

@@ -30,12 +30,20 @@ struct FontFace {
   bool bold = false;    // the face is the family's bold
   int cellUnits = 0;    // ascent + descent in font units: the cell height
   int ascentUnits = 0;
-  int sizedHeight = 0;  // cell height in pixels the face is currently set to
+  int32_t emSize = 0;   // 26.6 pixels per em the face is currently set to
 
   bool covers(uint32_t codepoint) const;
-  // Sets the face so that its cell (ascent + descent) is cellHeight pixels.
-  bool setCellHeight(int cellHeight);
+  // Scales the outlines to exactly emSize (26.6 pixels per em).
+  bool setEmSize(int32_t emSize);
 };
+
+// A face fitted into a cell of whole pixels: the largest em size at which
+// its ascent fits above a whole-pixel baseline and its descent below it.
+struct CellFit {
+  int32_t emSize = 0;  // 26.6 pixels per em
+  int baseline = 0;    // pixels from the cell's top
+};
+CellFit fitCell(const FontFace& face, int cellHeight);
 
 // A glyph as drawn: its 8-bit coverage and where it sits from its origin.
 struct GlyphImage {
@@ -66,9 +74,9 @@ class FontLibrary {
   // Coverage scratch for the renderer; grows only. Use with lock() held.
   std::vector<uint8_t>& coverageScratch() { return coverage_; }
 
-  // The rasterised glyph of a face sized to cellHeight, kept for reuse; null
+  // The rasterised glyph of a face at emSize (26.6), kept for reuse; null
   // when FreeType cannot draw it. Use with lock() held.
-  const GlyphImage* glyphImage(FontFace& face, uint32_t glyph, int cellHeight, bool embolden);
+  const GlyphImage* glyphImage(FontFace& face, uint32_t glyph, int32_t emSize, bool embolden);
 
  private:
   FontFace* openFace(const std::string& file, int index);
@@ -80,7 +88,7 @@ class FontLibrary {
   std::map<std::pair<std::string, int>, std::unique_ptr<FontFace>> faces_;
   std::map<int, std::vector<FontFace*>> fallbackLists_;  // by fontconfig weight
   std::vector<uint8_t> coverage_;
-  using GlyphKey = std::tuple<const FontFace*, uint32_t, int, bool>;
+  using GlyphKey = std::tuple<const FontFace*, uint32_t, int32_t, bool>;
   std::map<GlyphKey, GlyphImage> glyphs_;
 };
 

@@ -36,8 +36,7 @@ void drawGlyph(std::vector<uint8_t>& coverage, int width, int clipHeight, const 
 }
 
 void rasterise(FontLibrary& fonts, std::vector<uint8_t>& coverage, const TextLayout& layout,
-               int width, int clipHeight, int lineHeight, int baseline, bool centred,
-               bool wantBold) {
+               int width, int clipHeight, int lineHeight, bool centred, bool wantBold) {
   for (size_t n = 0; n < layout.lines.size(); ++n) {
     const TextLine& line = layout.lines[n];
     const int lineTop = static_cast<int>(n) * lineHeight;
@@ -46,10 +45,10 @@ void rasterise(FontLibrary& fonts, std::vector<uint8_t>& coverage, const TextLay
     const int32_t offset = centred ? (width - lineWidth) / 2 : 0;
     for (const PlacedGlyph& g : line.glyphs) {
       const GlyphImage* image =
-          fonts.glyphImage(*g.face, g.glyph, lineHeight, needsEmbolden(*g.face, wantBold));
+          fonts.glyphImage(*g.face, g.glyph, layout.emSize, needsEmbolden(*g.face, wantBold));
       if (image == nullptr) continue;
       const int originX = offset + ((g.x + 32) >> 6);
-      const int originY = lineTop + baseline - ((g.y + 32) >> 6);
+      const int originY = lineTop + layout.baseline - ((g.y + 32) >> 6);
       drawGlyph(coverage, width, clipHeight, *image, originX + image->left, originY - image->top);
     }
   }
@@ -88,12 +87,8 @@ int renderText(Surface& surface, FontLibrary& fonts, int32_t fontHeight, int32_t
 
   std::vector<uint8_t>& coverage = fonts.coverageScratch();
   coverage.assign(static_cast<size_t>(w) * h, 0);
-  const FontFace& primary = *faces.front();
-  const int baseline = static_cast<int>(
-      (static_cast<int64_t>(fontHeight) * primary.ascentUnits + primary.cellUnits / 2) /
-      primary.cellUnits);
-  rasterise(fonts, coverage, layout, w, clipHeight, fontHeight, baseline,
-            (format & TextCentre) != 0, wantBold);
+  rasterise(fonts, coverage, layout, w, clipHeight, fontHeight, (format & TextCentre) != 0,
+            wantBold);
 
   const Rgb fg = fromColourRef(textColour), bg = fromColourRef(backColour);
   std::array<uint16_t, 256> shade{};

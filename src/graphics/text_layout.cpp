@@ -180,17 +180,22 @@ std::vector<Run> makeRuns(const std::u32string& text, const std::vector<int>& fa
   return runs;
 }
 
+// Whole-pixel advances, as the glyphs are drawn at whole-pixel origins: with
+// fractional ones the gaps between letters would vary along the line.
+int32_t glyphAdvance(const Paragraph& p, const Run& run, const hb_glyph_position_t& pos) {
+  if (pos.x_advance == 0) return 0;
+  return (pos.x_advance + p.boldExtra[run.face] + 32) & ~63;
+}
+
 // The advance of each character, for choosing where lines break.
 std::vector<int32_t> characterAdvances(Paragraph& p, Shaper& shaper) {
   std::vector<int32_t> advances(p.text.size(), 0);
   for (const Run& run : p.runs) {
     const unsigned count = shaper.shape(p.text, run.begin, run.end, *p.faces[run.face], run.level,
                                         run.script);
-    for (unsigned g = 0; g < count; ++g) {
-      int32_t advance = shaper.positions()[g].x_advance;
-      if (advance != 0) advance += p.boldExtra[run.face];
-      advances[std::min<size_t>(shaper.infos()[g].cluster, p.text.size() - 1)] += advance;
-    }
+    for (unsigned g = 0; g < count; ++g)
+      advances[std::min<size_t>(shaper.infos()[g].cluster, p.text.size() - 1)] +=
+          glyphAdvance(p, run, shaper.positions()[g]);
   }
   return advances;
 }
@@ -278,7 +283,7 @@ TextLine placeLine(Paragraph& p, Shaper& shaper, size_t begin, size_t end) {
     for (unsigned g = 0; g < count; ++g) {
       const hb_glyph_position_t& pos = shaper.positions()[g];
       line.glyphs.push_back({&face, shaper.infos()[g].codepoint, pen + pos.x_offset, pos.y_offset});
-      pen += pos.x_advance + (pos.x_advance != 0 ? p.boldExtra[run.face] : 0);
+      pen += glyphAdvance(p, run, pos);
     }
   }
   line.width = pen;
@@ -344,6 +349,9 @@ std::u32string decodeUtf8(std::string_view utf8) {
 TextLayout layoutText(const std::vector<FontFace*>& faces, int cellHeight, bool wantBold,
                       std::string_view utf8, LineBreaking breaking, int maxWidth) {
   TextLayout layout;
+  const CellFit fit = fitCell(*faces.front(), cellHeight);
+  layout.emSize = fit.emSize;
+  layout.baseline = fit.baseline;
   Shaper shaper;
   for (const std::u32string& text : splitParagraphs(decodeUtf8(utf8), breaking)) {
     if (text.empty()) {
@@ -359,7 +367,7 @@ TextLayout layoutText(const std::vector<FontFace*>& faces, int cellHeight, bool 
     p.boldExtra.assign(faces.size(), 0);
     for (const Run& run : p.runs) {
       FontFace& face = *faces[run.face];
-      face.setCellHeight(cellHeight);
+      face.setEmSize(fit.emSize);
       if (needsWiderAdvances(face, wantBold)) p.boldExtra[run.face] = emboldenStrength(face);
     }
 

@@ -30,11 +30,14 @@ struct TextLine {
 
 struct TextLayout {
   std::vector<TextLine> lines;  // at least one
+  int32_t emSize = 0;           // 26.6 pixels per em of every face used
+  int baseline = 0;             // pixels from each line's top
 };
 
 // faces: the fallback list, best first (FontLibrary::facesFor). maxWidth is
 // the wrapping width in pixels for LineBreaking::Words; 0 means unlimited.
-// Faces are sized to cellHeight; call with the library's lock held.
+// Every face is drawn at the em size that fits the first into cellHeight, so
+// fallback letters match the main face's. Call with the library's lock held.
 TextLayout layoutText(const std::vector<FontFace*>& faces, int cellHeight, bool wantBold,
                       std::string_view utf8, LineBreaking breaking, int maxWidth);
 

@@ -117,10 +117,66 @@ TEST(TextRender, WrappedLinesStayInsideTheBoxAndCentre) {
   EXPECT_LE(std::abs(first - (s.width - 1 - last)), 1);
 
   // Clipped to the box: a box one line high keeps the second line's rows blank.
-  const Surface clipped = render("Now Playing", TextWordBreak, 13, 700, 60, 13);
+  const Surface clipped = render("Now Playing", TextWordBreak, 13, 700, 45, 13);
   ASSERT_EQ(clipped.height, 26);
   for (int i = 13 * clipped.width; i < 26 * clipped.width; ++i)
     ASSERT_EQ(clipped.pixels[i], clipped.pixels[0]);
+}
+
+// Rows [first, last] that hold any glyph ink in columns [0, columns), or {-1, -1}.
+std::pair<int, int> inkRows(const Surface& s, int columns) {
+  int first = -1, last = -1;
+  for (int y = 0; y < s.height; ++y)
+    for (int x = 0; x < std::min(columns, s.width); ++x)
+      if (s.pixels[y * s.width + x] != s.pixels[0]) {
+        if (first < 0) first = y;
+        last = y;
+      }
+  return {first, last};
+}
+
+TEST(TextRender, EveryGlyphStaysInsideItsLineCell) {
+  // The list rows at both UI scales and the other label heights. A line's
+  // ink spilling into the next, empty line is ink a one-line label loses.
+  for (int height : {9, 13, 14, 15, 16, 18, 20, 26, 28, 30, 32, 42}) {
+    for (int weight : {400, 500, 700}) {
+      const Surface below = render("gypsy jpq \u00C7\n", TextLeft, height, weight);
+      ASSERT_EQ(below.height, 2 * height);
+      const int last = inkRows(below, below.width).second;
+      EXPECT_LT(last, height) << "descenders cut at " << height << " weight " << weight;
+      EXPECT_GE(last, height - 2) << "descenders far above the cell's bottom at " << height;
+      const Surface above = render("\nbdfl(\u00E9\u00FC) gypsy", TextLeft, height, weight);
+      EXPECT_GE(inkRows(above, above.width).first, height)
+          << "ascenders cut at " << height << " weight " << weight;
+    }
+  }
+}
+
+TEST(TextRender, FallbackFacesAreDrawnAtTheMainFacesSize) {
+  // "HHxx" alone is Tahoma; with a replacement character the whole word
+  // falls back. The letters' cap height and x-height must not change.
+  for (int height : {14, 15, 28, 30, 42}) {
+    for (int weight : {400, 500}) {
+      const Surface main = render("HHxx", TextSingleLine, height, weight);
+      const Surface fallback = render("HHxx\uFFFD", TextSingleLine, height, weight);
+      const Surface mainX = render("xx", TextSingleLine, height, weight);
+      const Surface fallbackX = render("xx\uFFFD", TextSingleLine, height, weight);
+      EXPECT_EQ(inkRows(main, main.width).first, inkRows(fallback, main.width / 2).first)
+          << "cap height at " << height << " weight " << weight;
+      EXPECT_EQ(inkRows(mainX, mainX.width).first, inkRows(fallbackX, mainX.width / 2).first)
+          << "x-height at " << height << " weight " << weight;
+    }
+  }
+  // Only the word that needs the fallback leaves the main face.
+  FontLibrary& fonts = sharedFonts();
+  std::lock_guard<std::mutex> hold(fonts.lock());
+  const TextLayout layout =
+      layoutText(fonts.facesFor(500), 14, false, "01 Caf\uFFFD \u0395\u03BB\u03BB\u03AC Song",
+                 LineBreaking::Never, 0);
+  const auto& glyphs = layout.lines[0].glyphs;
+  ASSERT_GE(glyphs.size(), 6u);
+  for (size_t i : {size_t{0}, size_t{1}, glyphs.size() - 4, glyphs.size() - 1})
+    EXPECT_EQ(glyphs[i].face->family, "Tahoma") << "glyph " << i;
 }
 
 TEST(TextRender, BackgroundIsTheFirstPixelInFiveFiveFiveForm) {
