@@ -67,8 +67,6 @@ void folderPicture(benchmark::State& state) {
   kiv::loadSkin(skin, request, display, fonts);
 
   kiv::Library lib;
-  lib.metrics.screenHeight = g.screenHeight;
-  lib.metrics.uiScale = scale;
   lib.BrowseFolder = benchFolder().root();
   kiv::Surface picture;
   for (auto _ : state) {

@@ -24,7 +24,10 @@
 #include "media/media_info_reader.h"
 #include "platform/platform.h"
 #include "playback/playback.h"
-#include "screens/layout.h"
+#include "screens/album_flow_screen.h"
+#include "screens/list_screens.h"
+#include "screens/now_playing.h"
+#include "screens/slide_transition.h"
 
 namespace kiv {
 
@@ -71,7 +74,12 @@ struct App {
   Skin skin;
   InterfaceWords words;
   AlbumPictureSizes pictureSizes;
-  Layout layout;
+  ListScreens lists;
+  NowPlayingScreen nowPlaying;
+  AlbumFlowScreen flowScreen;
+  TransitionScratch transition;
+  // Set by whatever changes what is shown; the frame timer then paints.
+  bool repaintNeeded = false;
   LibraryEnvironment libraryEnv;
   Library library;
   Playback playback;

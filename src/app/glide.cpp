@@ -33,7 +33,7 @@ void glideStep(App& app) {
   PointerState& p = app.pointer;
   if (p.pressed) return;
   ScrollList* list = activeList(app);
-  if (list && glideListStep(p, *list)) app.layout.repaintNeeded = true;
+  if (list && glideListStep(p, *list)) app.repaintNeeded = true;
 }
 
 }  // namespace kiv

@@ -49,8 +49,9 @@ std::string lookupWord(std::u16string_view text, std::u16string_view key, const 
 void loadInterfaceWords(App& app) {
   const std::u16string text =
       app.paths.configDir.empty() ? std::u16string() : readWordsFile(app.paths.configDir + "/lang.ini");
-  CaptionPictures& cap = app.layout.captions;
-  const int s = app.geometry.uiScale, button = 15 * s, small = 13 * s;
+  CaptionPictures& cap = app.lists.captions;
+  const int s = app.geometry.uiScale;
+  const int button = app.lists.metrics.labelFontHeight, small = app.lists.metrics.smallFontHeight;
   auto picture = [&](Surface& out, const std::string& word, int height, uint32_t colour, uint32_t back) {
     renderText(out, app.fonts, height, 700, colour, word, TextLeft, 0, 0, 0, back);
   };

@@ -40,7 +40,7 @@ static void fastSeek(App& app, Key key) {
   int64_t t = key == Key::Right ? std::min<int64_t>(p.PositionSeconds + step, p.DurationSeconds)
                              : std::max<int64_t>(p.PositionSeconds - step, 0);
   p.SeekTarget = static_cast<int32_t>(t);
-  const Layout& l = app.layout;
+  const NowPlayingScreen& l = app.nowPlaying;
   int64_t along = p.DurationSeconds ? t * l.seekBarLength / p.DurationSeconds : 0;
   k.seekThumbX = static_cast<int32_t>(l.seekX + along - (l.seekThumbWidth / 2) / app.geometry.uiScale);
   showTime(app, p.SeekTarget);
@@ -67,7 +67,7 @@ void onKeyDown(App& app, Key key) {
       break;
     case Key::Left:
     case Key::Right:
-      if (app.layout.viewMode == PlayerView && app.layout.infoVisible && !app.layout.trackListShown)
+      if (app.lists.viewMode == ViewMode::PlayerView && app.nowPlaying.infoVisible && !app.nowPlaying.trackListShown)
         fastSeek(app, key);
       break;
     default:
@@ -98,7 +98,7 @@ void onKeyUp(App& app, Key key) {
   }
   if (backlightIsOn(app)) app.keys.backlightKeyToggle = 0;
   if (app.keys.keyGuard) return;
-  if (app.layout.viewMode != PlayerView && app.layout.viewMode != AlbumFlowView) return;
+  if (app.lists.viewMode != ViewMode::PlayerView && app.lists.viewMode != ViewMode::AlbumFlowView) return;
   if (app.keys.seekRepeatCount > 0) {
     if (app.keys.seeking) {
       app.keys.seeking = 0;

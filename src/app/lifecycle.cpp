@@ -17,6 +17,7 @@
 #include "platform/system_info.h"
 #include "playback/player_host.h"
 #include "playback/remote_control.h"
+#include "screens/layout.h"
 #include "screens/song_list.h"
 
 namespace kiv {
@@ -107,17 +108,17 @@ void showMainWindow(App& app) {
   if (app.lifecycle.firstShowPending) {
     if (app.settings.SaveLastMusic == 1 && !app.settings.LastMusic.empty()) {
       app.loop().setTimer(TimerResumeLastSong, 0);
-      app.layout.viewMode = PlayerView;
+      app.lists.viewMode = ViewMode::PlayerView;
     }
     window.enable();
     window.show();
     window.bringToForeground();
     app.lifecycle.firstShowPending = 0;
   }
-  if (app.layout.viewMode == PlayerView || app.layout.viewMode == AlbumFlowView) clearScreen(app);
+  if (app.lists.viewMode == ViewMode::PlayerView || app.lists.viewMode == ViewMode::AlbumFlowView) clearScreen(app);
   composeCurrentView(app);
   fadeInDisplay(app, 3 * app.geometry.uiScale);
-  app.layout.repaintNeeded = true;
+  app.repaintNeeded = true;
   SetAllTimer(app);
 }
 

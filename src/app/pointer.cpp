@@ -5,7 +5,7 @@
 
 #include "app/app.h"
 #include "device/power.h"
-#include "library/scroll_limits.h"
+#include "screens/scroll_limits.h"
 #include "screens/list_touch.h"
 
 namespace kiv {
@@ -18,8 +18,6 @@ constexpr double SlowSpeed = 60.0;
 constexpr uint32_t ListRestLimitMs = 150;
 // A finger that drifts this far from the press lets go of the pressed row.
 constexpr int RowDriftLimit = 10;
-
-bool isListView(int view) { return view == FolderView || view == SongListView; }
 
 bool slowOnY(const PointerState& p, uint32_t limitMs) {
   return (p.speedY < SlowSpeed && p.previousSpeedY < SlowSpeed) || p.moveInterval > limitMs;
@@ -50,9 +48,9 @@ void applyScrollLimits(ScrollList& list, const ScrollLimits& limits) {
 }
 
 ScrollList* activeList(App& app) {
-  switch (app.layout.viewMode) {
-    case FolderView: return &app.pointer.folderList;
-    case SongListView: return &app.pointer.songList;
+  switch (app.lists.viewMode) {
+    case ViewMode::FolderView: return &app.pointer.folderList;
+    case ViewMode::SongListView: return &app.pointer.songList;
     default: return nullptr;  // the player's and the album flow's panels come with them
   }
 }
@@ -115,7 +113,7 @@ void onPointerPress(App& app, int x, int y) {
   p.pointerX = x;
   p.pointerY = y;
   handlePress(app, x, y);
-  app.layout.repaintNeeded = true;
+  app.repaintNeeded = true;
 }
 
 void onPointerMove(App& app, int x, int y) {
@@ -151,13 +149,13 @@ void onPointerMove(App& app, int x, int y) {
   if (ScrollList* list = activeList(app)) scrollList(p, *list, dY);
   p.lastY = y;
   p.lastX = x;
-  if (isListView(app.layout.viewMode)) {
+  if (isListView(app.lists.viewMode)) {
     if (std::abs(p.pressX - x) < RowDriftLimit && std::abs(p.pressY - y) < RowDriftLimit)
       followPressedRow(app, x, y);
     else
       releasePressedRow(app);
   }
-  app.layout.repaintNeeded = true;
+  app.repaintNeeded = true;
 }
 
 void onPointerRelease(App& app, int x, int y) {
@@ -174,7 +172,7 @@ void onPointerRelease(App& app, int x, int y) {
   p.pressed = 0;
   p.volumeDragging = 0;
   endListPress(app);
-  app.layout.repaintNeeded = true;
+  app.repaintNeeded = true;
 }
 
 void onPointer(App& app, const PointerEvent& e) {

@@ -32,7 +32,7 @@ std::string stateReport(App& app) {
   }
   timers += ']';
   JsonLine o;
-  o.field("viewMode", app.layout.viewMode)
+  o.field("viewMode", static_cast<int>(app.lists.viewMode))
       .raw("timers", timers)
       .field("Paused", app.playback.Paused)
       .field("MusicVolume", app.settings.MusicVolume)
@@ -53,14 +53,14 @@ std::string stateReport(App& app) {
       .field("pressed", app.pointer.pressed)
       .raw("dragY", std::to_string(app.pointer.dragY))
       .field("dragTimeY", app.pointer.dragTimeY)
-      .field("confirmMode", app.layout.confirmMode)
-      .field("folderMark", markedRow(app.layout.folderMark))
-      .field("songMark", markedRow(app.layout.songMark))
-      .field("topBarAlpha", app.layout.topBarAlpha)
-      .field("bottomBarAlpha", app.layout.bottomBarAlpha)
-      .field("scrollIndicatorAlpha", app.layout.scrollIndicatorAlpha)
-      .raw("creditOffset", std::to_string(app.layout.creditOffset))
-      .field("ringFirstRow", app.layout.ring.firstRow);
+      .field("confirmMode", static_cast<int>(app.lists.confirmMode))
+      .field("folderMark", markedRow(app.lists.folderMark))
+      .field("songMark", markedRow(app.lists.songMark))
+      .field("topBarAlpha", app.lists.topBarAlpha)
+      .field("bottomBarAlpha", app.lists.bottomBarAlpha)
+      .field("scrollIndicatorAlpha", app.lists.scrollIndicatorAlpha)
+      .raw("creditOffset", std::to_string(app.lists.creditOffset))
+      .field("ringFirstRow", app.lists.ring.firstRow);
   return o.str();
 }
 

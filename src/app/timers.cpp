@@ -46,7 +46,7 @@ void onTimer(App& app, uint32_t id) {
       break;
     case TimerPosition:
       app.playback.PositionSeconds = getPosition(app);
-      if (!app.display.suspended && app.layout.infoVisible && !app.keys.seeking)
+      if (!app.display.suspended && app.nowPlaying.infoVisible && !app.keys.seeking)
         showTime(app, app.playback.PositionSeconds);
       break;
     case TimerKeepAwake:

@@ -8,9 +8,6 @@
 namespace kiv {
 namespace {
 
-constexpr int kFolderRowHeight = 28;
-// Taps this close to the right edge (touch units) hit the subfolder marker.
-constexpr int kMarkerColumnWidth = 40;
 constexpr int kProgressEveryEntries = 64;
 
 }  // namespace
@@ -51,16 +48,6 @@ void loadFolderList(Library& lib) {
   sortPathList(lib.FolderList);
   lib.FolderList.insert(lib.FolderList.begin(), lib.BrowseFolder);
   ++lib.FolderListRows;
-
-  lib.folderLimits =
-      scrollLimits(lib.FolderListRows, kFolderRowHeight * lib.metrics.uiScale, 0, lib.metrics);
-  if (const auto& log = lib.hooks.log) {
-    log("mY=" + std::to_string(lib.folderLimits.lowest) +
-        " bY=" + std::to_string(lib.metrics.buttonTop));
-    log("nF=" + std::to_string(lib.FolderListRows) +
-        " mc=" + std::to_string(lib.folderLimits.lowest));
-    log("loaded folder");
-  }
 }
 
 std::string folderRowPath(const Library& lib, int row) {
@@ -93,15 +80,14 @@ void backToFolders(Library& lib) {
   loadFolderList(lib);
 }
 
-bool tapFolderRow(Library& lib, int row, int touchX, int touchWidth) {
+bool tapFolderRow(Library& lib, int row, bool onMarker) {
   if (row == 0) {
     lib.SavedBrowseFolder = lib.BrowseFolder;
     chooseRoot(lib);
     return true;
   }
   if (row < 0 || row >= lib.FolderListRows) return false;
-  bool staysInBrowser = enterFolder(lib, row) && touchX > touchWidth - kMarkerColumnWidth;
-  if (staysInBrowser) return false;
+  if (enterFolder(lib, row) && onMarker) return false;
   chooseRoot(lib);
   return true;
 }

@@ -16,8 +16,7 @@ void initFolders(Library& lib);
 
 bool hasSubfolders(Library& lib, const std::string& path);
 
-// Rebuilds FolderList and FolderListRows for BrowseFolder and sets the
-// browse list's scroll limits.
+// Rebuilds FolderList and FolderListRows for BrowseFolder.
 void loadFolderList(Library& lib);
 
 // The full path a browse row stands for: BrowseFolder for row 0.
@@ -38,10 +37,10 @@ void chooseRoot(Library& lib);
 // The screens switch the view and reset the scroll position.
 void backToFolders(Library& lib);
 
-// A tap on browse row `row` at touch x `touchX`: row 0 chooses the browsed
-// folder; another row enters its folder and chooses it as the root unless
-// the tap was in the marker column at the right edge and the folder has
-// subfolders. Returns true when a root was chosen (show the song list).
-bool tapFolderRow(Library& lib, int row, int touchX, int touchWidth);
+// A tap on browse row `row`: row 0 chooses the browsed folder; another row
+// enters its folder and chooses it as the root unless the tap was on the
+// row's subfolder marker and the folder has subfolders. Returns true when a
+// root was chosen (show the song list).
+bool tapFolderRow(Library& lib, int row, bool onMarker);
 
 }  // namespace kiv

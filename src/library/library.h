@@ -7,7 +7,6 @@
 #include <string>
 
 #include "library/path_list.h"
-#include "library/scroll_limits.h"
 
 namespace kiv {
 
@@ -42,9 +41,6 @@ struct Library {
   int RootSongCount = 0;     // == RootSongList.size()
 
   std::string songListTitle;  // "RootFolder (RootSongCount)"
-  ListMetrics metrics;        // set by the screens before the first build
-  ScrollLimits folderLimits;  // of the browse list
-  ScrollLimits songLimits;    // of the song list
 
   LibraryHooks hooks;
 };

@@ -14,8 +14,6 @@
 namespace kiv {
 namespace {
 
-constexpr int kSongRowHeight = 28;
-
 // Subfolders in the order the walk takes them: the sort order, and bytes
 // where it calls two names equal, so the same tree is always walked alike.
 bool walkOrder(const std::string& a, const std::string& b) {
@@ -140,16 +138,7 @@ int collectSongs(Library& lib, const std::string& root) {
 void buildRootSongList(Library& lib) {
   lib.RootSongList.clear();
   lib.RootSongCount = collectSongs(lib, lib.RootFolder);
-  lib.songLimits =
-      scrollLimits(lib.RootSongCount, kSongRowHeight * lib.metrics.uiScale, 0, lib.metrics);
   lib.songListTitle = lib.RootFolder + " (" + std::to_string(lib.RootSongCount) + ")";
-  if (const auto& log = lib.hooks.log) {
-    log("mY=" + std::to_string(lib.songLimits.lowest) +
-        " bY=" + std::to_string(lib.metrics.buttonTop));
-    log("nBM=" + std::to_string(lib.RootSongCount) +
-        " mc=" + std::to_string(lib.songLimits.lowest));
-    log("reset LastClipY");
-  }
 }
 
 void fillSongListItems(Library& lib) { lib.SongListItems = lib.RootSongList; }

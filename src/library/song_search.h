@@ -16,8 +16,8 @@ int listMusicFiles(const std::string& folder, PathList& target);
 // MusicFolderCount and returns the number of songs appended.
 int collectSongs(Library& lib, const std::string& root);
 
-// Searches RootFolder afresh and sets RootSongCount, the song list's title
-// and scroll limits. The screens reset their scroll position after it.
+// Searches RootFolder afresh and sets RootSongCount and the song list's
+// title. The screens set the list's limits and position after it.
 void buildRootSongList(Library& lib);
 
 void fillSongListItems(Library& lib);

@@ -6,19 +6,15 @@
 #include "graphics/draw.h"
 #include "graphics/text.h"
 #include "library/folder_browser.h"
+#include "screens/list_geometry.h"
+#include "screens/scroll_limits.h"
 
 namespace kiv {
 
 namespace {
 
-constexpr int FolderRowHeight = 28;
-constexpr int RowsTop = 25;  // row 0's top below the middle of the picture's first screen
-constexpr int TextX = 8;
-constexpr int MarkerRight = 8;
-constexpr uint32_t TextColour = 0x000A0A0A;
-constexpr uint32_t White = 0x00FFFFFF;
-constexpr int HeaderHeight = 15, HeaderWeight = 700, HeaderExtraWidth = -16;
-constexpr int RowHeight = 14, RowWeight = 500;
+using G = ListGeometry;
+constexpr int HeaderExtraWidth = -16;
 
 }  // namespace
 
@@ -26,7 +22,7 @@ void buildFolderPicture(Surface& picture, Library& lib, const Geometry& g, const
                         const Skin& skin,
                         FontLibrary& fonts) {
   const int s = g.uiScale;
-  const int r = FolderRowHeight * s;
+  const int r = G::RowHeight * s;
   const int rows = static_cast<int>(lib.FolderList.size());
   if (!sizeSurface(picture, g.screenWidth, g.screenHeight + r * (rows + 2))) return;
   picture.alphaSize = 0;
@@ -40,24 +36,25 @@ void buildFolderPicture(Surface& picture, Library& lib, const Geometry& g, const
   const Surface& marker = skin.subfolderMarker;
   Surface label;
   for (int i = 0; i < rows; ++i) {
-    int top = s * (g.touchHeight / 2 + RowsTop) + i * r;
-    int textHeight = (i == 0 ? HeaderHeight : RowHeight) * s;
-    int ok = i == 0 ? renderText(label, fonts, textHeight, HeaderWeight, TextColour, lib.BrowseFolder,
-                                 TextWordBreak, g.screenWidth, g.screenHeight, HeaderExtraWidth, White)
-                    : renderText(label, fonts, textHeight, RowWeight, TextColour, "   " + lib.FolderList[i],
-                                 TextLeft, 0, 0, 0, White);
+    int top = s * (g.touchHeight / 2 + G::FolderRowsTop) + i * r;
+    int textHeight = (i == 0 ? G::LabelTextHeight : G::RowTextHeight) * s;
+    int ok = i == 0 ? renderText(label, fonts, textHeight, G::HeadingWeight, G::TextColour, lib.BrowseFolder,
+                                 TextWordBreak, g.screenWidth, g.screenHeight, HeaderExtraWidth, G::White)
+                    : renderText(label, fonts, textHeight, G::RowTextWeight, G::TextColour,
+                                 "   " + lib.FolderList[i], TextLeft, 0, 0, 0, G::White);
     if (ok)
-      blitOnto(picture, &display, label, TextX * s, top + (r / 2 - textHeight) / 2, 0, 0, 0, 0, BlitKeyed,
-               AlphaOpaque);
+      blitOnto(picture, &display, label, G::FolderTextX * s, top + (r / 2 - textHeight) / 2, 0, 0, 0, 0,
+               BlitKeyed, AlphaOpaque);
     if (i > 0 && marker.hasPixels() && hasSubfolders(lib, folderRowPath(lib, i)))
-      blitOnto(picture, &display, marker, s * (g.touchWidth - MarkerRight) - marker.width,
+      blitOnto(picture, &display, marker, s * (g.touchWidth - G::MarkerRight) - marker.width,
                top + (r / 2 - marker.height) / 2, 0, 0, 0, 0, BlitKeyed, AlphaOpaque);
   }
 }
 
 void folderListRebuilt(App& app) {
-  applyScrollLimits(app.pointer.folderList, app.library.folderLimits);
-  buildFolderPicture(app.layout.folderPicture, app.library, app.geometry, app.display, app.skin,
+  setListLimits(app, app.lists.folderLimits, app.pointer.folderList, app.library.FolderListRows, "nF");
+  app.debug("loaded folder");
+  buildFolderPicture(app.lists.folderPicture, app.library, app.geometry, app.display, app.skin,
                      app.fonts);
 }
 

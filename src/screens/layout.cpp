@@ -6,6 +6,7 @@
 #include "app/glide.h"
 #include "graphics/draw.h"
 #include "screens/chrome.h"
+#include "screens/list_geometry.h"
 #include "screens/screen_pen.h"
 #include "screens/search_band.h"
 
@@ -13,43 +14,41 @@ namespace kiv {
 
 namespace {
 
-constexpr int LabelFontHeight = 15, SmallFontHeight = 13;
-constexpr int RowHeight = 28;
-constexpr int BarAreaHeight = 50, ButtonsFromBottom = 44, CreditFromBottom = 13;
+constexpr int ButtonsFromBottom = 44, CreditFromBottom = 13;
 constexpr int ButtonMargin = 10, ConfirmButtonMargin = 30;
 constexpr int BatteryFrameFromRight = 22, BatteryFillFromRight = 19;
 constexpr int IndicatorFromRight = 6;
-constexpr int MarkLevel = 15;
 
 PlacedLabel placeOnButton(const Surface& label, int buttonX, int buttonTop, int bw, int bh, int s) {
   return {s * buttonX + (bw * s - label.width) / 2, s * buttonTop + (bh * s - label.height) / 2};
 }
 
 void paintMark(App& app, const RowMark& mark) {
-  if (mark.active) fillPixelRect(app, app.skin.blackBrush, mark.x1, mark.y1, mark.x2, mark.y2, MarkLevel);
+  if (mark.active)
+    fillPixelRect(app, app.skin.blackBrush, mark.x1, mark.y1, mark.x2, mark.y2, ListGeometry::MarkLevel);
 }
 
 }  // namespace
 
 void computeStartupMetrics(App& app) {
   const Geometry& g = app.geometry;
-  LayoutMetrics& m = app.layout.metrics;
+  LayoutMetrics& m = app.lists.metrics;
   const int s = g.uiScale;
-  m.labelFontHeight = LabelFontHeight * s;
-  m.smallFontHeight = SmallFontHeight * s;
-  m.listRowHeight = RowHeight * s;
-  m.trackRowHeight = RowHeight * s;
+  m.labelFontHeight = ListGeometry::LabelTextHeight * s;
+  m.smallFontHeight = ListGeometry::SmallTextHeight * s;
+  m.listRowHeight = ListGeometry::RowHeight * s;
+  m.trackRowHeight = ListGeometry::RowHeight * s;
   m.ringRows = std::max(g.screenWidth, g.screenHeight) / m.listRowHeight - 2;
   app.debug("ALmaximum %d", m.ringRows);
 }
 
 void computeLayout(App& app) {
   const Geometry& g = app.geometry;
-  LayoutPositions& p = app.layout.pos;
-  CaptionPictures& cap = app.layout.captions;
+  LayoutPositions& p = app.lists.pos;
+  CaptionPictures& cap = app.lists.captions;
   const int wt = g.touchWidth, ht = g.touchHeight, s = g.uiScale;
   const int bw = app.skin.buttonFrameWidth, bh = app.skin.buttonHeight;
-  p.barTop = ht - BarAreaHeight;
+  p.barTop = ht - ListGeometry::BarAreaHeight;
   p.buttonTop = ht - ButtonsFromBottom;
   p.backButtonX = ButtonMargin;
   p.middleButtonX = (wt - bw) / 2;
@@ -65,26 +64,20 @@ void computeLayout(App& app) {
   cap.cancelAt = placeOnButton(cap.cancel, p.cancelButtonX, p.buttonTop, bw, bh, s);
   cap.nowPlayingAt = placeOnButton(cap.nowPlaying, p.middleButtonX, p.buttonTop, bw, bh, s);
   cap.quitAt = placeOnButton(cap.quit, p.rightButtonX, p.buttonTop, bw, bh, s);
-
-  ListMetrics& lm = app.library.metrics;
-  lm.screenHeight = g.screenHeight;
-  lm.touchHeight = ht;
-  lm.uiScale = s;
-  lm.buttonTop = p.buttonTop;
   attachSearchBand(app);
 }
 
 void composeCurrentView(App& app) {
-  Layout& lay = app.layout;
+  ListScreens& lists = app.lists;
   forgetSearchBand(app);
-  if (lay.viewMode == PlayerView || lay.viewMode == AlbumFlowView) {
+  if (lists.viewMode == ViewMode::PlayerView || lists.viewMode == ViewMode::AlbumFlowView) {
     clearBackBuffer(app.display, 0);
     paintTopBar(app, 0);
     return;
   }
   clearBackBuffer(app.display, 255);
   paintListFrame(app);
-  paintMark(app, lay.viewMode == SongListView ? lay.songMark : lay.folderMark);
+  paintMark(app, lists.viewMode == ViewMode::SongListView ? lists.songMark : lists.folderMark);
 }
 
 void paintCurrentView(App& app) {
@@ -94,8 +87,8 @@ void paintCurrentView(App& app) {
 }
 
 void frameTick(App& app) {
-  if (app.layout.repaintNeeded) {
-    app.layout.repaintNeeded = false;
+  if (app.repaintNeeded) {
+    app.repaintNeeded = false;
     paintCurrentView(app);
   }
   glideStep(app);

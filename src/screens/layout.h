@@ -1,127 +1,13 @@
-// Which screen shows, where everything on it sits, and the state of the
-// chrome shared by the list views (bars, scroll indicator, credit line).
+// Where everything on the screens sits, and the frame of the current view.
 #pragma once
-
-#include <array>
-#include <cstdint>
-
-#include "graphics/display.h"
-#include "graphics/surface.h"
-#include "screens/song_ring.h"
 
 namespace kiv {
 
 struct App;
 
-enum ViewMode : int { FolderView = 0, SongListView = 1, PlayerView = 2, AlbumFlowView = 3 };
-
-// Fixed once the display is open; all in drawing pixels.
-struct LayoutMetrics {
-  int labelFontHeight = 15;
-  int smallFontHeight = 13;
-  int listRowHeight = 28;
-  int trackRowHeight = 28;
-  int ringRows = 9;  // song labels held at once
-};
-
-// Recomputed at start and after a rotation. Positions are in touch units
-// unless named for pixels.
-struct LayoutPositions {
-  int barTop = 0, buttonTop = 0;
-  int backButtonX = 10, middleButtonX = 0, rightButtonX = 0;
-  int okButtonX = 30, cancelButtonX = 0;
-  int clockCentreX = 0;
-  int firstIconX = 0;  // battery frame
-  int batteryX = 0;    // battery fill; right end of the icon row
-  int creditY = 0;
-  int scrollIndicatorX = 0;  // pixels
-};
-
-// A label picture and where its top-left corner goes, in pixels.
-struct PlacedLabel {
-  int x = 0, y = 0;
-};
-
-// The bottom-bar captions. The interface words fill the pictures; empty
-// pictures simply draw nothing.
-struct CaptionPictures {
-  Surface ok, cancel, nowPlaying, quit;
-  Surface quitLight;  // the confirmation question's word, white on black
-  Surface helpMark;   // " ?"
-  Surface ellipsis;   // "..."
-  PlacedLabel okAt, cancelAt, nowPlayingAt, quitAt;
-};
-
-// What the status bar shows. The device readers feed these; until they do,
-// the starting values stand.
-struct StatusBarState {
-  Surface operatorLabel;
-  Surface clockLabel;
-  int operatorIndent = 1;  // 21 with an operator name, 1 with a no-service word
-  int signalBars = 0;      // 0..5
-  int batteryPercent = 255;  // above 100: unknown, no fill
-  int acStatus = 0;          // 1: on mains and charging (the fill pulses)
-  int chargePulse = 28;      // the fill's level
-  Brush batteryBrush = makeBrush(rgb565(230, 230, 230));
-  // Icons 1..7 of "system.png" in slot order; at most five are shown.
-  std::array<int, 5> icons{};
-  int iconCount = 0;
-};
-
-// A highlighted row: pixels, half-open.
-struct RowMark {
-  bool active = false;
-  bool chosen = false;  // a tapped song: stays marked after the release
-  int row = -1;
-  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-};
-
-struct Layout {
-  int viewMode = SongListView;
-  bool repaintNeeded = false;
-  // The now-playing screen's time panel and track-list side.
-  bool infoVisible = false;
-  bool trackListShown = false;
-  // The progress bar: its x, its length and its thumb's width.
-  int seekX = 0, seekBarLength = 0, seekThumbWidth = 0;
-
-  LayoutMetrics metrics;
-  LayoutPositions pos;
-  CaptionPictures captions;
-  StatusBarState status;
-
-  uint8_t topBarVisible = 1;
-  int topBarAlpha = 0;  // 0..32
-  uint8_t bottomBarVisible = 1;
-  int bottomBarAlpha = 0;  // 0..32
-  int confirmMode = 0;     // 3 while the quit question replaces the bar
-  uint8_t backPressed = 0, middlePressed = 0, rightPressed = 0;
-  uint8_t okPressed = 0, cancelPressed = 0;
-  uint8_t middleButtonShown = 0;  // set once a song has been started
-  int scrollIndicatorAlpha = 0;   // 0..12
-  double creditOffset = 30.0;     // never reset
-  RowMark folderMark, songMark;
-  uint32_t pressTick = 0;  // when the finger last came down
-
-  // The folder browser as one picture, built per folder.
-  Surface folderPicture;
-  // The song list: its rows, its title and the band behind the title.
-  SongRing ring;
-  Surface songTitle;
-  Surface songHeader;
-  int lastSongListPos = 0;  // the song list's offset as last painted
-  // Scratch for transitions: the screen before, the part of a list in view.
-  Surface snapshot, visiblePart;
-  // The search band's text, and the screen under it while a search runs.
-  Surface bandLabel, bandBackground;
-  bool bandSaved = false;
-  int slideGap = 2;   // pixels between two sliding pictures
-};
-
 // The text heights, row heights and ring size, after the geometry is known.
 void computeStartupMetrics(App& app);
-// Every chrome position from the touch size and the skin; also gives the
-// library the numbers its scroll limits need.
+// Every chrome position from the touch size and the skin.
 void computeLayout(App& app);
 
 // Paints one frame of the current view and presents it.

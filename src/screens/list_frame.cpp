@@ -13,27 +13,27 @@ namespace {
 constexpr double CreditDrift = 0.5;
 
 void paintCreditLine(App& app) {
-  Layout& lay = app.layout;
+  ListScreens& lists = app.lists;
   const int s = app.geometry.uiScale;
-  int x = lay.creditOffset > 0 ? 0 : static_cast<int>(lay.creditOffset);
-  blitPicture(app, app.skin.creditLine, x * s, lay.pos.creditY * s, BlitKeyed, lay.bottomBarAlpha);
-  if (lay.creditOffset > -(app.geometry.touchWidth / 2)) {
-    lay.creditOffset -= CreditDrift;
-    lay.repaintNeeded = true;
+  int x = lists.creditOffset > 0 ? 0 : static_cast<int>(lists.creditOffset);
+  blitPicture(app, app.skin.creditLine, x * s, lists.pos.creditY * s, BlitKeyed, lists.bottomBarAlpha);
+  if (lists.creditOffset > -(app.geometry.touchWidth / 2)) {
+    lists.creditOffset -= CreditDrift;
+    app.repaintNeeded = true;
   }
 }
 
 }  // namespace
 
 void paintListFrame(App& app) {
-  Layout& lay = app.layout;
+  ListScreens& lists = app.lists;
   const Geometry& g = app.geometry;
   const int s = g.uiScale;
-  if (lay.viewMode == SongListView) {
+  if (lists.viewMode == ViewMode::SongListView) {
     paintSongList(app, app.pointer.songList.offset * s);
   } else {
     int y = (app.pointer.folderList.offset - g.touchHeight / 2) * s;
-    blit(lay.folderPicture, app.display, 0, y, 0, 0, 0, 0, BlitCopy, AlphaOpaque);
+    blit(lists.folderPicture, app.display, 0, y, 0, 0, 0, 0, BlitCopy, AlphaOpaque);
   }
   paintScrollIndicator(app);
   paintTopBar(app, 0);

@@ -13,24 +13,24 @@ constexpr int IndicatorTop = 12;  // the indicator's strongest level
 }  // namespace
 
 void paintScrollIndicator(App& app) {
-  Layout& lay = app.layout;
+  ListScreens& lists = app.lists;
   const Geometry& g = app.geometry;
   const ScrollList* list = activeList(app);
   if (!list) return;
   const ScrollLimits& limits =
-      lay.viewMode == FolderView ? app.library.folderLimits : app.library.songLimits;
-  if (lay.scrollIndicatorAlpha > 0 && list->minOffset != 0) {
+      lists.viewMode == ViewMode::FolderView ? lists.folderLimits : lists.songLimits;
+  if (lists.scrollIndicatorAlpha > 0 && list->minOffset != 0) {
     int length = limits.thumbLength;
     int centre = static_cast<int>(static_cast<long long>(g.screenHeight) * list->offset / list->minOffset);
     int top = centre - length / 2;
-    fillPixelRect(app, app.skin.blackBrush, lay.pos.scrollIndicatorX, top, g.screenWidth, top + length,
-                  lay.scrollIndicatorAlpha);
+    fillPixelRect(app, app.skin.blackBrush, lists.pos.scrollIndicatorX, top, g.screenWidth, top + length,
+                  lists.scrollIndicatorAlpha);
   }
   const PointerState& p = app.pointer;
-  int before = lay.scrollIndicatorAlpha;
-  if (!p.pressed && p.dragY == 0) lay.scrollIndicatorAlpha = std::max(before - 1, 0);
-  else lay.scrollIndicatorAlpha = std::min(before + 1, IndicatorTop);
-  if (lay.scrollIndicatorAlpha != before) lay.repaintNeeded = true;
+  int before = lists.scrollIndicatorAlpha;
+  if (!p.pressed && p.dragY == 0) lists.scrollIndicatorAlpha = std::max(before - 1, 0);
+  else lists.scrollIndicatorAlpha = std::min(before + 1, IndicatorTop);
+  if (lists.scrollIndicatorAlpha != before) app.repaintNeeded = true;
 }
 
 }  // namespace kiv

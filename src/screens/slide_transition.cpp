@@ -6,14 +6,13 @@
 #include "app/timers.h"
 #include "graphics/draw.h"
 #include "screens/chrome.h"
+#include "screens/list_geometry.h"
 #include "screens/screen_pen.h"
 #include "screens/search_band.h"
 
 namespace kiv {
 
 namespace {
-
-constexpr int MarkLevel = 15;
 
 int centred(int screenWidth, const Surface& picture) {
   return picture.width == 0 ? 0 : (screenWidth - picture.width) / 2;
@@ -29,10 +28,10 @@ void slideTransition(App& app, const Surface& left, const Surface& right, int le
   const int ws = app.geometry.screenWidth;
   const int frames = fast ? 4 : 8;
   const int step = ws / frames;
-  const int gap = app.layout.slideGap;
+  const int gap = app.transition.slideGap;
   if (leftX == 0) leftX = centred(ws, left) + (direction == SlideRight ? -gap - ws : 0);
   if (rightX == 0) rightX = centred(ws, right) + (direction == SlideLeft ? ws + gap : 0);
-  RowMark& mark = app.layout.songMark;
+  RowMark& mark = app.lists.songMark;
 
   auto chrome = [&] {
     int barX = barDriver == BarFollowsLeft ? leftX : barDriver == BarFollowsRight ? rightX : 0;
@@ -55,7 +54,7 @@ void slideTransition(App& app, const Surface& left, const Surface& right, int le
       if (carryMark && mark.active) {
         mark.x1 -= step;
         mark.x2 -= step;
-        fillPixelRect(app, app.skin.blackBrush, mark.x1, mark.y1, mark.x2, mark.y2, MarkLevel);
+        fillPixelRect(app, app.skin.blackBrush, mark.x1, mark.y1, mark.x2, mark.y2, ListGeometry::MarkLevel);
       }
     } else {
       const int rest = centred(ws, right);
@@ -70,7 +69,7 @@ void slideTransition(App& app, const Surface& left, const Surface& right, int le
   }
   forgetSearchBand(app);
   loop.setTimer(TimerFrame, FramePeriodMs);
-  app.layout.repaintNeeded = true;
+  app.repaintNeeded = true;
 }
 
 }  // namespace kiv

@@ -2,10 +2,18 @@
 // comes to rest, with the chrome repainted over every frame.
 #pragma once
 
+#include "graphics/surface.h"
+
 namespace kiv {
 
 struct App;
-struct Surface;
+
+// Pictures a transition works with: the screen before, the part of a list
+// in view.
+struct TransitionScratch {
+  Surface snapshot, visiblePart;
+  int slideGap = 2;  // pixels between two sliding pictures
+};
 
 enum : int {
   SlideLeft = 1,   // the right picture enters from the right

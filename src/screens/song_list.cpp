@@ -6,23 +6,15 @@
 #include "graphics/draw.h"
 #include "graphics/text.h"
 #include "media/file_name_title.h"
+#include "screens/list_geometry.h"
+#include "screens/scroll_limits.h"
 #include "screens/screen_pen.h"
 
 namespace kiv {
 
 namespace {
 
-constexpr int RowTextHeight = 14;
-constexpr int RowTextWeight = 500;
-constexpr uint32_t RowTextColour = 0x000A0A0A;
-constexpr uint32_t White = 0x00FFFFFF;
-constexpr int RowsTop = 48;    // the first row's top at offset 0
-constexpr int RowsCovered = 32;  // labels starting at or above this are under the header
-constexpr int RowTextX = 6;
-constexpr int HeaderTop = 16;
-constexpr int HeaderHeight = 36;
-constexpr int TitleTop = 24;
-constexpr int TitleWeight = 700;
+using G = ListGeometry;
 constexpr uint32_t TitleFormat = TextCentre | TextWordBreak;
 constexpr int TitleExtraWidth = -10;
 
@@ -30,51 +22,52 @@ void renderSongRow(App& app, Surface& label, int row) {
   const Geometry& g = app.geometry;
   const PathList& songs = app.library.SongListItems;
   std::string name = row < static_cast<int>(songs.size()) ? fileNameTitle(songs[row]) : std::string();
-  if (!renderText(label, app.fonts, RowTextHeight * g.uiScale, RowTextWeight, RowTextColour, name,
-                  TextLeft, g.screenWidth, g.screenHeight, 0, White))
+  if (!renderText(label, app.fonts, G::RowTextHeight * g.uiScale, G::RowTextWeight, G::TextColour, name,
+                  TextLeft, g.screenWidth, g.screenHeight, 0, G::White))
     resetSurface(label, false);
 }
 
 }  // namespace
 
 void paintSongList(App& app, int o) {
-  Layout& lay = app.layout;
+  ListScreens& lists = app.lists;
   const Geometry& g = app.geometry;
   const int s = g.uiScale;
-  const int r = lay.metrics.listRowHeight;
-  SongRing& ring = lay.ring;
+  const int r = lists.metrics.listRowHeight;
+  SongRing& ring = lists.ring;
   SongWindow window = songWindow(o, r, static_cast<int>(app.library.SongListItems.size()), ring.count);
   moveSongRing(ring, window.firstRow, [&app](Surface& label, int row) { renderSongRow(app, label, row); });
 
-  int y = window.offset + RowsTop * s;
+  int y = window.offset + G::SongRowsPaintTop * s;
   for (int i = 0; i < ring.count; ++i) {
     const Surface& label = ring.labels[(ring.firstSlot + i) % ring.count];
     int labelY = y + (r - label.height) / 2;
-    if (labelY > RowsCovered * s) blitPicture(app, label, RowTextX * s, labelY, BlitKeyed, AlphaOpaque);
+    if (labelY > G::SongRowsCovered * s) blitPicture(app, label, G::SongTextX * s, labelY, BlitKeyed, AlphaOpaque);
     y += r;
   }
-  blit(lay.songHeader, app.display, 0, HeaderTop * s, g.screenWidth, HeaderHeight * s, 0, 0, BlitCopy,
-       AlphaOpaque);
-  const Surface& title = lay.songTitle;
+  blit(lists.songHeader, app.display, 0, G::TopBarHeight * s, g.screenWidth, G::SongHeaderHeight * s, 0, 0,
+       BlitCopy, AlphaOpaque);
+  const Surface& title = lists.songTitle;
   blitPicture(app, title, (g.screenWidth - title.width) / 2,
-              (lay.metrics.trackRowHeight / 2 - title.height) / 2 + TitleTop * s, BlitKeyed, AlphaOpaque);
-  lay.lastSongListPos = app.pointer.songList.offset;
+              (lists.metrics.trackRowHeight / 2 - title.height) / 2 + G::SongTitleTop * s, BlitKeyed, AlphaOpaque);
+  lists.lastSongListPos = app.pointer.songList.offset;
 }
 
 void songListRebuilt(App& app) {
-  Layout& lay = app.layout;
+  ListScreens& lists = app.lists;
   const Geometry& g = app.geometry;
   const Library& lib = app.library;
-  applyScrollLimits(app.pointer.songList, lib.songLimits);
-  lay.lastSongListPos = 0;
-  lay.songMark = RowMark{};
-  resetSongRing(lay.ring, std::min(lay.metrics.ringRows, static_cast<int>(lib.SongListItems.size())));
-  if (!renderText(lay.songTitle, app.fonts, lay.metrics.labelFontHeight, TitleWeight, White, lib.songListTitle,
-                  TitleFormat, g.screenWidth, g.screenHeight, TitleExtraWidth, 0))
-    resetSurface(lay.songTitle, false);
+  setListLimits(app, lists.songLimits, app.pointer.songList, lib.RootSongCount, "nBM");
+  app.debug("reset LastClipY");
+  lists.lastSongListPos = 0;
+  lists.songMark = RowMark{};
+  resetSongRing(lists.ring, std::min(lists.metrics.ringRows, static_cast<int>(lib.SongListItems.size())));
+  if (!renderText(lists.songTitle, app.fonts, lists.metrics.labelFontHeight, G::HeadingWeight, G::White,
+                  lib.songListTitle, TitleFormat, g.screenWidth, g.screenHeight, TitleExtraWidth, 0))
+    resetSurface(lists.songTitle, false);
   // Until the now-playing bar exists, the title sits on the skin's bar.
-  if (!lay.songHeader.hasPixels() && app.skin.barBackground.hasPixels())
-    scaleSurface(lay.songHeader, app.skin.barBackground, g.screenWidth, HeaderHeight * g.uiScale, false);
+  if (!lists.songHeader.hasPixels() && app.skin.barBackground.hasPixels())
+    scaleSurface(lists.songHeader, app.skin.barBackground, g.screenWidth, G::SongHeaderHeight * g.uiScale, false);
 }
 
 }  // namespace kiv

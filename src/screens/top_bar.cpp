@@ -2,13 +2,13 @@
 
 #include "app/app.h"
 #include "screens/chrome.h"
+#include "screens/list_geometry.h"
 #include "screens/screen_pen.h"
 
 namespace kiv {
 
 namespace {
 
-constexpr int TopBarHeight = 16;
 constexpr int TopBarShade = 15;   // the black band's level at full fade
 constexpr int IconLevel = 28;     // icons and bars never quite opaque
 constexpr int TopBarFadeStep = 4;
@@ -22,18 +22,18 @@ constexpr int ChargePulseTop = 44;
 }  // namespace
 
 void paintTopBar(App& app, int x) {
-  Layout& lay = app.layout;
-  StatusBarState& st = lay.status;
+  ListScreens& lists = app.lists;
+  StatusBarState& st = lists.status;
   const int s = app.geometry.uiScale;
   if (x <= -app.geometry.screenWidth) return;
-  if (!lay.topBarVisible && lay.topBarAlpha == 0) return;
-  const int a = lay.topBarAlpha;
+  if (!lists.topBarVisible && lists.topBarAlpha == 0) return;
+  const int a = lists.topBarAlpha;
   const Brush& black = app.skin.blackBrush;
   const Brush& lightGrey = app.skin.lightGreyBrush;
   const Surface& icons = app.skin.statusIcons;
 
-  fillTouchRect(app, black, 0, 0, app.geometry.touchWidth, TopBarHeight, std::min(a, TopBarShade));
-  blitStrip(app, icons, lay.pos.firstIconX, 0, BatteryFrameWidth, icons.height, 0, BlitKeyed,
+  fillTouchRect(app, black, 0, 0, app.geometry.touchWidth, ListGeometry::TopBarHeight, std::min(a, TopBarShade));
+  blitStrip(app, icons, lists.pos.firstIconX, 0, BatteryFrameWidth, icons.height, 0, BlitKeyed,
             std::min(a, IconLevel));
   blitPicture(app, st.operatorLabel, st.operatorIndent * s, s, BlitKeyed, a);
   if (st.operatorIndent != 1) {
@@ -42,13 +42,13 @@ void paintTopBar(App& app, int x) {
       fillTouchRect(app, lightGrey, 4 * i, top, 4 * i + 3, 13, std::min(a, IconLevel));
     }
   }
-  blitPicture(app, st.clockLabel, lay.pos.clockCentreX * s - st.clockLabel.width / 2, s, BlitKeyed, a);
+  blitPicture(app, st.clockLabel, lists.pos.clockCentreX * s - st.clockLabel.width / 2, s, BlitKeyed, a);
   if (st.batteryPercent <= 100) {
-    int right = lay.pos.batteryX + (st.batteryPercent + 2) * 7 / 50;
-    fillTouchRect(app, st.batteryBrush, lay.pos.batteryX, 5, right, 11,
+    int right = lists.pos.batteryX + (st.batteryPercent + 2) * 7 / 50;
+    fillTouchRect(app, st.batteryBrush, lists.pos.batteryX, 5, right, 11,
                   std::min(std::min(st.chargePulse, AlphaOpaque), a));
   }
-  int iconX = lay.pos.batteryX;
+  int iconX = lists.pos.batteryX;
   for (int i = 0; i < st.iconCount; ++i) {
     int icon = st.icons[i];
     if (icon < 1 || icon >= StatusIconCount) continue;
@@ -57,10 +57,10 @@ void paintTopBar(App& app, int x) {
               BlitKeyed, std::min(a, IconLevel));
   }
 
-  lay.topBarAlpha = lay.topBarVisible ? std::min(a + TopBarFadeStep, AlphaOpaque)
+  lists.topBarAlpha = lists.topBarVisible ? std::min(a + TopBarFadeStep, AlphaOpaque)
                                       : std::max(a - TopBarFadeStep, 0);
   if (st.acStatus == 1) st.chargePulse = st.chargePulse > ChargePulseTop ? ChargePulseRestart : st.chargePulse + 1;
-  if (lay.topBarAlpha != a || st.acStatus == 1) lay.repaintNeeded = true;
+  if (lists.topBarAlpha != a || st.acStatus == 1) app.repaintNeeded = true;
 }
 
 }  // namespace kiv

@@ -17,8 +17,8 @@ bool running(HeadlessApp& h, uint32_t id) {
 // The now-playing screen with its time panel up, the only place keys seek.
 App& onTimePanel(HeadlessApp& h, int durationSeconds) {
   App& a = *h.app;
-  a.layout.viewMode = PlayerView;
-  a.layout.infoVisible = true;
+  a.lists.viewMode = ViewMode::PlayerView;
+  a.nowPlaying.infoVisible = true;
   a.playback.DurationSeconds = durationSeconds;
   return a;
 }
@@ -86,7 +86,7 @@ TEST(Keys, FastSeekGrowsWithRepeatsAndSeeksOnRelease) {
   EXPECT_EQ(a.playback.SeekTarget, 0);  // never before the start
   h.send(KeyEvent{Key::Left, false});
 
-  a.layout.infoVisible = false;  // panel hidden: no seek gesture at all
+  a.nowPlaying.infoVisible = false;  // panel hidden: no seek gesture at all
   h.send(KeyEvent{Key::Right, true});
   EXPECT_EQ(a.keys.seekRepeatCount, 0);
   EXPECT_EQ(a.keys.seeking, 0);
@@ -97,10 +97,10 @@ TEST(Keys, ASeekReleasedInTheListsWaitsForTheNextReleaseOnThePlayer) {
   h.start();
   App& a = onTimePanel(h, 200);
   h.send(KeyEvent{Key::Right, true});
-  a.layout.viewMode = FolderView;
+  a.lists.viewMode = ViewMode::FolderView;
   h.send(KeyEvent{Key::Right, false});
   EXPECT_EQ(a.keys.seekRepeatCount, 1);
-  a.layout.viewMode = AlbumFlowView;
+  a.lists.viewMode = ViewMode::AlbumFlowView;
   h.send(KeyEvent{Key::Left, false});
   EXPECT_EQ(a.keys.seekRepeatCount, 0);
   EXPECT_EQ(a.keys.seeking, 0);

@@ -73,7 +73,7 @@ TEST(Lifecycle, FirstShowingResumesTheLastSongOnlyWhenAsked) {
     auto timers = h.platform.loop().runningTimers();
     bool resume = std::count(timers.begin(), timers.end(), TimerResumeLastSong) == 1;
     EXPECT_EQ(resume, save == 1);
-    EXPECT_EQ(h.app->layout.viewMode, save ? PlayerView : SongListView);
+    EXPECT_EQ(h.app->lists.viewMode, save ? ViewMode::PlayerView : ViewMode::SongListView);
     h.wait(1);
     timers = h.platform.loop().runningTimers();
     EXPECT_EQ(std::count(timers.begin(), timers.end(), TimerResumeLastSong), 0);  // one-shot

@@ -94,19 +94,18 @@ TEST_F(FolderBrowser, TapChoosesTheRootUnlessOnTheMarkerOfAFolderWithSubfolders)
   tree.file("Music/Flat/b.mp3");
   struct Case {
     const char* row;
-    int x;
+    bool onMarker;
     bool chooses;
   } cases[] = {
-      {"/Deep", 100, true},   // the name: use it as the root
-      {"/Deep", 200, true},   // exactly 40 units from the edge still counts as the name
-      {"/Deep", 201, false},  // the marker column: go in
-      {"/Flat", 239, true},   // no subfolders: the marker column chooses too
+      {"/Deep", false, true},  // the name: use it as the root
+      {"/Deep", true, false},  // the marker: go in
+      {"/Flat", true, true},   // no subfolders: the marker chooses too
   };
   for (const Case& c : cases) {
     browse(tree.path("Music"));
     int row = static_cast<int>(std::find(lib.FolderList.begin(), lib.FolderList.end(), c.row) -
                                lib.FolderList.begin());
-    EXPECT_EQ(tapFolderRow(lib, row, c.x, 240), c.chooses) << c.row << " at " << c.x;
+    EXPECT_EQ(tapFolderRow(lib, row, c.onMarker), c.chooses) << c.row << (c.onMarker ? " marker" : " name");
     EXPECT_EQ(lib.BrowseFolder, tree.path("Music") + c.row);
     EXPECT_EQ(lib.SavedBrowseFolder, tree.path("Music"));
     if (c.chooses) {
@@ -118,7 +117,7 @@ TEST_F(FolderBrowser, TapChoosesTheRootUnlessOnTheMarkerOfAFolderWithSubfolders)
     }
   }
   browse(tree.path("Music"));
-  EXPECT_TRUE(tapFolderRow(lib, 0, 10, 240));  // row 0: the browsed folder itself
+  EXPECT_TRUE(tapFolderRow(lib, 0, true));  // row 0: the browsed folder itself, marker or not
   EXPECT_EQ(lib.RootFolder, tree.path("Music"));
   EXPECT_EQ(lib.RootSongCount, 2);
   EXPECT_EQ(lib.SavedBrowseFolder, tree.path("Music"));
@@ -165,15 +164,10 @@ TEST_F(FolderBrowser, FolderWithoutReadPermissionShowsOnlyItself) {
   chmod(tree.path("locked").c_str(), 0700);
 }
 
-TEST_F(FolderBrowser, SetsScrollLimitsAndLogs) {
-  for (int i = 0; i < 10; ++i) tree.folder("f" + std::to_string(i));
+TEST_F(FolderBrowser, LogsTheSubfolderTest) {
+  tree.folder("f1");
   std::vector<std::string> lines;
   lib.hooks.log = [&](const std::string& line) { lines.push_back(line); };
-  browse(tree.root());
-  // 11 rows of 28 at 240x320: (160 - 308) / 1
-  EXPECT_EQ(lib.folderLimits.lowest, -148);
-  EXPECT_EQ(lines, (std::vector<std::string>{"mY=-148 bY=276", "nF=11 mc=-148", "loaded folder"}));
-  lines.clear();
   hasSubfolders(lib, tree.path("f1"));
   EXPECT_EQ(lines, (std::vector<std::string>{
                        "check subfolder:" + tree.path("f1") + "|" + tree.path("f1") + "/*", "0"}));

@@ -70,7 +70,6 @@ TEST_F(SongSearch, EmptyRootClearsTheSongListAndCountsZero) {
   EXPECT_TRUE(lib.SongListItems.empty());
   EXPECT_TRUE(lib.FolderList.empty());
   EXPECT_EQ(lib.songListTitle, tree.root() + " (0)");
-  EXPECT_EQ(lib.songLimits.lowest, 0);
 }
 
 // A folder named like a song is a song; as its folder's first music-like
@@ -227,7 +226,7 @@ TEST_F(SongSearch, LogsEachStep) {
   search();
   EXPECT_EQ(lines, (std::vector<std::string>{
                        "ds:/*", "s:/A", "ds:/A/*", "sf:/A", "search:/A/*",
-                       "mf:/A/s.mp3", "mY=0 bY=276", "nBM=1 mc=0", "reset LastClipY"}));
+                       "mf:/A/s.mp3"}));
 }
 
 TEST(SearchProgressPacing, FirstAfter300msThenEvery100ms) {
@@ -247,30 +246,6 @@ TEST(SearchProgressPacing, FirstAfter300msThenEvery100ms) {
       progress.update(1, 2);
     }
     EXPECT_EQ(reported, (std::vector<uint32_t>{300, 400, 650, 750}));
-  }
-}
-
-TEST(ScrollLimitsTable, MatchesTheListFormula) {
-  ListMetrics small;  // 240x320
-  ListMetrics large{640, 320, 2, 552};
-  struct Case {
-    int rows, rowHeight, extra;
-    ListMetrics m;
-    ScrollLimits expected;
-  } cases[] = {
-      {7, 28, 0, small, {0, 0, 0, 0}},           // fits: 7 < 320/28 - 3
-      {8, 28, 0, small, {-64, -144, 80, 711}},   // (160 - 224) / 1; 320*320 / 144
-      {8, 28, 5, small, {-69, -149, 80, 687}},   // album list margin
-      {8, 56, 0, large, {-64, -144, 80, 2844}},  // (320 - 448) / 2
-      {9, 56, 0, large, {-92, -172, 80, 2381}},  // -184 / 2 truncates toward zero
-      {100000, 56, 0, large, {-2799840, -2799920, 80, 0}},
-  };
-  for (const Case& c : cases) {
-    ScrollLimits got = scrollLimits(c.rows, c.rowHeight, c.extra, c.m);
-    EXPECT_EQ(got.lowest, c.expected.lowest) << c.rows;
-    EXPECT_EQ(got.minOffset, c.expected.minOffset) << c.rows;
-    EXPECT_EQ(got.maxOffset, c.expected.maxOffset) << c.rows;
-    EXPECT_EQ(got.thumbLength, c.expected.thumbLength) << c.rows;
   }
 }
 

@@ -32,13 +32,13 @@ int changedInColumn(const std::vector<uint16_t>& a, const std::vector<uint16_t>&
 
 TEST(TopBar, HiddenItFadesOutOverEightFramesAndIsThenNotDrawn) {
   ChromeApp h;
-  ASSERT_EQ(h.app->layout.topBarAlpha, 32);
-  h.app->layout.topBarVisible = 0;
-  h.app->layout.repaintNeeded = true;
+  ASSERT_EQ(h.app->lists.topBarAlpha, 32);
+  h.app->lists.topBarVisible = 0;
+  h.app->repaintNeeded = true;
   std::vector<int> alphas;
   for (int i = 0; i < 8; ++i) {
     h.wait(FramePeriodMs);
-    alphas.push_back(h.app->layout.topBarAlpha);
+    alphas.push_back(h.app->lists.topBarAlpha);
   }
   EXPECT_EQ(alphas, (std::vector<int>{28, 24, 20, 16, 12, 8, 4, 0}));
   h.wait(FramePeriodMs);
@@ -48,7 +48,7 @@ TEST(TopBar, HiddenItFadesOutOverEightFramesAndIsThenNotDrawn) {
 
 TEST(TopBar, BatteryFillFollowsThePercentage) {
   ChromeApp h;
-  StatusBarState& st = h.app->layout.status;
+  StatusBarState& st = h.app->lists.status;
   std::vector<uint16_t> none = h.frame();
   for (auto [percent, width] : {std::pair{100, 14}, std::pair{20, 3}}) {
     st.batteryPercent = percent;
@@ -62,7 +62,7 @@ TEST(TopBar, BatteryFillFollowsThePercentage) {
 
 TEST(TopBar, SignalBarsRiseToTheRightAndVanishWithoutService) {
   ChromeApp h;
-  StatusBarState& st = h.app->layout.status;
+  StatusBarState& st = h.app->lists.status;
   st.operatorIndent = 1;
   st.signalBars = 3;
   std::vector<uint16_t> noService = h.frame();

@@ -48,7 +48,7 @@ TEST(ListGlide, AFlingGlidesAtTheDragsSpeedAndLosesATenthPerTick) {
   EXPECT_EQ(-300 - h.songs().offset, 2215);
   EXPECT_EQ(h.app->pointer.dragY, 0);
   // The ring followed the long jump: it starts at the first row in view.
-  EXPECT_EQ(h.app->layout.ring.firstRow, -h.songs().offset / 28);
+  EXPECT_EQ(h.app->lists.ring.firstRow, -h.songs().offset / ListGeometry::RowHeight);
   h.quit();
 }
 
@@ -140,12 +140,12 @@ TEST(PressedRow, NinePixelsOfDriftKeepTheRowTenLetItGo) {
     SCOPED_TRACE(d.pixels);
     SongListApp h(3, 320);
     h.press(100, 120);
-    EXPECT_TRUE(h.app->layout.songMark.active);
+    EXPECT_TRUE(h.app->lists.songMark.active);
     h.wait(40);
     h.move(100 + d.pixels, 120);
-    EXPECT_EQ(h.app->layout.songMark.active, d.tapped);
+    EXPECT_EQ(h.app->lists.songMark.active, d.tapped);
     h.release(100 + d.pixels, 120);
-    EXPECT_EQ(h.app->layout.songMark.chosen, d.tapped);
+    EXPECT_EQ(h.app->lists.songMark.chosen, d.tapped);
     h.quit();
   }
 }

@@ -27,7 +27,7 @@ struct NestedFolders : ScreenApp {
 
 TEST(ListSequences, GoingUpAFolderWhileTheListGlidesShowsTheParentAtItsTop) {
   NestedFolders h;
-  ASSERT_EQ(h.app->layout.viewMode, FolderView);
+  ASSERT_EQ(h.app->lists.viewMode, ViewMode::FolderView);
   ASSERT_EQ(h.app->library.BrowseFolder, h.root + "/F10");
   h.drag(120, 250, 120, 100, 100);
   h.wait(FramePeriodMs);
@@ -44,7 +44,7 @@ TEST(ListSequences, TheWobbleOfATapOnTheMarkerDoesNotFlingTheSubfolderList) {
   NestedFolders h;
   h.tap(BackX, BarY);
   ASSERT_EQ(h.app->library.BrowseFolder, h.root);
-  const int f10 = 25 + 28 + 10;
+  const int f10 = folderRowY(1);
   h.press(230, f10);  // F10's marker; the finger shifts 5 units as it lifts
   h.wait(20);
   h.move(230, f10 - 5);
@@ -70,7 +70,7 @@ TEST(ListSequences, AfterTheFocusWasLostMidDragAMoveDoesNothing) {
   h.wait(20 * FramePeriodMs);
   EXPECT_EQ(h.folders().offset, -20);
   EXPECT_EQ(h.app->pointer.pressed, 0);
-  EXPECT_FALSE(h.app->layout.folderMark.active);
+  EXPECT_FALSE(h.app->lists.folderMark.active);
   h.quit();
 }
 

@@ -16,7 +16,6 @@ namespace {
 // Touch points on a 240 x 320 screen.
 constexpr int BarY = 290;
 constexpr int BackX = 20, OkX = 60, CancelX = 170, QuitX = 192;
-int folderRowY(int row) { return 25 + 28 * row + 10; }
 
 struct BrowserApp : ScreenApp {
   std::string music;
@@ -27,22 +26,22 @@ struct BrowserApp : ScreenApp {
     startOn(music + "/A");
     wait(100);
   }
-  int view() { return app->layout.viewMode; }
+  ViewMode view() { return app->lists.viewMode; }
   Library& lib() { return app->library; }
 };
 
 TEST(ListTouch, FoldersGoDownAndUpAndATapOnANameListsItsSongs) {
   BrowserApp h;
-  ASSERT_EQ(h.view(), SongListView);
+  ASSERT_EQ(h.view(), ViewMode::SongListView);
   EXPECT_EQ(h.lib().RootFolder, h.music + "/A");
 
   h.tap(BackX, BarY);
-  EXPECT_EQ(h.view(), FolderView);
+  EXPECT_EQ(h.view(), ViewMode::FolderView);
   EXPECT_EQ(h.lib().BrowseFolder, h.music);
   EXPECT_EQ(h.lib().FolderListRows, 4);
 
   h.tap(230, folderRowY(2));  // B's marker column: B holds a folder
-  EXPECT_EQ(h.view(), FolderView);
+  EXPECT_EQ(h.view(), ViewMode::FolderView);
   EXPECT_EQ(h.lib().BrowseFolder, h.music + "/B");
   EXPECT_EQ(h.folders().offset, 0);
 
@@ -50,7 +49,7 @@ TEST(ListTouch, FoldersGoDownAndUpAndATapOnANameListsItsSongs) {
   EXPECT_EQ(h.lib().BrowseFolder, h.music);
 
   h.tap(60, folderRowY(2));  // B's name
-  EXPECT_EQ(h.view(), SongListView);
+  EXPECT_EQ(h.view(), ViewMode::SongListView);
   EXPECT_EQ(h.lib().RootFolder, h.music + "/B");
   EXPECT_EQ(h.lib().RootSongCount, 2);
   EXPECT_EQ(h.lib().songListTitle, h.music + "/B (2)");
@@ -78,31 +77,69 @@ TEST(ListTouch, TheDiagnosticLogNamesEachPositionReset) {
   EXPECT_EQ(seen, wanted);
 }
 
+// Only the marker's 40-unit column browses into a folder; its left edge
+// still counts as the name.
+TEST(ListTouch, TheMarkerColumnStartsRightOfItsEdge) {
+  BrowserApp h;
+  h.tap(BackX, BarY);
+  h.tap(240 - ListGeometry::MarkerColumn, folderRowY(2));  // B's name
+  EXPECT_EQ(h.view(), ViewMode::SongListView);
+  EXPECT_EQ(h.lib().RootFolder, h.music + "/B");
+  h.tap(BackX, BarY);
+  h.tap(240 - ListGeometry::MarkerColumn + 1, folderRowY(2));  // B's marker
+  EXPECT_EQ(h.view(), ViewMode::FolderView);
+  EXPECT_EQ(h.lib().BrowseFolder, h.music + "/B");
+  h.quit();
+}
+
+// Each list built gives its scroll limits to the list and to the log.
+TEST(ListTouch, EachBuiltListLogsItsLimits) {
+  ScreenApp h;
+  h.store("DebugOn", 1);
+  std::vector<std::string> tree = {"Many/F10/a.mp3"};
+  for (int i = 11; i < 40; ++i) tree.push_back("Many/F" + std::to_string(i) + "/");
+  makeTree(h.dir.path(), tree);
+  h.startOn(h.dir.path() + "/Many/F10");
+  h.tap(BackX, BarY);
+  ASSERT_EQ(h.app->library.FolderListRows, 31);
+  // 31 rows of 28 at 240x320: (160 - 868) / 1
+  EXPECT_EQ(h.folders().lowest, -708);
+  EXPECT_EQ(h.folders().minOffset, -788);
+  EXPECT_EQ(h.app->lists.folderLimits.thumbLength, 320 * 320 / 788);
+  h.quit();
+  std::vector<std::string> seen;
+  for (const std::string& line : h.logMessages())
+    for (const char* start : {"mY=", "nF=", "nBM=", "loaded folder", "reset LastClipY"})
+      if (line.rfind(start, 0) == 0) seen.push_back(line);
+  EXPECT_EQ(seen, (std::vector<std::string>{"mY=0 bY=276", "nBM=1 mc=0", "reset LastClipY", "mY=-708 bY=276",
+                                            "nF=31 mc=-708", "loaded folder"}));
+}
+
 TEST(ListTouch, TapsThatAreNotTapsDoNothing) {
   BrowserApp h;
   h.tap(BackX, BarY);
   h.tap(230, folderRowY(3));  // C: no subfolders, so its songs (none)
-  EXPECT_EQ(h.view(), SongListView);
+  EXPECT_EQ(h.view(), ViewMode::SongListView);
   EXPECT_EQ(h.lib().RootSongCount, 0);
   h.tap(BackX, BarY);
   h.tap(60, folderRowY(6));  // below the last row
-  EXPECT_EQ(h.view(), FolderView);
+  EXPECT_EQ(h.view(), ViewMode::FolderView);
   h.tap(60, folderRowY(1), 20);  // too short: contact bounce
-  EXPECT_EQ(h.view(), FolderView);
+  EXPECT_EQ(h.view(), ViewMode::FolderView);
   h.press(60, folderRowY(1));  // pressed, slid away, released
   h.wait(50);
   h.move(60, folderRowY(1) + 30);
   h.release(60, folderRowY(1) + 30);
-  EXPECT_EQ(h.view(), FolderView);
+  EXPECT_EQ(h.view(), ViewMode::FolderView);
   h.quit();
 }
 
 TEST(ListTouch, QuitAsksFirstAndOnlyOkQuits) {
   BrowserApp h;
   h.tap(QuitX, BarY);
-  EXPECT_EQ(h.app->layout.confirmMode, 3);
+  EXPECT_EQ(h.app->lists.confirmMode, BarMode::Confirm);
   h.tap(CancelX, BarY);
-  EXPECT_EQ(h.app->layout.confirmMode, 0);
+  EXPECT_EQ(h.app->lists.confirmMode, BarMode::Buttons);
   h.tap(QuitX, BarY);
   h.press(OkX, BarY);  // slid off OK before lifting
   h.release(OkX + 100, BarY - 60);
@@ -122,19 +159,19 @@ TEST(ListTouch, TheTopRightCornerSendsTheProgramAwayWhateverWasPressed) {
   h.press(QuitX, BarY);
   h.release(235, 5);
   EXPECT_EQ(minimised(), 1);
-  EXPECT_EQ(h.app->layout.confirmMode, 0);
-  EXPECT_EQ(h.view(), SongListView);
+  EXPECT_EQ(h.app->lists.confirmMode, BarMode::Buttons);
+  EXPECT_EQ(h.view(), ViewMode::SongListView);
   h.quit();
 }
 
 TEST(ListTouch, ATapOnASongMarksItsRowUntilTheNextPress) {
   BrowserApp h;
   h.tap(100, 60);
-  EXPECT_TRUE(h.app->layout.songMark.chosen);
-  EXPECT_EQ(h.app->layout.songMark.row, 0);
+  EXPECT_TRUE(h.app->lists.songMark.chosen);
+  EXPECT_EQ(h.app->lists.songMark.row, 0);
   EXPECT_NE(h.state().find("\"songMark\":0"), std::string::npos);
   h.press(100, 200);
-  EXPECT_FALSE(h.app->layout.songMark.chosen);
+  EXPECT_FALSE(h.app->lists.songMark.chosen);
   h.quit();
 }
 
@@ -145,7 +182,7 @@ TEST(ListTouch, AfterScrollingATapHitsTheRowUnderTheFinger) {
   makeTree(h.dir.path(), folders);
   h.startOn(h.dir.path() + "/Many/F10");
   h.tap(BackX, BarY);
-  ASSERT_EQ(h.app->layout.viewMode, FolderView);
+  ASSERT_EQ(h.app->lists.viewMode, ViewMode::FolderView);
   ASSERT_EQ(h.app->library.FolderListRows, 31);
   h.press(120, 200);  // up by two rows, then rest so nothing glides
   for (int i = 1; i <= 4; ++i) h.wait(20), h.move(120, 200 - 14 * i);
@@ -153,7 +190,7 @@ TEST(ListTouch, AfterScrollingATapHitsTheRowUnderTheFinger) {
   h.release(120, 144);
   ASSERT_EQ(h.folders().offset, -56);
   h.wait(300);
-  h.tap(60, 25 - 56 + 28 * 5 + 10);  // row 5: F14
+  h.tap(60, folderRowY(5, -56));  // row 5: F14
   EXPECT_EQ(h.app->library.RootFolder, h.dir.path() + "/Many/F14");
   h.quit();
 }

@@ -9,6 +9,7 @@
 
 #include "app/state_report.h"
 #include "screens/layout.h"
+#include "screens/list_geometry.h"
 #include "support/headless_app.h"
 
 namespace kiv::test {
@@ -20,6 +21,11 @@ inline void makeTree(const std::string& root, const std::vector<std::string>& fi
     std::filesystem::create_directories(f.back() == '/' ? p : p.parent_path());
     if (f.back() != '/' && !std::filesystem::exists(p)) std::ofstream(p.string()).put('\0');
   }
+}
+
+// A touch y 10 units into folder row `row` at list offset `offset`.
+inline int folderRowY(int row, int offset = 0) {
+  return offset + ListGeometry::FolderRowsTop + ListGeometry::RowHeight * row + 10;
 }
 
 inline PlatformOptions panel(int width, int height, int scale) {

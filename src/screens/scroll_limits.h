@@ -1,0 +1,25 @@
+// Where a list of rows may rest and be dragged, computed once per build from
+// the library's row count.
+#pragma once
+
+namespace kiv {
+
+struct App;
+struct Geometry;
+struct ScrollList;
+
+struct ScrollLimits {
+  int lowest = 0;     // lowest rest position; 0 when the list fits
+  int minOffset = 0;  // drag limits; both 0 when the list fits
+  int maxOffset = 0;
+  int thumbLength = 0;  // scroll-bar thumb, pixels; 0 when the list fits
+};
+
+// n rows of height rowHeight (drawing pixels) with extraMargin below them.
+ScrollLimits scrollLimits(int rows, int rowHeight, int extraMargin, const Geometry& g);
+
+// A list just built with `rows` list rows: its limits, the log lines that
+// name them (the count as countName), and the list at its top.
+void setListLimits(App& app, ScrollLimits& limits, ScrollList& list, int rows, const char* countName);
+
+}  // namespace kiv
