@@ -16,6 +16,7 @@
 #include "graphics/display.h"
 #include "graphics/geometry.h"
 #include "library/library.h"
+#include "library/play_queue.h"
 #include "library/storage_folders.h"
 #include "graphics/font_library.h"
 #include "graphics/skin.h"
@@ -82,6 +83,7 @@ struct App {
   bool repaintNeeded = false;
   LibraryEnvironment libraryEnv;
   Library library;
+  QueueState queue;
   Playback playback;
   Power power;
   std::shared_ptr<MediaInfoReader> sharedReader;  // the worker holds it too

@@ -11,6 +11,8 @@
 #include "app/options.h"
 #include "app/registration.h"
 #include "app/script_runner.h"
+#include "app/song_facts.h"
+#include "app/state_report.h"
 #include "app/user_folders.h"
 #include "app/window_proc.h"
 #include "library/list_commands.h"
@@ -43,10 +45,22 @@ int registration(const Options& o) {
   return ok ? 0 : 1;
 }
 
+// Prints the running KIV's state line.
+int printState() {
+  std::string json;
+  if (!queryControlState(controlFolder(), json)) {
+    std::fprintf(stderr, "kiv: no running KIV answered\n");
+    return 1;
+  }
+  std::printf("%s\n", json.c_str());
+  return 0;
+}
+
 int sendCommand(const std::string& command) {
+  if (command == "state") return printState();
   std::optional<Event> event = commandEvent(command);
   if (!event || !std::holds_alternative<CommandEvent>(*event)) {
-    std::fprintf(stderr, "kiv: unknown command '%s' (play-pause, next, previous, volume=N, save-volume)\n",
+    std::fprintf(stderr, "kiv: unknown command '%s' (play-pause, next, previous, volume=N, save-volume, state)\n",
                  command.c_str());
     return 2;
   }
@@ -122,7 +136,11 @@ int runWindow(Platform& platform, const Options& o, SignalWatch* signals) {
     app.log.close();
     return ExitWindowFailed;
   }
-  platform.loop().setHandler([&app](const Event& e) { handleEvent(app, e); });
+  platform.loop().setHandler([&app, &platform](const Event& e) {
+    handleEvent(app, e);
+    // Other programs ask for the state line; it is kept current, not computed for them.
+    if (!platform.headless()) platform.instance().publishState(stateReport(app));
+  });
   if (signals) {
     // Before the start-up's song search: a shutdown request ends a long one,
     // and the close event then restores what start-up set aside.
@@ -185,6 +203,7 @@ int runProgram(int argc, char** argv) {
   PlatformOptions po = platformOptions(o);
   if (o.headless) {
     HeadlessPlatform platform(po);
+    platform.simulatedPlayer().setSongFacts(songFactsFromFiles());
     return runWindow(platform, o, nullptr);
   }
   // Before any thread exists, so none of them takes the signals.

@@ -130,9 +130,10 @@ void shutdownApplication(App& app) {
   SettingsStore& store = app.platform.settings();
   for (uint32_t id : {TimerFrame, TimerClock, TimerBacklightBattery, TimerBacklightMains}) app.loop().killTimer(id);
   app.debug("KillAllTimer");                                                       // 1
-  if (s.SaveLastMusic == 1)                                                        // 2
-    saveLastSong(store, s, app.playback.SongLoaded ? currentSongPath(app) : std::string(),
-                 app.playback.Paused, static_cast<uint32_t>(app.playback.PositionSeconds));
+  if (s.SaveLastMusic == 1) {                                                      // 2
+    RememberedSong last = songToRemember(app);
+    saveLastSong(store, s, last.path, last.paused, last.positionSeconds);
+  }
   stopPlayer(app);                                                                 // 3
   writeCurrentTitle(store, "");                                                    // 4
   writeCurrentAlbum(store, "");

@@ -40,7 +40,7 @@ struct PointerState {
   uint8_t volumeDragging = 0;
   uint8_t rowPressed = 0;  // the press was on a list row and has not drifted off
 
-  ScrollList folderList, songList;
+  ScrollList folderList, songList, trackList;
 };
 
 // A press, move or release message with its raw touch point.

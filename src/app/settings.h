@@ -37,6 +37,7 @@ struct Settings {
   uint8_t FastAlbumPic = 1;
   uint8_t NoSoftKey = 0;
   std::string TimeFormat;
+  uint8_t ReplayGain = 0;  // 0 off, 1 track gain, 2 album gain; only read
 };
 
 // Fills the record, writing back the default of every repairable value that

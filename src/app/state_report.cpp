@@ -4,6 +4,7 @@
 
 #include "app/app.h"
 #include "app/json_line.h"
+#include "library/play_queue.h"
 
 namespace kiv {
 
@@ -60,6 +61,18 @@ std::string stateReport(App& app) {
       .field("bottomBarAlpha", app.lists.bottomBarAlpha)
       .field("scrollIndicatorAlpha", app.lists.scrollIndicatorAlpha)
       .raw("creditOffset", std::to_string(app.lists.creditOffset))
+      .field("QueueIndex", app.queue.QueueIndex)
+      .field("QueueLength", app.queue.QueueLength)
+      .field("AlbumIndex", app.queue.AlbumIndex)
+      .field("AlbumLength", app.queue.AlbumLength)
+      .field("QueueRoot", app.queue.QueueRoot)
+      .field("SongLoaded", app.playback.SongLoaded)
+      .field("PositionSeconds", app.playback.PositionSeconds)
+      .field("DurationSeconds", app.playback.DurationSeconds)
+      .field("SeekPending", app.playback.SeekPending)
+      .field("current", cursorSong(app.queue))
+      .field("Status", app.playback.publishedStatus)
+      .field("middleButtonShown", app.lists.middleButtonShown)
       .field("ringFirstRow", app.lists.ring.firstRow);
   return o.str();
 }

@@ -252,6 +252,8 @@ class MediaPlayer {
   // 0 off, 1 track gain, 2 album gain; songs without gain tags play as they are.
   virtual void setReplayGain(int mode) = 0;
   virtual std::string error() const { return {}; }
+  // Names the player and its version for the log.
+  virtual std::string version() const { return {}; }
 };
 
 // One running instance per user; other starts talk to it.
@@ -264,6 +266,9 @@ class InstanceChannel {
   // "next", "previous", "volume=N", "save-volume") to the running instance.
   virtual bool send(const std::string& command) = 0;
   virtual void release() = 0;
+  // The main thread's latest state line, the answer to "state"; kept, so
+  // no other thread waits on the main one.
+  virtual void publishState(const std::string& json) { (void)json; }
 };
 
 // What the program gets from its platform. Owned by whoever made it.

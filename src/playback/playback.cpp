@@ -1,17 +1,327 @@
 #include "playback/playback.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
 #include "app/app.h"
+#include "app/timers.h"
+#include "graphics/text.h"
+#include "media/song_info.h"
+#include "playback/song_change_hooks.h"
+#include "playback/song_moves.h"
 
 namespace kiv {
 
-void onPlayerCommand(App&, Command, intptr_t) {}
-void onNextSongStarted(App&, const std::string&) {}
+namespace {
 
-int getVolume(App& app) { return app.playback.volume; }
-void setVolume(App& app, int volume) { app.playback.volume = volume; }
-void togglePause(App&) {}
-void seekTo(App&, int32_t) {}
-void showTime(App&, int32_t) {}
-int32_t getPosition(App& app) { return app.playback.PositionSeconds; }
+constexpr uint32_t White = 0x00FFFFFF;
+constexpr uint32_t Grey = 0x00B4B4B4;  // album and artist lines
+constexpr int32_t TextWeight = 400;
+constexpr int32_t WrapInset = -70;  // the wrapped texts' box, less this, times the scale
+constexpr uint32_t PositionPeriodMs = 1000;
+
+MediaPlayer& player(App& app) { return app.platform.player(); }
+
+void writeStatus(App& app, uint8_t paused) {
+  app.playback.publishedStatus = paused;
+  writeSetting(app.platform.settings(), "Status", paused);
+}
+
+// One line in the small text, or an empty picture for an empty text.
+void renderLine(App& app, Surface& picture, const std::string& text, uint32_t colour) {
+  if (text.empty() ||
+      !renderText(picture, app.fonts, app.lists.metrics.smallFontHeight, TextWeight, colour, text, TextLeft, 0, 0, 0, 0))
+    resetSurface(picture, false);
+}
+
+// Centred and wrapped to the screen's width less the inset.
+void renderWrapped(App& app, Surface& picture, const std::string& text, uint32_t colour) {
+  const Geometry& g = app.geometry;
+  if (text.empty() || !renderText(picture, app.fonts, app.lists.metrics.smallFontHeight, TextWeight, colour, text,
+                                  TextCentre | TextWordBreak, g.screenWidth, g.screenHeight, WrapInset * g.uiScale, 0))
+    resetSurface(picture, false);
+}
+
+int centred(const App& app, const Surface& picture) { return (app.geometry.screenWidth - picture.width) / 2; }
+
+void renderTitle(App& app, const std::string& title) {
+  NowPlayingTexts& t = app.playback.texts;
+  renderWrapped(app, t.title, title, White);
+  renderLine(app, t.titleLine, title, White);
+}
+
+void centreTitleTexts(App& app) {
+  NowPlayingTexts& t = app.playback.texts;
+  t.titleX = centred(app, t.title);
+  t.albumX = centred(app, t.album);
+  t.artistX = centred(app, t.artist);
+  t.titleLineX = centred(app, t.titleLine);
+  layoutTitlePanel(app);
+}
+
+}  // namespace
+
+void showAlbumPosition(App& app) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%d of %d", app.queue.AlbumIndex + 1, app.queue.AlbumLength);
+  NowPlayingTexts& t = app.playback.texts;
+  renderLine(app, t.albumPosition, text, White);
+  t.albumPositionX = centred(app, t.albumPosition);
+}
+
+namespace {
+
+// The duration and the tags from the song's file.
+void readSongFile(App& app, const std::string& path) {
+  Playback& p = app.playback;
+  NowPlayingTexts& t = p.texts;
+  MediaInfoReader* reader = app.sharedReader.get();
+  TrackInfo info;
+  bool tagged = false;
+  p.DurationSeconds = 0;
+  if (reader) {
+    std::lock_guard hold(reader->objectLock());
+    if (reader->open(path)) p.DurationSeconds = reader->durationMs() / 1000;
+    tagged = readSongInfo(reader, path, info);
+    reader->close();
+  }
+  if (tagged) {
+    renderWrapped(app, t.album, info.album, Grey);
+    renderWrapped(app, t.artist, info.artist, Grey);
+    p.NeedsPlayerTags = 0;
+  } else {
+    for (Surface* s : {&t.title, &t.titleLine, &t.album, &t.artist}) resetSurface(*s, false);
+    p.NeedsPlayerTags = 1;
+  }
+  p.title = info.title;
+  renderTitle(app, info.title);
+  centreTitleTexts(app);
+}
+
+// What every song start does once the player has the song.
+void songStarted(App& app, const std::string& path, int32_t startSeconds, bool paused) {
+  Playback& p = app.playback;
+  p.SongLoaded = 1;
+  p.loadedPath = path;
+  p.Paused = paused ? 1 : 0;
+  writeStatus(app, p.Paused);
+  if (startSeconds != 0) {
+    p.PositionSeconds = p.SeekTarget = startSeconds;
+    p.SeekPending = 1;
+  } else {
+    p.PositionSeconds = 0;
+  }
+  readSongFile(app, path);
+  showTime(app, p.PositionSeconds);
+  showAlbumPosition(app);
+  writeCurrentTitle(app.platform.settings(), p.title);
+  p.StartTick = app.platform.clock().tickCount();
+  app.lists.middleButtonShown = 1;
+  app.repaintNeeded = true;
+}
+
+// An end without "playing" before it: the song could not be played.
+bool mediaErrorStops(App& app) {
+  Playback& p = app.playback;
+  app.log.line("Cannot play %s", p.loadedPath.c_str());
+  if (++p.failedInRow < songsInCycle(app.queue, queueRules(app))) return false;
+  app.log.line("No song in the queue plays");
+  app.loop().killTimer(TimerPosition);
+  player(app).stop();
+  return true;
+}
+
+}  // namespace
+
+int playSong(App& app, const std::string& path, int32_t startSeconds, bool paused) {
+  Playback& p = app.playback;
+  app.debug("Play:%s %d", path.c_str(), startSeconds);
+  app.loop().killTimer(TimerPosition);
+  if (path.empty()) return -1;
+  player(app).load(path);
+  p.songPlayed = false;
+  p.seekedThisSong = false;
+  p.offeredNext.clear();  // a load forgets the song that was to follow
+  if (!paused) player(app).play();
+  songStarted(app, path, startSeconds, paused);
+  return 1;
+}
+
+void songStartedByPlayer(App& app, const std::string& path) {
+  Playback& p = app.playback;
+  app.debug("Play:%s %d", path.c_str(), 0);
+  p.songPlayed = true;
+  p.seekedThisSong = false;
+  p.offeredNext.clear();
+  p.lastGoodSong = path;
+  songStarted(app, path, 0, false);
+}
+
+void togglePause(App& app) {
+  Playback& p = app.playback;
+  if (p.Paused) {
+    app.loop().setTimer(TimerPosition, PositionPeriodMs);
+    player(app).play();
+    p.Paused = 0;
+    writeStatus(app, 0);
+    app.debug("unpaused");
+  } else {
+    app.loop().killTimer(TimerPosition);
+    player(app).pause();
+    p.Paused = 1;
+    writeStatus(app, 1);
+    app.debug("paused");
+  }
+}
+
+int32_t getPosition(App& app) { return static_cast<int32_t>(player(app).position()); }
+
+void setPosition(App& app, int32_t seconds) {
+  app.debug("playState %d %d", app.playback.playState, seconds);
+  player(app).setPosition(seconds);
+}
+
+void seekTo(App& app, int32_t seconds) {
+  Playback& p = app.playback;
+  p.SeekTarget = p.PositionSeconds = seconds;
+  p.SeekPending = 1;
+  applyPendingSeek(app);
+}
+
+void applyPendingSeek(App& app) {
+  Playback& p = app.playback;
+  if (!p.SeekPending) return;
+  p.seekedThisSong = true;
+  offerNextSong(app);
+  if (p.Paused) {
+    setPosition(app, p.SeekTarget);  // applied again once playback runs
+    return;
+  }
+  player(app).pause();
+  setPosition(app, p.SeekTarget);
+  player(app).play();
+  p.SeekPending = 0;
+}
+
+void refreshFromPlayer(App& app) {
+  Playback& p = app.playback;
+  app.debug("PlayList: %d %d", p.SongLoaded ? 1 : 0, p.SeekPending);
+  // The player's 0 means it does not know yet: the file's measure stands.
+  if (auto seconds = static_cast<int32_t>(player(app).duration()); seconds > 0) p.DurationSeconds = seconds;
+  if (p.NeedsPlayerTags) {
+    NowPlayingTexts& t = p.texts;
+    std::string title = player(app).itemInfo("Title");
+    std::string album = player(app).itemInfo("Album");
+    std::string artist = player(app).itemInfo("Artist");
+    if (!title.empty()) renderTitle(app, title);
+    if (!album.empty()) renderWrapped(app, t.album, album, Grey);
+    if (!artist.empty()) renderWrapped(app, t.artist, artist, Grey);
+    centreTitleTexts(app);
+    app.repaintNeeded = true;
+  }
+  p.NeedsPlayerTags = 0;
+}
+
+int getVolume(App& app) { return player(app).volume() & 0xFF; }
+
+void setVolume(App& app, int volume) { player(app).setVolume(std::clamp(volume, 0, 100)); }
+
+std::string formatTime(int32_t seconds) {
+  int32_t q = seconds / 60;
+  int32_t r = seconds - 60 * q;
+  char text[24];
+  std::snprintf(text, sizeof text, "%s%d:%s%d", seconds < 0 ? "-" : "", std::abs(q), std::abs(r) < 10 ? "0" : "",
+                std::abs(r));
+  return text;
+}
+
+void showTime(App& app, int32_t seconds) {
+  Playback& p = app.playback;
+  NowPlayingTexts& t = p.texts;
+  // At or just past the end this is 0; during playback below 0.
+  auto remaining = static_cast<int32_t>(static_cast<double>(seconds - p.DurationSeconds) - 0.9);
+  if (seconds != t.elapsedShown) {
+    renderLine(app, t.elapsed, formatTime(seconds), White);
+    t.elapsedShown = seconds;
+    app.repaintNeeded = true;
+  }
+  if (remaining != t.remainingShown) {
+    renderLine(app, t.remaining, formatTime(remaining), White);
+    t.remainingShown = remaining;
+    app.repaintNeeded = true;
+  }
+}
+
+void playNextSong(App& app) {
+  app.playback.SeekPending = 0;
+  if (app.settings.PlayShuffle == 1) shuffleSong(app);
+  else nextSong(app);
+}
+
+void onPlayerCommand(App& app, Command id, intptr_t param) {
+  Playback& p = app.playback;
+  using enum Command;
+  switch (id) {
+    case PlayerStopped:
+    case PlayerPaused:
+      p.playState = static_cast<int>(id);
+      break;
+    case PlayerPlaying:
+      p.playState = static_cast<int>(id);
+      if (!p.Paused) app.loop().setTimer(TimerPosition, PositionPeriodMs);
+      p.songPlayed = true;
+      p.failedInRow = 0;
+      p.lastGoodSong = p.loadedPath;
+      break;
+    case PlayerBuffering:
+      p.playState = static_cast<int>(id);
+      applyPendingSeek(app);
+      refreshFromPlayer(app);
+      break;
+    case PlayerEnded:
+      p.playState = static_cast<int>(id);
+      if (!p.SongLoaded) break;
+      if (!p.songPlayed && mediaErrorStops(app)) break;
+      playNextSong(app);
+      break;
+    case PlayPause:
+      togglePause(app);
+      break;
+    case Next:
+      playNextSong(app);
+      break;
+    case Previous:
+      previousSong(app);
+      break;
+    case SetVolume:
+      app.settings.MusicVolume = static_cast<uint32_t>(param);
+      setVolume(app, static_cast<int>(param & 0xFF));
+      break;
+    case SaveVolume:
+      writeSetting(app.platform.settings(), "MusicVolume", app.settings.MusicVolume);
+      break;
+    case RemotePlayPause:
+      remoteKeyStep(app);
+      togglePause(app);
+      break;
+    case RemoteNext:
+      remoteKeyStep(app);
+      playNextSong(app);
+      break;
+    case RemotePrevious:
+      remoteKeyStep(app);
+      previousSong(app);
+      break;
+    case RemoteNextIfLoaded:
+      remoteKeyStep(app);
+      if (p.SongLoaded) playNextSong(app);
+      break;
+    default:
+      break;  // 105, 106, 201, 204 and the other play states: the newer event model ignores them
+  }
+}
+
+void onNextSongStarted(App& app, const std::string& path) { followPlayerToNextSong(app, path); }
 
 }  // namespace kiv

@@ -5,15 +5,39 @@
 
 namespace kiv {
 
-bool startPlayerControl(App& app, std::string&) {
+bool startPlayerControl(App& app, std::string& error) {
   hideMediaLibrary(app.libraryEnv, [&](const std::string& line) { app.debug("%s", line.c_str()); });
+  MediaPlayer& player = app.platform.player();
+  if (!player.open(app.loop().poster())) {
+    error = player.error().empty() ? "No audio player" : player.error();
+    return false;
+  }
+  app.playback.playerOpen = true;
+  app.log.line("WMP %s", player.version().c_str());
   return true;
 }
-bool obtainPlayerControls(App&) { return true; }
-void applyPlayerSettings(App& app) { setVolume(app, static_cast<int>(app.settings.MusicVolume)); }
-void stopPlayer(App&) {}
-bool disconnectPlayerEvents(App&) { return false; }
-bool closePlayer(App&) { return false; }
+
+bool obtainPlayerControls(App& app) { return app.playback.playerOpen; }
+
+void applyPlayerSettings(App& app) {
+  setVolume(app, static_cast<int>(app.settings.MusicVolume));
+  app.platform.player().setReplayGain(app.settings.ReplayGain);
+}
+
+void stopPlayer(App& app) {
+  if (app.playback.playerOpen) app.platform.player().stop();
+}
+
+// The player's events end with the player itself.
+bool disconnectPlayerEvents(App& app) { return app.playback.playerOpen; }
+
+bool closePlayer(App& app) {
+  if (!app.playback.playerOpen) return false;
+  app.platform.player().close();
+  app.playback.playerOpen = false;
+  return true;
+}
+
 void forgetPlayerHost(App&) {}
 
 }  // namespace kiv

@@ -1,16 +1,221 @@
 #include "playback/song_moves.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "app/app.h"
+#include "library/path.h"
+#include "playback/playback.h"
+#include "playback/song_change_hooks.h"
+#include "screens/scroll_limits.h"
 
 namespace kiv {
 
-// The queue is empty until songs can be picked; every move finds nothing.
-void resumeLastSong(App&) {}
-void previousSong(App&) {}
-void nextSong(App&) {}
-void shuffleSong(App&) {}
-void previousAlbum(App&) {}
-void nextAlbum(App&) {}
-std::string currentSongPath(const App&) { return {}; }
+namespace {
+
+constexpr int AlbumListMargin = 5;
+
+enum class Start { Load, AlreadyPlaying };
+enum class Glides { Stop, Keep };
+
+bool canOpenForReading(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
+// The current song from 0, the player keeping it.
+void restartCurrentSong(App& app) {
+  MediaPlayer& player = app.platform.player();
+  player.stop();
+  if (!app.playback.Paused) player.play();
+  player.setPosition(0);
+  app.playback.PositionSeconds = 0;
+  showTime(app, 0);
+}
+
+// The album list's scroll limits, position text and panel, after the queue
+// rebuilt it.
+void albumListRebuilt(App& app) {
+  NowPlayingScreen& np = app.nowPlaying;
+  np.trackListCurrent = false;
+  np.trackListLimits =
+      scrollLimits(app.queue.AlbumLength, app.lists.metrics.trackRowHeight, AlbumListMargin, app.geometry);
+  np.trackListLimits.thumbLength = 0;  // the album list has no scroll bar
+  applyScrollLimits(app.pointer.trackList, np.trackListLimits);
+  showAlbumPosition(app);
+  if (np.trackListShown) {
+    buildTrackListPanel(app);
+    np.trackListCurrent = true;
+  }
+}
+
+void runMove(App& app, const QueueMove& m, bool paused, Start start, Glides glides) {
+  if (!m.moved) return;
+  applyQueueMove(app.queue, m);
+  if (m.restartSong) restartCurrentSong(app);
+  else if (start == Start::Load) playSong(app, m.play, 0, paused);
+  else songStartedByPlayer(app, m.play);
+  if (m.lookUpPicture) showSongPicture(app, m.play);
+  if (m.reloadAlbumList) albumListRebuilt(app);
+  if (m.turnAlbumFlow) followPlayingAlbum(app);
+  if (glides == Glides::Stop) stopGlides(app);
+  offerNextSong(app);
+}
+
+RandomDraw tickRandom(App& app) {
+  // Seeded afresh for every shuffle, from the tick count.
+  return [rng = TickRandom(app.platform.clock().tickCount())]() mutable { return rng(); };
+}
+
+}  // namespace
+
+QueueRules queueRules(const App& app) {
+  return {app.settings.RepeatAlbum, app.settings.PlayShuffle, app.settings.AlwaysLoadEmbedAlbumPic};
+}
+
+std::string currentSongPath(const App& app) { return cursorSong(app.queue); }
+
+void loadAlbumList(App& app) {
+  loadAlbumOfCursor(app.queue);
+  albumListRebuilt(app);
+}
+
+void playFromSongList(App& app, int row) {
+  Library& lib = app.library;
+  if (row < 0 || row >= lib.RootSongCount || row >= static_cast<int>(lib.RootSongList.size())) return;
+  writeLastFolder(app.platform.settings(), lib.RootFolder);
+  if (lib.RootFolder != app.queue.QueueRoot) {
+    formQueue(app.queue, lib.RootSongList, lib.RootFolder);
+    buildAlbumFlowList(app);
+  }
+  setCursor(app.queue, row);
+  stopGlides(app);
+  app.playback.SeekPending = 0;
+  app.playback.failedInRow = 0;
+  const std::string path = cursorSong(app.queue);
+  playSong(app, path, 0, false);
+  showSongPicture(app, path);
+  app.debug("loaded album");
+  loadAlbumList(app);
+  app.debug("loaded album list");
+  app.queue.QueueRoot = lib.RootFolder;
+  offerNextSong(app);
+}
+
+void playFromAlbumList(App& app, int row) {
+  QueueMove m = albumListMove(app.queue, queueRules(app), row);
+  if (!m.moved) return;
+  app.playback.SeekPending = 0;
+  app.playback.failedInRow = 0;
+  runMove(app, m, false, Start::Load, Glides::Keep);
+}
+
+void playFromAlbumFlow(App& app, const std::string& path, bool currentAlbum, bool backwards) {
+  QueueMove m = albumFlowMove(app.queue, path, currentAlbum, backwards);
+  if (!m.moved) return;
+  app.playback.SeekPending = 0;
+  app.playback.failedInRow = 0;
+  runMove(app, m, false, Start::Load, Glides::Keep);
+}
+
+void nextSong(App& app) {
+  app.playback.SeekPending = 0;
+  runMove(app, nextSongMove(app.queue, queueRules(app)), app.playback.Paused, Start::Load, Glides::Stop);
+}
+
+void previousSong(App& app) {
+  Playback& p = app.playback;
+  p.SeekPending = 0;
+  p.PositionSeconds = getPosition(app);
+  app.debug("Prev %d", p.PositionSeconds);
+  QueueMove m = previousSongMove(app.queue, queueRules(app), p.PositionSeconds, tickRandom(app));
+  runMove(app, m, p.Paused, Start::Load, Glides::Stop);
+}
+
+void shuffleSong(App& app) {
+  QueueMove m = shuffleSongMove(app.queue, queueRules(app), tickRandom(app));
+  runMove(app, m, app.playback.Paused, Start::Load, Glides::Stop);
+}
+
+void nextAlbum(App& app) {
+  app.playback.SeekPending = 0;
+  runMove(app, nextAlbumMove(app.queue, queueRules(app)), app.playback.Paused, Start::Load, Glides::Stop);
+}
+
+void previousAlbum(App& app) {
+  app.playback.SeekPending = 0;
+  runMove(app, previousAlbumMove(app.queue), app.playback.Paused, Start::Load, Glides::Stop);
+}
+
+void cycleRepeat(App& app) {
+  app.settings.RepeatAlbum = nextRepeatMode(app.settings.RepeatAlbum);
+  writeSetting(app.platform.settings(), "RepeatAlbum", app.settings.RepeatAlbum);
+  offerNextSong(app);
+}
+
+void toggleShuffle(App& app) {
+  app.settings.PlayShuffle = app.settings.PlayShuffle == 1 ? 0 : 1;
+  writeSetting(app.platform.settings(), "PlayShuffle", app.settings.PlayShuffle);
+  offerNextSong(app);
+}
+
+void resumeLastSong(App& app) {
+  Library& lib = app.library;
+  const Settings& s = app.settings;
+  app.debug("Reload %s %d %d", s.LastMusic.c_str(), app.queue.QueueIndex, lib.RootSongCount);
+  if (lib.RootSongCount == 0) return;
+  bool readable = canOpenForReading(s.LastMusic);
+  app.debug("%s %d", s.LastMusic.c_str(), readable ? 1 : 0);
+  if (!readable) return;
+  // Found first, so a song no longer under the root leaves the queue as it was.
+  int32_t index = findSongIgnoringCase(lib.RootSongList, s.LastMusic);
+  if (index < 0) return;
+  formQueue(app.queue, lib.RootSongList, lib.RootFolder);
+  app.debug("Reload %s", lib.songListTitle.c_str());
+  buildAlbumFlowList(app);
+  setCursor(app.queue, index);
+  playSong(app, s.LastMusic, static_cast<int32_t>(s.LastDuration), s.LastPaused != 0);
+  showSongPicture(app, s.LastMusic);
+  app.lists.viewMode = ViewMode::PlayerView;
+  loadAlbumList(app);
+  offerNextSong(app);
+}
+
+RememberedSong songToRemember(const App& app) {
+  const Playback& p = app.playback;
+  RememberedSong now{p.SongLoaded ? currentSongPath(app) : std::string(), p.Paused != 0,
+                     static_cast<uint32_t>(p.PositionSeconds)};
+  if (!p.SongLoaded || p.failedInRow == 0) return now;
+  if (!p.lastGoodSong.empty()) return {p.lastGoodSong, p.Paused != 0, 0};
+  return {app.settings.LastMusic, app.settings.LastPaused != 0, app.settings.LastDuration};
+}
+
+void offerNextSong(App& app) {
+  Playback& p = app.playback;
+  std::string next;
+  // Shuffle and seeks take the stop-and-load way; so does a song the
+  // cursor is not on.
+  if (p.SongLoaded && app.settings.PlayShuffle != 1 && !p.SeekPending && !p.seekedThisSong &&
+      p.loadedPath == cursorSong(app.queue)) {
+    QueueMove m = nextSongMove(app.queue, queueRules(app));
+    if (m.moved && !m.restartSong && folderOfPath(m.play) == folderOfPath(p.loadedPath)) next = m.play;
+  }
+  if (next == p.offeredNext) return;
+  p.offeredNext = next;
+  app.platform.player().setNextSong(next);
+}
+
+void followPlayerToNextSong(App& app, const std::string& path) {
+  QueueMove m = nextSongMove(app.queue, queueRules(app));
+  app.playback.offeredNext.clear();
+  if (m.moved && !m.restartSong && m.play == path && app.playback.loadedPath == cursorSong(app.queue)) {
+    runMove(app, m, false, Start::AlreadyPlaying, Glides::Stop);
+    return;
+  }
+  // The queue moved on since the offer: it decides what plays.
+  playNextSong(app);
+}
 
 }  // namespace kiv

@@ -1,20 +1,49 @@
-// The moves through the play queue that start a song: next, previous,
-// shuffle, the album moves and the resume of the last song.
+// The moves through the play queue that start a song: the list picks, next,
+// previous, shuffle, the album moves and the resume of the last song. The
+// queue rules decide; these run what they decide on the App.
 #pragma once
 
 #include <string>
+
+#include "library/play_queue.h"
 
 namespace kiv {
 
 struct App;
 
-void resumeLastSong(App& app);
-void previousSong(App& app);
+void playFromSongList(App& app, int row);
+void playFromAlbumList(App& app, int row);
+void playFromAlbumFlow(App& app, const std::string& path, bool currentAlbum, bool backwards);
+// The album list around the cursor's song, its scroll limits and its
+// position text.
+void loadAlbumList(App& app);
 void nextSong(App& app);
+void previousSong(App& app);
 void shuffleSong(App& app);
-void previousAlbum(App& app);
 void nextAlbum(App& app);
+void previousAlbum(App& app);
+void cycleRepeat(App& app);
+void toggleShuffle(App& app);
+void resumeLastSong(App& app);
+
+// The settings the queue rules read.
+QueueRules queueRules(const App& app);
 // The path of the queue's current song; empty when there is none.
 std::string currentSongPath(const App& app);
+// What the settings keep of the last song at exit: the queue's song, or,
+// while the songs in a row fail, the last one that played.
+struct RememberedSong {
+  std::string path;  // empty when no song was ever loaded
+  bool paused = false;
+  uint32_t positionSeconds = 0;
+};
+RememberedSong songToRemember(const App& app);
+// Tells the player which song follows the current one without a gap: the
+// queue's next song when nothing but the end of this one leads there and
+// it is in the same folder, else none.
+void offerNextSong(App& app);
+// The player went on to path, the song it was offered: the queue follows
+// with every effect of a song start but the load.
+void followPlayerToNextSong(App& app, const std::string& path);
 
 }  // namespace kiv

@@ -5,6 +5,7 @@
 #include "graphics/draw.h"
 #include "graphics/image_load.h"
 #include "library/folder_browser.h"
+#include "playback/song_moves.h"
 #include "screens/folder_picture.h"
 #include "screens/layout.h"
 #include "screens/list_geometry.h"
@@ -148,8 +149,10 @@ void tapFolder(App& app, int x, int y) {
 
 void tapSong(App& app, int y) {
   app.debug("pressed music");
-  // Marked as chosen: starting the song belongs to playback.
-  if (markSongRow(app, y)) app.lists.songMark.chosen = true;
+  // The row stays marked as the one playing; the list stays on screen.
+  if (!markSongRow(app, y)) return;
+  app.lists.songMark.chosen = true;
+  playFromSongList(app, app.lists.songMark.row);
 }
 
 void releaseBottomBar(App& app, int x, int y) {

@@ -2,6 +2,8 @@
 // where the progress bar sits.
 #pragma once
 
+#include "screens/scroll_limits.h"
+
 namespace kiv {
 
 struct NowPlayingScreen {
@@ -9,6 +11,10 @@ struct NowPlayingScreen {
   bool trackListShown = false;
   // The progress bar: its x, its length and its thumb's width.
   int seekX = 0, seekBarLength = 0, seekThumbWidth = 0;
+  // The track list: where it may scroll, and whether its panel shows the
+  // album list as it is now.
+  ScrollLimits trackListLimits;
+  bool trackListCurrent = false;
 };
 
 }  // namespace kiv

@@ -42,14 +42,14 @@ TEST(Lifecycle, DebugRunShowsStartAndShutdownInOrder) {
   h.quit();
   auto lines = h.logMessages();
   auto steps = only(lines, {"kiv v0.50", "WM", "<", "suspendTimout", "SetAllTimer", "KillAllTimer", "Closing", "quit"});
-  std::vector<std::string> expected = {"kiv v0.50", steps[1], "<" + h.dir.path() + ">",
-                                       steps[3], "suspendTimout 20000", "SetAllTimer",
-                                       "KillAllTimer", "Closing 1", "Closing 4", "Closing 5",
-                                       "Closing 6", "Closing 7", "Closing 8", "Closing 9",
-                                       "Closing 10", "quit"};
+  std::vector<std::string> expected = {"kiv v0.50", "WMP simulated player", steps[2],
+                                       "<" + h.dir.path() + ">", steps[4], "suspendTimout 20000",
+                                       "SetAllTimer", "KillAllTimer", "Closing 1", "Closing 2",
+                                       "Closing 3", "Closing 4", "Closing 5", "Closing 6",
+                                       "Closing 7", "Closing 8", "Closing 9", "Closing 10", "quit"};
   EXPECT_EQ(steps, expected);
-  EXPECT_EQ(steps[1].rfind("WM", 0), 0u);
-  EXPECT_EQ(steps[3].rfind("<", 0), 0u);  // the browse folder, the root's parent
+  EXPECT_EQ(steps[2].rfind("WM", 0), 0u);
+  EXPECT_EQ(steps[4].rfind("<", 0), 0u);  // the browse folder, the root's parent
 }
 
 TEST(Lifecycle, SafeModeSkipsThePowerStepOfShutdown) {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/app.h"
+#include "app/song_facts.h"
 #include "base/utf16.h"
 #include "app/window_proc.h"
 #include "platform/headless/headless_platform.h"
@@ -17,7 +18,9 @@ struct HeadlessApp {
   HeadlessPlatform platform;
   std::unique_ptr<App> app;
 
-  explicit HeadlessApp(PlatformOptions options = {}) : platform(options) {}
+  explicit HeadlessApp(PlatformOptions options = {}) : platform(options) {
+    platform.simulatedPlayer().setSongFacts(songFactsFromFiles());
+  }
 
   // Values stored before the start, as a previous run would have left them.
   void store(const char* name, uint32_t value, int bytes = 1) {

@@ -43,6 +43,7 @@ class SimulatedPlayer : public MediaPlayer {
   void setVolume(int volume) override { volume_ = volume; }
   void setNextSong(const std::string& path) override { next_ = path; }
   void setReplayGain(int mode) override { replayGain_ = mode; }
+  std::string version() const override { return "simulated player"; }
   int replayGain() const { return replayGain_; }
   const std::string& currentPath() const { return path_; }
 

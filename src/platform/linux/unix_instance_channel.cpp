@@ -46,6 +46,9 @@ bool peerIsUs(int fd) {
   return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == geteuid();
 }
 
+// The longest answer: a state line with its paths.
+constexpr size_t StateReplyBytes = 64 * 1024;
+
 void reply(int fd, const char* text) {
   [[maybe_unused]] ssize_t sent = ::send(fd, text, std::strlen(text), MSG_NOSIGNAL | MSG_DONTWAIT);
 }
@@ -158,13 +161,30 @@ void UnixInstanceChannel::answer(int client, short events) {
   char buf[256];
   ssize_t n = ::recv(client, buf, sizeof buf, MSG_DONTWAIT);
   // A client that hung up stopped waiting: what it sent must not run unseen.
-  bool ok = n > 0 && !(events & POLLHUP) && handle(std::string(buf, static_cast<size_t>(n)));
-  reply(client, ok ? "ok" : "unknown");
+  if (n <= 0 || (events & POLLHUP)) {
+    reply(client, "unknown");
+    return;
+  }
+  std::string command(buf, static_cast<size_t>(n));
+  if (command == "state") {
+    std::lock_guard hold(stateLock_);
+    reply(client, state_.c_str());
+    return;
+  }
+  reply(client, handle(command) ? "ok" : "unknown");
+}
+
+void UnixInstanceChannel::publishState(const std::string& json) {
+  std::lock_guard hold(stateLock_);
+  state_ = json;
 }
 
 bool UnixInstanceChannel::send(const std::string& command) { return sendControlCommand(folder_, command); }
 
-bool sendControlCommand(const std::string& folder, const std::string& command) {
+namespace {
+
+// Sends one command and takes the instance's answer.
+bool exchange(const std::string& folder, const std::string& command, std::string& answer) {
   sockaddr_un addr;
   if (folder.empty() || !makePrivateFolder(folder) || !fillAddress(folder + "/control", addr)) return false;
   int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
@@ -176,12 +196,24 @@ bool sendControlCommand(const std::string& folder, const std::string& command) {
   if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 && peerIsUs(fd) &&
       ::send(fd, command.data(), command.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(command.size())) {
     pollfd in{fd, POLLIN, 0};
-    char buf[16];
-    ssize_t n = ::poll(&in, 1, ReplyWaitMs) == 1 ? ::recv(fd, buf, sizeof buf, 0) : -1;
-    ok = n == 2 && std::memcmp(buf, "ok", 2) == 0;
+    std::string buf(StateReplyBytes, '\0');
+    ssize_t n = ::poll(&in, 1, ReplyWaitMs) == 1 ? ::recv(fd, buf.data(), buf.size(), 0) : -1;
+    ok = n > 0;
+    if (ok) answer.assign(buf.data(), static_cast<size_t>(n));
   }
   ::close(fd);
   return ok;
+}
+
+}  // namespace
+
+bool sendControlCommand(const std::string& folder, const std::string& command) {
+  std::string answer;
+  return exchange(folder, command, answer) && answer == "ok";
+}
+
+bool queryControlState(const std::string& folder, std::string& json) {
+  return exchange(folder, "state", json) && !json.empty() && json.front() == '{';
 }
 
 void UnixInstanceChannel::release() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -20,6 +21,7 @@ class UnixInstanceChannel : public InstanceChannel {
   bool claim() override;
   bool send(const std::string& command) override;
   void release() override;
+  void publishState(const std::string& json) override;
 
  private:
   void serve();
@@ -32,6 +34,8 @@ class UnixInstanceChannel : public InstanceChannel {
   int listenFd_ = -1;
   int wakeFd_[2] = {-1, -1};
   std::thread server_;
+  std::mutex stateLock_;  // state_ is written by the main thread, read by the server
+  std::string state_;
 };
 
 // Delivers one command to the instance listening in folder; false when none
@@ -39,6 +43,8 @@ class UnixInstanceChannel : public InstanceChannel {
 // the answer than the instance gives a client to speak, so a command the
 // instance takes is never reported as lost.
 bool sendControlCommand(const std::string& folder, const std::string& command);
+// The running instance's state line ("state"); false when none answers.
+bool queryControlState(const std::string& folder, std::string& json);
 
 // The event a command line posts; none for unknown commands.
 std::optional<Event> commandEvent(const std::string& command);
