@@ -21,7 +21,7 @@ constexpr const char* Usage = "Usage: kiv-info [--fast-pictures] [--extract-pict
 constexpr const char* Help =
     "Prints one line of JSON per FILE with what KIV sees in it: the kind of\n"
     "stream (\"mpeg\", \"wav\" or \"none\"), its duration and format, the ID3 tags,\n"
-    "and the title the song lists show.\n"
+    "and its display title: the title tag, else the file name without its ending.\n"
     "\n"
     "  --fast-pictures        take JPEG pictures as stored, without undoing the\n"
     "                         unsynchronisation of their bytes (the player's\n"

@@ -30,16 +30,16 @@ namespace {
 // general failure code; an exit status holds one byte).
 constexpr int ExitWindowFailed = 0x05;
 
-std::string programPath() {
-  char buf[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-  return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string("kiv");
+// The service file names the program by its path where the system tells it.
+std::string programOrName() {
+  std::string path = programPath();
+  return path.empty() ? "kiv" : path;
 }
 
 int registration(const Options& o) {
   std::string error;
   bool ok = o.registration == Options::Registration::Register
-                ? registerRemoteControl(dataFolder(), programPath(), error)
+                ? registerRemoteControl(dataFolder(), programOrName(), error)
                 : unregisterRemoteControl(dataFolder(), error);
   if (!ok) std::fprintf(stderr, "kiv: %s\n", error.c_str());
   return ok ? 0 : 1;
@@ -188,7 +188,7 @@ int runProgram(int argc, char** argv) {
     return 0;
   }
   if (o.version) {
-    std::puts("kiv v0.50");
+    std::puts("kiv v" KIV_VERSION);
     return 0;
   }
   if (o.registration != Options::Registration::None) return registration(o);

@@ -10,13 +10,13 @@
 #include "device/telephony.h"
 #include "library/folder_browser.h"
 #include "library/media_library_files.h"
-#include "playback/song_moves.h"
 #include "library/song_search.h"
 #include "library/storage_folders.h"
 #include "media/media_info_reader.h"
 #include "platform/system_info.h"
 #include "playback/player_host.h"
 #include "playback/remote_control.h"
+#include "playback/song_moves.h"
 #include "screens/layout.h"
 #include "screens/song_list.h"
 
@@ -33,58 +33,127 @@ void restoreLibraryFiles(App& app) {
   restoreMediaLibrary(app.libraryEnv, [&](const std::string& line) { app.debug("%s", line.c_str()); });
 }
 
-}  // namespace
-
-bool initialiseMainWindow(App& app) {
+// The settings, with the folder given for this run in place of the stored one.
+void loadStartSettings(App& app, const std::string& card) {
   Settings& s = app.settings;
-  setupTouchGeometry(app);                                               // 1
-  std::string card = app.paths.defaultRoot.empty() ? storageCardFolder(app.libraryEnv) : app.paths.defaultRoot;
-  loadSettings(app.platform.settings(), card, s);                        // 2
+  loadSettings(app.platform.settings(), card, s);
   if (!app.paths.rootFolder.empty()) s.LastFolder = app.paths.rootFolder;
   app.playback.SeekTarget = static_cast<int32_t>(s.LastDuration);
-  app.log.write("kiv v0.50");                                            // 3
+}
+
+// Written whenever the log is open, even without DebugOn.
+void logVersionAndModel(App& app) {
+  app.log.write("kiv v" KIV_VERSION);
   app.log.write(deviceModel().substr(0, 256));
   if (std::string why = app.platform.settings().error(); !why.empty()) app.log.write(why);
-  app.lifecycle.gsensorPresent = detectGSensor(app);                     // 4
-  app.platform.window().setBusyCursor(true);                             // 5
-  std::string error;
-  if (!startPlayerControl(app, error)) {                                 // 6
-    failWithMessage(app, error);
-    return false;
-  }
-  obtainPlayerControls(app);                                             // 7
-  app.lifecycle.platformMinorVersion = NewerEventModel;                 // 8
-  if (!openDisplayStep(app, error)) {                                    // 9
-    failWithMessage(app, error);
-    return false;
-  }
-  finishGeometry(app);                                                   // 10
-  computeStartupMetrics(app);
-  app.debug("<%s>", s.LastFolder.c_str());                               // 11
-  app.library.BrowseFolder = s.LastFolder.rfind('/', 0) == 0 ? startFolderFor(s.LastFolder, app.libraryEnv) : card;  // 12
+}
+
+// The root takes the loaded folder; browsing starts at its parent.
+void startFolders(App& app, const std::string& card) {
+  const std::string& folder = app.settings.LastFolder;
+  app.debug("<%s>", folder.c_str());
+  app.library.BrowseFolder = folder.rfind('/', 0) == 0 ? startFolderFor(folder, app.libraryEnv) : card;
   initFolders(app.library);
-  loadSkinStep(app);                                                     // 13
-  loadInterfaceWords(app);                                               // 14
-  computeLayout(app);                                                    // 15
-  refreshOperatorAndClock(app);                                          // 16
-  readPowerStatus(app);                                                  // 17
-  refreshConnectionIndicators(app);                                      // 18
-  app.debug("<%s>", app.library.BrowseFolder.c_str());
-  buildRootSongList(app.library);                                        // 19
+}
+
+// The song search puts back the cursor the start-up made busy.
+void buildRootSongs(App& app) {
+  buildRootSongList(app.library);
   app.platform.window().setBusyCursor(false);
   if (app.library.RootSongCount > 0) fillSongListItems(app.library);
   else app.library.SongListItems.clear();
   songListRebuilt(app);
-  applyPlayerSettings(app);                                              // 20
+}
+
+bool applyPlayerSettingsAndMakeReader(App& app) {
+  applyPlayerSettings(app);
   app.sharedReader = createSharedReader();
-  if (!app.sharedReader) return false;
-  canSwitchBacklightOff(app);                                            // 21
-  if (s.SafeMode != 1) enterPowerArrangement(app);                       // 22
-  computeSuspendPeriod(app);                                             // 23
+  return app.sharedReader != nullptr;
+}
+
+void startPower(App& app) {
+  canSwitchBacklightOff(app);
+  if (app.settings.SafeMode != 1) enterPowerArrangement(app);
+  computeSuspendPeriod(app);
   app.debug("suspendTimout %d", static_cast<int>(app.power.suspendPeriodMs));
-  startTelephony(app, "KIV");                                            // 24
-  if (bluetoothIsOn(app)) startBluetoothRemoteControl(app);              // 25
-  showMainWindow(app);                                                   // 26
+}
+
+void saveLastSongIfKept(App& app) {
+  Settings& s = app.settings;
+  if (s.SaveLastMusic != 1) return;
+  RememberedSong last = songToRemember(app);
+  saveLastSong(app.platform.settings(), s, last.path, last.paused, last.positionSeconds);
+}
+
+void clearNowPlayingValues(App& app) {
+  writeCurrentTitle(app.platform.settings(), "");
+  writeCurrentAlbum(app.platform.settings(), "");
+  app.debug("Closing 1");
+}
+
+void stopPlayerObjects(App& app) {
+  if (disconnectPlayerEvents(app)) app.debug("Closing 2");
+  if (closePlayer(app)) app.debug("Closing 3");
+  forgetPlayerHost(app);
+  app.debug("Closing 4");
+}
+
+void leavePower(App& app) {
+  if (app.settings.SafeMode != 1) {
+    leavePowerArrangement(app);
+    app.debug("Closing 5");
+  }
+  if (stopPowerListener(app)) app.debug("Closing 6");
+}
+
+void closeSharedReader(App& app) {
+  if (!app.sharedReader) return;
+  app.sharedReader->close();
+  app.debug("Closing 8");
+}
+
+void fadeOutAndCloseDisplay(App& app) {
+  fadeOutDisplay(app, app.geometry.halfResolutionSystem ? 3 : 1);
+  closeDisplayStep(app);
+  app.debug("Closing 10");
+}
+
+}  // namespace
+
+bool initialiseMainWindow(App& app) {
+  setupTouchGeometry(app);
+  std::string card = app.paths.defaultRoot.empty() ? storageCardFolder(app.libraryEnv) : app.paths.defaultRoot;
+  loadStartSettings(app, card);
+  logVersionAndModel(app);
+  app.lifecycle.gsensorPresent = detectGSensor(app);
+  app.platform.window().setBusyCursor(true);
+  std::string error;
+  if (!startPlayerControl(app, error)) {
+    failWithMessage(app, error);
+    return false;
+  }
+  obtainPlayerControls(app);
+  app.lifecycle.platformMinorVersion = NewerEventModel;
+  if (!openDisplayStep(app, error)) {
+    failWithMessage(app, error);
+    return false;
+  }
+  finishGeometry(app);
+  computeStartupMetrics(app);
+  startFolders(app, card);
+  loadSkinStep(app);
+  loadInterfaceWords(app);
+  computeLayout(app);
+  refreshOperatorAndClock(app);
+  readPowerStatus(app);
+  refreshConnectionIndicators(app);
+  app.debug("<%s>", app.library.BrowseFolder.c_str());
+  buildRootSongs(app);
+  if (!applyPlayerSettingsAndMakeReader(app)) return false;
+  startPower(app);
+  startTelephony(app, "KIV");
+  if (bluetoothIsOn(app)) startBluetoothRemoteControl(app);
+  showMainWindow(app);
   return true;
 }
 
@@ -126,42 +195,21 @@ void shutdownApplication(App& app) {
   // Runs once; a second close finds nothing left to do.
   if (!app.lifecycle.initialised) return;
   app.lifecycle.initialised = false;
-  Settings& s = app.settings;
-  SettingsStore& store = app.platform.settings();
-  for (uint32_t id : {TimerFrame, TimerClock, TimerBacklightBattery, TimerBacklightMains}) app.loop().killTimer(id);
-  app.debug("KillAllTimer");                                                       // 1
-  if (s.SaveLastMusic == 1) {                                                      // 2
-    RememberedSong last = songToRemember(app);
-    saveLastSong(store, s, last.path, last.paused, last.positionSeconds);
-  }
-  stopPlayer(app);                                                                 // 3
-  writeCurrentTitle(store, "");                                                    // 4
-  writeCurrentAlbum(store, "");
-  app.debug("Closing 1");
-  if (app.lifecycle.gsensorPresent)                                                // 5, 6
-    app.log.line("Close GSensor %d", stopGSensor(app) ? 1 : 0);
-  stopBluetoothRemoteControl(app);                                                 // 7
-  if (disconnectPlayerEvents(app)) app.debug("Closing 2");                         // 8
-  if (closePlayer(app)) app.debug("Closing 3");                                    // 9
-  forgetPlayerHost(app);                                                           // 10
-  app.debug("Closing 4");
-  if (s.SafeMode != 1) {                                                           // 11
-    leavePowerArrangement(app);
-    app.debug("Closing 5");
-  }
-  if (stopPowerListener(app)) app.debug("Closing 6");                              // 12
-  shutdownTelephony(app);                                                          // 13
+  KillAllTimer(app);
+  saveLastSongIfKept(app);
+  stopPlayer(app);
+  clearNowPlayingValues(app);
+  if (app.lifecycle.gsensorPresent) app.log.line("Close GSensor %d", stopGSensor(app) ? 1 : 0);
+  stopBluetoothRemoteControl(app);
+  stopPlayerObjects(app);
+  leavePower(app);
+  shutdownTelephony(app);
   app.debug("Closing 7");
-  if (app.sharedReader) {                                                          // 14
-    app.sharedReader->close();
-    app.debug("Closing 8");
-  }
-  stopCacheWorker(app);                                                            // 15
-  restoreLibraryFiles(app);                                                        // 16
+  closeSharedReader(app);
+  stopCacheWorker(app);
+  restoreLibraryFiles(app);
   app.debug("Closing 9");
-  fadeOutDisplay(app, app.geometry.halfResolutionSystem ? 3 : 1);                  // 17
-  closeDisplayStep(app);
-  app.debug("Closing 10");
+  fadeOutAndCloseDisplay(app);
 }
 
 }  // namespace kiv

@@ -13,7 +13,10 @@ struct BlitArea {
   int dstX = 0, dstY = 0, width = 0, height = 0, srcX = 0, srcY = 0;
 };
 
-// Clips once, up front, in the documented order. False when nothing is left.
+// Clips once, up front: a zero size takes the whole picture, then the
+// rectangle is cut to the picture's right and bottom, to its left and top,
+// to the target's right and bottom, then to the target's top and left.
+// False when nothing is left.
 bool clipBlit(const Surface& src, int64_t limitW, int64_t limitH, int64_t dstX, int64_t dstY,
               int64_t width, int64_t height, int64_t srcX, int64_t srcY, BlitArea& out) {
   if (width == 0) width = src.width;

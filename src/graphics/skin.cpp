@@ -1,10 +1,8 @@
 #include "graphics/skin.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <climits>
 
 #include "graphics/draw.h"
 #include "graphics/image_load.h"
@@ -32,10 +30,8 @@ bool isFolder(const std::string& path) {
 }
 
 std::string programFolder() {
-  char buffer[PATH_MAX];
-  const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  if (length <= 0) return {};
-  std::string path(buffer, static_cast<size_t>(length));
+  std::string path = programPath();
+  if (path.empty()) return {};
   const size_t slash = path.rfind('/');
   return slash == 0 ? "/" : path.substr(0, slash);
 }

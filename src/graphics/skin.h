@@ -21,7 +21,7 @@ constexpr int StatusIconCount = 8;
 constexpr std::array<int, StatusIconCount> statusIconWidths{22, 20, 20, 20, 15, 22, 17, 18};
 constexpr std::array<int, StatusIconCount> statusIconOffsets{0, 23, 45, 67, 88, 110, 152, 170};
 
-constexpr const char* CreditLine = " kiv v0.50";
+constexpr const char* CreditLine = " kiv v" KIV_VERSION;
 
 struct Skin {
   std::string folder;  // where the pictures came from; empty when none was found

@@ -10,9 +10,9 @@
 
 namespace kiv {
 
-// The fields keep their documented order. Both buffers are vectors that are
-// only ever resized: a smaller picture reuses the storage, a larger one
-// reallocates (vector capacity never shrinks on resize).
+// Both buffers are vectors that are only ever resized: a smaller picture
+// reuses the storage, a larger one reallocates (vector capacity never shrinks
+// on resize).
 struct Surface {
   int32_t width = 0;
   int32_t height = 0;

@@ -25,4 +25,6 @@ void removeStaleTemporaries(const std::string& path);
 bool makeOwnFolder(const std::string& path);
 // As makeOwnFolder, and nobody else may enter it either.
 bool makePrivateFolder(const std::string& path);
+// The running program's file; empty when the system does not tell.
+std::string programPath();
 }  // namespace kiv

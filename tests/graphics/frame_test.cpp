@@ -72,7 +72,7 @@ TEST(Frame, SelectBrushChecksTheObject) {
   EXPECT_EQ(d.selectedBrush, &two);
 }
 
-TEST(Frame, FadesPresentTheDocumentedStages) {
+TEST(Frame, FadesPresentAFrameForEachStage) {
   struct Case {
     bool in;
     int step;

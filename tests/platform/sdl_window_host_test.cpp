@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/linux/sdl_window_output.h"
 #include "platform/sdl_fixture.h"
 
@@ -77,6 +80,163 @@ TEST(SdlWindowHost, MessageBoxTextAlsoGoesToStderr) {
   testing::internal::CaptureStderr();
   host.messageBox("KIV", "Cannot open the display");
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "KIV: Cannot open the display\n");
+}
+
+// Events as the desktop would queue them, through SDL's own filter path.
+void pushKey(uint32_t type, SDL_Scancode code, uint8_t repeat = 0) {
+  SDL_Event e{};
+  e.type = type;
+  e.key.keysym.scancode = code;
+  e.key.repeat = repeat;
+  SDL_PushEvent(&e);
+}
+
+void pushPointer(uint32_t type, uint32_t which = 0) {
+  SDL_Event e{};
+  e.type = type;
+  if (type == SDL_MOUSEBUTTONDOWN || type == SDL_MOUSEBUTTONUP) {
+    e.button.which = which;
+    e.button.button = SDL_BUTTON_LEFT;
+  } else if (type == SDL_MOUSEMOTION) {
+    e.motion.which = which;
+  }
+  SDL_PushEvent(&e);
+}
+
+void pushFocus(bool gained) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+  SDL_PushEvent(&e);
+}
+
+// What reaches the program: focus changes and input; empty for the rest.
+std::string describe(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) return "focus gained";
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) return "focus lost";
+      return {};
+    case SDL_KEYDOWN:
+      return std::string(e.key.repeat ? "repeat " : "down ") + SDL_GetScancodeName(e.key.keysym.scancode);
+    case SDL_KEYUP: return std::string("up ") + SDL_GetScancodeName(e.key.keysym.scancode);
+    case SDL_MOUSEBUTTONDOWN: return "press";
+    case SDL_MOUSEBUTTONUP: return "release";
+    case SDL_MOUSEMOTION: return "move";
+    case SDL_FINGERDOWN: return "finger down";
+    case SDL_FINGERUP: return "finger up";
+    case SDL_FINGERMOTION: return "finger move";
+    default: return {};
+  }
+}
+
+std::vector<std::string> drain() {
+  std::vector<std::string> seen;
+  SDL_Event e;
+  while (SDL_PollEvent(&e))
+    if (std::string what = describe(e); !what.empty()) seen.push_back(what);
+  return seen;
+}
+
+using Seen = std::vector<std::string>;
+
+// The offscreen driver ignores a minimise, as a bare X server does.
+struct FrontWindow {
+  std::unique_ptr<SdlSession> sdl = test::offscreenSdl();
+  SdlWindowHost host{*sdl, SdlWindowOptions{}};
+  FrontWindow() {
+    EXPECT_TRUE(host.create("KIV")) << host.error();
+    host.show();
+    host.enable();
+    pushFocus(true);
+    drain();
+  }
+};
+
+TEST(SdlWindowHost, AnIgnoredMinimiseStillLeavesAndTheNextKeyBringsTheWindowBack) {
+  FrontWindow w;
+  w.host.minimise();
+  EXPECT_FALSE(SDL_GetWindowFlags(w.host.sdlWindow()) & SDL_WINDOW_MINIMIZED);
+  EXPECT_FALSE(w.host.isForeground());
+  EXPECT_EQ(drain(), Seen{"focus lost"});
+  w.host.minimise();  // the program's own focus-loss step minimises again
+  pushKey(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE, 1);  // the end key still held
+  pushKey(SDL_KEYUP, SDL_SCANCODE_ESCAPE);
+  pushPointer(SDL_MOUSEMOTION);
+  pushKey(SDL_KEYDOWN, SDL_SCANCODE_RETURN);  // brings it back, and only that
+  pushKey(SDL_KEYDOWN, SDL_SCANCODE_RETURN, 1);
+  pushKey(SDL_KEYDOWN, SDL_SCANCODE_UP);
+  pushKey(SDL_KEYUP, SDL_SCANCODE_RETURN);
+  pushKey(SDL_KEYDOWN, SDL_SCANCODE_RETURN);
+  EXPECT_EQ(drain(), (Seen{"focus gained", "down Up", "down Return"}));
+}
+
+TEST(SdlWindowHost, ATouchOrClickBringsTheWindowBackWithoutActing) {
+  FrontWindow w;
+  w.host.minimise();
+  drain();
+  // A touch comes as SDL's mouse copy, then as the finger.
+  pushPointer(SDL_MOUSEBUTTONDOWN, SDL_TOUCH_MOUSEID);
+  pushPointer(SDL_FINGERDOWN);
+  pushPointer(SDL_FINGERDOWN);  // a second finger of the same touch
+  pushPointer(SDL_FINGERMOTION);
+  pushPointer(SDL_MOUSEBUTTONUP, SDL_TOUCH_MOUSEID);
+  pushPointer(SDL_FINGERUP);
+  pushPointer(SDL_MOUSEBUTTONDOWN);
+  // No press came through before the touch ended; its release and moves
+  // reach the input layer, which knows no press for them.
+  EXPECT_EQ(drain(), (Seen{"focus gained", "finger move", "release", "finger up", "press"}));
+
+  pushPointer(SDL_MOUSEBUTTONUP);
+  w.host.minimise();
+  EXPECT_EQ(drain(), (Seen{"release", "focus lost"}));
+  pushPointer(SDL_MOUSEBUTTONDOWN);
+  pushPointer(SDL_MOUSEMOTION);
+  pushPointer(SDL_MOUSEBUTTONUP);
+  pushPointer(SDL_MOUSEBUTTONDOWN);
+  EXPECT_EQ(drain(), (Seen{"focus gained", "move", "release", "press"}));
+}
+
+TEST(SdlWindowHost, ARaiseBringsBackAWindowTheDesktopLeftInFront) {
+  FrontWindow w;
+  w.host.minimise();
+  EXPECT_EQ(drain(), Seen{"focus lost"});
+  w.host.bringToForeground();  // a second start
+  w.host.bringToForeground();
+  pushKey(SDL_KEYDOWN, SDL_SCANCODE_UP);
+  EXPECT_EQ(drain(), (Seen{"focus gained", "down Up"}));
+}
+
+TEST(SdlWindowHost, APressBeforeTheProgramSawTheLossSettlesOnOneFocusGain) {
+  FrontWindow w;
+  w.host.minimise();
+  pushKey(SDL_KEYDOWN, SDL_SCANCODE_DOWN);
+  // The program answers each focus loss by minimising and each gain by
+  // raising; neither may bring back the event before it.
+  Seen seen;
+  SDL_Event e;
+  while (seen.size() < 10 && SDL_PollEvent(&e)) {
+    std::string what = describe(e);
+    if (what.empty()) continue;
+    seen.push_back(what);
+    if (what == "focus lost") w.host.minimise();
+    if (what == "focus gained") w.host.bringToForeground();
+  }
+  EXPECT_EQ(seen, Seen{"focus gained"});
+  // And the other way round: the loss is the last word.
+  w.host.minimise();
+  EXPECT_EQ(drain(), Seen{"focus lost"});
+}
+
+TEST(SdlWindowHost, WhereTheDesktopAnswersItsFocusEventsAreTheOnlyOnes) {
+  FrontWindow w;
+  pushFocus(false);  // the user went to another program
+  EXPECT_EQ(drain(), Seen{"focus lost"});
+  w.host.minimise();  // the program's focus-loss step
+  EXPECT_EQ(drain(), Seen{});
+  pushFocus(true);  // restored by the window manager
+  pushKey(SDL_KEYDOWN, SDL_SCANCODE_UP);
+  EXPECT_EQ(drain(), (Seen{"focus gained", "down Up"}));
 }
 
 TEST(SdlWindowOutput, PresentsTheWholeFrameAtThePanelSize) {

@@ -229,4 +229,10 @@ bool makePrivateFolder(const std::string& path) {
   return madeOwnFolder(path, st) && (st.st_mode & 077) == 0;
 }
 
+std::string programPath() {
+  char buffer[PATH_MAX];
+  ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  return length > 0 ? std::string(buffer, static_cast<size_t>(length)) : std::string();
+}
+
 }  // namespace kiv

@@ -1,7 +1,8 @@
 // Implements: the main window on SDL2 (created hidden, input held back until
-// enabled), show, raise, minimise, focus query, full screen on request, the
-// system busy and arrow cursors, message boxes (also on stderr), screen
-// metrics in UI-scale units and the display orientation.
+// enabled), show, raise, minimise (kept up by the host where the desktop
+// ignores it), focus query, full screen on request, the system busy and
+// arrow cursors, message boxes (also on stderr), screen metrics in UI-scale
+// units and the display orientation.
 // Leaves out: window classes and owned windows (one window per process),
 // resizing by the user (the panel size is fixed when the window is made).
 #include "platform/linux/sdl_window_host.h"
@@ -20,9 +21,14 @@ int chooseUiScale(int requested, int panelWidth) {
 }
 
 SdlWindowHost::SdlWindowHost(SdlSession& sdl, SdlWindowOptions options)
-    : sdl_(sdl), options_(options) {}
+    : sdl_(sdl), options_(options) {
+  SDL_SetEventFilter(&SdlWindowHost::filterEvent, this);
+}
 
 SdlWindowHost::~SdlWindowHost() {
+  SDL_EventFilter filter = nullptr;
+  void* owner = nullptr;
+  if (SDL_GetEventFilter(&filter, &owner) && owner == this) SDL_SetEventFilter(nullptr, nullptr);
   if (busyCursor_) SDL_FreeCursor(busyCursor_);
   if (arrowCursor_) SDL_FreeCursor(arrowCursor_);
   if (window_) SDL_DestroyWindow(window_);
@@ -72,16 +78,100 @@ void SdlWindowHost::enable() { enabled_ = true; }
 
 void SdlWindowHost::bringToForeground() {
   if (!window_) return;
+  // Where the minimise was ignored no focus gain would ever come.
+  if (background_) comeBack();
   if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(window_);
   SDL_RaiseWindow(window_);
 }
 
 void SdlWindowHost::minimise() {
-  if (window_) SDL_MinimizeWindow(window_);
+  if (!window_ || background_) return;
+  background_ = true;
+  SDL_MinimizeWindow(window_);
+  if (!focusLossReported_) reportFocus(false);
 }
 
 bool SdlWindowHost::isForeground() const {
-  return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS);
+  return window_ && !background_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS);
+}
+
+int SdlWindowHost::filterEvent(void* self, SDL_Event* event) {
+  return static_cast<SdlWindowHost*>(self)->keepEvent(*event) ? 1 : 0;
+}
+
+bool SdlWindowHost::keepEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+        background_ = false;
+        focusLossReported_ = false;
+      } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        focusLossReported_ = true;
+      }
+      return true;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION:
+      return keepInput(event);
+    default:
+      return true;  // posts arrive here from other threads too: leave them be
+  }
+}
+
+bool SdlWindowHost::keepInput(const SDL_Event& event) {
+  bool press = event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_FINGERDOWN;
+  bool key = event.type == SDL_KEYDOWN || event.type == SDL_KEYUP;
+  if (key && heldBackKey_ != SDL_SCANCODE_UNKNOWN && event.key.keysym.scancode == heldBackKey_) {
+    if (event.type == SDL_KEYUP) heldBackKey_ = SDL_SCANCODE_UNKNOWN;
+    return false;
+  }
+  // A touch comes as SDL's mouse copy first, then as the finger.
+  if (pointerHeldBack_) {
+    if (event.type == SDL_MOUSEBUTTONUP || event.type == SDL_FINGERUP) pointerHeldBack_ = false;
+    if (press) return false;
+  }
+  if (!background_) return true;
+  if (event.type == SDL_KEYDOWN && !event.key.repeat) {
+    heldBackKey_ = event.key.keysym.scancode;
+    comeBack();
+  } else if (press) {
+    pointerHeldBack_ = true;
+    comeBack();
+  }
+  return false;
+}
+
+void SdlWindowHost::comeBack() {
+  background_ = false;
+  reportFocus(true);
+}
+
+namespace {
+
+int notFocusEvent(void*, SDL_Event* event) {
+  return event->type != SDL_WINDOWEVENT || (event->window.event != SDL_WINDOWEVENT_FOCUS_GAINED &&
+                                            event->window.event != SDL_WINDOWEVENT_FOCUS_LOST);
+}
+
+}  // namespace
+
+void SdlWindowHost::reportFocus(bool gained) {
+  focusLossReported_ = !gained;
+  // Only the latest word may wait in the queue: the program answers a loss
+  // by minimising and a gain by raising, which would undo the newer one.
+  SDL_FilterEvents(&notFocusEvent, nullptr);
+  SDL_Event focus{};
+  focus.type = SDL_WINDOWEVENT;
+  focus.window.timestamp = SDL_GetTicks();
+  focus.window.windowID = SDL_GetWindowID(window_);
+  focus.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+  // Added past the filter, which would take it for the desktop's.
+  SDL_PeepEvents(&focus, 1, SDL_ADDEVENT, 0, 0);
 }
 
 void SdlWindowHost::setFullScreenChrome(bool hidden) {

@@ -1,12 +1,11 @@
 // The program's one window, as SDL2 provides it.
 #pragma once
 
+#include <SDL.h>
+
 #include <string>
 
 #include "platform/platform.h"
-
-struct SDL_Window;
-struct SDL_Cursor;
 
 namespace kiv {
 
@@ -19,8 +18,17 @@ struct SdlWindowOptions {
   bool fullscreen = false;  // full screen on the panel's desktop
 };
 
+// A minimise can go unanswered (a bare X server, a kiosk compositor): the
+// window then stays on screen with nothing telling the program it is back.
+// So from minimise() on the host counts the window as in the background
+// whatever the desktop does: it reports the focus loss itself, holds input
+// back, and a fresh press or a raise brings the window back as a focus gain.
+// That press, its repeats and its release are not delivered, as a click that
+// restores a window elsewhere does not reach it. Only one host may exist at a
+// time: it filters SDL's event queue.
 class SdlWindowHost : public WindowHost {
  public:
+  // Call before anything is posted: setting SDL's event filter drops the queue.
   SdlWindowHost(SdlSession& sdl, SdlWindowOptions options);
   ~SdlWindowHost() override;
   SdlWindowHost(const SdlWindowHost&) = delete;
@@ -50,6 +58,12 @@ class SdlWindowHost : public WindowHost {
 
  private:
   void panelSize(int& width, int& height) const;
+  static int filterEvent(void* self, SDL_Event* event);
+  // Main thread only: SDL queues window and input events from its pump.
+  bool keepEvent(const SDL_Event& event);
+  bool keepInput(const SDL_Event& event);
+  void comeBack();
+  void reportFocus(bool gained);
 
   SdlSession& sdl_;
   SdlWindowOptions options_;
@@ -59,6 +73,10 @@ class SdlWindowHost : public WindowHost {
   int panelWidth_ = 0;
   int panelHeight_ = 0;
   bool enabled_ = false;
+  bool background_ = false;         // minimised, as far as the program was told
+  bool focusLossReported_ = false;  // the program's last focus event was a loss
+  SDL_Scancode heldBackKey_ = SDL_SCANCODE_UNKNOWN;  // brought the window back, not yet released
+  bool pointerHeldBack_ = false;    // a press brought the window back, not yet released
   std::string error_;
 };
 
