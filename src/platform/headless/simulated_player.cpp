@@ -5,6 +5,7 @@
 namespace kiv {
 
 bool SimulatedPlayer::open(Post post) {
+  if (!refusal_.empty()) return false;
   sink_.emplace(std::move(post));
   return true;
 }

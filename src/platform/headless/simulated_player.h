@@ -28,6 +28,9 @@ class SimulatedPlayer : public MediaPlayer {
   SimulatedPlayer(HeadlessClock& clock, HeadlessMessageLoop& loop) : clock_(clock), loop_(loop) {}
   // Without a reader every song is unplayable.
   void setSongFacts(SongFactsReader reader) { facts_ = std::move(reader); }
+  // Makes open() fail with this reason, as a machine without audio would.
+  void refuseToOpen(std::string why) { refusal_ = std::move(why); }
+  std::string error() const override { return refusal_; }
 
   bool open(Post post) override;
   void close() override;
@@ -65,6 +68,7 @@ class SimulatedPlayer : public MediaPlayer {
   uint64_t startedAt_ = 0;    // virtual ms when playing last (re)started
   int volume_ = 100;
   int replayGain_ = 0;
+  std::string refusal_;
 };
 
 }  // namespace kiv
