@@ -14,6 +14,9 @@ struct PlatformOptions {
   bool fullscreen = false;
   std::string settingsFile;       // empty keeps settings in memory
   std::string framebufferDevice = "/dev/fb0";
+  // The player's output as a gst-launch description; empty for the system's
+  // default. A headless run given one plays for real, on the real clock.
+  std::string audioSink;
   LocalTime startTime{2026, 1, 1, 9, 0, 0, 4};  // headless clock
 };
 
