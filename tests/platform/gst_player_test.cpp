@@ -16,6 +16,16 @@
 #include "platform/play_state_sink.h"
 #include "support/temp_dir.h"
 
+// Leaks of the libraries, not ours, for the leak checker of the sanitizer
+// build: GLib's first quark table, made by its constructor and left behind
+// on purpose once GStreamer's quarks outgrow it, and libav's packet side
+// data behind its MP3 decoder.
+// Their stacks show only with the slow unwinder.
+extern "C" __attribute__((used)) const char* __lsan_default_suppressions() {
+  return "leak:_dl_init\nleak:av_packet_add_side_data\n";
+}
+extern "C" __attribute__((used)) const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+
 namespace kiv {
 // Readable failures: the command's number, or the next song's path.
 void PrintTo(const CommandEvent& e, std::ostream* os) { *os << "command " << static_cast<int>(e.id); }
