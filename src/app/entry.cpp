@@ -110,6 +110,7 @@ PlatformOptions platformOptions(const Options& o) {
   p.scale = o.scale;
   p.fullscreen = o.fullscreen;
   p.startTime = o.clock;
+  p.audioSink = o.audioSink;
   std::string config = configDirFor(o);
   if (!config.empty()) p.settingsFile = config + "/settings.reg";
   if (!o.headless) {

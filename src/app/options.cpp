@@ -27,6 +27,8 @@ const char* usageText() {
          "  --list-folders DIR    print the music folders under DIR and exit\n"
          "  -0, --null            end each listed path with NUL instead of a newline\n"
          "  --device-root DIR     where the device's media player library lives (default /)\n"
+         "  --audio-sink DESC     play into this GStreamer description, for example\n"
+         "                        'fakesink sync=true' (default autoaudiosink)\n"
          "Another running KIV:\n"
          "  --command CMD         send play-pause, next, previous, volume=N or save-volume;\n"
          "                        state prints the running KIV's state line\n"
@@ -117,6 +119,7 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     else if (a == "--root") { if (!value(v)) return false; o.root = v; }
     else if (a == "--default-root") { if (!value(v)) return false; o.defaultRoot = v; }
     else if (a == "--device-root") { if (!value(v)) return false; o.deviceRoot = v; }
+    else if (a == "--audio-sink") { if (!value(v)) return false; o.audioSink = v; }
     else if (a == "--command") { if (!value(v)) return false; o.command = v; }
     else if (a == "--list-songs") { if (!value(v)) return false; o.listSongs = v; }
     else if (a == "--list-folders") { if (!value(v)) return false; o.listFolders = v; }

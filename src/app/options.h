@@ -21,6 +21,7 @@ struct Options {
   std::string root;            // replaces LastFolder for this run
   std::string defaultRoot;     // the start folder when none is stored
   std::string deviceRoot;
+  std::string audioSink;       // a gst-launch description; empty for the default output
   bool clockGiven = false;
   LocalTime clock{2026, 1, 1, 9, 0, 0, 4};
   std::string command;         // --command: send to the running instance

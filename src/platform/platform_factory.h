@@ -15,6 +15,9 @@ struct PlatformOptions {
   std::string settingsFile;       // empty keeps settings in memory
   std::string controlFolder;      // the control socket's; empty runs without one
   std::string framebufferDevice = "/dev/fb0";
+  // The player's output as a gst-launch description; empty for the system's
+  // default. A headless run given one plays for real, on the real clock.
+  std::string audioSink;
   LocalTime startTime{2026, 1, 1, 9, 0, 0, 4};  // headless clock
 };
 

@@ -38,7 +38,7 @@ TEST(CommandLine, RegistrationSwitchesTakeEitherIntroducerAndAnyCase) {
 TEST(CommandLine, BadValuesAreRefusedWithAReason) {
   for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
            {"--size", "480"}, {"--size", "0x5"}, {"--scale", "3"}, {"--clock", "2026-13-01"},
-           {"--output", "gl"}, {"--script", "x"}, {"--root"}, {"--frobnicate"}}) {
+           {"--output", "gl"}, {"--script", "x"}, {"--root"}, {"--audio-sink"}, {"--frobnicate"}}) {
     Options o;
     std::string error;
     EXPECT_FALSE(parse(args, o, error)) << args[0];
@@ -47,10 +47,11 @@ TEST(CommandLine, BadValuesAreRefusedWithAReason) {
   Options o;
   std::string error;
   ASSERT_TRUE(parse({"--headless", "--size", "720x1440", "--scale", "2", "--clock", "2026-03-04 05:06:07",
-                     "--script", "-"},
+                     "--script", "-", "--audio-sink", "fakesink sync=true"},
                     o, error))
       << error;
   EXPECT_EQ(o.width, 720);
+  EXPECT_EQ(o.audioSink, "fakesink sync=true");
   EXPECT_EQ(o.clock.hour, 5);
   EXPECT_EQ(o.clock.day, 4);
 }

@@ -1,5 +1,7 @@
 #include "platform/headless/headless_loop.h"
 
+#include <algorithm>
+#include <chrono>
 #include <ctime>
 
 namespace kiv {
@@ -19,8 +21,11 @@ LocalTime HeadlessClock::localTime() {
 }
 
 void HeadlessMessageLoop::post(Event event) {
-  std::lock_guard lock(mutex_);
-  posted_.push_back(std::move(event));
+  {
+    std::lock_guard lock(mutex_);
+    posted_.push_back(std::move(event));
+  }
+  postedChanged_.notify_one();
 }
 
 void HeadlessMessageLoop::quit(int exitCode) {
@@ -55,12 +60,18 @@ void HeadlessMessageLoop::setAlarm(uint64_t atMs, std::function<void()> action) 
 
 void HeadlessMessageLoop::advance(uint32_t ms) {
   uint64_t target = clock_.now() + ms;
+  realAnchor_ = std::chrono::steady_clock::now();
+  virtualAnchor_ = clock_.now();
   drain();
   while (!quitting_) {
     auto deadline = timers_.nextDeadline();
     // A timer due at the same moment as the alarm goes first.
     bool alarmFirst = alarm_ && (!deadline || alarmAt_ < *deadline);
     if (alarmFirst) deadline = alarmAt_;
+    if (realTime_ && waitForPosted(deadline ? std::min(*deadline, target) : target)) {
+      drain();
+      continue;
+    }
     if (!deadline || *deadline > target) break;
     // A handler that slept has already moved time past the deadline.
     if (*deadline > clock_.now()) clock_.setNow(*deadline);
@@ -76,6 +87,21 @@ void HeadlessMessageLoop::advance(uint32_t ms) {
   }
   if (clock_.now() < target) clock_.setNow(target);
   drain();
+}
+
+bool HeadlessMessageLoop::waitForPosted(uint64_t untilMs) {
+  uint64_t from = clock_.now();
+  if (untilMs <= from) return false;
+  using namespace std::chrono;
+  // Virtual time is measured from the start of this advance(), so many
+  // short waits do not fall behind the real clock.
+  auto wake = realAnchor_ + milliseconds(untilMs - virtualAnchor_);
+  std::unique_lock lock(mutex_);
+  bool posted = postedChanged_.wait_until(lock, wake, [this] { return !posted_.empty(); });
+  auto real = duration_cast<milliseconds>(steady_clock::now() - realAnchor_).count();
+  uint64_t now = std::min(untilMs, virtualAnchor_ + static_cast<uint64_t>(real));
+  if (now > from) clock_.setNow(now);  // a handler that slept may be ahead already
+  return posted;
 }
 
 int HeadlessMessageLoop::run() {

@@ -1,10 +1,13 @@
 // Headless message loop and clock: time is virtual and moves only when a
 // script waits (advance) or the program sleeps, so runs are repeatable and
 // nothing in a test waits for real. Implements posting, timers and quit;
-// there is no input but what the script feeds.
+// there is no input but what the script feeds. With a real player the loop
+// follows real time instead (followRealTime).
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -53,6 +56,10 @@ class HeadlessMessageLoop : public MessageLoop {
   // Moves virtual time on by ms, firing due timers in deadline order and
   // draining posted messages between them.
   void advance(uint32_t ms);
+  // From now on advance() really waits: the virtual clock moves with a
+  // steady clock, and events other threads post (a real player's) are
+  // handled when they arrive, between the timers.
+  void followRealTime() { realTime_ = true; }
   int exitCode() const { return exitCode_; }
   // One alarm beside the window's timers, for the simulated player: the
   // action runs on the main thread once virtual time reaches atMs.
@@ -61,6 +68,9 @@ class HeadlessMessageLoop : public MessageLoop {
 
  private:
   bool takePosted(Event& out);
+  // Waits for real until virtual time reaches untilMs or another thread
+  // posts; true when a post ended the wait.
+  bool waitForPosted(uint64_t untilMs);
 
   HeadlessClock& clock_;
   Handler handler_;
@@ -69,6 +79,10 @@ class HeadlessMessageLoop : public MessageLoop {
   std::function<void()> alarm_;
   std::mutex mutex_;  // guards posted_: other threads post
   std::deque<Event> posted_;
+  std::condition_variable postedChanged_;
+  bool realTime_ = false;
+  std::chrono::steady_clock::time_point realAnchor_;  // when the running advance() began
+  uint64_t virtualAnchor_ = 0;
   bool quitting_ = false;
   int exitCode_ = 0;
 };

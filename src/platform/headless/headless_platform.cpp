@@ -1,5 +1,7 @@
 #include "platform/headless/headless_platform.h"
 
+#include "platform/linux/gst_player.h"
+
 namespace kiv {
 
 HeadlessPlatform::HeadlessPlatform(const PlatformOptions& o)
@@ -8,6 +10,11 @@ HeadlessPlatform::HeadlessPlatform(const PlatformOptions& o)
       window_(o.width, o.height, o.scale),
       capture_(o.width, o.height),
       settings_(o.settingsFile),
-      player_(clock_, loop_) {}
+      player_(clock_, loop_) {
+  if (o.audioSink.empty()) return;
+  // Real decoding takes real time: the loop follows it.
+  realPlayer_ = std::make_unique<GstPlayer>(o.audioSink);
+  loop_.followRealTime();
+}
 
 }  // namespace kiv

@@ -2,6 +2,8 @@
 // window and captured frames. Scripts and tests reach its parts directly.
 #pragma once
 
+#include <memory>
+
 #include "platform/headless/frame_capture.h"
 #include "platform/headless/headless_loop.h"
 #include "platform/headless/headless_window.h"
@@ -22,7 +24,9 @@ class HeadlessPlatform : public Platform {
   FrameOutput* framebufferOutput() override { return nullptr; }
   SettingsStore& settings() override { return settings_; }
   InstanceChannel& instance() override { return instance_; }
-  MediaPlayer& player() override { return player_; }
+  // The simulated player, or the real one when the run was given an
+  // audio sink.
+  MediaPlayer& player() override { return realPlayer_ ? *realPlayer_ : player_; }
   bool headless() const override { return true; }
 
   HeadlessClock& virtualClock() { return clock_; }
@@ -40,6 +44,7 @@ class HeadlessPlatform : public Platform {
   RegFileStore settings_;
   HeadlessInstanceChannel instance_;
   SimulatedPlayer player_;
+  std::unique_ptr<MediaPlayer> realPlayer_;
 };
 
 }  // namespace kiv

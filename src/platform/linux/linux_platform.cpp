@@ -1,6 +1,8 @@
 // The Linux platform: SDL2 window, loop and output, the framebuffer when the
-// machine has one, the settings file and the control socket.
+// machine has one, the settings file, the control socket and the GStreamer
+// player.
 #include "platform/linux/fbdev_output.h"
+#include "platform/linux/gst_player.h"
 #include "platform/linux/linux_clock.h"
 #include "platform/linux/sdl_message_loop.h"
 #include "platform/linux/sdl_session.h"
@@ -14,26 +16,6 @@ namespace kiv {
 
 namespace {
 
-// Stands in until the GStreamer player is wired: it cannot be opened.
-class NoPlayer : public MediaPlayer {
- public:
-  bool open(Post) override { return false; }
-  void close() override {}
-  void load(const std::string&) override {}
-  void play() override {}
-  void pause() override {}
-  void stop() override {}
-  double position() override { return 0; }
-  void setPosition(double) override {}
-  double duration() override { return 0; }
-  std::string itemInfo(const std::string&) override { return {}; }
-  int volume() override { return 0; }
-  void setVolume(int) override {}
-  void setNextSong(const std::string&) override {}
-  void setReplayGain(int) override {}
-  std::string error() const override { return "no audio player"; }
-};
-
 class LinuxPlatform : public Platform {
  public:
   explicit LinuxPlatform(const PlatformOptions& o)
@@ -42,7 +24,8 @@ class LinuxPlatform : public Platform {
         output_(window_),
         framebuffer_(o.framebufferDevice),
         settings_(o.settingsFile),
-        instance_(loop_.poster(), o.controlFolder) {}
+        instance_(loop_.poster(), o.controlFolder),
+        player_(o.audioSink) {}
 
   MessageLoop& loop() override { return loop_; }
   Clock& clock() override { return clock_; }
@@ -63,7 +46,7 @@ class LinuxPlatform : public Platform {
   FbdevOutput framebuffer_;
   RegFileStore settings_;
   UnixInstanceChannel instance_;
-  NoPlayer player_;
+  GstPlayer player_;
 };
 
 }  // namespace

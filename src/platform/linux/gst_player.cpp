@@ -1,0 +1,431 @@
+#include "platform/linux/gst_player.h"
+
+#include <gst/audio/streamvolume.h>
+#include <gst/gst.h>
+#include <gst/pbutils/missing-plugins.h>
+
+#include <algorithm>
+#include <atomic>
+#include <deque>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+
+#include "platform/play_state_sink.h"
+
+namespace kiv {
+
+namespace {
+
+// playbin's GstPlayFlags, which no public header declares.
+constexpr unsigned kFlagAudio = 0x02;
+constexpr unsigned kFlagSoftVolume = 0x10;
+
+// Messages of our own on the bus: the end of the bus thread, and the line
+// between one song's messages and the next one's.
+constexpr const char* kQuitMessage = "kiv-quit";
+constexpr const char* kLoadedMessage = "kiv-loaded";
+
+std::string takeError(GError* error) {
+  std::string text = error && error->message ? error->message : "unknown error";
+  g_clear_error(&error);
+  return text;
+}
+
+// A gst-launch description as one element with ghost pads; null with the
+// reason in error.
+GstElement* makeBin(const std::string& description, std::string& error) {
+  GError* err = nullptr;
+  GstElement* bin = gst_parse_bin_from_description(description.c_str(), TRUE, &err);
+  if (err) {
+    error = takeError(err);
+    if (bin) gst_object_unref(bin);
+    return nullptr;
+  }
+  return bin;
+}
+
+// Byte paths, UTF-8 or not; null when the path cannot be one.
+gchar* uriOf(const std::string& path) {
+  std::error_code ec;
+  std::string absolute = std::filesystem::absolute(path, ec).string();
+  return g_filename_to_uri(absolute.c_str(), nullptr, nullptr);
+}
+
+}  // namespace
+
+struct GstPlayer::Pipeline {
+  GstElement* playbin = nullptr;
+  GstBus* bus = nullptr;
+  std::thread busThread;
+  std::optional<PlayStateSink> sink;
+  // Bumped by every load: the bus thread skips messages until it sees this
+  // generation's kLoadedMessage, so the last song's stop is not reported.
+  std::atomic<uint64_t> generation{0};
+  // A failed song leaves playbin half started: only NULL clears that.
+  std::atomic<bool> broken{false};
+
+  // The bus thread's own view of the current song.
+  uint64_t seen = 0;
+  bool fresh = false;   // loaded and not yet prerolled
+  bool failed = false;  // its media error went out
+  bool heard = false;   // its stream started: later starts are handed songs
+  int reported = Stopped;
+  std::string missingPlugin;
+
+  std::mutex mutex;  // guards the rest: the main, bus and streaming threads meet here
+  std::string next;                // to hand to playbin at about-to-finish
+  std::deque<std::string> handed;  // handed to playbin, not heard yet
+  std::string title, artist, album;
+  double seconds = 0;    // 0 while unknown
+  std::string problem;
+
+  double refreshDuration() {
+    gint64 ns = 0;
+    if (!gst_element_query_duration(playbin, GST_FORMAT_TIME, &ns) || ns <= 0) return 0;
+    std::lock_guard lock(mutex);
+    seconds = static_cast<double>(ns) / GST_SECOND;
+    return seconds;
+  }
+
+  void report(int state) {
+    if (state == reported) return;
+    reported = state;
+    sink->playState(state);
+  }
+
+  void onStateChanged(GstMessage* m) {
+    if (GST_MESSAGE_SRC(m) != GST_OBJECT(playbin)) return;
+    GstState from, to, pending;
+    gst_message_parse_state_changed(m, &from, &to, &pending);
+    // Only settled changes count: a stop passes through PAUSED, a start
+    // through PAUSED, and a seek loses and regains the state it had.
+    if (to == GST_STATE_PLAYING) report(Playing);
+    else if (pending != GST_STATE_VOID_PENDING) return;
+    else if (from == GST_STATE_PLAYING && to == GST_STATE_PAUSED) report(Paused);
+    else if (from == GST_STATE_PAUSED && to == GST_STATE_READY) report(Stopped);
+  }
+
+  void onStreamStart() {
+    // A short song can be read whole, and the next one handed over, before
+    // its own start is heard.
+    if (!heard) {
+      heard = true;
+      return;
+    }
+    std::string path;
+    {
+      std::lock_guard lock(mutex);
+      if (handed.empty()) return;  // the same song started again
+      path = std::move(handed.front());
+      handed.pop_front();
+      title.clear();
+      artist.clear();
+      album.clear();
+      seconds = 0;
+    }
+    failed = false;
+    missingPlugin.clear();
+    refreshDuration();
+    sink->nextSongStarted(path);
+  }
+
+  void onTags(GstMessage* m) {
+    GstTagList* tags = nullptr;
+    gst_message_parse_tag(m, &tags);
+    auto take = [tags](const char* tag, std::string& out) {
+      const gchar* text = nullptr;
+      if (gst_tag_list_peek_string_index(tags, tag, 0, &text) && text) out = text;
+    };
+    {
+      std::lock_guard lock(mutex);
+      take(GST_TAG_TITLE, title);
+      take(GST_TAG_ARTIST, artist);
+      take(GST_TAG_ALBUM, album);
+    }
+    gst_tag_list_unref(tags);
+  }
+
+  void onError(GstMessage* m) {
+    if (failed) return;
+    failed = true;
+    broken = true;
+    GError* err = nullptr;
+    gst_message_parse_error(m, &err, nullptr);
+    std::string text = takeError(err);
+    {
+      std::lock_guard lock(mutex);
+      problem = missingPlugin.empty() ? text : "missing plugin: " + missingPlugin;
+    }
+    sink->mediaError();
+  }
+
+  // False once the bus thread is to end.
+  bool handle(GstMessage* m) {
+    if (GST_MESSAGE_TYPE(m) == GST_MESSAGE_APPLICATION) {
+      const GstStructure* s = gst_message_get_structure(m);
+      if (gst_structure_has_name(s, kQuitMessage)) return false;
+      guint64 gen = 0;
+      if (gst_structure_get_uint64(s, "generation", &gen) && gen == generation.load()) {
+        seen = gen;
+        fresh = true;
+        failed = false;
+        heard = false;
+        reported = Stopped;
+        missingPlugin.clear();
+      }
+      return true;
+    }
+    if (seen != generation.load()) return true;  // the last song's, or after close
+    switch (GST_MESSAGE_TYPE(m)) {
+      case GST_MESSAGE_STATE_CHANGED: onStateChanged(m); break;
+      case GST_MESSAGE_ASYNC_DONE:
+        // The first preroll of a loaded song: where a pending seek goes.
+        if (fresh) {
+          fresh = false;
+          refreshDuration();
+          report(Buffering);
+        }
+        break;
+      case GST_MESSAGE_DURATION_CHANGED: refreshDuration(); break;
+      case GST_MESSAGE_STREAM_START: onStreamStart(); break;
+      case GST_MESSAGE_TAG: onTags(m); break;
+      case GST_MESSAGE_ELEMENT:
+        if (gst_is_missing_plugin_message(m)) {
+          gchar* what = gst_missing_plugin_message_get_description(m);
+          missingPlugin = what ? what : "unknown";
+          g_free(what);
+        }
+        break;
+      case GST_MESSAGE_ERROR: onError(m); break;
+      case GST_MESSAGE_EOS: report(MediaEnded); break;
+      default: break;
+    }
+    return true;
+  }
+
+  void busLoop() {
+    for (;;) {
+      GstMessage* m = gst_bus_timed_pop(bus, GST_CLOCK_TIME_NONE);
+      if (!m) continue;
+      bool more = handle(m);
+      gst_message_unref(m);
+      if (!more) return;
+    }
+  }
+
+  void postOwn(GstStructure* s) {
+    gst_bus_post(bus, gst_message_new_application(GST_OBJECT(playbin), s));
+  }
+
+  // From a streaming thread shortly before the end: the next song joins
+  // the same pipeline, so the output never stops.
+  static void onAboutToFinish(GstElement* playbin, gpointer self) {
+    auto& p = *static_cast<Pipeline*>(self);
+    std::lock_guard lock(p.mutex);
+    if (p.next.empty()) return;
+    gchar* uri = uriOf(p.next);
+    if (!uri) return;  // the path cannot be a URI: the song just ends
+    g_object_set(playbin, "uri", uri, nullptr);
+    g_free(uri);
+    p.handed.push_back(std::move(p.next));
+    p.next.clear();
+  }
+};
+
+GstPlayer::GstPlayer(std::string audioSink) : audioSink_(std::move(audioSink)) {}
+
+GstPlayer::~GstPlayer() { close(); }
+
+bool GstPlayer::open(Post post) {
+  close();
+  openError_.clear();
+  GError* err = nullptr;
+  if (!gst_init_check(nullptr, nullptr, &err)) {
+    openError_ = "GStreamer: " + takeError(err);
+    return false;
+  }
+  GstElement* playbin = gst_element_factory_make("playbin", nullptr);
+  if (!playbin) {
+    openError_ = "GStreamer has no playbin (gstreamer1.0-plugins-base)";
+    return false;
+  }
+  gst_object_ref_sink(playbin);
+  g_object_set(playbin, "flags", kFlagAudio | kFlagSoftVolume, nullptr);
+  if (!audioSink_.empty()) {
+    std::string why;
+    GstElement* output = makeBin(audioSink_, why);
+    if (!output) {
+      openError_ = "cannot use the audio sink \"" + audioSink_ + "\": " + why;
+      gst_object_unref(playbin);
+      return false;
+    }
+    g_object_set(playbin, "audio-sink", output, nullptr);
+  }
+  p_ = std::make_unique<Pipeline>();
+  p_->playbin = playbin;
+  p_->bus = gst_element_get_bus(playbin);
+  p_->sink.emplace(std::move(post));
+  g_signal_connect(playbin, "about-to-finish", G_CALLBACK(Pipeline::onAboutToFinish), p_.get());
+  p_->busThread = std::thread([p = p_.get()] { p->busLoop(); });
+  setVolume(volume_);
+  appliedReplayGain_ = 0;
+  applyReplayGain();
+  return true;
+}
+
+void GstPlayer::close() {
+  if (!p_) return;
+  ++p_->generation;
+  p_->postOwn(gst_structure_new_empty(kQuitMessage));
+  p_->busThread.join();
+  gst_element_set_state(p_->playbin, GST_STATE_NULL);
+  gst_object_unref(p_->bus);
+  gst_object_unref(p_->playbin);
+  p_.reset();
+  path_.clear();
+  state_ = State::Stopped;
+  pendingSeek_.reset();
+}
+
+void GstPlayer::load(const std::string& path) {
+  if (!p_) return;
+  {
+    std::lock_guard lock(p_->mutex);
+    p_->next.clear();
+    p_->handed.clear();
+    p_->title.clear();
+    p_->artist.clear();
+    p_->album.clear();
+    p_->seconds = 0;
+  }
+  uint64_t gen = ++p_->generation;
+  if (p_->broken.exchange(false)) gst_element_set_state(p_->playbin, GST_STATE_NULL);
+  // READY also lets the bus carry messages again after NULL.
+  gst_element_set_state(p_->playbin, GST_STATE_READY);
+  applyReplayGain();
+  // Without a URI playbin fails to start: this song's media error.
+  gchar* uri = uriOf(path);
+  g_object_set(p_->playbin, "uri", uri, nullptr);
+  g_free(uri);
+  p_->postOwn(gst_structure_new(kLoadedMessage, "generation", G_TYPE_UINT64,
+                                static_cast<guint64>(gen), nullptr));
+  path_ = path;
+  state_ = State::Stopped;
+  pendingSeek_.reset();
+}
+
+void GstPlayer::play() {
+  if (!p_ || path_.empty() || state_ == State::Playing) return;
+  if (state_ == State::Stopped && pendingSeek_) {
+    gst_element_set_state(p_->playbin, GST_STATE_PAUSED);
+    seekNow(*pendingSeek_);
+  }
+  pendingSeek_.reset();
+  state_ = State::Playing;
+  gst_element_set_state(p_->playbin, GST_STATE_PLAYING);
+}
+
+void GstPlayer::pause() {
+  if (!p_ || state_ != State::Playing) return;
+  state_ = State::Paused;
+  gst_element_set_state(p_->playbin, GST_STATE_PAUSED);
+}
+
+void GstPlayer::stop() {
+  if (!p_) return;
+  state_ = State::Stopped;
+  pendingSeek_.reset();
+  gst_element_set_state(p_->playbin, GST_STATE_READY);
+}
+
+bool GstPlayer::seekNow(double seconds) {
+  // A seek needs the pipeline prerolled, and the position reads right only
+  // once the seek has prerolled again: both waits are short for files.
+  constexpr GstClockTime kBound = 2 * GST_SECOND;
+  gst_element_get_state(p_->playbin, nullptr, nullptr, kBound);
+  bool done = gst_element_seek_simple(p_->playbin, GST_FORMAT_TIME,
+                                      static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
+                                      static_cast<gint64>(seconds * GST_SECOND));
+  gst_element_get_state(p_->playbin, nullptr, nullptr, kBound);
+  return done;
+}
+
+double GstPlayer::position() {
+  if (!p_) return 0;
+  if (state_ == State::Stopped) return pendingSeek_.value_or(0);
+  gint64 ns = 0;
+  if (!gst_element_query_position(p_->playbin, GST_FORMAT_TIME, &ns) || ns < 0) return 0;
+  return static_cast<double>(ns) / GST_SECOND;
+}
+
+void GstPlayer::setPosition(double seconds) {
+  if (!p_) return;
+  seconds = std::max(seconds, 0.0);
+  if (state_ == State::Stopped) pendingSeek_ = seconds;
+  else seekNow(seconds);
+}
+
+double GstPlayer::duration() {
+  if (!p_) return 0;
+  {
+    std::lock_guard lock(p_->mutex);
+    if (p_->seconds > 0 || state_ == State::Stopped) return p_->seconds;
+  }
+  return p_->refreshDuration();
+}
+
+std::string GstPlayer::itemInfo(const std::string& name) {
+  if (!p_) return {};
+  std::lock_guard lock(p_->mutex);
+  if (name == "Title") return p_->title;
+  if (name == "Artist") return p_->artist;
+  if (name == "Album") return p_->album;
+  return {};
+}
+
+void GstPlayer::setVolume(int volume) {
+  volume_ = std::clamp(volume, 0, 100);
+  if (p_)
+    gst_stream_volume_set_volume(GST_STREAM_VOLUME(p_->playbin), GST_STREAM_VOLUME_FORMAT_CUBIC,
+                                 volume_ / 100.0);
+}
+
+void GstPlayer::setNextSong(const std::string& path) {
+  if (!p_) return;
+  std::lock_guard lock(p_->mutex);
+  p_->next = path;
+}
+
+void GstPlayer::setReplayGain(int mode) {
+  replayGain_ = mode;
+  // playbin takes a new filter when it next builds its output: at a load.
+  if (state_ == State::Stopped) applyReplayGain();
+}
+
+void GstPlayer::applyReplayGain() {
+  if (!p_ || appliedReplayGain_ == replayGain_) return;
+  GstElement* filter = nullptr;
+  if (replayGain_ != 0) {
+    std::string why;
+    // rgvolume takes float samples only.
+    filter = makeBin(std::string("audioconvert ! rgvolume album-mode=") +
+                         (replayGain_ == 2 ? "true" : "false") + " ! audioconvert",
+                     why);
+    if (!filter) {
+      std::lock_guard lock(p_->mutex);
+      p_->problem = "replay gain: " + why;
+      return;
+    }
+  }
+  g_object_set(p_->playbin, "audio-filter", filter, nullptr);
+  appliedReplayGain_ = replayGain_;
+}
+
+std::string GstPlayer::error() const {
+  if (!openError_.empty() || !p_) return openError_;
+  std::lock_guard lock(p_->mutex);
+  return p_->problem;
+}
+
+}  // namespace kiv

@@ -1,0 +1,64 @@
+// The Linux player: GStreamer's playbin, audio only, driven from the main
+// thread. A thread of its own pops the pipeline's bus and only turns each
+// message into PlayStateSink calls; it never touches program state.
+// Implements: load by byte path (names need not be UTF-8), play, pause,
+// stop, positions and seeks, duration, the "Title"/"Artist"/"Album" tags,
+// the 0..100 volume on the cubic scale, the next song without a gap, replay
+// gain, any gst-launch description as the audio output.
+// Leaves out: video and subtitles, network streams and their buffering.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace kiv {
+
+class GstPlayer : public MediaPlayer {
+ public:
+  // audioSink: a gst-launch description of the output ("fakesink
+  // sync=true", "audioconvert ! ... ! filesink location=F"); empty for
+  // the system's default output.
+  explicit GstPlayer(std::string audioSink = {});
+  ~GstPlayer() override;
+  GstPlayer(const GstPlayer&) = delete;
+  GstPlayer& operator=(const GstPlayer&) = delete;
+
+  bool open(Post post) override;
+  void close() override;
+  void load(const std::string& path) override;
+  void play() override;
+  void pause() override;
+  void stop() override;
+  double position() override;
+  void setPosition(double seconds) override;
+  double duration() override;
+  std::string itemInfo(const std::string& name) override;
+  int volume() override { return volume_; }
+  void setVolume(int volume) override;
+  void setNextSong(const std::string& path) override;
+  void setReplayGain(int mode) override;
+  // Why open() failed, or the last song's problem ("missing plugin: ...",
+  // a decoder's message), for the log.
+  std::string error() const override;
+
+ private:
+  enum class State { Stopped, Paused, Playing };
+  struct Pipeline;  // the GStreamer objects and what the bus thread shares
+  bool seekNow(double seconds);
+  void applyReplayGain();
+
+  std::string audioSink_;
+  std::string openError_;
+  std::unique_ptr<Pipeline> p_;
+  std::string path_;
+  State state_ = State::Stopped;
+  std::optional<double> pendingSeek_;  // asked for while stopped: applied by play()
+  int volume_ = 100;
+  int replayGain_ = 0;
+  int appliedReplayGain_ = 0;
+};
+
+}  // namespace kiv

@@ -1,0 +1,277 @@
+// Real GStreamer decoding the small files of tests/data/media into
+// "fakesink sync=true" (real time, no sound card) or a raw file. Every wait
+// is for the player's next event, with a bound of some seconds.
+#include "platform/linux/gst_player.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <mutex>
+
+#include "platform/play_state_sink.h"
+#include "support/temp_dir.h"
+
+// Leaks of the libraries, not ours, for the leak checker of the sanitizer
+// build: GLib's first quark table, made by its constructor and left behind
+// on purpose once GStreamer's quarks outgrow it, and libav's packet side
+// data behind its MP3 decoder.
+// Their stacks show only with the slow unwinder.
+extern "C" __attribute__((used)) const char* __lsan_default_suppressions() {
+  return "leak:_dl_init\nleak:av_packet_add_side_data\n";
+}
+extern "C" __attribute__((used)) const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+
+namespace kiv {
+// Readable failures: the command's number, or the next song's path.
+void PrintTo(const CommandEvent& e, std::ostream* os) { *os << "command " << static_cast<int>(e.id); }
+void PrintTo(const NextSongStartedEvent& e, std::ostream* os) { *os << "next song " << e.path; }
+}  // namespace kiv
+
+using namespace kiv;
+using kiv::test::TempDir;
+
+namespace {
+
+std::string media(const std::string& name) { return std::string(KIV_TEST_DATA) + "/media/" + name; }
+
+Event cmd(Command c) { return CommandEvent{c, 0}; }
+using enum Command;
+
+// What the player posted, in order, for the test thread to wait on.
+class Received {
+ public:
+  Post post() {
+    return [this](Event e) {
+      {
+        std::lock_guard lock(mutex_);
+        events_.push_back(std::move(e));
+      }
+      changed_.notify_all();
+    };
+  }
+  // The next n events; fewer when they do not come within the bound.
+  std::vector<Event> next(size_t n) {
+    std::unique_lock lock(mutex_);
+    changed_.wait_for(lock, std::chrono::seconds(8), [&] { return events_.size() >= n; });
+    n = std::min(n, events_.size());
+    std::vector<Event> out(events_.begin(), events_.begin() + static_cast<long>(n));
+    events_.erase(events_.begin(), events_.begin() + static_cast<long>(n));
+    return out;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<Event> events_;
+};
+
+struct Player {
+  Received got;
+  GstPlayer player;
+  explicit Player(const std::string& sink = "fakesink sync=true") : player(sink) {
+    EXPECT_TRUE(player.open(got.post())) << player.error();
+  }
+  void start(const std::string& path) {
+    player.load(path);
+    player.play();
+  }
+};
+
+const std::vector<Event> kStarted{cmd(PlayerBuffering), cmd(PlayerPlaying)};
+const std::vector<Event> kEnded{cmd(PlayerEnded)};
+// The second "playing" of a player brings ApplySeek.
+const std::vector<Event> kSecondStartToEnd{cmd(PlayerBuffering), cmd(PlayerPlaying), cmd(ApplySeek),
+                                           cmd(PlayerEnded)};
+
+// Raw 16-bit stereo at 44.1 kHz into a file: the output can be measured.
+// As fast as it decodes, or in real time like a sound card.
+std::string rawFileSink(const std::string& file, bool realTime = false) {
+  return "audioconvert ! audioresample ! audio/x-raw,format=S16LE,rate=44100,channels=2 ! "
+         "filesink sync=" + std::string(realTime ? "true" : "false") + " location=" + file;
+}
+constexpr double kRawBytesPerSecond = 44100 * 4;
+
+double rms(const std::string& raw) {
+  size_t n = raw.size() / 2;
+  double sum = 0;
+  for (size_t i = 0; i < n; ++i) {
+    int16_t s;
+    std::memcpy(&s, raw.data() + 2 * i, 2);
+    sum += static_cast<double>(s) * s;
+  }
+  return n ? std::sqrt(sum / static_cast<double>(n)) : 0;
+}
+
+}  // namespace
+
+TEST(GstPlayer, PlaysPausesSeeksAndEndsWithTheSimulatedPlayersEvents) {
+  Player p;
+  p.start(media("v23_utf16_cover.mp3"));  // 1.3 s
+  EXPECT_EQ(p.got.next(2), kStarted);
+  EXPECT_EQ(p.player.itemInfo("Title"), "Café ☕ 𝄞");
+  EXPECT_EQ(p.player.itemInfo("Artist"), "Ärtist");
+  EXPECT_EQ(p.player.itemInfo("Album"), "Albüm");
+  EXPECT_NEAR(p.player.duration(), 1.3, 0.05);
+  p.player.pause();
+  EXPECT_EQ(p.got.next(1), (std::vector<Event>{cmd(PlayerPaused)}));
+  p.player.setPosition(1.0);
+  EXPECT_NEAR(p.player.position(), 1.0, 0.01);
+  p.player.play();
+  EXPECT_EQ(p.got.next(3), (std::vector<Event>{cmd(PlayerPlaying), cmd(ApplySeek), cmd(PlayerEnded)}));
+  EXPECT_NEAR(p.player.position(), 1.3, 0.05);
+}
+
+TEST(GstPlayer, StopsAndPlaysAgainFromTheStartOrFromASeekMadeWhileStopped) {
+  Player p;
+  p.start(media("pcm16.wav"));  // 0.7 s
+  EXPECT_EQ(p.got.next(2), kStarted);
+  p.player.stop();
+  EXPECT_EQ(p.got.next(2), (std::vector<Event>{cmd(PlayerStopped), cmd(AfterStopped)}));
+  EXPECT_EQ(p.player.position(), 0);
+  p.player.setPosition(0.5);
+  EXPECT_EQ(p.player.position(), 0.5);
+  p.player.play();
+  // Not a fresh load: no preroll moment, and the song goes on from 0.5 s.
+  EXPECT_EQ(p.got.next(2), (std::vector<Event>{cmd(PlayerPlaying), cmd(ApplySeek)}));
+  EXPECT_GE(p.player.position(), 0.5);
+  EXPECT_EQ(p.got.next(1), kEnded);
+}
+
+TEST(GstPlayer, AnotherLoadReportsNothingOfTheSongItReplaces) {
+  Player p;
+  p.start(media("cbr128.mp3"));
+  EXPECT_EQ(p.got.next(2), kStarted);
+  p.player.setNextSong(media("pcm16.wav"));
+  p.start(media("pcm16.wav"));  // no stop, no end and no next song of cbr128.mp3
+  EXPECT_EQ(p.got.next(4), kSecondStartToEnd);
+}
+
+struct SongCase {
+  const char* name;
+  std::string (*make)(const TempDir& dir);  // the song's path
+  bool playable;
+  double seconds;  // known once it has played
+};
+
+class GstPlayerSongs : public testing::TestWithParam<SongCase> {};
+
+TEST_P(GstPlayerSongs, PlayToTheEndOrAreOneMediaError) {
+  TempDir dir;
+  Player p;
+  p.start(GetParam().make(dir));
+  if (GetParam().playable) {
+    EXPECT_EQ(p.got.next(2), kStarted);
+    EXPECT_EQ(p.got.next(1), kEnded);
+    EXPECT_NEAR(p.player.duration(), GetParam().seconds, 0.03);
+  } else {
+    EXPECT_EQ(p.got.next(1), kEnded);
+    EXPECT_NE(p.player.error(), "");
+  }
+  // The next song plays, and nothing of this one arrives among its events.
+  p.start(media("pcm16.wav"));
+  if (GetParam().playable) EXPECT_EQ(p.got.next(4), kSecondStartToEnd);
+  else EXPECT_EQ(p.got.next(3), (std::vector<Event>{cmd(PlayerBuffering), cmd(PlayerPlaying), cmd(PlayerEnded)}));
+}
+
+std::string copyAs(const TempDir& dir, const char* from, const std::string& name) {
+  std::filesystem::copy_file(media(from), dir / name);
+  return dir / name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, GstPlayerSongs,
+    testing::Values(
+        SongCase{"mp2", [](const TempDir&) { return media("layer2.mp2"); }, true, 1.3},
+        SongCase{"wav", [](const TempDir&) { return media("pcm16.wav"); }, true, 0.7},
+        SongCase{"wma", [](const TempDir&) { return media("wmav2.wma"); }, true, 1.02},
+        SongCase{"latin1_name", [](const TempDir& d) { return copyAs(d, "cbr128.mp3", "caf\xe9.mp3"); }, true, 1.3},
+        SongCase{"random_bytes",
+                 [](const TempDir& d) {
+                   std::string bytes(20000, '\0');
+                   for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 7919) >> 3);
+                   kiv::test::writeFile(d / "damaged.mp3", bytes);
+                   return d / "damaged.mp3";
+                 },
+                 false, 0},
+        SongCase{"truncated", [](const TempDir& d) {
+                   kiv::test::writeFile(d / "cut.mp3", kiv::test::readFile(media("cbr128.mp3")).substr(0, 300));
+                   return d / "cut.mp3";
+                 },
+                 false, 0},
+        SongCase{"vanished", [](const TempDir& d) { return d / "gone.mp3"; }, false, 0}),
+    [](const testing::TestParamInfo<SongCase>& info) { return std::string(info.param.name); });
+
+TEST(GstPlayer, AMissingPluginIsAMediaErrorThatNamesIt) {
+  TempDir dir;
+  // A MIDI file: recognised, but nothing here decodes it.
+  kiv::test::writeFile(dir / "song.mid", std::string("MThd\0\0\0\6\0\0\0\1\0\x60MTrk\0\0\0\x0c"
+                                                     "\0\x90\x3c\x40\x60\x80\x3c\x40\0\xff\x2f\0",
+                                                     34));
+  Player p;
+  p.start(dir / "song.mid");
+  EXPECT_EQ(p.got.next(1), kEnded);
+  EXPECT_EQ(p.player.error(), "missing plugin: audio/midi decoder");
+}
+
+TEST(GstPlayer, TheNextSongFollowsWithoutAGapWhereStopAndLoadStartsTheOutputAgain) {
+  const std::string song = media("pcm16.wav");  // 0.7 s
+  for (bool gapless : {true, false}) {
+    SCOPED_TRACE(gapless ? "gapless" : "stop and load");
+    TempDir dir;
+    Player p(rawFileSink(dir / "out.raw", true));
+    p.start(song);
+    if (gapless) p.player.setNextSong(song);
+    EXPECT_EQ(p.got.next(2), kStarted);
+    if (gapless) {
+      EXPECT_EQ(p.got.next(2), (std::vector<Event>{NextSongStartedEvent{song}, cmd(PlayerEnded)}));
+    } else {
+      EXPECT_EQ(p.got.next(1), kEnded);
+      p.start(song);
+      EXPECT_EQ(p.got.next(4), kSecondStartToEnd);
+    }
+    p.player.close();
+    double seconds = static_cast<double>(kiv::test::readFile(dir / "out.raw").size()) / kRawBytesPerSecond;
+    EXPECT_NEAR(seconds, gapless ? 1.4 : 0.7, 0.005);
+  }
+}
+
+TEST(GstPlayer, ReplayGainAndVolumeScaleTheOutputAndSongsWithoutGainPlayAsTheyAre) {
+  // rg.mp3 carries a track gain of -10 dB and an album gain of -20 dB.
+  struct Case {
+    const char* song;
+    int replayGain, volume;
+    double ratio;  // of the plain song's loudness
+  } cases[] = {
+      {"cbr128.mp3", 2, 100, 1.0},        {"rg.mp3", 0, 100, 1.0},   {"rg.mp3", 1, 100, 0.316},
+      {"rg.mp3", 2, 100, 0.1},            {"cbr128.mp3", 0, 50, 0.125},
+  };
+  auto loudness = [](const char* song, int replayGain, int volume) {
+    TempDir dir;
+    Player p(rawFileSink(dir / "out.raw"));
+    p.player.setReplayGain(replayGain);
+    p.player.setVolume(volume);
+    p.start(media(song));
+    EXPECT_EQ(p.got.next(3), (std::vector<Event>{cmd(PlayerBuffering), cmd(PlayerPlaying), cmd(PlayerEnded)}));
+    p.player.close();
+    return rms(kiv::test::readFile(dir / "out.raw"));
+  };
+  double plain = loudness("cbr128.mp3", 0, 100);
+  ASSERT_GT(plain, 1000);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.song) + " mode " + std::to_string(c.replayGain) + " volume " +
+                 std::to_string(c.volume));
+    EXPECT_NEAR(loudness(c.song, c.replayGain, c.volume) / plain, c.ratio, c.ratio * 0.03);
+  }
+}
+
+TEST(GstPlayer, AnAudioSinkThatCannotBeMadeFailsTheOpen) {
+  Received got;
+  GstPlayer player("nosuchsink location=x");
+  EXPECT_FALSE(player.open(got.post()));
+  EXPECT_NE(player.error().find("nosuchsink"), std::string::npos) << player.error();
+}
