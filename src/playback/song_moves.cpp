@@ -25,6 +25,18 @@ bool canOpenForReading(const std::string& path) {
   return true;
 }
 
+// A song handed over for the gapless start must be sound: a failing next
+// song ends the current one early in the player. The file reader knows MPEG
+// and WAV; other songs take the stop-and-load way.
+bool measuresAsAudio(App& app, const std::string& path) {
+  MediaInfoReader* reader = app.sharedReader.get();
+  if (!reader) return false;
+  std::lock_guard hold(reader->objectLock());
+  bool audio = reader->open(path) && reader->durationMs() > 0;
+  reader->close();
+  return audio;
+}
+
 // The current song from 0, the player keeping it.
 void restartCurrentSong(App& app) {
   MediaPlayer& player = app.platform.player();
@@ -200,7 +212,9 @@ void offerNextSong(App& app) {
   if (p.SongLoaded && app.settings.PlayShuffle != 1 && !p.SeekPending && !p.seekedThisSong &&
       p.loadedPath == cursorSong(app.queue)) {
     QueueMove m = nextSongMove(app.queue, queueRules(app));
-    if (m.moved && !m.restartSong && folderOfPath(m.play) == folderOfPath(p.loadedPath)) next = m.play;
+    if (m.moved && !m.restartSong && folderOfPath(m.play) == folderOfPath(p.loadedPath) &&
+        measuresAsAudio(app, m.play))
+      next = m.play;
   }
   if (next == p.offeredNext) return;
   p.offeredNext = next;

@@ -210,6 +210,7 @@ TEST(Playback, BadSongsAreSkippedAndAQueueOfThemStopsAfterOnePass) {
   PlayerApp h({{"A/1.mp3", 2}, {"A/2.mp3", 0}, {"B/1.mp3", 0}});
   h.start();
   h.tap(100, rowY(0));
+  EXPECT_EQ(h.app->playback.offeredNext, "");  // a song that is no audio is never handed over
   h.wait(2100);  // A/1 ends; A/2 is no audio and B/1 neither
   EXPECT_EQ(h.count("Cannot play"), 2);
   EXPECT_EQ(h.current(), h.music + "/A/1.mp3");  // round again to the good one

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The real window under Xvfb answers `kiv --command state` with its state
+# line: a clicked song shows as playing, play-pause as paused.
+set -euo pipefail
+build=$1
+source "$(dirname "$0")/lib/window_test.sh"
+setup_window_test 480x640x24
+work=$WORK
+kiv=$build/kiv
+mkdir -p "$work/music/A"
+ffmpeg -v error -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=30" -ac 2 -f wav - |
+  lame --quiet -b 128 - "$work/music/A/1.mp3"
+
+"$kiv" --root "$work/music" --audio-sink "fakesink sync=true" >"$work/kiv.out" 2>&1 &
+KIV_PID=$!
+wait_for_window || { echo "FAIL: no KIV window"; cat "$work/kiv.out"; exit 1; }
+
+# Polls the state line until it holds the text.
+state_holds() {
+  for _ in $(seq 100); do
+    line=$(timeout 10 "$kiv" --command state 2>/dev/null) || line=
+    grep -qF "$1" <<<"$line" && return 0
+    sleep 0.1
+  done
+  echo "FAIL: the state never held $1: $line"
+  exit 1
+}
+state_holds '"SongLoaded":0'
+state_holds '"viewMode":1'
+win=$(xdotool search --onlyvisible --name '^KIV$' | head -n1)
+xdotool mousemove --window "$win" 200 120 mousedown 1 sleep 0.1 mouseup 1
+state_holds "\"current\":\"$work/music/A/1.mp3\""
+state_holds '"Status":0'
+state_holds '"timers":[1029,1031,1034,1035,1036]'  # the position timer: it plays
+timeout 10 "$kiv" --command play-pause
+state_holds '"Paused":1'
+state_holds '"Status":1'
+if timeout 10 "$kiv" --command stat 2>/dev/null; then echo "FAIL: a misspelt command was taken"; exit 1; fi
+kill -TERM "$KIV_PID"
+wait "$KIV_PID" || true
+KIV_PID=
+if timeout 10 "$kiv" --command state 2>/dev/null; then echo "FAIL: a state with no KIV running"; exit 1; fi
+echo PASS
