@@ -422,6 +422,13 @@ void GstPlayer::applyReplayGain() {
   appliedReplayGain_ = replayGain_;
 }
 
+std::string GstPlayer::version() const {
+  gchar* text = gst_version_string();
+  std::string version = text ? text : "";
+  g_free(text);
+  return version;
+}
+
 std::string GstPlayer::error() const {
   if (!openError_.empty() || !p_) return openError_;
   std::lock_guard lock(p_->mutex);

@@ -43,6 +43,7 @@ class GstPlayer : public MediaPlayer {
   // Why open() failed, or the last song's problem ("missing plugin: ...",
   // a decoder's message), for the log.
   std::string error() const override;
+  std::string version() const override;
 
  private:
   enum class State { Stopped, Paused, Playing };
