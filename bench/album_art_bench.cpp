@@ -3,7 +3,6 @@
 // 1 MB cover (tags read, picture extracted, saved, loaded at both sizes),
 // and the track list of a 40-song album measured and read from "kiv2.tag".
 #include <benchmark/benchmark.h>
-#include <jpeglib.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -13,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/image_fixtures.h"
 #include "media/album_art.h"
 #include "media/track_list.h"
 
@@ -33,28 +33,7 @@ std::vector<uint8_t> jpeg(int side, int quality) {
   std::vector<uint8_t> rgb(size_t(side) * side * 3);
   uint32_t seed = 1;
   for (auto& v : rgb) v = uint8_t((seed = seed * 1664525 + 1013904223) >> 24);
-  jpeg_compress_struct info;
-  jpeg_error_mgr errors;
-  info.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&info);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&info, &buffer, &size);
-  info.image_width = info.image_height = JDIMENSION(side);
-  info.input_components = 3;
-  info.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, quality, TRUE);
-  jpeg_start_compress(&info, TRUE);
-  while (info.next_scanline < info.image_height) {
-    JSAMPROW row = &rgb[size_t(info.next_scanline) * side * 3];
-    jpeg_write_scanlines(&info, &row, 1);
-  }
-  jpeg_finish_compress(&info);
-  jpeg_destroy_compress(&info);
-  std::vector<uint8_t> out(buffer, buffer + size);
-  free(buffer);
-  return out;
+  return kiv::test::encodeJpeg(rgb, side, side, quality);
 }
 
 std::vector<uint8_t> be32(uint32_t v) { return {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)}; }

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <cstdio>
 #include <string_view>
 #include <tuple>
@@ -95,39 +94,17 @@ bool findPicture(const std::string& folder, Rank first, std::string& path, const
   return false;
 }
 
-bool writeAll(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return ::fsync(fd) == 0;
-}
-
-// Unnamed until complete, then linked to path, which fails when the name is
-// taken. Where the file system has no unnamed files (FAT cards), a named
-// temporary is renamed without replacing.
+// Written whole under a name of its own, then renamed into place unless the
+// name is taken by then.
 bool createNewFile(const std::string& folder, const std::string& path, const std::string& bytes) {
-  int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-  if (fd >= 0) {
-    std::string self = "/proc/self/fd/" + std::to_string(fd);
-    bool ok = writeAll(fd, bytes) &&
-              ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
-    ::close(fd);
-    return ok;
-  }
   static std::atomic<unsigned> counter{0};
   std::string temporary = folderFile(folder, ".folder.jpg.kiv-" + std::to_string(::getpid()) + "-" +
                                                  std::to_string(++counter));
-  fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  bool ok = writeAll(fd, bytes);
-  ok = ::close(fd) == 0 && ok &&
-       ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0;
-  if (!ok) ::unlink(temporary.c_str());
-  return ok;
+  if (!replaceFile(temporary, bytes)) return false;
+  if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0)
+    return true;
+  ::unlink(temporary.c_str());
+  return false;
 }
 
 }  // namespace
