@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "base/utf16.h"
 #include "media/embedded_picture.h"
 #include "platform/files.h"
@@ -44,17 +46,18 @@ class Cursor {
     return true;
   }
 
-  // A length byte and that many bytes of terminated UTF-16LE.
+  // A length byte and that many bytes of UTF-16LE, ended by its length:
+  // a terminator, when there is one, ends it early; an odd last byte is
+  // dropped. False when the bytes run out first.
   bool text(std::string& utf8) {
     uint8_t length;
-    if (!byte(length) || length < 2 || length % 2 != 0 || bytes_.size() - pos_ < length) return false;
+    if (!byte(length) || bytes_.size() - pos_ < length) return false;
     std::u16string text(length / 2, u'\0');
     for (size_t i = 0; i < text.size(); ++i)
       text[i] = static_cast<char16_t>(static_cast<uint8_t>(bytes_[pos_ + 2 * i]) |
                                       static_cast<uint8_t>(bytes_[pos_ + 2 * i + 1]) << 8);
     pos_ += length;
-    if (text.back() != u'\0' || text.find(u'\0') != text.size() - 1) return false;
-    text.pop_back();
+    text.resize(std::min(text.find(u'\0'), text.size()));
     utf8 = toUtf8(text);
     return true;
   }
@@ -84,12 +87,11 @@ std::string encodeFolderNameCache(const FolderNames& names) {
   return out;
 }
 
-bool decodeFolderNameCache(std::string_view bytes, FolderNames& names) {
+void decodeFolderNameCache(std::string_view bytes, FolderNames& names) {
   Cursor in(bytes);
-  FolderNames read;
-  if (!in.text(read.album) || !in.text(read.artist) || !in.done()) return false;
-  names = std::move(read);
-  return true;
+  names = {};
+  if (!in.text(names.album)) names.album.clear();
+  else if (!in.text(names.artist)) names.artist.clear();
 }
 
 std::string encodeTrackListCache(const std::vector<TrackRow>& rows) {
@@ -103,28 +105,26 @@ std::string encodeTrackListCache(const std::vector<TrackRow>& rows) {
   return out;
 }
 
-bool decodeTrackListCache(std::string_view bytes, std::vector<TrackRow>& rows) {
+void decodeTrackListCache(std::string_view bytes, std::vector<TrackRow>& rows) {
   Cursor in(bytes);
+  rows.clear();
   uint8_t count;
-  if (!in.byte(count)) return false;
-  std::vector<TrackRow> read;
+  if (!in.byte(count)) return;
   // Read to the end, not to the count: the count byte wraps above 255 songs.
-  while (!in.done()) {
+  // A cut or damaged file gives the whole entries before the damage.
+  for (;;) {
     uint8_t number;
     TrackRow row;
-    if (!in.byte(number) || number != static_cast<uint8_t>(read.size() + 1) || !in.text(row.title) ||
-        !in.bigEndian32(row.seconds))
-      return false;
-    read.push_back(std::move(row));
+    if (!in.byte(number) || !in.text(row.title) || !in.bigEndian32(row.seconds)) return;
+    rows.push_back(std::move(row));
   }
-  if (static_cast<uint8_t>(read.size()) != count) return false;
-  rows = std::move(read);
-  return true;
 }
 
 bool readFolderNameCache(const std::string& path, FolderNames& names) {
   std::string bytes;
-  return readCacheFile(path, bytes) && decodeFolderNameCache(bytes, names);
+  if (!readCacheFile(path, bytes)) return false;
+  decodeFolderNameCache(bytes, names);
+  return true;
 }
 
 bool writeFolderNameCache(const std::string& path, const FolderNames& names) {
@@ -133,7 +133,9 @@ bool writeFolderNameCache(const std::string& path, const FolderNames& names) {
 
 bool readTrackListCache(const std::string& path, std::vector<TrackRow>& rows) {
   std::string bytes;
-  return readCacheFile(path, bytes) && decodeTrackListCache(bytes, rows);
+  if (!readCacheFile(path, bytes)) return false;
+  decodeTrackListCache(bytes, rows);
+  return true;
 }
 
 bool writeTrackListCache(const std::string& path, const std::vector<TrackRow>& rows) {

@@ -9,12 +9,11 @@
 // seconds are 32-bit big-endian. A text longer than 126 units is cut to fit
 // the length byte.
 //
-// A file is trusted only when it is whole: every text even-sized and
-// terminated, the numbers counting up from 1, nothing left over. Anything
-// else (cut short, damaged, some other program's file) reads as no cache,
-// so the caller builds the data afresh and writes it again. The stored list
-// is not compared with the folder: one left from an earlier state of the
-// folder is used as it is.
+// A file that exists is trusted, as the format has no check of its own: a
+// cut or damaged one gives what it holds in whole entries (the names: the
+// whole texts, the rest empty), and the terminator is never relied on. The
+// stored list is not compared with the folder: one left from an earlier
+// state of the folder is used as it is.
 #pragma once
 
 #include <cstdint>
@@ -38,14 +37,14 @@ struct TrackRow {
 };
 
 std::string encodeFolderNameCache(const FolderNames& names);
-bool decodeFolderNameCache(std::string_view bytes, FolderNames& names);
+void decodeFolderNameCache(std::string_view bytes, FolderNames& names);
 
 // A list of more than 255 songs wraps the count byte; all its entries are
 // still written and read back.
 std::string encodeTrackListCache(const std::vector<TrackRow>& rows);
-bool decodeTrackListCache(std::string_view bytes, std::vector<TrackRow>& rows);
+void decodeTrackListCache(std::string_view bytes, std::vector<TrackRow>& rows);
 
-// The files themselves: false when missing, unreadable or not whole. The
+// The files themselves: false when missing or unreadable. The
 // writers go through a temporary name and a rename, and leave alone a name
 // that is held by a link or by anything but a regular file.
 bool readFolderNameCache(const std::string& path, FolderNames& names);

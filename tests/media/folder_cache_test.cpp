@@ -28,15 +28,15 @@ TEST(FolderCache, TheFormatsByteForByte) {
   EXPECT_EQ(encodeTrackListCache(OneTwoRows), text(OneTwo));
 
   FolderNames names;
-  ASSERT_TRUE(decodeFolderNameCache(text(AbcX), names));
+  decodeFolderNameCache(text(AbcX), names);
   EXPECT_EQ(names, (FolderNames{"Abc", "X"}));
   std::vector<TrackRow> rows;
-  ASSERT_TRUE(decodeTrackListCache(text(OneTwo), rows));
+  decodeTrackListCache(text(OneTwo), rows);
   EXPECT_EQ(rows, OneTwoRows);
 
   // Beyond the Basic Multilingual Plane and with big-endian seconds above 255.
   std::vector<TrackRow> wide = {{"Für 🎵", 70000}};
-  ASSERT_TRUE(decodeTrackListCache(encodeTrackListCache(wide), rows));
+  decodeTrackListCache(encodeTrackListCache(wide), rows);
   EXPECT_EQ(rows, wide);
 }
 
@@ -46,10 +46,10 @@ TEST(FolderCache, ListsAbove255SongsWrapTheCountButKeepEveryEntry) {
   std::string bytes = encodeTrackListCache(many);
   EXPECT_EQ(uint8_t(bytes[0]), 44);
   std::vector<TrackRow> rows;
-  ASSERT_TRUE(decodeTrackListCache(bytes, rows));
+  decodeTrackListCache(bytes, rows);
   EXPECT_EQ(rows, many);
 
-  ASSERT_TRUE(decodeTrackListCache(encodeTrackListCache(std::vector<TrackRow>(256)), rows));
+  decodeTrackListCache(encodeTrackListCache(std::vector<TrackRow>(256)), rows);
   EXPECT_EQ(rows.size(), 256u);
 }
 
@@ -58,62 +58,58 @@ TEST(FolderCache, LongTextsAreCutToFitTheLengthByte) {
   std::string bytes = encodeTrackListCache({{title, 1}});
   EXPECT_EQ(uint8_t(bytes[2]), 254);  // 126 units and the terminator
   std::vector<TrackRow> rows;
-  ASSERT_TRUE(decodeTrackListCache(bytes, rows));
+  decodeTrackListCache(bytes, rows);
   EXPECT_EQ(rows[0].title, std::string(126, 'a'));
 
   // A pair that would straddle the cut goes whole.
   FolderNames names;
-  ASSERT_TRUE(decodeFolderNameCache(encodeFolderNameCache({std::string(125, 'b') + "🎵", "x"}), names));
+  decodeFolderNameCache(encodeFolderNameCache({std::string(125, 'b') + "🎵", "x"}), names);
   EXPECT_EQ(names.album, std::string(125, 'b'));
 }
 
-TEST(FolderCache, FilesThatAreNotWholeReadAsNoCache) {
+TEST(FolderCache, ACutOrDamagedFileGivesWhatItHoldsInWholeEntries) {
   auto cut = [](const Bytes& b, size_t n) { return Bytes(b.begin(), b.begin() + long(n)); };
   auto with = [](Bytes b, size_t at, uint8_t value) { return b[at] = value, b; };
   const struct {
     const char* what;
     Bytes bytes;
+    FolderNames want;
   } names[] = {
-      {"empty", {}},
-      {"cut inside the album", cut(AbcX, 5)},
-      {"cut before the artist", cut(AbcX, 9)},
-      {"cut inside the artist", cut(AbcX, 12)},
-      {"odd length", with(AbcX, 0, 7)},
-      {"zero length", Bytes{0x00, 0x02, 0x00, 0x00}},
-      {"no terminator", with(with(AbcX, 7, 'd'), 8, 0)},
-      {"a terminator inside", with(AbcX, 3, 0)},
-      {"bytes left over", AbcX + Bytes{0}},
-      {"another program's file", bytesOf("\x89PNG\r\n\x1a\n"s) + Bytes(40, 0)},
+      {"empty", {}, {}},
+      {"cut inside the album", cut(AbcX, 5), {}},
+      {"cut before the artist", cut(AbcX, 9), {"Abc", ""}},
+      {"cut inside the artist", cut(AbcX, 12), {"Abc", ""}},
+      {"odd length: the last byte dropped", with(AbcX, 0, 7), {"Abc", ""}},
+      {"zero length", Bytes{0x00, 0x02, 0x58, 0x00}, {"", "X"}},
+      {"no terminator: the length ends it", with(with(AbcX, 7, 'd'), 8, 0), {"Abcd", "X"}},
+      {"a terminator inside ends it early", with(AbcX, 3, 0), {"A", "X"}},
+      {"bytes left over", AbcX + Bytes{0}, {"Abc", "X"}},
   };
   for (const auto& c : names) {
-    FolderNames kept{"kept", "kept"};
-    EXPECT_FALSE(decodeFolderNameCache(text(c.bytes), kept)) << c.what;
-    EXPECT_EQ(kept.album, "kept") << c.what;
+    FolderNames got{"old", "old"};
+    decodeFolderNameCache(text(c.bytes), got);
+    EXPECT_EQ(got, c.want) << c.what;
   }
+  const std::vector<TrackRow> one = {OneTwoRows[0]};
   const struct {
     const char* what;
     Bytes bytes;
+    std::vector<TrackRow> want;
   } lists[] = {
-      {"empty", {}},
-      {"count only, entries missing", Bytes{2}},
-      {"cut inside the second title", cut(OneTwo, 20)},
-      {"cut inside the last duration", cut(OneTwo, OneTwo.size() - 2)},
-      {"count says three", with(OneTwo, 0, 3)},
-      {"numbers out of order", with(OneTwo, 15, 3)},
-      {"odd title length", with(OneTwo, 2, 7)},
-      {"title length past the end", with(OneTwo, 16, 0xFE)},
-      {"bytes left over", OneTwo + Bytes{0}},
-      {"another program's file", bytesOf("ID3\x03") + Bytes(60, 0x20)},
+      {"empty", {}, {}},
+      {"count only, entries missing", Bytes{2}, {}},
+      {"cut inside the second title", cut(OneTwo, 20), one},
+      {"cut inside the last duration", cut(OneTwo, OneTwo.size() - 2), one},
+      {"count says three", with(OneTwo, 0, 3), OneTwoRows},
+      {"numbers out of order", with(OneTwo, 15, 3), OneTwoRows},
+      {"title length past the end", with(OneTwo, 16, 0xFE), one},
+      {"a count of 0 with entries", with(OneTwo, 0, 0), OneTwoRows},
   };
   for (const auto& c : lists) {
-    std::vector<TrackRow> rows = {{"kept", 1}};
-    EXPECT_FALSE(decodeTrackListCache(text(c.bytes), rows)) << c.what;
-    EXPECT_EQ(rows.size(), 1u) << c.what;
+    std::vector<TrackRow> rows = {{"old", 1}};
+    decodeTrackListCache(text(c.bytes), rows);
+    EXPECT_EQ(rows, c.want) << c.what;
   }
-  // An album without songs is a whole list of none.
-  std::vector<TrackRow> rows = {{"old", 1}};
-  EXPECT_TRUE(decodeTrackListCache(std::string(1, '\0'), rows));
-  EXPECT_TRUE(rows.empty());
 }
 
 TEST(FolderCache, FilesAreWrittenWholeAndNeverThroughALink) {
@@ -129,11 +125,10 @@ TEST(FolderCache, FilesAreWrittenWholeAndNeverThroughALink) {
   // Only the two files: no temporary is left beside them.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 2);
 
-  // A damaged cache that is a link to some other file: that file keeps its bytes.
+  // A cache name that is a link to some other file: that file keeps its bytes.
   std::string victim = folder.write("notes.txt", bytesOf("mine"));
   std::filesystem::remove(cache);
   std::filesystem::create_symlink(victim, cache);
-  EXPECT_FALSE(readTrackListCache(cache, rows));
   EXPECT_FALSE(writeTrackListCache(cache, OneTwoRows));
   EXPECT_EQ(readBytes(victim), bytesOf("mine"));
 

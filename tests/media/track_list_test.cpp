@@ -41,15 +41,16 @@ TEST(TrackList, MeasuredOnceThenReadFromTheCacheAsStored) {
   EXPECT_EQ(lines, (std::vector<std::string>{folder.file("kiv2.tag") + " 1"}));
 }
 
-TEST(TrackList, ACacheThatIsNotWholeIsMeasuredAgainAndRewritten) {
+TEST(TrackList, ACutCacheShowsItsWholeEntriesAsStored) {
   TempFolder folder;
   std::vector<std::string> songs = {songOf(folder, "1.mp3", "One", 215), songOf(folder, "2.mp3", "Two", 61)};
-  folder.write("kiv2.tag", Bytes(OneTwo.begin(), OneTwo.end() - 3));
+  Bytes cut(OneTwo.begin(), OneTwo.end() - 3);
+  folder.write("kiv2.tag", cut);
   MediaInfoReader reader;
   TrackList list = loadTrackList(folder.path(), songs, &reader, true);
-  EXPECT_FALSE(list.fromCache);
-  EXPECT_EQ(list.rows.size(), 2u);
-  EXPECT_EQ(readBytes(folder.file("kiv2.tag")), OneTwo);
+  EXPECT_TRUE(list.fromCache);
+  EXPECT_EQ(list.rows, (std::vector<TrackRow>{{"One", 215}}));
+  EXPECT_EQ(readBytes(folder.file("kiv2.tag")), cut);
 }
 
 TEST(TrackList, SongsThatCannotBeMeasured) {
