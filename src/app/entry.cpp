@@ -95,6 +95,10 @@ PlatformOptions platformOptions(const Options& o) {
   p.height = o.height;
   p.scale = o.scale;
   p.fullscreen = o.fullscreen;
+  p.framebufferDevice = o.framebufferDevice;
+  p.bareFramebuffer = o.output == "fbdev";
+  p.inputDevices = o.inputDevices;
+  p.turn = o.rotate;
   p.startTime = o.clock;
   std::string config = configDirFor(o);
   if (!config.empty()) p.settingsFile = config + "/settings.reg";

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -15,6 +16,10 @@ struct PlatformOptions {
   std::string settingsFile;       // empty keeps settings in memory
   std::string controlFolder;      // the control socket's; empty runs without one
   std::string framebufferDevice = "/dev/fb0";
+  // A panel without a desktop: the framebuffer alone, input from libinput.
+  bool bareFramebuffer = false;
+  std::vector<std::string> inputDevices;  // empty: the seat's devices
+  int turn = 0;  // degrees the panel's picture is turned clockwise
   LocalTime startTime{2026, 1, 1, 9, 0, 0, 4};  // headless clock
 };
 
