@@ -95,6 +95,7 @@ PlatformOptions platformOptions(const Options& o) {
   p.height = o.height;
   p.scale = o.scale;
   p.fullscreen = o.fullscreen;
+  p.backlight = o.backlight;
   p.startTime = o.clock;
   std::string config = configDirFor(o);
   if (!config.empty()) p.settingsFile = config + "/settings.reg";

@@ -20,6 +20,7 @@ const char* usageText() {
          "  --fullscreen          fill the screen\n"
          "  --output sdl|fbdev    draw into a window or straight into /dev/fb0\n"
          "  --skin DIR            take the skin pictures from DIR\n"
+         "  --backlight NAME      let KIV switch /sys/class/backlight/NAME off while it plays\n"
          "Music:\n"
          "  --root DIR            list the songs under DIR for this run\n"
          "  --default-root DIR    start in DIR when no folder is stored yet\n"
@@ -110,6 +111,7 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
       o.clockGiven = true;
     }
     else if (a == "--skin") { if (!value(v)) return false; o.skinDir = v; }
+    else if (a == "--backlight") { if (!value(v)) return false; o.backlight = v; }
     else if (a == "--config-dir") { if (!value(v)) return false; o.configDir = v; }
     else if (a == "--state-dir") { if (!value(v)) return false; o.stateDir = v; }
     else if (a == "--cache-dir") { if (!value(v)) return false; o.cacheDir = v; }

@@ -17,6 +17,7 @@ struct Options {
   bool fullscreen = false;
   std::string output;          // "sdl", "fbdev" or empty for the device's choice
   std::string skinDir;
+  std::string backlight;       // the backlight device KIV may switch
   std::string configDir, stateDir, cacheDir;
   std::string root;            // replaces LastFolder for this run
   std::string defaultRoot;     // the start folder when none is stored

@@ -15,6 +15,7 @@ struct PlatformOptions {
   std::string settingsFile;       // empty keeps settings in memory
   std::string controlFolder;      // the control socket's; empty runs without one
   std::string framebufferDevice = "/dev/fb0";
+  std::string backlight;          // a /sys/class/backlight name or folder; empty: none
   LocalTime startTime{2026, 1, 1, 9, 0, 0, 4};  // headless clock
 };
 

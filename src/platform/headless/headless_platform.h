@@ -5,6 +5,7 @@
 #include "platform/headless/frame_capture.h"
 #include "platform/headless/headless_loop.h"
 #include "platform/headless/headless_window.h"
+#include "platform/headless/scripted_devices.h"
 #include "platform/headless/simulated_player.h"
 #include "platform/platform_factory.h"
 #include "platform/reg_file_store.h"
@@ -23,6 +24,9 @@ class HeadlessPlatform : public Platform {
   SettingsStore& settings() override { return settings_; }
   InstanceChannel& instance() override { return instance_; }
   MediaPlayer& player() override { return player_; }
+  Telephony& telephony() override { return telephony_; }
+  PowerService& power() override { return power_; }
+  DeviceStatus& status() override { return status_; }
   bool headless() const override { return true; }
 
   HeadlessClock& virtualClock() { return clock_; }
@@ -31,6 +35,8 @@ class HeadlessPlatform : public Platform {
   FrameCapture& capture() { return capture_; }
   RegFileStore& store() { return settings_; }
   SimulatedPlayer& simulatedPlayer() { return player_; }
+  ScriptedTelephony& scriptedTelephony() { return telephony_; }
+  ScriptedPower& scriptedPower() { return power_; }
 
  private:
   HeadlessClock clock_;
@@ -40,6 +46,9 @@ class HeadlessPlatform : public Platform {
   RegFileStore settings_;
   HeadlessInstanceChannel instance_;
   SimulatedPlayer player_;
+  ScriptedTelephony telephony_;
+  ScriptedPower power_;
+  ScriptedStatus status_;
 };
 
 }  // namespace kiv

@@ -1,5 +1,10 @@
 // The Linux platform: SDL2 window, loop and output, the framebuffer when the
-// machine has one, the settings file and the control socket.
+// machine has one, the settings file, the control socket and the phone's
+// services over D-Bus.
+#include "platform/linux/dbus_device_status.h"
+#include "platform/linux/dbus_power.h"
+#include "platform/linux/dbus_telephony.h"
+#include "platform/linux/dbus_thread.h"
 #include "platform/linux/fbdev_output.h"
 #include "platform/linux/linux_clock.h"
 #include "platform/linux/sdl_message_loop.h"
@@ -42,7 +47,10 @@ class LinuxPlatform : public Platform {
         output_(window_),
         framebuffer_(o.framebufferDevice),
         settings_(o.settingsFile),
-        instance_(loop_.poster(), o.controlFolder) {}
+        instance_(loop_.poster(), o.controlFolder),
+        telephony_(dbus_),
+        power_(dbus_, o.backlight),
+        status_(dbus_) {}
 
   MessageLoop& loop() override { return loop_; }
   Clock& clock() override { return clock_; }
@@ -52,6 +60,9 @@ class LinuxPlatform : public Platform {
   SettingsStore& settings() override { return settings_; }
   InstanceChannel& instance() override { return instance_; }
   MediaPlayer& player() override { return player_; }
+  Telephony& telephony() override { return telephony_; }
+  PowerService& power() override { return power_; }
+  DeviceStatus& status() override { return status_; }
   bool headless() const override { return false; }
 
  private:
@@ -64,6 +75,10 @@ class LinuxPlatform : public Platform {
   RegFileStore settings_;
   UnixInstanceChannel instance_;
   NoPlayer player_;
+  DbusThread dbus_;  // the services below run on it and go before it
+  DbusTelephony telephony_;
+  DbusPower power_;
+  DbusDeviceStatus status_;
 };
 
 }  // namespace
