@@ -45,6 +45,7 @@ std::string timePictureFromStrftime(std::string_view format) {
     }
   }
   dropTrailingSeparators(picture);
+  picture.erase(0, picture.find_first_not_of(' '));  // a marker that led
   return picture;
 }
 
