@@ -1,5 +1,7 @@
 #include "platform/linux/dbus_mirror.h"
 
+#include <algorithm>
+
 namespace kiv {
 
 namespace {
@@ -89,7 +91,9 @@ void DbusMirror::signal(GDBusConnection*, const gchar*, const gchar* path, const
     GVariant* dict = nullptr;
     g_variant_get(params, "(&s@a{sv}@as)", &changedInterface, &dict, nullptr);
     // Only what the copy follows: a known object, or a fixed one.
-    if (m->objects_.count(path) && m->objects_[path].count(changedInterface))
+    bool fixed = std::any_of(m->fixed_.begin(), m->fixed_.end(),
+                             [&](const Object& o) { return o.path == path && o.interface == changedInterface; });
+    if (fixed || (m->objects_.count(path) && m->objects_[path].count(changedInterface)))
       m->mergeProperties(path, changedInterface, dict);
     g_variant_unref(dict);
     // Invalidated properties are read again.
