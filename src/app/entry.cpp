@@ -113,6 +113,7 @@ PlatformOptions platformOptions(const Options& o) {
   p.bareFramebuffer = o.output == "fbdev";
   p.inputDevices = o.inputDevices;
   p.turn = o.rotate;
+  p.backlight = o.backlight;
   p.startTime = o.clock;
   p.audioSink = o.audioSink;
   std::string config = configDirFor(o);

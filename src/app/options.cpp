@@ -20,6 +20,7 @@ const char* usageText() {
          "  --fullscreen          fill the screen\n"
          "  --output sdl|fbdev    draw into a window or straight into a framebuffer\n"
          "  --skin DIR            take the skin pictures from DIR\n"
+         "  --backlight NAME      let KIV switch /sys/class/backlight/NAME off while it plays\n"
          "Panels without a desktop (--output fbdev):\n"
          "  --fb DEVICE           the framebuffer (default /dev/fb0)\n"
          "  --input DEVICE...     read these event devices (default: every device of seat0)\n"
@@ -132,6 +133,7 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
       o.rotate = std::stoi(turn);
     }
     else if (a == "--skin") { if (!value(v)) return false; o.skinDir = v; }
+    else if (a == "--backlight") { if (!value(v)) return false; o.backlight = v; }
     else if (a == "--config-dir") { if (!value(v)) return false; o.configDir = v; }
     else if (a == "--state-dir") { if (!value(v)) return false; o.stateDir = v; }
     else if (a == "--cache-dir") { if (!value(v)) return false; o.cacheDir = v; }

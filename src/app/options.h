@@ -21,6 +21,7 @@ struct Options {
   std::vector<std::string> inputDevices;  // --output fbdev: empty takes the seat's
   int rotate = 0;              // --output fbdev: degrees the picture is turned clockwise
   std::string skinDir;
+  std::string backlight;       // the backlight device KIV may switch
   std::string configDir, stateDir, cacheDir;
   std::string root;            // replaces LastFolder for this run
   std::string defaultRoot;     // the start folder when none is stored

@@ -1,8 +1,12 @@
 // The Linux platform: SDL2 window, loop and output, the framebuffer when the
 // The Linux platform: SDL2 window, loop and output, the framebuffer when the
 // machine has one, or on a panel without a desktop the framebuffer alone with
-// libinput's devices; the settings file, the control socket and the
-// GStreamer player.
+// libinput's devices; the settings file, the control socket, the GStreamer
+// player and the phone's services over D-Bus.
+#include "platform/linux/dbus_device_status.h"
+#include "platform/linux/dbus_power.h"
+#include "platform/linux/dbus_telephony.h"
+#include "platform/linux/dbus_thread.h"
 #include "platform/linux/fbdev_output.h"
 #include "platform/linux/fbdev_window_host.h"
 #include "platform/linux/gst_player.h"
@@ -84,7 +88,10 @@ class LinuxPlatform : public Platform {
       : screen_(makeScreen(o)),
         settings_(o.settingsFile),
         instance_(screen_->loop().poster(), o.controlFolder),
-        player_(o.audioSink) {}
+        player_(o.audioSink),
+        telephony_(dbus_),
+        power_(dbus_, o.backlight),
+        status_(dbus_) {}
 
   MessageLoop& loop() override { return screen_->loop(); }
   Clock& clock() override { return clock_; }
@@ -94,6 +101,9 @@ class LinuxPlatform : public Platform {
   SettingsStore& settings() override { return settings_; }
   InstanceChannel& instance() override { return instance_; }
   MediaPlayer& player() override { return player_; }
+  Telephony& telephony() override { return telephony_; }
+  PowerService& power() override { return power_; }
+  DeviceStatus& status() override { return status_; }
   bool headless() const override { return false; }
 
  private:
@@ -102,6 +112,10 @@ class LinuxPlatform : public Platform {
   RegFileStore settings_;
   UnixInstanceChannel instance_;
   GstPlayer player_;
+  DbusThread dbus_;  // the services below run on it and go before it
+  DbusTelephony telephony_;
+  DbusPower power_;
+  DbusDeviceStatus status_;
 };
 
 }  // namespace
