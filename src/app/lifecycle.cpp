@@ -68,6 +68,8 @@ void buildRootSongs(App& app) {
 bool applyPlayerSettingsAndMakeReader(App& app) {
   applyPlayerSettings(app);
   app.sharedReader = createSharedReader();
+  if (app.sharedReader && !app.sharedReader->setTagCodePage(app.settings.TagCodePage))
+    app.debug("TagCodePage %u is not supported, using 1252", app.settings.TagCodePage);
   return app.sharedReader != nullptr;
 }
 
