@@ -17,7 +17,7 @@ bool portrait(int code) { return code == 2 || code == 3; }
 
 bool detectGSensor(App& app) {
   bool present = app.platform.orientation().present();
-  if (!present) app.log.write("No orientation sensor");
+  if (!present) app.debug("No orientation sensor");
   return present;
 }
 

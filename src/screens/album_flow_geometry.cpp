@@ -24,8 +24,8 @@ Quad skewQuad(int w, int h, int n, FlowSide side) {
 }
 
 int centreFor(int a, int albumCount, FlowNeighbours& nb) {
-  int centre = std::min(a, albumCount);
-  if (centre <= 0) centre = 1;
+  a = std::min(a, albumCount);
+  int centre = a > 0 ? a : 1;
   for (int k = 1; k <= 3; ++k) nb[static_cast<size_t>(neighbourSlot(-k))] = a - k >= 1 ? a - k : 0;
   bool out = false;
   for (int k = 1; k <= 3; ++k) {

@@ -192,17 +192,17 @@ void dragAlbumFlow(App& app, int x) {
   AlbumFlowScreen& f = app.flowScreen;
   PointerState& p = app.pointer;
   if (f.infoPanelOpen) return;
-  bool level = static_cast<int>(std::fabs(p.dragY)) < DragStepDriftLimit;
-  if (level && p.dragX < -DragStepDistance) {
-    moveToPreviousAlbum(app, true);
-    f.dragStep = 1;
-    p.dragX += DragStepDistance;
-    return;
-  }
-  if (level && p.dragX > DragStepDistance) {
-    moveToNextAlbum(app, true);
-    f.dragStep = 2;
-    p.dragX -= DragStepDistance;
+  // Level drags step; the frame tick settles once the finger rests.
+  if (static_cast<int>(std::fabs(p.dragY)) < DragStepDriftLimit) {
+    if (p.dragX < -DragStepDistance) {
+      moveToPreviousAlbum(app, true);
+      f.dragStep = 1;
+      p.dragX += DragStepDistance;
+    } else if (p.dragX > DragStepDistance) {
+      moveToNextAlbum(app, true);
+      f.dragStep = 2;
+      p.dragX -= DragStepDistance;
+    }
     return;
   }
   if (f.dragStep != 0) {
