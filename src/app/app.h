@@ -11,6 +11,7 @@
 #include "app/pointer.h"
 #include "app/settings.h"
 #include "app/workers.h"
+#include "device/gsensor.h"
 #include "device/power.h"
 #include "device/phone_status.h"
 #include "device/telephony.h"
@@ -89,6 +90,7 @@ struct App {
   Power power;
   Calls calls;
   PhoneStatus phone;
+  Orientation orientation;
   std::shared_ptr<MediaInfoReader> sharedReader;  // the worker holds it too
   CacheWorker worker;
 

@@ -1,6 +1,7 @@
 #include "app/glide.h"
 
 #include "app/app.h"
+#include "screens/album_flow.h"
 
 namespace kiv {
 
@@ -31,6 +32,10 @@ bool glideListStep(PointerState& p, ScrollList& list) {
 
 void glideStep(App& app) {
   PointerState& p = app.pointer;
+  if (app.lists.viewMode == ViewMode::AlbumFlowView) {
+    flowGlideStep(app);
+    return;
+  }
   if (p.pressed) return;
   ScrollList* list = activeList(app);
   if (list && glideListStep(p, *list)) app.repaintNeeded = true;

@@ -17,6 +17,7 @@
 #include "playback/player_host.h"
 #include "playback/remote_control.h"
 #include "playback/song_moves.h"
+#include "screens/album_flow.h"
 #include "screens/layout.h"
 #include "screens/song_list.h"
 
@@ -144,6 +145,7 @@ bool initialiseMainWindow(App& app) {
   computeStartupMetrics(app);
   startFolders(app, card);
   loadSkinStep(app);
+  setupAlbumFlow(app);
   loadInterfaceWords(app);
   computeLayout(app);
   refreshOperatorAndClock(app);

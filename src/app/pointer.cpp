@@ -6,6 +6,7 @@
 #include "app/app.h"
 #include "device/power.h"
 #include "screens/scroll_limits.h"
+#include "screens/album_flow.h"
 #include "screens/list_touch.h"
 
 namespace kiv {
@@ -16,11 +17,18 @@ namespace {
 // motion, as it does when the finger rested longer than the list limit.
 constexpr double SlowSpeed = 60.0;
 constexpr uint32_t ListRestLimitMs = 150;
+constexpr uint32_t FlowRestLimitMs = 500;
+// Now playing takes vertical swipes only this far from the top and bottom.
+constexpr int SwipeBandMargin = 50;
 // A finger that drifts this far from the press lets go of the pressed row.
 constexpr int RowDriftLimit = 10;
 
 bool slowOnY(const PointerState& p, uint32_t limitMs) {
   return (p.speedY < SlowSpeed && p.previousSpeedY < SlowSpeed) || p.moveInterval > limitMs;
+}
+
+bool slowOnX(const PointerState& p, uint32_t limitMs) {
+  return (p.speedX < SlowSpeed && p.previousSpeedX < SlowSpeed) || p.moveInterval > limitMs;
 }
 
 // Sets up the glide that carries an overscrolled list back to its end.
@@ -154,6 +162,11 @@ void onPointerMove(App& app, int x, int y) {
       followPressedRow(app, x, y);
     else
       releasePressedRow(app);
+  } else if (app.lists.viewMode == ViewMode::AlbumFlowView) {
+    dragAlbumFlow(app, x);
+  } else if (app.lists.viewMode == ViewMode::PlayerView && !app.nowPlaying.trackListShown &&
+             y > SwipeBandMargin && y < app.geometry.touchHeight - SwipeBandMargin) {
+    swipeIntoAlbumFlow(app, x);
   }
   app.repaintNeeded = true;
 }
@@ -167,6 +180,10 @@ void onPointerRelease(App& app, int x, int y) {
   if (ScrollList* list = activeList(app)) {
     if (list->overscrolled) springBack(p, *list, app.geometry.screenHeight);
     else if (slowOnY(p, ListRestLimitMs)) p.dragY = 0, p.dragTimeY = 0;
+  } else if (app.lists.viewMode == ViewMode::AlbumFlowView && !app.flowScreen.infoPanelOpen && slowOnX(p, FlowRestLimitMs)) {
+    app.debug("reset X %f %f %d", p.speedX, p.previousSpeedX, static_cast<int>(p.moveInterval));
+    p.dragX = 0;
+    p.dragTimeX = 0;
   }
   handleRelease(app, x, y);
   p.pressed = 0;

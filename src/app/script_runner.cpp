@@ -1,6 +1,8 @@
 #include "app/script_runner.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <istream>
 #include <map>
 #include <ostream>
@@ -38,6 +40,7 @@ const std::map<std::string, KeyAction>& keyNames() {
 constexpr long long MaxCoordinate = 32767;
 constexpr long long MaxWaitMs = 86'400'000;  // a day of virtual time per line
 constexpr long long MaxDragSteps = 10'000;
+constexpr int SyncLimitSeconds = 120;
 
 bool parseNumber(const std::string& text, long long& out) {
   if (text.empty()) return false;
@@ -116,11 +119,15 @@ class Runner {
       intptr_t lParam = n.size() > 2 ? intptr_t(n[2]) : 0;
       if (n[0] == MsgSettingChange && wParam == SettingChangeDisplay)
         platform_.recordedWindow().setDisplayOrientation(int(lParam));
+      if (n[0] == MsgSensor) platform_.scriptedOrientation().reading = wParam == 0 ? NoOrientation : int(wParam & 0xF);
       if (auto event = eventFromMessage(uint32_t(n[0]), wParam, lParam)) deliver(*event);
     } else if (c == "snap") {
       if (w.size() != 2) return c + " wants FILE.png";
       fatal = false;
       if (!platform_.capture().writePng(w[1])) return "snap: " + platform_.capture().error();
+    } else if (c == "sync") {
+      if (w.size() != 1) return c + " takes nothing";
+      if (!waitForWorker()) return "sync: the cache worker is still busy";
     } else if (c == "state") {
       if (w.size() != 1) return c + " takes nothing";
       out_ << stateReport(app_) << std::endl;
@@ -135,6 +142,19 @@ class Runner {
 
  private:
   void deliver(const Event& e) { platform_.virtualLoop().deliver(e); }
+
+  // Real time: the worker's albums take what they take. Then its results
+  // are handled, so what follows sees them.
+  bool waitForWorker() {
+    auto busy = [&] { return !app_.worker.idle() || (app_.flowScreen.shelf && app_.flowScreen.shelf->anyClaimed()); };
+    auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(SyncLimitSeconds);
+    while (busy()) {
+      if (std::chrono::steady_clock::now() > limit) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    platform_.virtualLoop().drain();
+    return true;
+  }
   void wait(long long ms) { platform_.virtualLoop().advance(uint32_t(ms)); }
 
   void drag(const std::vector<long long>& n) {

@@ -107,6 +107,15 @@ std::string stateReport(App& app) {
       .field("dataOn", st.icons[SlotData] != 0)
       .field("ringerProfile", ringerProfile(st.icons[SlotRinger]))
       .field("clockText", app.phone.clockText);
+  const AlbumFlowScreen& f = app.flowScreen;
+  o.field("centreAlbum", f.centreAlbum)
+      .field("albumCount", f.albumCount)
+      .field("flowOffset", f.shelf && f.albumCount > 0 ? f.shelf->entry(f.centreAlbum).x : 0)
+      .field("infoPanelOpen", f.infoPanelOpen)
+      .field("lastOrientation", app.orientation.lastOrientation)
+      .field("gsensorPresent", app.lifecycle.gsensorPresent)
+      .field("workerBusy", !app.worker.idle())
+      .field("albumsLoaded", f.shelf ? f.shelf->loadedCount() : 0);
   return o.str();
 }
 

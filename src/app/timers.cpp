@@ -7,6 +7,7 @@
 #include "device/power.h"
 #include "device/telephony.h"
 #include "playback/song_moves.h"
+#include "screens/album_flow.h"
 #include "screens/layout.h"
 
 namespace kiv {
@@ -79,8 +80,11 @@ void onTimer(App& app, uint32_t id) {
       loop.killTimer(id);
       orientationCheck(app);
       break;
+    case TimerFlowWarmUp:
+      flowWarmUpTick(app);
+      break;
     default:
-      break;  // the album flow's warm-up arrives with the flow
+      break;
   }
 }
 

@@ -5,6 +5,8 @@
 #include "app/lifecycle.h"
 #include "app/pointer.h"
 #include "app/timers.h"
+#include "device/gsensor.h"
+#include "screens/album_flow.h"
 #include "device/phone_status.h"
 #include "device/power.h"
 #include "device/telephony.h"
@@ -82,6 +84,8 @@ struct EventHandlers {
   void operator()(const PowerStateEvent& e) { onPowerState(app, e.state); }
   void operator()(const StatusEvent& e) { onStatusMessage(app, e); }
   void operator()(const ServiceNoticeEvent& e) { app.log.write(e.text); }
+  void operator()(const OrientationEvent& e) { onSensorMessage(app, e.code); }
+  void operator()(const AlbumReadyEvent& e) { onAlbumReady(app, e.index); }
 };
 
 }  // namespace

@@ -10,10 +10,13 @@ namespace kiv {
 constexpr uint32_t WorkerStopWaitMs = 500;
 
 bool startWorkers(App& app) {
-  if (!app.worker.start(app.loop().poster(), app.sharedReader)) {
+  CacheWorkerOptions options{app.sharedReader, app.pictureSizes.coverSide, app.settings.FastAlbumPic != 0,
+                             app.skin.flowWorkerPicturePath, app.settings.DebugOn != 0};
+  if (!app.worker.start(app.loop().poster(), std::move(options))) {
     app.debug("Error: StartAFEvent");
     return false;
   }
+  app.worker.setShelf(app.flowScreen.shelf);
   startPowerNotices(app);
   if (app.lifecycle.gsensorPresent) app.log.line("Init GSensor %d", startGSensor(app) ? 1 : 0);
   return true;

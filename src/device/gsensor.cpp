@@ -1,12 +1,56 @@
 #include "device/gsensor.h"
 
 #include "app/app.h"
+#include "app/timers.h"
+#include "screens/album_flow.h"
 
 namespace kiv {
 
-bool detectGSensor(App&) { return false; }
-bool startGSensor(App&) { return false; }
-bool stopGSensor(App&) { return false; }
-void orientationCheck(App&) {}
+namespace {
+
+constexpr uint32_t ConfirmMs = 500;
+
+bool landscape(int code) { return code == 0 || code == 1; }
+bool portrait(int code) { return code == 2 || code == 3; }
+
+}  // namespace
+
+bool detectGSensor(App& app) {
+  bool present = app.platform.orientation().present();
+  if (!present) app.debug("No orientation sensor");
+  return present;
+}
+
+bool startGSensor(App& app) { return app.platform.orientation().start(app.loop().poster()); }
+
+bool stopGSensor(App& app) {
+  app.loop().killTimer(TimerOrientation);
+  return app.platform.orientation().stop();
+}
+
+void onSensorMessage(App& app, int code) {
+  Orientation& o = app.orientation;
+  app.debug("GSensor %0x %d %d", code, static_cast<int>(app.lists.viewMode), backlightIsOn(app) ? 0 : 1);
+  if (code == NoOrientation) {
+    o.lastOrientation = 255;
+  } else if (o.lastOrientation == 255) {
+    o.lastOrientation = static_cast<uint8_t>(code & 0xF);  // the first reading is only remembered
+  } else if (backlightIsOn(app) && app.platform.window().isForeground()) {
+    o.pendingOrientation = static_cast<uint8_t>(code & 0xF);
+    app.loop().setTimer(TimerOrientation, ConfirmMs);
+  }
+}
+
+void orientationCheck(App& app) {
+  Orientation& o = app.orientation;
+  int now = app.platform.orientation().orientation();
+  if (now != o.pendingOrientation) return;  // it moved on; a newer change follows
+  ViewMode view = app.lists.viewMode;
+  if (view == ViewMode::PlayerView && portrait(o.lastOrientation) && landscape(now))
+    enterAlbumFlow(app, now == 0 ? Rotation90 : Rotation270);
+  else if (view == ViewMode::AlbumFlowView && landscape(o.lastOrientation) && portrait(now))
+    leaveAlbumFlow(app);
+  if (o.pendingOrientation < 4) o.lastOrientation = o.pendingOrientation;
+}
 
 }  // namespace kiv

@@ -1,14 +1,27 @@
-// The orientation sensor. No sensor backend yet: none is found.
+// The orientation sensor: turning the device on its side in now playing
+// opens the album flow, turning it upright closes it. Changes count only
+// once they have held for half a second, and only while the program is in
+// front with the light on.
 #pragma once
+
+#include <cstdint>
 
 namespace kiv {
 
 struct App;
 
+struct Orientation {
+  uint8_t lastOrientation = 255;  // last accepted code 0..3; 255 unknown
+  uint8_t pendingOrientation = 255;  // waiting for its confirmation
+};
+
+// Whether the device has the sensor; logs once when it has not.
 bool detectGSensor(App& app);
 bool startGSensor(App& app);
 bool stopGSensor(App& app);
-// Confirms an orientation change once it has held for a moment.
+// A change of the reading (an OrientationEvent's code).
+void onSensorMessage(App& app, int code);
+// Timer 1045: the change held; acts on it.
 void orientationCheck(App& app);
 
 }  // namespace kiv

@@ -99,14 +99,14 @@ int32_t drawOtherThan(int32_t current, int32_t n, const RandomDraw& draw) {
   return (current + 1) % n;
 }
 
+}  // namespace
+
 bool samePathIgnoringCase(std::string_view a, std::string_view b) {
   size_t i = 0, j = 0;
   while (i < a.size() && j < b.size())
     if (lowerCaseCodePoint(nextCodePoint(a, i)) != lowerCaseCodePoint(nextCodePoint(b, j))) return false;
   return i == a.size() && j == b.size();
 }
-
-}  // namespace
 
 std::string queueInvariantBroken(const QueueState& q) {
   if (q.QueueLength != static_cast<int32_t>(q.PlayQueue.size())) return "QueueLength is not the queue's size";

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "library/path_list.h"
 
@@ -77,6 +78,9 @@ void setCursor(QueueState& q, int32_t index);
 // The album list of the cursor's song: the queue's run of songs in its
 // folder, so the album and the queue never disagree.
 void loadAlbumOfCursor(QueueState& q);
+
+// Equal paths, letters in either case.
+bool samePathIgnoringCase(std::string_view a, std::string_view b);
 
 // The position of the last song equal to path, letters in either case; -1
 // when none is.

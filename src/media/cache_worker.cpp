@@ -1,6 +1,9 @@
 #include "media/cache_worker.h"
 
+#include <cstdio>
 #include <system_error>
+
+#include "media/album_entry.h"
 
 namespace kiv {
 
@@ -19,7 +22,39 @@ void CacheWorkerJob::disconnect() {
   post_ = nullptr;
 }
 
-void runCachePass(CacheWorkerJob& job) { job.cacheAbort = false; }
+void CacheWorkerJob::debug(const std::string& line) {
+  if (options.debugLog) post(ServiceNoticeEvent{line});
+}
+
+int runCachePass(CacheWorkerJob& job) {
+  job.cacheAbort = false;
+  job.debug("AF cache start");
+  std::shared_ptr<AlbumShelf> shelf;
+  {
+    std::lock_guard lock(job.stateLock);
+    shelf = job.shelf;
+  }
+  AlbumLoadOptions load;
+  load.reader = job.options.reader.get();
+  load.FastAlbumPic = job.options.FastAlbumPic;
+  load.extractionFile = job.options.extractionFile;
+  load.coverSide = job.options.coverSide;
+  int j = 1;
+  for (; shelf && j <= shelf->albumCount(); ++j) {
+    if (shelf->claimForWorker(j)) {
+      job.debug("AF cacheing " + std::to_string(j));
+      const std::string& song = shelf->firstSong(j);
+      load.firstSong = [&song](const std::string&) { return song; };
+      load.placeholderCover = &shelf->entry(0).cover;
+      loadAlbumEntry(shelf->entry(j), AlbumLoad::Worker, load);
+      shelf->release(j);
+      job.post(AlbumReadyEvent{j});
+    }
+    if (job.cacheAbort) break;
+  }
+  job.debug("AF cache end " + std::to_string(j));
+  return j;
+}
 
 namespace {
 
@@ -33,7 +68,7 @@ void workerLoop(std::shared_ptr<CacheWorkerJob> job) {
     }
     // A start given while a pass runs is not remembered.
     job->signal.clear(CacheWorkerJob::Start);
-    job->pass(*job);
+    runCachePass(*job);
     std::lock_guard lock(job->stateLock);
     job->busy = false;
   }
@@ -42,10 +77,9 @@ void workerLoop(std::shared_ptr<CacheWorkerJob> job) {
 
 }  // namespace
 
-bool CacheWorker::start(Post post, std::shared_ptr<MediaInfoReader> reader, CachePass pass) {
+bool CacheWorker::start(Post post, CacheWorkerOptions options) {
   auto job = std::make_shared<CacheWorkerJob>();
-  job->reader = std::move(reader);
-  job->pass = pass;
+  job->options = std::move(options);
   job->connect(std::move(post));
   try {
     thread_ = std::thread(workerLoop, job);
@@ -56,8 +90,24 @@ bool CacheWorker::start(Post post, std::shared_ptr<MediaInfoReader> reader, Cach
   return true;
 }
 
+void CacheWorker::setShelf(std::shared_ptr<AlbumShelf> shelf) {
+  if (!job_) return;
+  std::lock_guard lock(job_->stateLock);
+  job_->shelf = std::move(shelf);
+}
+
 void CacheWorker::requestPass() {
   if (job_) job_->signal.raise(CacheWorkerJob::Start);
+}
+
+void CacheWorker::abortPass() {
+  if (job_) job_->cacheAbort = true;
+}
+
+bool CacheWorker::idle() {
+  if (!job_) return true;
+  std::lock_guard lock(job_->stateLock);
+  return !job_->busy && !(job_->signal.raised() & CacheWorkerJob::Start);
 }
 
 bool CacheWorker::requestStop() {

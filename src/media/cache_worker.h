@@ -1,24 +1,30 @@
 // The album-flow cache worker: a thread that waits for "ThreadStart" or
 // "ThreadStop" and, on a start, prepares the albums the flow has not
-// loaded. The thread sees only its job; results go to the main thread as
-// posted events.
+// loaded, in index order. The thread sees only its job; each album it
+// finishes reaches the main thread as an AlbumReadyEvent.
 #pragma once
 
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "base/thread_signal.h"
+#include "media/album_shelf.h"
 #include "media/media_info_reader.h"
 #include "platform/platform.h"
 
 namespace kiv {
 
-struct CacheWorkerJob;
-// One pass over the albums; nothing to prepare until the album flow exists.
-void runCachePass(CacheWorkerJob& job);
-using CachePass = void (*)(CacheWorkerJob& job);
+// What a worker load needs besides its entry; fixed for the run.
+struct CacheWorkerOptions {
+  std::shared_ptr<MediaInfoReader> reader;
+  int coverSide = 0;
+  bool FastAlbumPic = true;
+  std::string extractionFile;  // the worker's own, "kivafbg.bmp"
+  bool debugLog = false;       // the diagnostic lines go to the log as notices
+};
 
 // Everything the worker thread touches, shared with its handle and nobody
 // else, so a thread left running at exit reaches nothing freed.
@@ -26,21 +32,26 @@ struct CacheWorkerJob {
   enum Flag : uint32_t { Start = 1, Stop = 2, Finished = 4 };
   ThreadSignal signal;
   std::atomic<bool> cacheAbort{false};
-  std::shared_ptr<MediaInfoReader> reader;
-  CachePass pass = runCachePass;
+  CacheWorkerOptions options;
   std::mutex stateLock;
   bool busy = false;           // inside a pass; guarded by stateLock
   bool stopRequested = false;  // guarded by stateLock
+  std::shared_ptr<AlbumShelf> shelf;  // the flow's entries as last built; guarded by stateLock
 
   // Posts to the main thread until disconnected.
   void post(Event event);
   void connect(Post post);
   void disconnect();
+  void debug(const std::string& line);
 
  private:
   std::mutex postLock_;
   Post post_;
 };
+
+// One pass: every unloaded album but the centre, until the abort flag.
+// Returns the index the pass ended at.
+int runCachePass(CacheWorkerJob& job);
 
 class CacheWorker {
  public:
@@ -50,12 +61,19 @@ class CacheWorker {
   ~CacheWorker();
 
   // False when the thread could not be started.
-  bool start(Post post, std::shared_ptr<MediaInfoReader> reader, CachePass pass = runCachePass);
+  bool start(Post post, CacheWorkerOptions options);
+  // The entries the next passes work on; a pass in progress keeps the ones
+  // it began with.
+  void setShelf(std::shared_ptr<AlbumShelf> shelf);
   // "ThreadStart": one pass, unless one is running already.
   void requestPass();
+  // Ends the running pass after its current album.
+  void abortPass();
+  // No pass running and none asked for.
+  bool idle();
   // Sets the abort flag and "ThreadStop" and waits up to waitMs of the
   // clock's time for a busy worker. One still busy then is disconnected and
-  // left to finish on its own. Returns whether there was a thread.
+  // left to finish its album on its own. Returns whether there was a thread.
   bool stop(Clock& clock, uint32_t waitMs);
   bool started() const { return job_ != nullptr; }
 

@@ -147,9 +147,24 @@ struct ServiceNoticeEvent {
   bool operator==(const ServiceNoticeEvent&) const = default;
 };
 
+// The orientation sensor's reading changed: 0 and 1 the two landscape
+// positions (left side up, right side up), 2 upright, 3 upside down;
+// NoOrientation when the sensor lost its reading.
+constexpr int NoOrientation = 255;
+struct OrientationEvent {
+  int code = NoOrientation;
+  bool operator==(const OrientationEvent&) const = default;
+};
+// The album-flow cache worker finished the album at this index.
+struct AlbumReadyEvent {
+  int index = 0;
+  bool operator==(const AlbumReadyEvent&) const = default;
+};
+
 using Event = std::variant<CreateEvent, CloseEvent, FocusEvent, DisplayChangeEvent, KeyEvent,
                            PointerEvent, CommandEvent, TimerEvent, RaiseEvent, NextSongStartedEvent,
-                           CallEvent, BatteryEvent, PowerStateEvent, StatusEvent, ServiceNoticeEvent>;
+                           CallEvent, BatteryEvent, PowerStateEvent, StatusEvent, ServiceNoticeEvent,
+                           OrientationEvent, AlbumReadyEvent>;
 
 // How a service or worker hands the main thread an event: safe from any
 // thread, handled later on the main thread.
@@ -351,6 +366,20 @@ class DeviceStatus {
   virtual void stop() = 0;
 };
 
+// The device's orientation sensor. Between start and stop every change of
+// its reading arrives as an OrientationEvent.
+class OrientationSensor {
+ public:
+  virtual ~OrientationSensor() = default;
+  // Whether the device has the sensor; asked once at start-up.
+  virtual bool present() = 0;
+  // False when the sensor's service does not deliver.
+  virtual bool start(Post post) = 0;
+  virtual bool stop() = 0;
+  // The reading now, as OrientationEvent codes.
+  virtual int orientation() = 0;
+};
+
 // What the program gets from its platform. Owned by whoever made it.
 struct Platform {
   virtual ~Platform() = default;
@@ -367,6 +396,7 @@ struct Platform {
   virtual Telephony& telephony() = 0;
   virtual PowerService& power() = 0;
   virtual DeviceStatus& status() = 0;
+  virtual OrientationSensor& orientation() = 0;
   virtual bool headless() const = 0;
 };
 

@@ -23,6 +23,7 @@ std::optional<Event> eventFromMessage(uint32_t id, uintptr_t wParam, intptr_t lP
     case MsgPointerDown: return point(PointerPhase::Down);
     case MsgPointerUp: return point(PointerPhase::Up);
     case MsgBringToFront: return RaiseEvent{};
+    case MsgSensor: return OrientationEvent{wParam == 0 ? NoOrientation : static_cast<int>(wParam & 0xF)};
     default: return std::nullopt;  // erase-background and the rest: nothing to do
   }
 }

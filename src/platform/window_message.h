@@ -26,6 +26,7 @@ enum : uint32_t {
   MsgPointerDown = 0x0201,
   MsgPointerUp = 0x0202,
   MsgBringToFront = 0x0400,
+  MsgSensor = 0x803C,  // wParam: the reading, its code in the low four bits; 0 none
 };
 
 // wParam of the setting-change message when the display settings changed.

@@ -7,6 +7,7 @@
 #include "library/path.h"
 #include "playback/playback.h"
 #include "playback/song_change_hooks.h"
+#include "screens/album_flow.h"
 #include "screens/scroll_limits.h"
 
 namespace kiv {

@@ -1,9 +1,47 @@
-// The album flow screen's own state. Its covers and their cache belong to
-// the media side; what the screen itself keeps arrives with its chrome.
+// The album flow's state: the shared entries, which album is in the centre
+// and beside it, the motion under way, and the pictures of its bottom strip
+// and info panel. Main thread only, but for the entries' claims.
 #pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "graphics/surface.h"
+#include "media/album_shelf.h"
+#include "media/track_list.h"
+#include "screens/album_flow_geometry.h"
+#include "screens/tap_rules.h"
 
 namespace kiv {
 
-struct AlbumFlowScreen {};
+struct AlbumFlowScreen {
+  std::shared_ptr<AlbumShelf> shelf;  // rebuilt with each new queue root; null before
+  FlowSizes sizes;
+  // Invariant: 1 <= centreAlbum <= max(1, albumCount) and flowIndex ==
+  // centreAlbum - 1 outside a move.
+  int albumCount = 0;
+  int centreAlbum = 1;
+  int flowIndex = 0;
+  FlowNeighbours neighbours{};
+  int playingAlbum = 0;     // flow index of the playing song's album
+  uint8_t warmUpCount = 0;  // neighbour warm-up ticks since entering: 0..2
+  uint8_t flowMotion = 0;   // fling: 0 none, 1 backward, 2 forward
+  uint8_t dragStep = 0;     // last drag step: 0, 1 backward, 2 forward
+  bool infoPanelOpen = false;
+  int coverTopLimit = 0;
+  uint32_t lastPresentTick = 0;
+  bool playPressed = false, infoPressed = false;
+  TapMemory taps;
+
+  Surface albumName, artist;  // the bottom strip's lines
+  int albumNameX = 0, artistX = 0;
+  // The centre album's track list as shown in place of its cover.
+  Surface infoPanel;
+  int infoPanelAlbum = -1;
+  int infoPanelOffset = 0;
+  TrackList infoTracks;
+  Surface rotated;  // scratch for the turn on entering and leaving
+  int touchHeightAtStart = 0;
+};
 
 }  // namespace kiv

@@ -5,6 +5,7 @@
 #include "app/app.h"
 #include "app/glide.h"
 #include "graphics/draw.h"
+#include "screens/album_flow.h"
 #include "screens/chrome.h"
 #include "screens/list_geometry.h"
 #include "screens/screen_pen.h"
@@ -70,7 +71,11 @@ void computeLayout(App& app) {
 void composeCurrentView(App& app) {
   ListScreens& lists = app.lists;
   forgetSearchBand(app);
-  if (lists.viewMode == ViewMode::PlayerView || lists.viewMode == ViewMode::AlbumFlowView) {
+  if (lists.viewMode == ViewMode::AlbumFlowView) {
+    composeAlbumFlow(app);
+    return;
+  }
+  if (lists.viewMode == ViewMode::PlayerView) {
     clearBackBuffer(app.display, 0);
     paintTopBar(app, 0);
     return;

@@ -6,6 +6,7 @@
 #include "graphics/image_load.h"
 #include "library/folder_browser.h"
 #include "playback/song_moves.h"
+#include "screens/album_flow.h"
 #include "screens/folder_picture.h"
 #include "screens/layout.h"
 #include "screens/list_geometry.h"
@@ -19,6 +20,7 @@ namespace {
 
 using G = ListGeometry;
 constexpr int CornerSize = 20;  // top-right corner, touch units: to the background
+constexpr int PlayerDragTop = 50;  // now playing: its top strip and bottom bar take no drags
 
 struct Rect {
   int x1, y1, x2, y2;
@@ -215,6 +217,9 @@ void handlePress(App& app, int x, int y) {
   app.pointer.pressY = y;
   lists.songMark = RowMark{};
   if (isListView(lists.viewMode)) pressListView(app, x, y);
+  else if (lists.viewMode == ViewMode::AlbumFlowView) pressAlbumFlow(app, x, y);
+  else if (lists.viewMode == ViewMode::PlayerView && y >= PlayerDragTop && y < app.geometry.touchHeight - PlayerDragTop)
+    startDrag(app, x, y);
 }
 
 void handleRelease(App& app, int x, int y) {
@@ -223,6 +228,10 @@ void handleRelease(App& app, int x, int y) {
     return;
   }
   if (isListView(app.lists.viewMode)) releaseListView(app, x, y);
+  else if (app.lists.viewMode == ViewMode::AlbumFlowView) releaseAlbumFlow(app, x, y);
+  else if (app.lists.viewMode == ViewMode::PlayerView && y < PlayerDragTop && isTapRelease(app, x, y) &&
+           secondOfDoubleTap(app.nowPlaying.taps, x, y, app.platform.clock().tickCount()))
+    enterAlbumFlow(app, Rotation0);  // the flow without turning the screen
 }
 
 void followPressedRow(App& app, int, int y) {

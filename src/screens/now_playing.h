@@ -3,6 +3,7 @@
 #pragma once
 
 #include "screens/scroll_limits.h"
+#include "screens/tap_rules.h"
 
 namespace kiv {
 
@@ -15,6 +16,7 @@ struct NowPlayingScreen {
   // album list as it is now.
   ScrollLimits trackListLimits;
   bool trackListCurrent = false;
+  TapMemory taps;  // a double tap in the top strip opens the album flow
 };
 
 }  // namespace kiv

@@ -31,6 +31,7 @@ class HeadlessPlatform : public Platform {
   Telephony& telephony() override { return telephony_; }
   PowerService& power() override { return power_; }
   DeviceStatus& status() override { return status_; }
+  OrientationSensor& orientation() override { return orientation_; }
   bool headless() const override { return true; }
 
   HeadlessClock& virtualClock() { return clock_; }
@@ -41,6 +42,7 @@ class HeadlessPlatform : public Platform {
   SimulatedPlayer& simulatedPlayer() { return player_; }
   ScriptedTelephony& scriptedTelephony() { return telephony_; }
   ScriptedPower& scriptedPower() { return power_; }
+  ScriptedOrientation& scriptedOrientation() { return orientation_; }
 
  private:
   HeadlessClock clock_;
@@ -54,6 +56,7 @@ class HeadlessPlatform : public Platform {
   ScriptedTelephony telephony_;
   ScriptedPower power_;
   ScriptedStatus status_;
+  ScriptedOrientation orientation_;
 };
 
 }  // namespace kiv

@@ -49,4 +49,21 @@ class ScriptedStatus : public DeviceStatus {
   bool running = false;
 };
 
+// A sensor the test turns: present only when asked for, its reading set by
+// the script's sensor message.
+class ScriptedOrientation : public OrientationSensor {
+ public:
+  bool present() override { return hasSensor; }
+  bool start(Post) override { return running = hasSensor; }
+  bool stop() override {
+    bool was = running;
+    running = false;
+    return was;
+  }
+  int orientation() override { return reading; }
+  bool hasSensor = false;
+  bool running = false;
+  int reading = NoOrientation;
+};
+
 }  // namespace kiv

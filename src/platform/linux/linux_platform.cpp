@@ -4,6 +4,7 @@
 // libinput's devices; the settings file, the control socket, the GStreamer
 // player and the phone's services over D-Bus.
 #include "platform/linux/dbus_device_status.h"
+#include "platform/linux/dbus_orientation.h"
 #include "platform/linux/dbus_power.h"
 #include "platform/linux/dbus_telephony.h"
 #include "platform/linux/dbus_thread.h"
@@ -91,7 +92,8 @@ class LinuxPlatform : public Platform {
         player_(o.audioSink),
         telephony_(dbus_),
         power_(dbus_, o.backlight),
-        status_(dbus_) {}
+        status_(dbus_),
+        orientation_(dbus_) {}
 
   MessageLoop& loop() override { return screen_->loop(); }
   Clock& clock() override { return clock_; }
@@ -104,6 +106,7 @@ class LinuxPlatform : public Platform {
   Telephony& telephony() override { return telephony_; }
   PowerService& power() override { return power_; }
   DeviceStatus& status() override { return status_; }
+  OrientationSensor& orientation() override { return orientation_; }
   bool headless() const override { return false; }
 
  private:
@@ -116,6 +119,7 @@ class LinuxPlatform : public Platform {
   DbusTelephony telephony_;
   DbusPower power_;
   DbusDeviceStatus status_;
+  DbusOrientation orientation_;
 };
 
 }  // namespace

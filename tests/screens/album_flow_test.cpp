@@ -1,0 +1,283 @@
+// The album flow on the headless program: its geometry, entering and the
+// warm-up, drags, flings and their ends, the orientation sensor's
+// decisions, and the picture once the worker has prepared every cover.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "graphics/image_load.h"
+#include "media/art_fixtures.h"
+#include "playback/song_moves.h"
+#include "screens/album_flow.h"
+#include "screens/album_flow_geometry.h"
+#include "screens/screen_app.h"
+
+namespace kiv::test {
+namespace {
+
+TEST(AlbumFlowGeometry, TheFiguresOfA320By240Screen) {
+  FlowSizes s = flowSizes(210, 1, false);
+  EXPECT_EQ(s.coverSide, 152);
+  EXPECT_EQ(s.sideWidth, 96);
+  EXPECT_EQ(s.flowHeight, 200);
+  // Four steps: 152 - 5 * 15 wide, the short edge from 4 * 4 to 144 - 16.
+  EXPECT_EQ(skewQuad(152, 152, 4, FlowSide::Right), (Quad{0, 16, 77, 0, 0, 128, 77, 144}));
+  EXPECT_EQ(skewQuad(152, 152, 4, FlowSide::Left), (Quad{77, 0, 0, 16, 77, 144, 0, 128}));
+  EXPECT_EQ(skewQuad(152, 152, 0, FlowSide::Left), (Quad{0, 0, 145, 0, 0, 148, 145, 148}));
+}
+
+TEST(AlbumFlowGeometry, NeighboursStopAtTheEnds) {
+  struct Case {
+    int wanted, count, centre;
+    FlowNeighbours nb;
+  };
+  for (const Case& c : {Case{1, 1, 1, {0, 0, 0, 0, 0, 0}}, Case{3, 8, 3, {0, 1, 2, 4, 5, 6}},
+                        Case{9, 5, 5, {2, 3, 4, 0, 0, 0}}, Case{0, 4, 1, {0, 0, 0, 2, 3, 4}}}) {
+    FlowNeighbours nb{};
+    EXPECT_EQ(centreFor(c.wanted, c.count, nb), c.centre) << c.wanted;
+    EXPECT_EQ(nb, c.nb) << c.wanted;
+  }
+}
+
+// A root of albums with covers, playing a song of album `playing`.
+struct FlowApp : ScreenApp {
+  explicit FlowApp(int albums, int playing = 3, PlatformOptions o = panel(240, 320, 1)) : ScreenApp(o) {
+    root = dir / "Music";
+    for (int i = 1; i <= albums; ++i) {
+      std::string folder = "Album " + std::to_string(i);
+      makeTree(root, {folder + "/01 One.mp3", folder + "/02 Two.mp3"});
+      Bytes cover = jpegOf(60 + 10 * i, 60 + 10 * i);
+      writeFile(root + "/" + folder + "/folder.jpg", std::string(cover.begin(), cover.end()));
+    }
+    platform.scriptedOrientation().hasSensor = true;
+    startOn(root);
+    wait(700);
+    playFromSongList(*app, 2 * (playing - 1));
+    app->lists.viewMode = ViewMode::PlayerView;
+  }
+  AlbumFlowScreen& flow() { return app->flowScreen; }
+  void turn(int code) {
+    platform.scriptedOrientation().reading = code;
+    send(OrientationEvent{code});
+  }
+  void enter() {
+    enterAlbumFlow(*app, Rotation90);
+    wait(150);  // both warm-up ticks
+  }
+  // The worker's pass is real work on real files.
+  void syncWorker() {
+    while (!app->worker.idle() || flow().shelf->anyClaimed()) std::this_thread::yield();
+    platform.virtualLoop().drain();
+  }
+  std::string root;
+};
+
+TEST(AlbumFlow, EnteringLoadsTheCentreAtOnceAndTheNeighboursOverTwoTicks) {
+  FlowApp h(6);
+  enterAlbumFlow(*h.app, Rotation90);
+  AlbumFlowScreen& f = h.flow();
+  EXPECT_EQ(h.app->lists.viewMode, ViewMode::AlbumFlowView);
+  EXPECT_EQ(h.app->geometry.screenWidth, 320);
+  EXPECT_EQ(f.centreAlbum, 3);
+  EXPECT_EQ(f.shelf->loadState(3), 2);
+  EXPECT_EQ(f.shelf->loadState(2), 0);
+  h.wait(60);
+  EXPECT_EQ(f.warmUpCount, 1);
+  EXPECT_EQ(f.shelf->loadState(2), 2);
+  EXPECT_EQ(f.shelf->loadState(4), 2);
+  h.wait(60);
+  EXPECT_EQ(f.warmUpCount, 2);
+  EXPECT_EQ(f.shelf->loadState(5), 2);
+  // The side covers are skewed four steps: 5 tenths narrower.
+  const AlbumEntry& side = f.shelf->entry(4);
+  EXPECT_EQ(side.warpSteps, 4);
+  EXPECT_EQ(side.display.width, side.cover.width - 5 * (side.cover.width / 10));
+  h.syncWorker();
+  EXPECT_EQ(f.shelf->loadedCount(), 6);
+  h.quit();
+}
+
+TEST(AlbumFlow, AFlingOf70PixelsIn100MsMovesThreeAlbumsThenSettles) {
+  FlowApp h(8, 2);
+  h.enter();
+  PointerState& p = h.app->pointer;
+  p.dragX = 70;
+  p.dragTimeX = 100;
+  std::vector<int> centres;
+  for (int tick = 0; tick < 5; ++tick) {
+    h.wait(66);
+    centres.push_back(h.flow().centreAlbum);
+  }
+  EXPECT_EQ(centres, (std::vector<int>{3, 4, 5, 5, 5}));
+  EXPECT_EQ(h.flow().flowMotion, 0);
+  EXPECT_EQ(p.dragX, 0);
+  h.quit();
+}
+
+TEST(AlbumFlow, ASlowDragOf40PixelsStepsTwiceAndSettlesWhenTheFingerRests) {
+  FlowApp h(8, 2);
+  h.enter();
+  PointerState& p = h.app->pointer;
+  p.pressed = 1;
+  for (int px = 0; px < 40; ++px) {
+    p.dragX += 1;
+    dragAlbumFlow(*h.app, 160);
+  }
+  EXPECT_EQ(h.flow().centreAlbum, 4);
+  EXPECT_EQ(p.dragX, 10);
+  EXPECT_EQ(h.flow().dragStep, 2);
+  h.wait(66);  // the finger rests: the frame tick settles
+  EXPECT_EQ(h.flow().dragStep, 0);
+  EXPECT_EQ(h.flow().centreAlbum, 4);
+  EXPECT_EQ(h.flow().shelf->entry(4).warpSteps, 0);  // straightened
+  h.quit();
+}
+
+TEST(AlbumFlow, TheEndsStopMovesAndSettleARunningFling) {
+  FlowApp h(3, 3);
+  h.enter();
+  AlbumFlowScreen& f = h.flow();
+  f.flowMotion = 2;
+  moveToNextAlbum(*h.app, true);
+  EXPECT_EQ(f.centreAlbum, 3);
+  EXPECT_EQ(f.flowMotion, 0);
+
+  FlowApp single(1, 1);
+  single.enter();
+  EXPECT_EQ(single.flow().neighbours, (FlowNeighbours{}));
+  moveToNextAlbum(*single.app, false);
+  moveToPreviousAlbum(*single.app, false);
+  EXPECT_EQ(single.flow().centreAlbum, 1);
+  single.quit();
+  h.quit();
+}
+
+TEST(AlbumFlow, MovesWaitForTheWarmUp) {
+  FlowApp h(5, 2);
+  enterAlbumFlow(*h.app, Rotation0);
+  moveToNextAlbum(*h.app, false);
+  EXPECT_EQ(h.flow().centreAlbum, 2);
+  h.wait(150);
+  moveToNextAlbum(*h.app, false);
+  EXPECT_EQ(h.flow().centreAlbum, 3);
+  EXPECT_EQ(h.flow().flowIndex, 2);
+  h.quit();
+}
+
+TEST(AlbumFlow, FollowingThePlayingAlbumAndLeavingWithTheCacheStopped) {
+  FlowApp h(6, 2);
+  h.enter();
+  playFromSongList(*h.app, 8);  // album 5
+  followPlayingAlbum(*h.app);
+  EXPECT_EQ(h.flow().centreAlbum, 5);
+  EXPECT_EQ(h.flow().playingAlbum, 4);
+  moveToPreviousAlbum(*h.app, false);
+  int frames = h.platform.capture().presentCount();
+  leaveAlbumFlow(*h.app);
+  EXPECT_EQ(h.app->lists.viewMode, ViewMode::PlayerView);
+  EXPECT_EQ(h.app->geometry.screenWidth, 240);
+  // Left on another album than the playing one: the screen fades first.
+  EXPECT_GT(h.platform.capture().presentCount(), frames + 6);
+  h.quit();
+}
+
+struct Turn {
+  const char* name;
+  ViewMode view;
+  std::vector<int> codes;  // each held 500 ms, except a negative: the next follows at once
+  ViewMode viewAfter;
+  int rotationAfter;
+  int lastAfter;
+};
+
+void PrintTo(const Turn& t, std::ostream* out) { *out << t.name; }
+
+class Sensor : public ::testing::TestWithParam<Turn> {};
+
+TEST_P(Sensor, TurningTheDevice) {
+  const Turn& t = GetParam();
+  FlowApp h(4);
+  ASSERT_TRUE(h.app->lifecycle.gsensorPresent);
+  h.app->lists.viewMode = t.view;
+  h.turn(2);  // the first reading is only remembered
+  for (size_t i = 0; i < t.codes.size(); ++i) {
+    int code = t.codes[i];
+    h.turn(code < 0 ? -code : code);
+    h.wait(code < 0 ? 100 : 600);
+  }
+  EXPECT_EQ(h.app->lists.viewMode, t.viewAfter);
+  EXPECT_EQ(h.app->geometry.drawRotation, t.rotationAfter);
+  EXPECT_EQ(h.app->orientation.lastOrientation, t.lastAfter);
+  h.quit();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AlbumFlow, Sensor,
+    ::testing::Values(Turn{"LeftUpOpensWithRotation1", ViewMode::PlayerView, {0}, ViewMode::AlbumFlowView, 1, 0},
+                      Turn{"RightUpOpensWithRotation4", ViewMode::PlayerView, {1}, ViewMode::AlbumFlowView, 4, 1},
+                      Turn{"UprightAgainCloses", ViewMode::PlayerView, {0, 3}, ViewMode::PlayerView, 0, 3},
+                      Turn{"LandscapeToLandscapeStays", ViewMode::PlayerView, {0, 1}, ViewMode::AlbumFlowView, 1, 1},
+                      Turn{"AChangeReversedWithinTheWaitDoesNothing", ViewMode::PlayerView, {-1, 2},
+                           ViewMode::PlayerView, 0, 2},
+                      Turn{"TheFolderListOnlyTracks", ViewMode::FolderView, {0}, ViewMode::FolderView, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AlbumFlow, ATurnWithTheLightOffIsNeitherActedOnNorRemembered) {
+  FlowApp h(4);
+  h.turn(2);
+  h.app->power.backlightOff = 1;
+  h.turn(0);
+  h.wait(600);
+  EXPECT_EQ(h.app->lists.viewMode, ViewMode::PlayerView);
+  EXPECT_EQ(h.app->orientation.lastOrientation, 2);
+  h.app->power.backlightOff = 0;
+  h.turn(1);
+  h.wait(600);
+  EXPECT_EQ(h.app->geometry.drawRotation, 4);
+  h.quit();
+}
+
+struct Shot {
+  const char* name;
+  int width, height, scale;
+};
+
+void PrintTo(const Shot& s, std::ostream* out) { *out << s.name; }
+
+class FlowGolden : public ::testing::TestWithParam<Shot> {};
+
+// The covers' folder shows in no line, so the tree may live anywhere.
+TEST_P(FlowGolden, TheFlowOnceTheWorkerIsDone) {
+  const Shot& s = GetParam();
+  FlowApp h(7, 4, panel(s.width, s.height, s.scale));
+  h.turn(2);
+  h.turn(0);
+  h.wait(600);
+  h.wait(150);
+  h.syncWorker();
+  h.wait(70);
+  EXPECT_EQ(h.flow().playingAlbum, h.flow().flowIndex);
+  EXPECT_EQ(h.flow().shelf->loadedCount(), 7);
+  const FrameCapture& capture = h.platform.capture();
+  std::string path = std::string(KIV_TEST_DATA) + "/screens/" + s.name + ".png";
+  const char* update = std::getenv("KIV_UPDATE_GOLDEN");
+  if (update && std::string(update) == "1") {
+    ASSERT_TRUE(h.platform.capture().writePng(path));
+  } else {
+    Surface expected;
+    ASSERT_EQ(loadImage(expected, &h.app->display, path.c_str(), FitNative, 0, 0), 1) << path;
+    ASSERT_EQ(expected.width, capture.frameWidth());
+    size_t differing = 0;
+    for (size_t i = 0; i < capture.frame().size(); ++i) differing += expected.pixels[i] != capture.frame()[i];
+    EXPECT_EQ(differing, 0u) << "rerun with KIV_UPDATE_GOLDEN=1 to accept " << path;
+  }
+  h.quit();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, FlowGolden,
+                         ::testing::Values(Shot{"album_flow_320x240", 240, 320, 1},
+                                           Shot{"album_flow_640x480", 480, 640, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace kiv::test
