@@ -167,32 +167,84 @@ class DbusServices : public ::testing::Test {
 
 bool isCall(const CallEvent& e, uint32_t id, CallState state) { return e.call == id && e.state == state; }
 
-TEST_F(DbusServices, ModemManagerCallsBecomeCallEventsAndALateStartIsPickedUp) {
+// Each telephony backend's mock, and how its call states are written.
+struct CallBackend {
+  const char* name;
+  std::string templ, busName, root;
+  // AddCall's and SetCallState's state arguments.
+  const char *incoming, *active, *ended, *dialing, *alerting;
+};
+
+void PrintTo(const CallBackend& b, std::ostream* out) { *out << b.name; }
+
+class TelephonyBackends : public DbusServices, public ::testing::WithParamInterface<CallBackend> {
+ protected:
+  std::string control(const std::string& method, const std::string& args) {
+    const CallBackend& b = GetParam();
+    return mockCall(b.busName, b.root, "org.freedesktop.DBus.Mock." + method, args);
+  }
+};
+
+TEST_P(TelephonyBackends, CallsBecomeCallEventsAndALateStartIsPickedUp) {
+  const CallBackend& b = GetParam();
   DbusTelephony telephony(thread);
   ASSERT_TRUE(telephony.start(events.post()));
   ASSERT_TRUE(events.waitFor<ServiceNoticeEvent>(
-      [](const ServiceNoticeEvent& e) { return e.text == "org.freedesktop.ModemManager1 is not available"; }));
-  Mock mm(Mocks + "/mm_template.py");
-  std::string call = callPath(whenUp([] { return mmCall("AddCall", "'5550000' 3"); }, "objectpath"));
+      [&](const ServiceNoticeEvent& e) { return e.text == b.busName + " is not available"; }));
+  Mock mock(b.templ);
+  auto setState = [&](const std::string& call, const char* state) {
+    control("SetCallState", "'" + call + "' " + state);
+  };
+  std::string call = callPath(whenUp([&] { return control("AddCall", std::string("'5550000' ") + b.incoming); },
+                                     "objectpath"));
   ASSERT_FALSE(call.empty());
   ASSERT_TRUE(events.waitFor<CallEvent>([](const CallEvent& e) { return e.state == CallState::Offering; }));
   uint32_t id = events.all<CallEvent>().back().call;
-  mmCall("SetCallState", "'" + call + "' 4 3");
+  setState(call, b.active);
   ASSERT_TRUE(events.waitFor<CallEvent>([&](const CallEvent& e) { return isCall(e, id, CallState::Connected); }));
-  mmCall("SetCallState", "'" + call + "' 7 4");
+  setState(call, b.ended);
   ASSERT_TRUE(events.waitFor<CallEvent>([&](const CallEvent& e) { return isCall(e, id, CallState::Disconnected); }));
-  mmCall("RemoveCall", "'" + call + "'");
+  control("RemoveCall", "'" + call + "'");
   // An outgoing call moves through dialling and ringing out: one Dialing.
-  std::string out = callPath(mmCall("AddCall", "'5551111' 1"));
-  mmCall("SetCallState", "'" + out + "' 2 0");
-  mmCall("SetCallState", "'" + out + "' 4 3");
+  std::string out = callPath(control("AddCall", std::string("'5551111' ") + b.dialing));
+  setState(out, b.alerting);
+  setState(out, b.active);
   ASSERT_TRUE(events.waitFor<CallEvent>([&](const CallEvent& e) { return e.call != id && e.state == CallState::Connected; }));
   // The modem goes: its call ends with it.
-  mmCall("RemoveModem");
+  control("RemoveModem", "");
   ASSERT_TRUE(events.waitFor<CallEvent>([&](const CallEvent& e) { return e.call != id && e.state == CallState::Disconnected; }));
   std::vector<CallEvent> all = events.all<CallEvent>();
   EXPECT_EQ(std::count_if(all.begin(), all.end(), [](const CallEvent& e) { return e.state == CallState::Dialing; }), 1);
   EXPECT_TRUE(std::all_of(all.begin(), all.end(), [](const CallEvent& e) { return e.voice; }));
+  telephony.stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DbusServices, TelephonyBackends,
+    ::testing::Values(CallBackend{"ModemManager", Mocks + "/mm_template.py", "org.freedesktop.ModemManager1",
+                                  "/org/freedesktop/ModemManager1", "3", "4 3", "7 4", "1", "2 0"},
+                      CallBackend{"oFono", Mocks + "/ofono_template.py", "org.ofono", "/", "'incoming'", "'active'",
+                                  "'disconnected'", "'dialing'", "'alerting'"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// oFono counts only while ModemManager is away: a call both report is one.
+TEST_F(DbusServices, OfonoStandsBackWhileModemManagerRuns) {
+  Mock mm(Mocks + "/mm_template.py");
+  Mock ofono(Mocks + "/ofono_template.py");
+  whenUp([] { return mmCall("AddCall", "'5550000' 3"); }, "objectpath");
+  whenUp([] { return mockCall("org.ofono", "/", "org.freedesktop.DBus.Mock.AddCall", "'5550000' 'incoming'"); },
+         "objectpath");
+  DbusTelephony telephony(thread);
+  ASSERT_TRUE(telephony.start(events.post()));
+  ASSERT_TRUE(events.waitFor<CallEvent>([](const CallEvent& e) { return e.state == CallState::Offering; }));
+  // ModemManager goes: the call oFono still has takes over.
+  end(mm.pid);
+  mm.pid = -1;
+  ASSERT_TRUE(events.waitFor<CallEvent>([](const CallEvent& e) { return e.state == CallState::Disconnected; }));
+  ASSERT_TRUE(events.waitFor<CallEvent>([](const CallEvent& e) { return e.state == CallState::Offering; }));
+  std::vector<CallEvent> all = events.all<CallEvent>();
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_NE(all[0].call, all[2].call);
   telephony.stop();
 }
 
