@@ -6,6 +6,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -273,6 +274,53 @@ TEST_F(DbusServices, BatteryFromUPowerAndTheSleepInhibitorAsAHeldDescriptor) {
            "org.freedesktop.login1.Manager IdleHint '<true>'");
   EXPECT_TRUE(events.waitFor<PowerStateEvent>([](const PowerStateEvent& e) { return e.state == PowerState::Idle; }));
   power.stop();
+}
+
+// A kiosk's panel: logind's session sets the brightness where it offers
+// that, and the bl_power file is the way where it does not.
+TEST_F(DbusServices, BacklightThroughTheLogindSessionElseItsBlPowerFile) {
+  TempDir sysfs;
+  std::string panel = sysfs / "panel0";
+  ASSERT_EQ(mkdir(panel.c_str(), 0700), 0);
+  writeFile(panel + "/brightness", "120\n");
+  writeFile(panel + "/max_brightness", "255\n");
+  writeFile(panel + "/bl_power", "0\n");
+  Mock logind("logind");
+  const std::string session = "/org/freedesktop/login1/session/c1";
+  auto sessionCall = [&](const std::string& method, const std::string& args) {
+    return mockCall("org.freedesktop.login1", session, method, args);
+  };
+  whenUp([] {
+    return mockCall("org.freedesktop.login1", "/org/freedesktop/login1", "org.freedesktop.DBus.Mock.AddSession",
+                    "c1 seat0 1000 kiv true");
+  }, "session/c1");
+  const char* before = getenv("XDG_SESSION_ID");
+  std::string saved = before ? before : "";
+  setenv("XDG_SESSION_ID", "c1", 1);
+  {
+    DbusPower power(thread, panel);
+    EXPECT_TRUE(power.backlightSupported());
+    power.setBacklight(false);
+    thread.invokeAndWait([] {});
+    EXPECT_EQ(readFile(panel + "/bl_power"), "4\n") << "no SetBrightness: the file";
+    power.setBacklight(true);
+    thread.invokeAndWait([] {});
+    EXPECT_EQ(readFile(panel + "/bl_power"), "0\n");
+  }
+  sessionCall("org.freedesktop.DBus.Mock.AddMethod", "org.freedesktop.login1.Session SetBrightness ssu \"''\" \"''\"");
+  {
+    DbusPower power(thread, panel);
+    EXPECT_TRUE(power.backlightSupported());
+    power.setBacklight(false);
+    power.setBacklight(true);
+    thread.invokeAndWait([] {});
+  }
+  std::string calls = sessionCall("org.freedesktop.DBus.Mock.GetMethodCalls", "SetBrightness");
+  EXPECT_NE(calls.find("[<'backlight'>, <'panel0'>, <uint32 0>]"), std::string::npos) << calls;
+  EXPECT_NE(calls.find("[<'backlight'>, <'panel0'>, <uint32 120>]"), std::string::npos) << "the level it had";
+  EXPECT_EQ(readFile(panel + "/bl_power"), "0\n") << "logind switched it";
+  if (before) setenv("XDG_SESSION_ID", saved.c_str(), 1);
+  else unsetenv("XDG_SESSION_ID");
 }
 
 TEST_F(DbusServices, RingerProfileFromFeedbackdAndOperatorFromTheModem) {
