@@ -65,6 +65,21 @@ TEST(PhoneStatus, IndicatorsTakeTheirIconsInSlotOrder) {
   for (const char* field : {"\"wifiOn\":0", "\"bluetoothOn\":1", "\"bluetoothAudio\":1", "\"dataOn\":1",
                             "\"ringerProfile\":\"quiet\"", "\"operatorText\":\"No Service\"", "\"clockText\":\"09:00\""})
     EXPECT_NE(state.find(field), std::string::npos) << field << " in " << state;
+  h.status(StatusMessage::RingerMode, RingerModeNone);  // the ringer's service went
+  EXPECT_EQ(h.bar().icons[0], 0);
+  EXPECT_NE(stateReport(*h.app).find("\"ringerProfile\":\"\""), std::string::npos);
+  h.quit();
+}
+
+// The readings come after start-up's remote-control step has looked.
+TEST(PhoneStatus, BluetoothComingOnStartsTheRemoteControlOnce) {
+  StatusApp h;
+  EXPECT_TRUE(h.app->phone.remoteStepReached);
+  EXPECT_FALSE(h.app->phone.remoteStarted) << "Bluetooth is off until a reading says otherwise";
+  h.status(StatusMessage::BluetoothProfile, 0);
+  EXPECT_FALSE(h.app->phone.remoteStarted);
+  h.status(StatusMessage::BluetoothProfile, 1);
+  EXPECT_TRUE(h.app->phone.remoteStarted);
   h.quit();
 }
 

@@ -344,6 +344,11 @@ TEST_F(DbusServices, RingerProfileFromFeedbackdAndOperatorFromTheModem) {
   feedback("org.freedesktop.DBus.Properties.Set", "org.sigxcpu.Feedback Profile \"<'quiet'>\"");
   EXPECT_TRUE(events.waitFor<StatusEvent>(
       [](const StatusEvent& e) { return e.message == StatusMessage::RingerMode && e.param == 1; }));
+  end(feedbackd.pid);
+  feedbackd.pid = -1;
+  EXPECT_TRUE(events.waitFor<StatusEvent>(
+      [](const StatusEvent& e) { return e.message == StatusMessage::RingerMode && e.param == RingerModeNone; }))
+      << "feedbackd left: no ringer";
   std::vector<StatusEvent> all = events.all<StatusEvent>();
   EXPECT_TRUE(std::any_of(all.begin(), all.end(), [](const StatusEvent& e) {
     return e.message == StatusMessage::SignalStrength && e.param == 84;

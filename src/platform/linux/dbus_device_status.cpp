@@ -101,9 +101,11 @@ void DbusDeviceStatus::recompute() {
   postIfChanged(StatusMessage::ConnectionCount, nmState >= NmConnectedSite ? 1 : 0);
   postIfChanged(StatusMessage::BluetoothState, bluetoothBits);
   postIfChanged(StatusMessage::BluetoothProfile, audio);
-  if (ringer_ && ringer_->present())
-    postIfChanged(StatusMessage::RingerMode,
-                  ringerMode(variantString(ringer_->property(FeedbackdPath, Feedbackd, "Profile"))));
+  // feedbackd leaving leaves no ringer to show.
+  postIfChanged(StatusMessage::RingerMode,
+                ringer_ && ringer_->present()
+                    ? ringerMode(variantString(ringer_->property(FeedbackdPath, Feedbackd, "Profile")))
+                    : RingerModeNone);
 }
 
 }  // namespace kiv
