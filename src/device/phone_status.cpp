@@ -18,7 +18,7 @@ constexpr size_t ClockTextLimit = 20;  // UTF-16 units
 constexpr int StatusTextWeight = 400;
 
 // The icon numbers of "system.png".
-enum : int { RingerFull = 1, RingerSilent = 2, RingerQuiet = 3, BluetoothIcon = 4, WifiIcon = 5,
+enum : int { RingerSilent = 1, RingerFull = 2, RingerQuiet = 3, BluetoothIcon = 4, WifiIcon = 5,
              BluetoothProfileIcon = 6, DataIcon = 7 };
 
 void renderStatusText(App& app, Surface& picture, const std::string& text) {
@@ -32,10 +32,10 @@ void setSlot(App& app, StatusSlot slot, int icon) {
   st.iconCount = StatusSlotCount;
 }
 
-// Mode 0 is silent and 1 quiet; anything else rings fully.
+// Mode 0 rings and 1 vibrates; anything else is silent.
 int ringerIcon(uint32_t mode) {
   if (mode == RingerModeNone) return 0;
-  return mode == 0 ? RingerSilent : mode == 1 ? RingerQuiet : RingerFull;
+  return mode == 0 ? RingerFull : mode == 1 ? RingerQuiet : RingerSilent;
 }
 
 // Once start-up has reached the remote-control step: Bluetooth being on

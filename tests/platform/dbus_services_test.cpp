@@ -340,7 +340,7 @@ TEST_F(DbusServices, RingerProfileFromFeedbackdAndOperatorFromTheModem) {
     return e.message == StatusMessage::Operator && e.text == "Carrier" && e.param == 0;
   }));
   EXPECT_TRUE(events.waitFor<StatusEvent>(
-      [](const StatusEvent& e) { return e.message == StatusMessage::RingerMode && e.param == 2; }));
+      [](const StatusEvent& e) { return e.message == StatusMessage::RingerMode && e.param == 0; }));
   feedback("org.freedesktop.DBus.Properties.Set", "org.sigxcpu.Feedback Profile \"<'quiet'>\"");
   EXPECT_TRUE(events.waitFor<StatusEvent>(
       [](const StatusEvent& e) { return e.message == StatusMessage::RingerMode && e.param == 1; }));
