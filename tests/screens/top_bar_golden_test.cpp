@@ -22,10 +22,9 @@ class TopBar : public ::testing::TestWithParam<BarCase> {};
 
 TEST_P(TopBar, MatchesItsPicture) {
   const BarCase& c = GetParam();
-  std::string root = "/tmp/kiv-golden-tree/TopBar";  // shown on screen: a fixed place
-  makeTree(root, {"Song.mp3"});
   ScreenApp h(panel(240, 320, 1));
-  h.startOn(root);
+  makeTree(h.dir / "Music", {"Song.mp3"});
+  h.startOn(h.dir / "Music");
   h.wait(700);
   for (const Event& e : c.events) h.send(e);
   h.wait(700);
