@@ -157,7 +157,7 @@ bool initialiseMainWindow(App& app) {
   if (!applyPlayerSettingsAndMakeReader(app)) return false;
   startPower(app);
   startTelephony(app);
-  if (bluetoothIsOn(app)) startBluetoothRemoteControl(app);
+  bluetoothRemoteStep(app);
   showMainWindow(app);
   return true;
 }

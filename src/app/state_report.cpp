@@ -29,8 +29,8 @@ const char* callState(const Calls& c) {
 // The ringer icon's profile name; empty while no ringer is known.
 const char* ringerProfile(int icon) {
   switch (icon) {
-    case 1: return "full";
-    case 2: return "silent";
+    case 1: return "silent";
+    case 2: return "full";
     case 3: return "quiet";
     default: return "";
   }

@@ -4,6 +4,7 @@
 #include "base/utf16.h"
 #include "device/clock_text.h"
 #include "graphics/text.h"
+#include "playback/remote_control.h"
 
 namespace kiv {
 
@@ -17,7 +18,7 @@ constexpr size_t ClockTextLimit = 20;  // UTF-16 units
 constexpr int StatusTextWeight = 400;
 
 // The icon numbers of "system.png".
-enum : int { RingerFull = 1, RingerSilent = 2, RingerQuiet = 3, BluetoothIcon = 4, WifiIcon = 5,
+enum : int { RingerSilent = 1, RingerFull = 2, RingerQuiet = 3, BluetoothIcon = 4, WifiIcon = 5,
              BluetoothProfileIcon = 6, DataIcon = 7 };
 
 void renderStatusText(App& app, Surface& picture, const std::string& text) {
@@ -31,8 +32,20 @@ void setSlot(App& app, StatusSlot slot, int icon) {
   st.iconCount = StatusSlotCount;
 }
 
-// Mode 0 is silent and 1 quiet; anything else rings fully.
-int ringerIcon(uint32_t mode) { return mode == 0 ? RingerSilent : mode == 1 ? RingerQuiet : RingerFull; }
+// Mode 0 rings and 1 vibrates; anything else is silent.
+int ringerIcon(uint32_t mode) {
+  if (mode == RingerModeNone) return 0;
+  return mode == 0 ? RingerFull : mode == 1 ? RingerQuiet : RingerSilent;
+}
+
+// Once start-up has reached the remote-control step: Bluetooth being on
+// starts it, then or whenever the first reading or a change says so.
+void startBluetoothRemoteIfDue(App& app) {
+  PhoneStatus& p = app.phone;
+  if (!p.remoteStepReached || p.remoteStarted || !bluetoothIsOn(app)) return;
+  p.remoteStarted = true;
+  startBluetoothRemoteControl(app);
+}
 
 std::string clockLimited(const std::string& text) {
   std::u16string units = toUtf16(text);
@@ -96,6 +109,7 @@ void onStatusMessage(App& app, const StatusEvent& m) {
       break;
     case StatusMessage::BluetoothProfile:
       setSlot(app, SlotBluetoothProfile, m.param ? BluetoothProfileIcon : 0);
+      startBluetoothRemoteIfDue(app);
       break;
     case StatusMessage::ConnectionCount:
       setSlot(app, SlotData, m.param ? DataIcon : 0);
@@ -108,5 +122,10 @@ void startStatusWatch(App& app) { app.platform.status().start(app.loop().poster(
 void stopStatusWatch(App& app) { app.platform.status().stop(); }
 
 bool bluetoothIsOn(const App& app) { return app.lists.status.icons[SlotBluetoothProfile] != 0; }
+
+void bluetoothRemoteStep(App& app) {
+  app.phone.remoteStepReached = true;
+  startBluetoothRemoteIfDue(app);
+}
 
 }  // namespace kiv

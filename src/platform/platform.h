@@ -132,9 +132,11 @@ struct PowerStateEvent {
 };
 // A change of what the status bar shows. param holds the signal strength
 // (0..100), the Bluetooth, Wi-Fi or profile bits, the connection count or
-// the ringer mode (0 silent, 1 quiet, 2 full); Operator carries the name in
-// text (empty: no service) and 0x10 in param while the radio is off.
+// the ringer mode (0 rings, 1 quiet: vibrates, any other value silent;
+// RingerModeNone while no ringer is known); Operator carries the name in text (empty: no service)
+// and 0x10 in param while the radio is off.
 enum class StatusMessage { SignalStrength, Operator, RingerMode, BluetoothState, WifiState, BluetoothProfile, ConnectionCount };
+constexpr uint32_t RingerModeNone = 0xFFFFFFFF;
 struct StatusEvent {
   StatusMessage message = StatusMessage::SignalStrength;
   uint32_t param = 0;

@@ -49,22 +49,39 @@ TEST(PhoneStatus, OperatorNameNoServiceOrFlightMode) {
 
 TEST(PhoneStatus, IndicatorsTakeTheirIconsInSlotOrder) {
   StatusApp h;
-  h.status(StatusMessage::RingerMode, 2);
+  h.status(StatusMessage::RingerMode, 7);
   h.status(StatusMessage::BluetoothState, 0x1);
   h.status(StatusMessage::WifiState, 0x2);
   h.status(StatusMessage::BluetoothProfile, 1);
   h.status(StatusMessage::ConnectionCount, 3);
   EXPECT_EQ(h.bar().icons, (std::array<int, 5>{1, 4, 5, 6, 7}));
   h.status(StatusMessage::WifiState, 0x1);  // another bit
-  h.status(StatusMessage::RingerMode, 0);
   EXPECT_EQ(h.bar().icons[2], 0);
-  EXPECT_EQ(h.bar().icons[0], 2);
+  // The skin's icons: 1 a crossed-out speaker, 2 a ringing one, 3 a vibrating phone.
+  for (auto [mode, icon, profile] : {std::tuple{0u, 2, "full"}, {1u, 3, "quiet"}, {2u, 1, "silent"},
+                                     {RingerModeNone, 0, ""}}) {
+    h.status(StatusMessage::RingerMode, mode);
+    EXPECT_EQ(h.bar().icons[0], icon) << mode;
+    EXPECT_NE(stateReport(*h.app).find("\"ringerProfile\":\"" + std::string(profile) + "\""), std::string::npos)
+        << mode;
+  }
   h.status(StatusMessage::RingerMode, 1);
-  EXPECT_EQ(h.bar().icons[0], 3);
   std::string state = stateReport(*h.app);
   for (const char* field : {"\"wifiOn\":0", "\"bluetoothOn\":1", "\"bluetoothAudio\":1", "\"dataOn\":1",
                             "\"ringerProfile\":\"quiet\"", "\"operatorText\":\"No Service\"", "\"clockText\":\"09:00\""})
     EXPECT_NE(state.find(field), std::string::npos) << field << " in " << state;
+  h.quit();
+}
+
+// The readings come after start-up's remote-control step has looked.
+TEST(PhoneStatus, BluetoothComingOnStartsTheRemoteControlOnce) {
+  StatusApp h;
+  EXPECT_TRUE(h.app->phone.remoteStepReached);
+  EXPECT_FALSE(h.app->phone.remoteStarted) << "Bluetooth is off until a reading says otherwise";
+  h.status(StatusMessage::BluetoothProfile, 0);
+  EXPECT_FALSE(h.app->phone.remoteStarted);
+  h.status(StatusMessage::BluetoothProfile, 1);
+  EXPECT_TRUE(h.app->phone.remoteStarted);
   h.quit();
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "support/temp_dir.h"
@@ -18,6 +19,9 @@ TEST(BacklightSwitch, WritesBlPowerOfTheNamedDeviceOnly) {
   EXPECT_EQ(readFile(dir / "bl_power"), "4\n");
   EXPECT_TRUE(named.set(true));
   EXPECT_EQ(readFile(dir / "bl_power"), "0\n");
+  EXPECT_EQ(named.deviceName(), "") << "no max_brightness: no backlight device to name";
+  writeFile(dir / "max_brightness", "255\n");
+  EXPECT_EQ(named.deviceName(), std::filesystem::path(dir.path()).filename().string());
   for (const char* name : {"", "..", "no-such-panel-kiv"}) EXPECT_FALSE(BacklightSwitch(name).usable()) << name;
 }
 

@@ -6,6 +6,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -167,32 +168,84 @@ class DbusServices : public ::testing::Test {
 
 bool isCall(const CallEvent& e, uint32_t id, CallState state) { return e.call == id && e.state == state; }
 
-TEST_F(DbusServices, ModemManagerCallsBecomeCallEventsAndALateStartIsPickedUp) {
+// Each telephony backend's mock, and how its call states are written.
+struct CallBackend {
+  const char* name;
+  std::string templ, busName, root;
+  // AddCall's and SetCallState's state arguments.
+  const char *incoming, *active, *ended, *dialing, *alerting;
+};
+
+void PrintTo(const CallBackend& b, std::ostream* out) { *out << b.name; }
+
+class TelephonyBackends : public DbusServices, public ::testing::WithParamInterface<CallBackend> {
+ protected:
+  std::string control(const std::string& method, const std::string& args) {
+    const CallBackend& b = GetParam();
+    return mockCall(b.busName, b.root, "org.freedesktop.DBus.Mock." + method, args);
+  }
+};
+
+TEST_P(TelephonyBackends, CallsBecomeCallEventsAndALateStartIsPickedUp) {
+  const CallBackend& b = GetParam();
   DbusTelephony telephony(thread);
   ASSERT_TRUE(telephony.start(events.post()));
   ASSERT_TRUE(events.waitFor<ServiceNoticeEvent>(
-      [](const ServiceNoticeEvent& e) { return e.text == "org.freedesktop.ModemManager1 is not available"; }));
-  Mock mm(Mocks + "/mm_template.py");
-  std::string call = callPath(whenUp([] { return mmCall("AddCall", "'5550000' 3"); }, "objectpath"));
+      [&](const ServiceNoticeEvent& e) { return e.text == b.busName + " is not available"; }));
+  Mock mock(b.templ);
+  auto setState = [&](const std::string& call, const char* state) {
+    control("SetCallState", "'" + call + "' " + state);
+  };
+  std::string call = callPath(whenUp([&] { return control("AddCall", std::string("'5550000' ") + b.incoming); },
+                                     "objectpath"));
   ASSERT_FALSE(call.empty());
   ASSERT_TRUE(events.waitFor<CallEvent>([](const CallEvent& e) { return e.state == CallState::Offering; }));
   uint32_t id = events.all<CallEvent>().back().call;
-  mmCall("SetCallState", "'" + call + "' 4 3");
+  setState(call, b.active);
   ASSERT_TRUE(events.waitFor<CallEvent>([&](const CallEvent& e) { return isCall(e, id, CallState::Connected); }));
-  mmCall("SetCallState", "'" + call + "' 7 4");
+  setState(call, b.ended);
   ASSERT_TRUE(events.waitFor<CallEvent>([&](const CallEvent& e) { return isCall(e, id, CallState::Disconnected); }));
-  mmCall("RemoveCall", "'" + call + "'");
+  control("RemoveCall", "'" + call + "'");
   // An outgoing call moves through dialling and ringing out: one Dialing.
-  std::string out = callPath(mmCall("AddCall", "'5551111' 1"));
-  mmCall("SetCallState", "'" + out + "' 2 0");
-  mmCall("SetCallState", "'" + out + "' 4 3");
+  std::string out = callPath(control("AddCall", std::string("'5551111' ") + b.dialing));
+  setState(out, b.alerting);
+  setState(out, b.active);
   ASSERT_TRUE(events.waitFor<CallEvent>([&](const CallEvent& e) { return e.call != id && e.state == CallState::Connected; }));
   // The modem goes: its call ends with it.
-  mmCall("RemoveModem");
+  control("RemoveModem", "");
   ASSERT_TRUE(events.waitFor<CallEvent>([&](const CallEvent& e) { return e.call != id && e.state == CallState::Disconnected; }));
   std::vector<CallEvent> all = events.all<CallEvent>();
   EXPECT_EQ(std::count_if(all.begin(), all.end(), [](const CallEvent& e) { return e.state == CallState::Dialing; }), 1);
   EXPECT_TRUE(std::all_of(all.begin(), all.end(), [](const CallEvent& e) { return e.voice; }));
+  telephony.stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DbusServices, TelephonyBackends,
+    ::testing::Values(CallBackend{"ModemManager", Mocks + "/mm_template.py", "org.freedesktop.ModemManager1",
+                                  "/org/freedesktop/ModemManager1", "3", "4 3", "7 4", "1", "2 0"},
+                      CallBackend{"oFono", Mocks + "/ofono_template.py", "org.ofono", "/", "'incoming'", "'active'",
+                                  "'disconnected'", "'dialing'", "'alerting'"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// oFono counts only while ModemManager is away: a call both report is one.
+TEST_F(DbusServices, OfonoStandsBackWhileModemManagerRuns) {
+  Mock mm(Mocks + "/mm_template.py");
+  Mock ofono(Mocks + "/ofono_template.py");
+  whenUp([] { return mmCall("AddCall", "'5550000' 3"); }, "objectpath");
+  whenUp([] { return mockCall("org.ofono", "/", "org.freedesktop.DBus.Mock.AddCall", "'5550000' 'incoming'"); },
+         "objectpath");
+  DbusTelephony telephony(thread);
+  ASSERT_TRUE(telephony.start(events.post()));
+  ASSERT_TRUE(events.waitFor<CallEvent>([](const CallEvent& e) { return e.state == CallState::Offering; }));
+  // ModemManager goes: the call oFono still has takes over.
+  end(mm.pid);
+  mm.pid = -1;
+  ASSERT_TRUE(events.waitFor<CallEvent>([](const CallEvent& e) { return e.state == CallState::Disconnected; }));
+  ASSERT_TRUE(events.waitFor<CallEvent>([](const CallEvent& e) { return e.state == CallState::Offering; }));
+  std::vector<CallEvent> all = events.all<CallEvent>();
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_NE(all[0].call, all[2].call);
   telephony.stop();
 }
 
@@ -223,6 +276,53 @@ TEST_F(DbusServices, BatteryFromUPowerAndTheSleepInhibitorAsAHeldDescriptor) {
   power.stop();
 }
 
+// A kiosk's panel: logind's session sets the brightness where it offers
+// that, and the bl_power file is the way where it does not.
+TEST_F(DbusServices, BacklightThroughTheLogindSessionElseItsBlPowerFile) {
+  TempDir sysfs;
+  std::string panel = sysfs / "panel0";
+  ASSERT_EQ(mkdir(panel.c_str(), 0700), 0);
+  writeFile(panel + "/brightness", "120\n");
+  writeFile(panel + "/max_brightness", "255\n");
+  writeFile(panel + "/bl_power", "0\n");
+  Mock logind("logind");
+  const std::string session = "/org/freedesktop/login1/session/c1";
+  auto sessionCall = [&](const std::string& method, const std::string& args) {
+    return mockCall("org.freedesktop.login1", session, method, args);
+  };
+  whenUp([] {
+    return mockCall("org.freedesktop.login1", "/org/freedesktop/login1", "org.freedesktop.DBus.Mock.AddSession",
+                    "c1 seat0 1000 kiv true");
+  }, "session/c1");
+  const char* before = getenv("XDG_SESSION_ID");
+  std::string saved = before ? before : "";
+  setenv("XDG_SESSION_ID", "c1", 1);
+  {
+    DbusPower power(thread, panel);
+    EXPECT_TRUE(power.backlightSupported());
+    power.setBacklight(false);
+    thread.invokeAndWait([] {});
+    EXPECT_EQ(readFile(panel + "/bl_power"), "4\n") << "no SetBrightness: the file";
+    power.setBacklight(true);
+    thread.invokeAndWait([] {});
+    EXPECT_EQ(readFile(panel + "/bl_power"), "0\n");
+  }
+  sessionCall("org.freedesktop.DBus.Mock.AddMethod", "org.freedesktop.login1.Session SetBrightness ssu \"''\" \"''\"");
+  {
+    DbusPower power(thread, panel);
+    EXPECT_TRUE(power.backlightSupported());
+    power.setBacklight(false);
+    power.setBacklight(true);
+    thread.invokeAndWait([] {});
+  }
+  std::string calls = sessionCall("org.freedesktop.DBus.Mock.GetMethodCalls", "SetBrightness");
+  EXPECT_NE(calls.find("[<'backlight'>, <'panel0'>, <uint32 0>]"), std::string::npos) << calls;
+  EXPECT_NE(calls.find("[<'backlight'>, <'panel0'>, <uint32 120>]"), std::string::npos) << "the level it had";
+  EXPECT_EQ(readFile(panel + "/bl_power"), "0\n") << "logind switched it";
+  if (before) setenv("XDG_SESSION_ID", saved.c_str(), 1);
+  else unsetenv("XDG_SESSION_ID");
+}
+
 TEST_F(DbusServices, RingerProfileFromFeedbackdAndOperatorFromTheModem) {
   Mock mm(Mocks + "/mm_template.py", "{\"OperatorName\": \"Carrier\", \"SignalQuality\": 84}");
   Mock feedbackd({"/usr/bin/python3", "-m", "dbusmock", "--session", "org.sigxcpu.Feedback", "/org/sigxcpu/Feedback",
@@ -240,10 +340,15 @@ TEST_F(DbusServices, RingerProfileFromFeedbackdAndOperatorFromTheModem) {
     return e.message == StatusMessage::Operator && e.text == "Carrier" && e.param == 0;
   }));
   EXPECT_TRUE(events.waitFor<StatusEvent>(
-      [](const StatusEvent& e) { return e.message == StatusMessage::RingerMode && e.param == 2; }));
+      [](const StatusEvent& e) { return e.message == StatusMessage::RingerMode && e.param == 0; }));
   feedback("org.freedesktop.DBus.Properties.Set", "org.sigxcpu.Feedback Profile \"<'quiet'>\"");
   EXPECT_TRUE(events.waitFor<StatusEvent>(
       [](const StatusEvent& e) { return e.message == StatusMessage::RingerMode && e.param == 1; }));
+  end(feedbackd.pid);
+  feedbackd.pid = -1;
+  EXPECT_TRUE(events.waitFor<StatusEvent>(
+      [](const StatusEvent& e) { return e.message == StatusMessage::RingerMode && e.param == RingerModeNone; }))
+      << "feedbackd left: no ringer";
   std::vector<StatusEvent> all = events.all<StatusEvent>();
   EXPECT_TRUE(std::any_of(all.begin(), all.end(), [](const StatusEvent& e) {
     return e.message == StatusMessage::SignalStrength && e.param == 84;

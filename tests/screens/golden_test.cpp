@@ -2,9 +2,7 @@
 // pictures from the current program instead of comparing.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
-#include "graphics/image_load.h"
+#include "screens/golden_picture.h"
 #include "screens/screen_app.h"
 
 namespace kiv::test {
@@ -46,19 +44,7 @@ TEST_P(Golden, ScreenMatchesItsPicture) {
   }
   const FrameCapture& capture = h.platform.capture();
   ASSERT_TRUE(capture.hasFrame());
-  std::string path = std::string(KIV_TEST_DATA) + "/screens/" + c.name + ".png";
-  const char* update = std::getenv("KIV_UPDATE_GOLDEN");
-  if (update && std::string(update) == "1") {
-    ASSERT_TRUE(h.platform.capture().writePng(path));
-  } else {
-    Surface expected;
-    ASSERT_EQ(loadImage(expected, &h.app->display, path.c_str(), FitNative, 0, 0), 1) << path;
-    ASSERT_EQ(expected.width, capture.frameWidth());
-    ASSERT_EQ(expected.height, capture.frameHeight());
-    size_t differing = 0;
-    for (size_t i = 0; i < capture.frame().size(); ++i) differing += expected.pixels[i] != capture.frame()[i];
-    EXPECT_EQ(differing, 0u) << "rerun with KIV_UPDATE_GOLDEN=1 to accept " << path;
-  }
+  expectGoldenPicture(capture.frame(), capture.frameWidth(), capture.frameHeight(), c.name, &h.app->display);
   h.quit();
 }
 

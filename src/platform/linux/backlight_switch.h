@@ -1,6 +1,7 @@
-// The panel's backlight through /sys/class/backlight/NAME/bl_power (0 on,
-// 4 off). Only a named device is switched: where a shell owns the screen
-// the program leaves its light alone.
+// The panel's backlight device under /sys/class/backlight/NAME: its
+// bl_power switch (0 on, 4 off) and its brightness levels. Only a named
+// device is touched: where a shell owns the screen the program leaves its
+// light alone.
 #pragma once
 
 #include <string>
@@ -14,9 +15,15 @@ class BacklightSwitch {
   explicit BacklightSwitch(const std::string& name);
   bool usable() const;
   bool set(bool on) const;
+  // The device's name in the backlight class, for a service that sets its
+  // brightness; empty when the folder is no backlight device.
+  std::string deviceName() const;
+  // The levels, -1 when unreadable.
+  int brightness() const;
+  int maxBrightness() const;
 
  private:
-  std::string powerFile_;
+  std::string folder_, name_;
 };
 
 }  // namespace kiv

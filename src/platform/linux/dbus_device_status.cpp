@@ -17,11 +17,11 @@ constexpr uint32_t PowerStateOff = 1, PowerStateLow = 2;  // MMModemPowerState
 constexpr uint32_t NmConnectedSite = 60;                  // NMState: 60 site, 70 global
 constexpr uint32_t RadioOffBit = 0x10, BluetoothPoweredBit = 0x1, WifiOnBit = 0x2;
 
-// feedbackd's profiles as the ringer modes: 0 silent, 1 quiet, 2 full.
+// feedbackd's profiles as the ringer modes: 0 full, 1 quiet, 2 silent.
 uint32_t ringerMode(const std::string& profile) {
-  if (profile == "silent") return 0;
+  if (profile == "silent") return 2;
   if (profile == "quiet") return 1;
-  return 2;
+  return 0;
 }
 
 }  // namespace
@@ -101,9 +101,11 @@ void DbusDeviceStatus::recompute() {
   postIfChanged(StatusMessage::ConnectionCount, nmState >= NmConnectedSite ? 1 : 0);
   postIfChanged(StatusMessage::BluetoothState, bluetoothBits);
   postIfChanged(StatusMessage::BluetoothProfile, audio);
-  if (ringer_ && ringer_->present())
-    postIfChanged(StatusMessage::RingerMode,
-                  ringerMode(variantString(ringer_->property(FeedbackdPath, Feedbackd, "Profile"))));
+  // feedbackd leaving leaves no ringer to show.
+  postIfChanged(StatusMessage::RingerMode,
+                ringer_ && ringer_->present()
+                    ? ringerMode(variantString(ringer_->property(FeedbackdPath, Feedbackd, "Profile")))
+                    : RingerModeNone);
 }
 
 }  // namespace kiv

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/linux/dbus_device_status.h"
 
@@ -18,7 +19,35 @@ constexpr const char* DeviceInterface = "org.freedesktop.UPower.Device";
 constexpr const char* Logind = "org.freedesktop.login1";
 constexpr const char* LogindPath = "/org/freedesktop/login1";
 constexpr const char* LogindManager = "org.freedesktop.login1.Manager";
+constexpr const char* SessionInterface = "org.freedesktop.login1.Session";
 constexpr int UnknownPercent = 255;
+
+// This program's logind session: XDG_SESSION_ID's, else the one it runs in.
+std::string ownSession(GDBusConnection* bus) {
+  const char* id = getenv("XDG_SESSION_ID");
+  VariantRef reply(id && *id ? callMethod(bus, Logind, LogindPath, LogindManager, "GetSession",
+                                          g_variant_new("(s)", id), "(o)")
+                             : callMethod(bus, Logind, LogindPath, LogindManager, "GetSessionByPID",
+                                          g_variant_new("(u)", static_cast<guint32>(getpid())), "(o)"));
+  if (!reply) return {};
+  const gchar* path = nullptr;
+  g_variant_get(reply.v, "(&o)", &path);
+  return path;
+}
+
+bool offersSetBrightness(GDBusConnection* bus, const std::string& session) {
+  VariantRef reply(callMethod(bus, Logind, session.c_str(), "org.freedesktop.DBus.Introspectable", "Introspect",
+                              nullptr, "(s)"));
+  if (!reply) return false;
+  const gchar* xml = nullptr;
+  g_variant_get(reply.v, "(&s)", &xml);
+  GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(xml, nullptr);
+  if (!node) return false;
+  GDBusInterfaceInfo* interface = g_dbus_node_info_lookup_interface(node, SessionInterface);
+  bool offered = interface && g_dbus_interface_info_lookup_method(interface, "SetBrightness");
+  g_dbus_node_info_unref(node);
+  return offered;
+}
 
 }  // namespace
 
@@ -59,6 +88,40 @@ void DbusPower::stop() {
     if (screenSaver_) g_dbus_connection_signal_unsubscribe(session_, screenSaver_);
     screenSaver_ = 0;
   });
+}
+
+bool DbusPower::backlightSupported() {
+  thread_.invokeAndWait([this] {
+    brightnessSession_.clear();
+    GDBusConnection* system = thread_.systemBus();
+    if (!system || backlight_.deviceName().empty()) return;
+    std::string session = ownSession(system);
+    if (!session.empty() && offersSetBrightness(system, session)) brightnessSession_ = session;
+  });
+  return !brightnessSession_.empty() || backlight_.usable();
+}
+
+void DbusPower::setBacklight(bool on) {
+  thread_.invoke([this, on] {
+    if (brightnessSession_.empty() || !setBrightness(on)) backlight_.set(on);
+  });
+}
+
+// Dark is brightness 0; light is the level it had, or full.
+bool DbusPower::setBrightness(bool on) {
+  int level = 0;
+  if (on) {
+    level = restoreLevel_ > 0 ? restoreLevel_ : backlight_.maxBrightness();
+  } else if (int now = backlight_.brightness(); now > 0) {
+    restoreLevel_ = now;
+  }
+  GDBusConnection* system = thread_.systemBus();
+  if (level < 0 || !system) return false;
+  VariantRef reply(callMethod(system, Logind, brightnessSession_.c_str(), SessionInterface, "SetBrightness",
+                              g_variant_new("(ssu)", "backlight", backlight_.deviceName().c_str(),
+                                            static_cast<guint32>(level)),
+                              nullptr));
+  return static_cast<bool>(reply);
 }
 
 void DbusPower::holdSleepInhibitor(bool hold) {

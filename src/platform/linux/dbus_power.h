@@ -1,13 +1,14 @@
 // Power on Linux: battery figures from UPower's display device and
 // OnBattery; idle from logind's IdleHint and locking from the session's
 // screen saver as power states; a logind "sleep" inhibitor held on request;
-// the backlight through its sysfs switch.
-// Left out: logind's Session.SetBrightness (the sysfs switch must be
-// writable, by a udev rule say).
+// the named backlight through logind's Session.SetBrightness where the
+// session offers it (logind writes sysfs as root), else through its bl_power
+// file (writable by a udev rule, say).
 #pragma once
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/linux/backlight_switch.h"
 #include "platform/linux/dbus_mirror.h"
@@ -22,13 +23,14 @@ class DbusPower : public PowerService {
   ~DbusPower() override;
   bool start(Post post) override;
   void stop() override;
-  bool backlightSupported() override { return backlight_.usable(); }
-  void setBacklight(bool on) override { backlight_.set(on); }
+  bool backlightSupported() override;
+  void setBacklight(bool on) override;
   void holdSleepInhibitor(bool hold) override;
 
  private:
   void recompute();
   void release();
+  bool setBrightness(bool on);
   static void screenSaverChanged(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
                                  GVariant* params, gpointer self);
 
@@ -41,6 +43,8 @@ class DbusPower : public PowerService {
   std::optional<BatteryEvent> lastBattery_;
   bool idle_ = false;
   int inhibitor_ = -1;  // the lock lasts while this descriptor is open
+  std::string brightnessSession_;  // the logind session that sets the backlight; empty: none
+  int restoreLevel_ = -1;          // the brightness before it went dark
 };
 
 }  // namespace kiv

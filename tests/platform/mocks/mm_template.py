@@ -39,7 +39,9 @@ def AddCall(self, number, state):
     direction = 1 if state in (3, 6) else 2
     self.AddObject(path, MM + '.Call', {'State': dbus.Int32(state), 'StateReason': dbus.Int32(2),
                                          'Direction': dbus.Int32(direction), 'Number': number}, [])
-    mockobject.objects[MODEM].EmitSignal(MM + '.Modem.Voice', 'CallAdded', 'o', [path])
+    modem = mockobject.objects[MODEM]
+    modem.Set(MM + '.Modem.Voice', 'Calls', modem.Get(MM + '.Modem.Voice', 'Calls') + [path])
+    modem.EmitSignal(MM + '.Modem.Voice', 'CallAdded', 'o', [path])
     return path
 
 
@@ -53,7 +55,10 @@ def SetCallState(self, path, state, reason):
 
 @dbus.service.method(MOCK_IFACE, in_signature='o', out_signature='')
 def RemoveCall(self, path):
-    mockobject.objects[MODEM].EmitSignal(MM + '.Modem.Voice', 'CallDeleted', 'o', [path])
+    modem = mockobject.objects[MODEM]
+    calls = [c for c in modem.Get(MM + '.Modem.Voice', 'Calls') if c != path]
+    modem.Set(MM + '.Modem.Voice', 'Calls', dbus.Array(calls, signature='o'))
+    modem.EmitSignal(MM + '.Modem.Voice', 'CallDeleted', 'o', [path])
     self.RemoveObject(path)
 
 
