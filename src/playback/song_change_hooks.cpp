@@ -4,8 +4,6 @@
 
 namespace kiv {
 
-void showSongPicture(App&, const std::string&) {}
-void layoutTitlePanel(App&) {}
 void followPlayingAlbum(App&) {}
 void buildAlbumFlowList(App&) {}
 void buildTrackListPanel(App&) {}

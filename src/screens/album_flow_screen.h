@@ -4,6 +4,8 @@
 
 namespace kiv {
 
-struct AlbumFlowScreen {};
+struct AlbumFlowScreen {
+  bool infoPanelOpen = false;  // the info panel replaces the centre cover
+};
 
 }  // namespace kiv

@@ -7,6 +7,8 @@
 #include "graphics/draw.h"
 #include "screens/chrome.h"
 #include "screens/list_geometry.h"
+#include "screens/player_layout.h"
+#include "screens/player_screen.h"
 #include "screens/screen_pen.h"
 #include "screens/search_band.h"
 
@@ -43,6 +45,7 @@ void computeStartupMetrics(App& app) {
 }
 
 void computeLayout(App& app) {
+  arrangeForRotation(app.geometry);
   const Geometry& g = app.geometry;
   LayoutPositions& p = app.lists.pos;
   CaptionPictures& cap = app.lists.captions;
@@ -64,15 +67,23 @@ void computeLayout(App& app) {
   cap.cancelAt = placeOnButton(cap.cancel, p.cancelButtonX, p.buttonTop, bw, bh, s);
   cap.nowPlayingAt = placeOnButton(cap.nowPlaying, p.middleButtonX, p.buttonTop, bw, bh, s);
   cap.quitAt = placeOnButton(cap.quit, p.rightButtonX, p.buttonTop, bw, bh, s);
+  computePlayerLayout(app);
   attachSearchBand(app);
 }
 
 void composeCurrentView(App& app) {
   ListScreens& lists = app.lists;
   forgetSearchBand(app);
-  if (lists.viewMode == ViewMode::PlayerView || lists.viewMode == ViewMode::AlbumFlowView) {
+  if (lists.viewMode == ViewMode::PlayerView) {
+    clearBackBuffer(app.display, 0);
+    paintPlayerScreen(app, 0);
+    paintTopBar(app, 0);
+    return;
+  }
+  if (lists.viewMode == ViewMode::AlbumFlowView) {
     clearBackBuffer(app.display, 0);
     paintTopBar(app, 0);
+    paintAlbumFlowButtons(app);
     return;
   }
   clearBackBuffer(app.display, 255);
