@@ -76,6 +76,17 @@ void placeAlbumPicture(App& app) {
   np.albumPictureBottom = np.albumPictureY + picture.height;
 }
 
+int placeSeekThumb(App& app) {
+  const NowPlayingScreen& np = app.nowPlaying;
+  const Playback& pb = app.playback;
+  if (app.keys.seeking) return app.keys.seekThumbX - np.seekX;
+  int filled = pb.DurationSeconds == 0 ? 0
+                                       : static_cast<int>(static_cast<int64_t>(np.seekBarLength) * pb.PositionSeconds /
+                                                          pb.DurationSeconds);
+  app.keys.seekThumbX = np.seekX + filled - (np.seekThumbWidth / 2) / app.geometry.uiScale;
+  return filled;
+}
+
 void showDefaultAlbumPicture(App& app) {
   NowPlayingScreen& np = app.nowPlaying;
   np.hasAlbumPicture = false;

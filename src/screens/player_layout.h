@@ -10,6 +10,9 @@ struct App;
 void computePlayerLayout(App& app);
 // Centres the cover (the album's or the default one) below the info bar.
 void placeAlbumPicture(App& app);
+// The progress bar's filled width in bar pixels; unless the finger holds
+// the thumb, it is placed there.
+int placeSeekThumb(App& app);
 // The default picture with its reflection, until a song's own is found.
 void showDefaultAlbumPicture(App& app);
 

@@ -5,6 +5,7 @@
 #include "app/app.h"
 #include "graphics/draw.h"
 #include "screens/list_geometry.h"
+#include "screens/player_layout.h"
 #include "screens/screen_pen.h"
 
 namespace kiv {
@@ -54,19 +55,6 @@ void paintTrackList(App& app, int x) {
   }
 }
 
-// The filled part of the progress bar, in bar pixels; places the thumb
-// unless the finger holds it.
-int progressFilled(App& app) {
-  NowPlayingScreen& np = app.nowPlaying;
-  const Playback& pb = app.playback;
-  if (app.keys.seeking) return app.keys.seekThumbX - np.seekX;
-  int filled = pb.DurationSeconds == 0
-                   ? 0
-                   : static_cast<int>(static_cast<int64_t>(np.seekBarLength) * pb.PositionSeconds / pb.DurationSeconds);
-  app.keys.seekThumbX = np.seekX + filled - (np.seekThumbWidth / 2) / app.geometry.uiScale;
-  return filled;
-}
-
 void paintInfoStrip(App& app, int x) {
   NowPlayingScreen& np = app.nowPlaying;
   const PlayerLayout& at = np.at;
@@ -82,7 +70,7 @@ void paintInfoStrip(App& app, int x) {
     blit(skin.shuffle, app.display, x + at.shuffleX, at.repeatRowY, skin.shuffleFrameWidth, skin.shuffle.height,
          static_cast<int>(app.settings.PlayShuffle % 2) * skin.shuffleFrameWidth, 0, BlitKeyed, a);
   blitStrip(app, skin.seekOff, tx + np.seekX, at.progressRowY, 0, 0, 0, BlitCopy, std::min(a, ProgressBackLevel));
-  int filled = progressFilled(app);
+  int filled = placeSeekThumb(app);
   if (filled > 0) blitStrip(app, skin.seekOn, tx + np.seekX, at.progressRowY, filled, 0, 0, BlitCopy, a);
   blitPicture(app, skin.seekKnob, x + s * app.keys.seekThumbX, at.progressKnobY, BlitCopy, a);
 

@@ -10,6 +10,7 @@
 #include "screens/flip_transition.h"
 #include "screens/list_geometry.h"
 #include "screens/list_touch.h"
+#include "screens/player_layout.h"
 #include "screens/slide_transition.h"
 #include "screens/touch_rect.h"
 
@@ -186,6 +187,7 @@ bool inVolumeBand(const App& app, int y) { return y > app.nowPlaying.at.volumeKn
 void pressPlayerView(App& app, int x, int y) {
   NowPlayingScreen& np = app.nowPlaying;
   const int barTop = app.lists.pos.barTop;
+  placeSeekThumb(app);  // where the position puts it now, painted or not
   if (onSeekKnob(app, x, y)) {
     app.keys.seeking = 1;
     // A knob let go without a move stays where it was.
