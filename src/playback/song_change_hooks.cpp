@@ -7,7 +7,6 @@ namespace kiv {
 void followPlayingAlbum(App&) {}
 void buildAlbumFlowList(App&) {}
 void buildTrackListPanel(App&) {}
-void remoteKeyStep(App&) {}
 void stopGlides(App& app) { stopGlide(app.pointer); }
 
 }  // namespace kiv
