@@ -6,7 +6,6 @@ namespace kiv {
 
 void followPlayingAlbum(App&) {}
 void buildAlbumFlowList(App&) {}
-void buildTrackListPanel(App&) {}
 void stopGlides(App& app) { stopGlide(app.pointer); }
 
 }  // namespace kiv

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "graphics/surface.h"
+#include "media/album_art.h"
 #include "screens/list_screens.h"
 #include "screens/scroll_limits.h"
 #include "screens/tap_rules.h"
@@ -48,11 +49,7 @@ struct NowPlayingScreen {
   PlayerLayout at;
   Surface infoBar;  // behind the panel's text; its height places the cover
 
-  // Until the album's own picture is looked up the default one stands,
-  // placed like any other.
-  bool hasAlbumPicture = false;
-  Surface albumPicture, albumPictureSmall, albumReflection;
-  int albumPictureX = 0, albumPictureY = 0, albumPictureBottom = 0;
+  NowPlayingArt art;  // the album's picture, or the default one, placed
 
   // The progress bar: its x (touch units), its length and its thumb's width.
   int seekX = 0, seekBarLength = 0, seekThumbWidth = 0;

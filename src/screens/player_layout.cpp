@@ -64,16 +64,16 @@ void computePlayerLayout(App& app) {
   at.flowButtonY = s * (ht - FlowButtonMargin) - skin.flowPlay.height;
   at.elapsedGap = LayoutElapsedGap;
   at.remainingGap = LayoutRemainingGap;
-  if (np.hasAlbumPicture) placeAlbumPicture(app);
+  if (np.art.hasAlbumPicture) placeAlbumPicture(app);
   else showDefaultAlbumPicture(app);
 }
 
 void placeAlbumPicture(App& app) {
   NowPlayingScreen& np = app.nowPlaying;
-  const Surface& picture = np.hasAlbumPicture ? np.albumPicture : app.skin.defaultAlbumPicture;
-  np.albumPictureX = (app.geometry.screenWidth - picture.width) / 2;
-  np.albumPictureY = std::max(0, np.at.barH + TopBarHeight * app.geometry.uiScale);
-  np.albumPictureBottom = np.albumPictureY + picture.height;
+  const Surface& picture = np.art.hasAlbumPicture ? np.art.albumPicture : app.skin.defaultAlbumPicture;
+  np.art.albumPictureX = (app.geometry.screenWidth - picture.width) / 2;
+  np.art.albumPictureY = std::max(0, np.at.barH + TopBarHeight * app.geometry.uiScale);
+  np.art.albumPictureBottom = np.art.albumPictureY + picture.height;
 }
 
 int placeSeekThumb(App& app) {
@@ -89,9 +89,9 @@ int placeSeekThumb(App& app) {
 
 void showDefaultAlbumPicture(App& app) {
   NowPlayingScreen& np = app.nowPlaying;
-  np.hasAlbumPicture = false;
+  np.art.hasAlbumPicture = false;
   placeAlbumPicture(app);
-  if (!makeReflection(np.albumReflection, app.skin.defaultAlbumPicture, 0)) resetSurface(np.albumReflection, false);
+  if (!makeReflection(np.art.albumReflection, app.skin.defaultAlbumPicture, 0)) resetSurface(np.art.albumReflection, false);
 }
 
 }  // namespace kiv

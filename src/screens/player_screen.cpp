@@ -84,9 +84,9 @@ void paintInfoStrip(App& app, int x) {
 
 void paintCover(App& app, int x) {
   NowPlayingScreen& np = app.nowPlaying;
-  const Surface& picture = np.hasAlbumPicture ? np.albumPicture : app.skin.defaultAlbumPicture;
-  blitPicture(app, picture, x + np.albumPictureX, np.albumPictureY, BlitCopy, AlphaOpaque);
-  blitPicture(app, np.albumReflection, x + np.albumPictureX, np.albumPictureBottom, BlitCopy, AlphaOpaque);
+  const Surface& picture = np.art.hasAlbumPicture ? np.art.albumPicture : app.skin.defaultAlbumPicture;
+  blitPicture(app, picture, x + np.art.albumPictureX, np.art.albumPictureY, BlitCopy, AlphaOpaque);
+  blitPicture(app, np.art.albumReflection, x + np.art.albumPictureX, np.art.albumPictureBottom, BlitCopy, AlphaOpaque);
   if (np.infoVisible || np.infoAlpha > 0) paintInfoStrip(app, x);
 }
 
@@ -149,7 +149,7 @@ void paintNowPlayingPanel(App& app, int x) {
 
   blitStrip(app, skin.upperButtons, tx, UpperButtonsY, LeftButtonWidth, 0, 0, BlitKeyed, c);
   if (np.trackListShown) {
-    const Surface& small = np.hasAlbumPicture ? np.albumPictureSmall : skin.defaultAlbumPictureSmall;
+    const Surface& small = np.art.hasAlbumPicture ? np.art.albumPictureSmall : skin.defaultAlbumPictureSmall;
     blitPicture(app, small, x + g.screenWidth - s - small.width, UpperButtonsY * s, BlitCopy, c);
   } else {
     blitStrip(app, skin.upperButtons, tx + g.touchWidth - skin.upperButtons.width / 2, UpperButtonsY,

@@ -128,12 +128,12 @@ void flipCoverAndTrackList(App& app) {
     buildTrackListPanel(app);
     np.trackListCurrent = true;
   }
-  const Surface& cover = np.hasAlbumPicture ? np.albumPicture : app.skin.defaultAlbumPicture;
+  const Surface& cover = np.art.hasAlbumPicture ? np.art.albumPicture : app.skin.defaultAlbumPicture;
   const int listY = np.at.barH + app.geometry.uiScale * (app.pointer.trackList.offset + TrackListTop);
   if (np.trackListShown)
-    flipTransition(app, np.trackListPanel, cover, listY, np.albumPictureY, false, true, FlipLeftStaysTall, false);
+    flipTransition(app, np.trackListPanel, cover, listY, np.art.albumPictureY, false, true, FlipLeftStaysTall, false);
   else
-    flipTransition(app, cover, np.trackListPanel, np.albumPictureY, listY, true, false, FlipRightStaysTall, false);
+    flipTransition(app, cover, np.trackListPanel, np.art.albumPictureY, listY, true, false, FlipRightStaysTall, false);
 }
 
 void releaseTopStrip(App& app, int x, int y) {
