@@ -73,6 +73,17 @@ TEST(PlayerDrag, TheVolumeFollowsTheKnobAndIsWrittenOnlyOnRelease) {
   }
 }
 
+TEST(PlayerDrag, AVolumeDragLiftedInTheTopStripIsStillWritten) {
+  PlayerApp h;
+  h.playRow();
+  h.press(h.np().volumeKnobX + 7, P::VolumeY);
+  h.move(239, P::VolumeY);
+  h.move(239, P::TopY);  // above the bar: the volume stays
+  h.release(239, P::TopY);
+  EXPECT_EQ(h.stored("MusicVolume"), "100");
+  h.quit();
+}
+
 TEST(PlayerDrag, TheSeekKnobMovesTheTargetAndTheReleaseSeeks) {
   PlayerApp h;
   h.playRow();
