@@ -38,7 +38,13 @@ void glideStep(App& app) {
   }
   if (p.pressed) return;
   ScrollList* list = activeList(app);
-  if (list && glideListStep(p, *list)) app.repaintNeeded = true;
+  if (list && glideListStep(p, *list)) {
+    app.repaintNeeded = true;
+    return;
+  }
+  // The player keeps no motion between ticks: its swipes act while the
+  // finger moves.
+  if (app.lists.viewMode == ViewMode::PlayerView) stopGlide(p);
 }
 
 }  // namespace kiv

@@ -1,13 +1,18 @@
 #include "app/pointer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 #include "app/app.h"
 #include "device/power.h"
+#include "screens/list_geometry.h"
 #include "screens/scroll_limits.h"
 #include "screens/album_flow.h"
 #include "screens/list_touch.h"
+#include "screens/player_touch.h"
+#include "playback/playback.h"
+#include "playback/song_moves.h"
 
 namespace kiv {
 
@@ -18,17 +23,76 @@ namespace {
 constexpr double SlowSpeed = 60.0;
 constexpr uint32_t ListRestLimitMs = 150;
 constexpr uint32_t FlowRestLimitMs = 500;
-// Now playing takes vertical swipes only this far from the top and bottom.
-constexpr int SwipeBandMargin = 50;
+constexpr uint32_t AlbumSwipeRestLimitMs = 150;
+// A horizontal swipe this long on the player changes the album; it counts
+// only between the top and bottom margins, below the top bar band. Vertical
+// swipes at the sides open the album flow, within the same margins.
+constexpr double AlbumSwipeDistance = 100;
+constexpr int SwipeMargin = 50;
+constexpr int SwipeBandBelowTopBars = 16;
 // A finger that drifts this far from the press lets go of the pressed row.
 constexpr int RowDriftLimit = 10;
 
 bool slowOnY(const PointerState& p, uint32_t limitMs) {
   return (p.speedY < SlowSpeed && p.previousSpeedY < SlowSpeed) || p.moveInterval > limitMs;
 }
-
 bool slowOnX(const PointerState& p, uint32_t limitMs) {
   return (p.speedX < SlowSpeed && p.previousSpeedX < SlowSpeed) || p.moveInterval > limitMs;
+}
+
+// The volume follows the finger along the bar, 0 left of it, 100 right.
+void dragVolume(App& app, int x, int y) {
+  const NowPlayingScreen& np = app.nowPlaying;
+  const int length = app.skin.volumeOn.width;
+  if (!inVolumeBand(app, y) || length <= 0) return;
+  int along = std::clamp(x - np.at.volumeX, 0, length);
+  int volume = along * 100 / length;
+  app.settings.MusicVolume = static_cast<uint32_t>(volume);
+  setVolume(app, volume);
+}
+
+// The thumb follows the finger; the target and the time labels follow only
+// when the place on the bar changed. The seek itself waits for the release.
+void dragSeek(App& app, int x, int y) {
+  const NowPlayingScreen& np = app.nowPlaying;
+  PointerState& p = app.pointer;
+  if (!inSeekBand(app, y) || np.seekBarLength <= 0) return;
+  int along = std::clamp(x - np.seekX, 0, np.seekBarLength);
+  if (along != p.lastSeekX) {
+    app.playback.SeekTarget =
+        static_cast<int32_t>(static_cast<int64_t>(app.playback.DurationSeconds) * along / np.seekBarLength);
+    showTime(app, app.playback.SeekTarget);
+    p.lastSeekX = along;
+  }
+  app.keys.seekThumbX = np.seekX + along - (np.seekThumbWidth / 2) / app.geometry.uiScale;
+}
+
+// The pressed row follows a finger that stays near the press; one that
+// drifts 10 units lets it go.
+void followOrReleaseRow(App& app, int x, int y) {
+  const PointerState& p = app.pointer;
+  bool near = std::abs(p.pressX - x) < RowDriftLimit && std::abs(p.pressY - y) < RowDriftLimit;
+  if (isListView(app.lists.viewMode)) {
+    if (near) followPressedRow(app, x, y);
+    else releasePressedRow(app);
+  } else if (app.lists.viewMode == ViewMode::PlayerView && app.nowPlaying.trackListShown) {
+    if (near) followPressedTrackRow(app, y);
+    else {
+      app.pointer.rowPressed = 0;
+      app.nowPlaying.trackMark = RowMark{};
+    }
+  }
+}
+
+// A long horizontal swipe over the cover changes the album.
+void playerSwipes(App& app, int y) {
+  const PointerState& p = app.pointer;
+  const Geometry& g = app.geometry;
+  if (app.nowPlaying.trackListShown || y <= SwipeMargin || y >= g.touchHeight - SwipeMargin) return;
+  if (y <= 2 * ListGeometry::TopBarHeight + SwipeBandBelowTopBars) return;  // twice the top bar, touch units
+  // Each album move stops the glides, so the swipe starts afresh.
+  if (p.dragX < -AlbumSwipeDistance) previousAlbum(app);
+  else if (p.dragX > AlbumSwipeDistance) nextAlbum(app);
 }
 
 // Sets up the glide that carries an overscrolled list back to its end.
@@ -59,8 +123,10 @@ ScrollList* activeList(App& app) {
   switch (app.lists.viewMode) {
     case ViewMode::FolderView: return &app.pointer.folderList;
     case ViewMode::SongListView: return &app.pointer.songList;
-    default: return nullptr;  // the player's and the album flow's panels come with them
+    case ViewMode::PlayerView: return app.nowPlaying.trackListShown ? &app.pointer.trackList : nullptr;
+    case ViewMode::AlbumFlowView: return app.flowScreen.infoPanelOpen ? &app.pointer.infoPanelList : nullptr;
   }
+  return nullptr;
 }
 
 void stopGlide(PointerState& p) {
@@ -87,6 +153,7 @@ void cancelPointerPress(App& app) {
   }
   p.pressed = 0;
   p.volumeDragging = 0;
+  app.keys.seeking = 0;
   endListPress(app);
 }
 
@@ -128,7 +195,13 @@ void onPointerMove(App& app, int x, int y) {
   PointerState& p = app.pointer;
   p.pointerX = x;
   p.pointerY = y;
-  if (!p.pressed) return;  // the volume and seek drags arrive with the player screen
+  if (p.volumeDragging || app.keys.seeking) {
+    if (p.volumeDragging) dragVolume(app, x, y);
+    else dragSeek(app, x, y);
+    app.repaintNeeded = true;
+    return;
+  }
+  if (!p.pressed) return;
   uint32_t now = app.platform.clock().tickCount();
   p.moveInterval = now - p.lastMoveTick;
   int dY = p.lastY - y, dX = p.lastX - x;
@@ -152,21 +225,18 @@ void onPointerMove(App& app, int x, int y) {
   p.dragTimeY += static_cast<int>(p.moveInterval);
   p.dragX += dX;
   p.dragTimeX += static_cast<int>(p.moveInterval);
-  app.debug("cTn=%d dX=%f tX=%d dY=%f tY=%d", 0, p.dragX, p.dragTimeX, p.dragY, p.dragTimeY);
+  app.debug("cTn=%d dX=%f tX=%d dY=%f tY=%d", app.queue.QueueIndex, p.dragX, p.dragTimeX, p.dragY, p.dragTimeY);
   p.lastMoveTick = now;
   if (ScrollList* list = activeList(app)) scrollList(p, *list, dY);
   p.lastY = y;
   p.lastX = x;
-  if (isListView(app.lists.viewMode)) {
-    if (std::abs(p.pressX - x) < RowDriftLimit && std::abs(p.pressY - y) < RowDriftLimit)
-      followPressedRow(app, x, y);
-    else
-      releasePressedRow(app);
-  } else if (app.lists.viewMode == ViewMode::AlbumFlowView) {
+  followOrReleaseRow(app, x, y);
+  if (app.lists.viewMode == ViewMode::AlbumFlowView) {
     dragAlbumFlow(app, x);
-  } else if (app.lists.viewMode == ViewMode::PlayerView && !app.nowPlaying.trackListShown &&
-             y > SwipeBandMargin && y < app.geometry.touchHeight - SwipeBandMargin) {
-    swipeIntoAlbumFlow(app, x);
+  } else if (app.lists.viewMode == ViewMode::PlayerView) {
+    playerSwipes(app, y);
+    if (!app.nowPlaying.trackListShown && y > SwipeMargin && y < app.geometry.touchHeight - SwipeMargin)
+      swipeIntoAlbumFlow(app, x);
   }
   app.repaintNeeded = true;
 }
@@ -178,16 +248,22 @@ void onPointerRelease(App& app, int x, int y) {
   // has a long interval and leaves no glide.
   if (p.pressed) p.moveInterval = app.platform.clock().tickCount() - p.lastMoveTick;
   if (ScrollList* list = activeList(app)) {
-    if (list->overscrolled) springBack(p, *list, app.geometry.screenHeight);
+    // The album flow's panel springs back over the touch height: it is
+    // drawn turned on a landscape screen.
+    bool flow = app.lists.viewMode == ViewMode::AlbumFlowView;
+    if (list->overscrolled) springBack(p, *list, flow ? app.geometry.touchHeight : app.geometry.screenHeight);
     else if (slowOnY(p, ListRestLimitMs)) p.dragY = 0, p.dragTimeY = 0;
-  } else if (app.lists.viewMode == ViewMode::AlbumFlowView && !app.flowScreen.infoPanelOpen && slowOnX(p, FlowRestLimitMs)) {
+  } else if (app.lists.viewMode == ViewMode::AlbumFlowView && !app.flowScreen.infoPanelOpen &&
+             slowOnX(p, FlowRestLimitMs)) {
     app.debug("reset X %f %f %d", p.speedX, p.previousSpeedX, static_cast<int>(p.moveInterval));
+    p.dragX = 0;
+    p.dragTimeX = 0;
+  } else if (app.lists.viewMode == ViewMode::PlayerView && slowOnX(p, AlbumSwipeRestLimitMs)) {
     p.dragX = 0;
     p.dragTimeX = 0;
   }
   handleRelease(app, x, y);
   p.pressed = 0;
-  p.volumeDragging = 0;
   endListPress(app);
   app.repaintNeeded = true;
 }

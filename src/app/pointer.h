@@ -38,9 +38,11 @@ struct PointerState {
   double speedX = 0, speedY = 0;     // px/s of the last move
   double previousSpeedX = 0, previousSpeedY = 0;
   uint8_t volumeDragging = 0;
+  int lastSeekX = -1;      // bar-relative x of the last progress-bar move that changed the target
   uint8_t rowPressed = 0;  // the press was on a list row and has not drifted off
 
   ScrollList folderList, songList, trackList;
+  ScrollList infoPanelList;  // the album flow's info panel
 };
 
 // A press, move or release message with its raw touch point.
@@ -61,7 +63,8 @@ void cancelPointerPress(App& app);
 // limits; turns a glide round at an end and stops a spring-back exactly there.
 void scrollList(PointerState& pointer, ScrollList& list, int d);
 
-// The list the current view scrolls, or none.
+// The list the current view scrolls, or none: on the player only the
+// track list while it shows, in the album flow only the open info panel.
 ScrollList* activeList(App& app);
 
 }  // namespace kiv

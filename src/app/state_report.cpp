@@ -20,6 +20,12 @@ std::string listJson(const ScrollList& list) {
   return o.str();
 }
 
+// The picture path other programs are shown, as last written.
+std::string publishedAlbum(App& app) {
+  StoredValue v;
+  return app.platform.settings().read(SettingsKey, "CurrentAlbum", v) ? v.text : std::string();
+}
+
 const char* callState(const Calls& c) {
   if (c.ringing) return "ringing";
   if (c.dialing) return "dialing";
@@ -89,7 +95,17 @@ std::string stateReport(App& app) {
       .field("current", cursorSong(app.queue))
       .field("Status", app.playback.publishedStatus)
       .field("middleButtonShown", app.lists.middleButtonShown)
-      .field("ringFirstRow", app.lists.ring.firstRow);
+      .field("ringFirstRow", app.lists.ring.firstRow)
+      .flag("infoVisible", app.nowPlaying.infoVisible)
+      .flag("trackListShown", app.nowPlaying.trackListShown)
+      .flag("panelVisible", app.nowPlaying.panelVisible)
+      .flag("hasAlbumPicture", app.nowPlaying.art.hasAlbumPicture)
+      .field("albumPictureX", app.nowPlaying.art.albumPictureX)
+      .field("albumPictureY", app.nowPlaying.art.albumPictureY)
+      .field("volumeDragging", app.pointer.volumeDragging)
+      .raw("trackList", listJson(app.pointer.trackList))
+      .field("CurrentAlbum", publishedAlbum(app))
+      .field("lastSongListPos", app.lists.lastSongListPos);
   const StatusBarState& st = app.lists.status;
   o.field("callState", callState(app.calls))
       .field("callSlot1", app.calls.callSlot1)

@@ -8,7 +8,7 @@
 #include "app/timers.h"
 #include "device/power.h"
 #include "graphics/text.h"
-#include "media/song_info.h"
+#include "screens/album_picture.h"
 #include "playback/song_change_hooks.h"
 #include "playback/song_moves.h"
 
@@ -84,7 +84,8 @@ void readSongFile(App& app, const std::string& path) {
   if (reader) {
     std::lock_guard hold(reader->objectLock());
     if (reader->open(path)) p.DurationSeconds = reader->durationMs() / 1000;
-    tagged = readSongInfo(reader, path, info);
+    // The song's own picture is extracted (and kept as the folder's) here.
+    tagged = readSongInfo(reader, path, artOptions(app), info);
     reader->close();
   }
   if (tagged) {

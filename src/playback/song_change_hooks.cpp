@@ -4,9 +4,6 @@
 
 namespace kiv {
 
-void showSongPicture(App&, const std::string&) {}
-void layoutTitlePanel(App&) {}
-void buildTrackListPanel(App&) {}
 void stopGlides(App& app) { stopGlide(app.pointer); }
 
 }  // namespace kiv

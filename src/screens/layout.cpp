@@ -8,6 +8,8 @@
 #include "screens/album_flow.h"
 #include "screens/chrome.h"
 #include "screens/list_geometry.h"
+#include "screens/player_layout.h"
+#include "screens/player_screen.h"
 #include "screens/screen_pen.h"
 #include "screens/search_band.h"
 
@@ -44,6 +46,7 @@ void computeStartupMetrics(App& app) {
 }
 
 void computeLayout(App& app) {
+  arrangeForRotation(app.geometry);
   const Geometry& g = app.geometry;
   LayoutPositions& p = app.lists.pos;
   CaptionPictures& cap = app.lists.captions;
@@ -65,6 +68,7 @@ void computeLayout(App& app) {
   cap.cancelAt = placeOnButton(cap.cancel, p.cancelButtonX, p.buttonTop, bw, bh, s);
   cap.nowPlayingAt = placeOnButton(cap.nowPlaying, p.middleButtonX, p.buttonTop, bw, bh, s);
   cap.quitAt = placeOnButton(cap.quit, p.rightButtonX, p.buttonTop, bw, bh, s);
+  computePlayerLayout(app);
   attachSearchBand(app);
 }
 
@@ -77,6 +81,7 @@ void composeCurrentView(App& app) {
   }
   if (lists.viewMode == ViewMode::PlayerView) {
     clearBackBuffer(app.display, 0);
+    paintPlayerScreen(app, 0);
     paintTopBar(app, 0);
     return;
   }

@@ -81,7 +81,6 @@ struct StatusBarState {
 // A highlighted row: pixels, half-open.
 struct RowMark {
   bool active = false;
-  bool chosen = false;  // a tapped song: stays marked after the release
   int row = -1;
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
 };

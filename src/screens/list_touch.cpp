@@ -13,8 +13,24 @@
 #include "screens/slide_transition.h"
 #include "screens/song_list.h"
 #include "screens/tap_rules.h"
+#include "screens/touch_rect.h"
+#include "screens/player_touch.h"
 
 namespace kiv {
+
+bool isTapRelease(App& app, int x, int y) {
+  const PointerState& p = app.pointer;
+  return isTap(p.pressX, p.pressY, app.lists.pressTick, x, y, app.platform.clock().tickCount());
+}
+
+void snapshotSongList(App& app) {
+  ListScreens& lists = app.lists;
+  ViewMode view = lists.viewMode;
+  lists.viewMode = ViewMode::SongListView;
+  composeCurrentView(app);
+  lists.viewMode = view;
+  loadImage(app.transition.snapshot, &app.display, nullptr, FitNative, 0, 0);
+}
 
 namespace {
 
@@ -22,12 +38,7 @@ using G = ListGeometry;
 constexpr int CornerSize = 20;  // top-right corner, touch units: to the background
 constexpr int PlayerDragTop = 50;  // now playing: its top strip and bottom bar take no drags
 
-struct Rect {
-  int x1, y1, x2, y2;
-  bool contains(int x, int y) const { return x >= x1 && x < x2 && y >= y1 && y < y2; }
-};
-
-Rect buttonRect(const App& app, int buttonX) {
+TouchRect buttonRect(const App& app, int buttonX) {
   int top = app.lists.pos.buttonTop;
   return {buttonX, top, buttonX + app.skin.buttonFrameWidth, top + app.skin.buttonHeight};
 }
@@ -73,27 +84,12 @@ bool markSongRow(App& app, int y) {
   return true;
 }
 
-bool isTapRelease(App& app, int x, int y) {
-  const PointerState& p = app.pointer;
-  return isTap(p.pressX, p.pressY, app.lists.pressTick, x, y, app.platform.clock().tickCount());
-}
-
-// The song list as it would be shown, kept as a picture for a slide.
-void snapshotSongList(App& app) {
-  ListScreens& lists = app.lists;
-  ViewMode view = lists.viewMode;
-  lists.viewMode = ViewMode::SongListView;
-  composeCurrentView(app);
-  lists.viewMode = view;
-  loadImage(app.transition.snapshot, &app.display, nullptr, FitNative, 0, 0);
-}
-
 void openSongs(App& app) {
   const TransitionScratch& t = app.transition;
   app.lists.viewMode = ViewMode::SongListView;
   songListRebuilt(app);
   snapshotSongList(app);
-  slideTransition(app, t.visiblePart, t.snapshot, 0, 0, 0, 0, SlideLeft, false, SlideStepDelayMs, false, BarStays);
+  slideTransition(app, t.visiblePart, t.snapshot, 0, 0, 0, 0, SlideLeft, false, SlideStepDelayMs, false, BarStays, PlayerHidden);
   stopGlide(app.pointer);
 }
 
@@ -105,7 +101,7 @@ void backToFolderView(App& app) {
   folderListRebuilt(app);
   lists.viewMode = ViewMode::FolderView;
   slideTransition(app, folderListTop(app), app.transition.snapshot, 0, 0, 0, 0,
-                  SlideRight, false, SlideStepDelayMs, false, BarStays);
+                  SlideRight, false, SlideStepDelayMs, false, BarStays, PlayerHidden);
   app.debug("save ClipY %d", app.pointer.songList.offset);
   app.debug("reset ClipY 1");
   lists.bottomBarVisible = 1;
@@ -119,7 +115,7 @@ void upOneFolder(App& app) {
   leaveFolder(app.library);
   folderListRebuilt(app);
   slideTransition(app, folderListTop(app), app.transition.visiblePart, 0, 0, 0, 0,
-                  SlideRight, false, SlideStepDelayMs, false, BarStays);
+                  SlideRight, false, SlideStepDelayMs, false, BarStays, PlayerHidden);
   app.debug("reset ClipY 2");
 }
 
@@ -136,16 +132,39 @@ void tapFolder(App& app, int x, int y) {
   stopGlide(app.pointer);
   folderListRebuilt(app);
   slideTransition(app, app.transition.visiblePart, folderListTop(app), 0, 0, 0, 0,
-                  SlideLeft, false, SlideStepDelayMs, false, BarStays);
+                  SlideLeft, false, SlideStepDelayMs, false, BarStays, PlayerHidden);
   app.debug("reset ClipY 3");
 }
 
 void tapSong(App& app, int y) {
+  ListScreens& lists = app.lists;
   app.debug("pressed music");
-  // The row stays marked as the one playing; the list stays on screen.
   if (!markSongRow(app, y)) return;
-  app.lists.songMark.chosen = true;
-  playFromSongList(app, app.lists.songMark.row);
+  playFromSongList(app, lists.songMark.row);
+  // The marked row travels out with the list.
+  snapshotSongList(app);
+  slideTransition(app, app.transition.snapshot, blankScreen(app), 0, 0, 0, 0, SlideLeft, true, SlideStepDelayMs,
+                  false, BarFollowsLeft, PlayerFollowsRight);
+  lists.songMark = RowMark{};
+  lists.viewMode = ViewMode::PlayerView;
+}
+
+// From a list view back to the player, the list sliding out to the left.
+void returnToPlayer(App& app) {
+  ListScreens& lists = app.lists;
+  stopGlide(app.pointer);
+  const Surface* list = &app.transition.visiblePart;
+  if (lists.viewMode == ViewMode::SongListView) {
+    snapshotSongList(app);
+    list = &app.transition.snapshot;
+  } else {
+    copyVisibleFolders(app, app.transition.visiblePart);
+  }
+  slideTransition(app, *list, blankScreen(app), 0, 0, 0, 0, SlideLeft, false, SlideStepDelayMs, false,
+                  BarFollowsLeft, PlayerFollowsRight);
+  lists.lastSongListPos = app.pointer.songList.offset;
+  app.nowPlaying.trackMark = RowMark{};
+  lists.viewMode = ViewMode::PlayerView;
 }
 
 void releaseBottomBar(App& app, int x, int y) {
@@ -159,6 +178,9 @@ void releaseBottomBar(App& app, int x, int y) {
   if (lists.backPressed && buttonRect(app, lists.pos.backButtonX).contains(x, y)) {
     if (lists.viewMode == ViewMode::SongListView) backToFolderView(app);
     else upOneFolder(app);
+  } else if (lists.middlePressed && lists.middleButtonShown &&
+             buttonRect(app, lists.pos.middleButtonX).contains(x, y)) {
+    returnToPlayer(app);
   } else if (lists.rightPressed && buttonRect(app, lists.pos.rightButtonX).contains(x, y)) {
     lists.confirmMode = BarMode::Confirm;
   }
@@ -180,14 +202,14 @@ void pressListView(App& app, int x, int y) {
     return;
   }
   if (lists.viewMode == ViewMode::FolderView) {
-    if (!Rect{0, G::TopBarHeight, wt, ht - G::BarAreaHeight}.contains(x, y)) return;
+    if (!TouchRect{0, G::TopBarHeight, wt, ht - G::BarAreaHeight}.contains(x, y)) return;
     startDrag(app, x, y);
     if (y >= app.pointer.folderList.offset + G::FolderRowsTop) {
       app.pointer.rowPressed = 1;
       if (x < wt - G::MarkerColumn) markFolderRow(app, y);
     }
   } else {
-    if (!Rect{0, G::SongListTop, wt, ht - G::BarAreaHeight}.contains(x, y)) return;
+    if (!TouchRect{0, G::SongListTop, wt, ht - G::BarAreaHeight}.contains(x, y)) return;
     startDrag(app, x, y);
     if (y >= app.pointer.songList.offset + G::SongRowsTop) {
       app.pointer.rowPressed = 1;
@@ -218,8 +240,7 @@ void handlePress(App& app, int x, int y) {
   lists.songMark = RowMark{};
   if (isListView(lists.viewMode)) pressListView(app, x, y);
   else if (lists.viewMode == ViewMode::AlbumFlowView) pressAlbumFlow(app, x, y);
-  else if (lists.viewMode == ViewMode::PlayerView && y >= PlayerDragTop && y < app.geometry.touchHeight - PlayerDragTop)
-    startDrag(app, x, y);
+  else if (lists.viewMode == ViewMode::PlayerView) pressPlayerView(app, x, y);
 }
 
 void handleRelease(App& app, int x, int y) {
@@ -232,6 +253,7 @@ void handleRelease(App& app, int x, int y) {
   else if (app.lists.viewMode == ViewMode::PlayerView && y < PlayerDragTop && isTapRelease(app, x, y) &&
            secondOfDoubleTap(app.nowPlaying.taps, x, y, app.platform.clock().tickCount()))
     enterAlbumFlow(app, Rotation0);  // the flow without turning the screen
+  else if (app.lists.viewMode == ViewMode::PlayerView) releasePlayerView(app, x, y);
 }
 
 void followPressedRow(App& app, int, int y) {
@@ -251,7 +273,8 @@ void endListPress(App& app) {
   app.pointer.rowPressed = 0;
   lists.backPressed = lists.middlePressed = lists.rightPressed = lists.okPressed = lists.cancelPressed = 0;
   lists.folderMark = RowMark{};
-  if (!lists.songMark.chosen) lists.songMark = RowMark{};
+  lists.songMark = RowMark{};
+  endPlayerPress(app);
 }
 
 }  // namespace kiv

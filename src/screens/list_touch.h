@@ -16,4 +16,9 @@ void releasePressedRow(App& app);
 // The end of a gesture: every pressed flag and pressed row cleared.
 void endListPress(App& app);
 
+// The release is a tap: near the press and not a bounce.
+bool isTapRelease(App& app, int x, int y);
+// The song list as it would be shown, kept as the transition's snapshot.
+void snapshotSongList(App& app);
+
 }  // namespace kiv

@@ -7,6 +7,7 @@
 #include "graphics/draw.h"
 #include "screens/chrome.h"
 #include "screens/list_geometry.h"
+#include "screens/player_screen.h"
 #include "screens/screen_pen.h"
 #include "screens/search_band.h"
 
@@ -20,9 +21,19 @@ int centred(int screenWidth, const Surface& picture) {
 
 }  // namespace
 
+const Surface& blankScreen(App& app) {
+  Surface& blank = app.transition.blank;
+  const Geometry& g = app.geometry;
+  if (blank.width != g.screenWidth || blank.height != g.screenHeight) {
+    if (sizeSurface(blank, g.screenWidth, g.screenHeight)) std::fill(blank.pixels.begin(), blank.pixels.end(), 0);
+    blank.alphaSize = 0;
+  }
+  return blank;
+}
+
 void slideTransition(App& app, const Surface& left, const Surface& right, int leftX, int leftY,
                      int rightX, int rightY, int direction, bool carryMark, int stepDelay, bool fast,
-                     int barDriver) {
+                     int barDriver, int playerDriver) {
   MessageLoop& loop = app.loop();
   loop.killTimer(TimerFrame);
   const int ws = app.geometry.screenWidth;
@@ -35,7 +46,12 @@ void slideTransition(App& app, const Surface& left, const Surface& right, int le
 
   auto chrome = [&] {
     int barX = barDriver == BarFollowsLeft ? leftX : barDriver == BarFollowsRight ? rightX : 0;
+    int playerX = playerDriver == PlayerFollowsLeft    ? leftX
+                  : playerDriver == PlayerFollowsRight ? rightX
+                  : playerDriver == PlayerStays        ? 0
+                                                       : -ws;
     paintBottomBar(app, barX);
+    paintPlayerScreen(app, playerX);
     paintTopBar(app, 0);
   };
   bool arrived = false;

@@ -12,6 +12,7 @@ struct App;
 // in view.
 struct TransitionScratch {
   Surface snapshot, visiblePart;
+  Surface blank;  // black, the screen's size: the player's side of a slide
   int slideGap = 2;  // pixels between two sliding pictures
 };
 
@@ -23,13 +24,19 @@ enum : int {
 // Which x the list bottom bar follows during a slide.
 enum : int { BarStays = 0, BarFollowsLeft = 1, BarFollowsRight = 2 };
 
+// Which x the player screen follows; any other value hides it.
+enum : int { PlayerHidden = 0, PlayerFollowsLeft = 1, PlayerFollowsRight = 2, PlayerStays = 3 };
+
 constexpr int SlideStepDelayMs = 15;
+
+// The player screen paints over this while it slides.
+const Surface& blankScreen(App& app);
 
 // leftX or rightX 0 means centred (and, for the entering picture, one screen
 // and the gap off to its side). carryMark moves the marked song row along.
 // The frame timer is stopped during the slide and restarted after it.
 void slideTransition(App& app, const Surface& leftPicture, const Surface& rightPicture, int leftX,
                      int leftY, int rightX, int rightY, int direction, bool carryMark, int stepDelay,
-                     bool fast, int barDriver);
+                     bool fast, int barDriver, int playerDriver);
 
 }  // namespace kiv

@@ -88,7 +88,7 @@ TEST(Playback, ATappedSongPlaysAndTheAlbumsPlayThroughByThemselves) {
   h.start();
   h.tap(100, rowY(0));
   EXPECT_EQ(h.current(), h.music + "/A/1.mp3");
-  EXPECT_EQ(h.app->lists.viewMode, ViewMode::SongListView);  // the list stays
+  EXPECT_EQ(h.app->lists.viewMode, ViewMode::PlayerView);  // the player slides in
   EXPECT_EQ(h.num("SongLoaded"), 1);
   EXPECT_EQ(h.num("Status"), 0);
   EXPECT_EQ(h.num("middleButtonShown"), 1);
@@ -119,7 +119,6 @@ TEST(Playback, KeysAndCommandsMoveAndAPausedPlayerStaysPaused) {
   PlayerApp h;
   h.start();
   h.tap(100, rowY(1));
-  h.app->lists.viewMode = ViewMode::PlayerView;  // until the tap slides there itself
   h.key(Key::Right);
   EXPECT_EQ(h.current(), h.music + "/B/1.mp3");
   h.send(CommandEvent{Command::Previous});
@@ -214,6 +213,7 @@ TEST(Playback, BadSongsAreSkippedAndAQueueOfThemStopsAfterOnePass) {
   h.wait(2100);  // A/1 ends; A/2 is no audio and B/1 neither
   EXPECT_EQ(h.count("Cannot play"), 2);
   EXPECT_EQ(h.current(), h.music + "/A/1.mp3");  // round again to the good one
+  h.tap(20, 20);  // the player's top-left button: back to the songs
   h.tap(100, rowY(1));  // A/2 again, then B/1, then round to A/1
   EXPECT_EQ(h.count("Cannot play"), 4);
   EXPECT_EQ(h.current(), h.music + "/A/1.mp3");

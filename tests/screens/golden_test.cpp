@@ -22,10 +22,12 @@ void makeGoldenTree() {
                         "Singles/", ".hidden/secret.mp3"});
 }
 
+enum class Shown { SongList, Folders, Player, TrackList };
+
 struct Case {
   const char* name;
   int width, height, scale;
-  bool folderView;
+  Shown shown;
 };
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
@@ -38,8 +40,17 @@ TEST_P(Golden, ScreenMatchesItsPicture) {
   ScreenApp h(panel(c.width, c.height, c.scale));
   h.startOn(GoldenTree + "/Albums");
   h.wait(700);
-  if (c.folderView) {
+  if (c.shown == Shown::Folders) {
     h.tap(20, 290);  // Back
+    h.wait(700);
+  }
+  if (c.shown == Shown::Player || c.shown == Shown::TrackList) {
+    h.tap(100, 60);  // the first song
+    h.tap(120, 150);  // the info strip
+    h.wait(700);
+  }
+  if (c.shown == Shown::TrackList) {
+    h.tap(225, 20);
     h.wait(700);
   }
   const FrameCapture& capture = h.platform.capture();
@@ -49,10 +60,14 @@ TEST_P(Golden, ScreenMatchesItsPicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, Golden,
-                         ::testing::Values(Case{"song_list_240x320", 240, 320, 1, false},
-                                           Case{"folder_view_240x320", 240, 320, 1, true},
-                                           Case{"song_list_480x640", 480, 640, 2, false},
-                                           Case{"folder_view_480x640", 480, 640, 2, true}),
+                         ::testing::Values(Case{"song_list_240x320", 240, 320, 1, Shown::SongList},
+                                           Case{"folder_view_240x320", 240, 320, 1, Shown::Folders},
+                                           Case{"now_playing_240x320", 240, 320, 1, Shown::Player},
+                                           Case{"track_list_240x320", 240, 320, 1, Shown::TrackList},
+                                           Case{"song_list_480x640", 480, 640, 2, Shown::SongList},
+                                           Case{"folder_view_480x640", 480, 640, 2, Shown::Folders},
+                                           Case{"now_playing_480x640", 480, 640, 2, Shown::Player},
+                                           Case{"track_list_480x640", 480, 640, 2, Shown::TrackList}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -145,7 +145,7 @@ TEST(PressedRow, NinePixelsOfDriftKeepTheRowTenLetItGo) {
     h.move(100 + d.pixels, 120);
     EXPECT_EQ(h.app->lists.songMark.active, d.tapped);
     h.release(100 + d.pixels, 120);
-    EXPECT_EQ(h.app->lists.songMark.chosen, d.tapped);
+    EXPECT_EQ(h.app->lists.viewMode == ViewMode::PlayerView, d.tapped);
     h.quit();
   }
 }

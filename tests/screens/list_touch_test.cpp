@@ -164,14 +164,26 @@ TEST(ListTouch, TheTopRightCornerSendsTheProgramAwayWhateverWasPressed) {
   h.quit();
 }
 
-TEST(ListTouch, ATapOnASongMarksItsRowUntilTheNextPress) {
-  BrowserApp h;
-  h.tap(100, 60);
-  EXPECT_TRUE(h.app->lists.songMark.chosen);
-  EXPECT_EQ(h.app->lists.songMark.row, 0);
-  EXPECT_NE(h.state().find("\"songMark\":0"), std::string::npos);
-  h.press(100, 200);
-  EXPECT_FALSE(h.app->lists.songMark.chosen);
+TEST(ListTouch, ATapOnASongPlaysItAndSlidesToThePlayerAndNowPlayingReturnsThere) {
+  BrowserApp h(true);
+  h.press(100, 60);
+  h.wait(50);
+  int before = h.platform.capture().presentCount();
+  h.release(100, 60);
+  EXPECT_EQ(h.view(), ViewMode::PlayerView);
+  EXPECT_EQ(h.app->playback.SongLoaded, 1);
+  EXPECT_EQ(h.platform.capture().presentCount() - before, 8);  // one normal slide
+  EXPECT_FALSE(h.app->lists.songMark.active);
+  auto log = h.logMessages();
+  auto at = [&](const char* line) { return std::find(log.begin(), log.end(), line) - log.begin(); };
+  EXPECT_LT(at("pressed music"), at("loaded album"));
+  EXPECT_LT(at("loaded album"), at("loaded album list"));
+  EXPECT_LT(at("loaded album list"), static_cast<long>(log.size()));
+
+  h.tap(20, 20);  // the player's top-left button: back to the songs
+  EXPECT_EQ(h.view(), ViewMode::SongListView);
+  h.tap(120, BarY);  // Now Playing
+  EXPECT_EQ(h.view(), ViewMode::PlayerView);
   h.quit();
 }
 

@@ -44,6 +44,7 @@ struct ScreenApp : HeadlessApp {
     AppPaths paths;
     paths.stateDir = dir.path();
     paths.rootFolder = root;
+    paths.cacheDir = dir.path() + "/cache";
     app = std::make_unique<App>(platform, paths);
     app->libraryEnv.deviceRoot = dir.path();
     app->log.open(dir / "kiv.log");

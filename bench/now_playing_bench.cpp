@@ -1,0 +1,129 @@
+// From the tap on a song to the first frame presented with the player at
+// rest (goal under 50 ms), on the headless platform with its simulated
+// player, once with a 1500 x 1500 folder.jpg and once with a cover of about
+// 1 MB inside the song (the folder.jpg the first lookup saves is removed
+// before every tap, so each one extracts and decodes the song's own). The
+// slide's 8 steps of 15 ms pass on the virtual clock; their drawing counts.
+// Also the memory the player screen holds at 480 x 640 with the track list
+// flipped in, and the peak resident size that adds.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/app.h"
+#include "app/window_proc.h"
+#include "platform/headless/headless_platform.h"
+
+using namespace kiv;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool run(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+// Album "Folder": two songs and a 1500 x 1500 folder.jpg. Album "Embedded":
+// one song holding a noisy JPEG of about 1 MB.
+const std::string& benchRoot() {
+  static const std::string root = [] {
+    fs::path dir = fs::temp_directory_path() / "kiv-now-playing-bench";
+    fs::create_directories(dir / "Folder");
+    fs::create_directories(dir / "Embedded");
+    std::string d = dir.string();
+    bool ok = run("ffmpeg -v error -y -f lavfi -i sine=duration=5 -ac 2 -c:a libmp3lame -b:a 128k '" + d +
+                  "/song.mp3'") &&
+              run("convert -size 1500x1500 plasma:fractal -quality 90 '" + d + "/Folder/folder.jpg'") &&
+              run("convert -size 1000x1000 xc: +noise Random -quality 92 '" + d + "/cover.jpg'") &&
+              run("cp '" + d + "/song.mp3' '" + d + "/Folder/01 One.mp3'") &&
+              run("cp '" + d + "/song.mp3' '" + d + "/Folder/02 Two.mp3'") &&
+              run("ffmpeg -v error -y -i '" + d + "/song.mp3' -i '" + d +
+                  "/cover.jpg' -map 0 -map 1 -c copy -id3v2_version 3 '" + d + "/Embedded/01 Inside.mp3'");
+    return ok ? d : std::string();
+  }();
+  return root;
+}
+
+struct BenchApp {
+  HeadlessPlatform platform;
+  std::unique_ptr<App> app;
+  explicit BenchApp(const std::string& root, int width, int height) : platform(options(width, height)) {
+    AppPaths paths;
+    paths.stateDir = fs::temp_directory_path();
+    paths.cacheDir = (fs::temp_directory_path() / "kiv-now-playing-bench-cache").string();
+    paths.rootFolder = root;
+    app = std::make_unique<App>(platform, paths);
+    platform.loop().setHandler([this](const Event& e) { handleEvent(*app, e); });
+    handleEvent(*app, CreateEvent{});
+    platform.virtualLoop().advance(500);
+  }
+  static PlatformOptions options(int width, int height) {
+    PlatformOptions o;
+    o.width = width;
+    o.height = height;
+    return o;
+  }
+  HeadlessMessageLoop& loop() { return platform.virtualLoop(); }
+  void tap(int x, int y) {
+    loop().deliver(PointerEvent{PointerPhase::Down, x, y});
+    loop().advance(40);
+    loop().deliver(PointerEvent{PointerPhase::Up, x, y});
+  }
+};
+
+void TapToPlayerFrame(benchmark::State& state, const char* album) {
+  if (benchRoot().empty()) return state.SkipWithError("ffmpeg or convert could not make the album");
+  const std::string folder = benchRoot() + "/" + album;
+  BenchApp b(folder, 240, 320);
+  const FrameCapture& capture = b.platform.capture();
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (std::string(album) == "Embedded") fs::remove(folder + "/folder.jpg");
+    b.app->lists.viewMode = ViewMode::SongListView;
+    b.loop().deliver(PointerEvent{PointerPhase::Down, 120, 60});
+    b.loop().advance(40);
+    state.ResumeTiming();
+    b.loop().deliver(PointerEvent{PointerPhase::Up, 120, 60});
+    // The slide presents its last frame with the player at rest.
+    int presented = capture.presentCount();
+    while (capture.presentCount() == presented) b.loop().advance(1);
+    if (b.app->lists.viewMode != ViewMode::PlayerView || !b.app->nowPlaying.art.hasAlbumPicture)
+      return state.SkipWithError("the player did not show the album's picture");
+  }
+  handleEvent(*b.app, CloseEvent{});
+}
+BENCHMARK_CAPTURE(TapToPlayerFrame, folder_jpg_1500, "Folder")->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(TapToPlayerFrame, embedded_1mb, "Embedded")->Unit(benchmark::kMillisecond)->Iterations(20);
+
+size_t held(const Surface& s) { return s.pixelCapacity() + s.alpha.capacity(); }
+
+long peakKilobytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+void PlayerScreenMemory(benchmark::State& state) {
+  if (benchRoot().empty()) return state.SkipWithError("ffmpeg or convert could not make the album");
+  for (auto _ : state) {
+    BenchApp b(benchRoot() + "/Folder", 480, 640);
+    long before = peakKilobytes();
+    b.tap(120, 60);        // the player, with the folder's picture
+    b.tap(225, 20);        // the flip to the track list
+    b.loop().advance(500);
+    const NowPlayingScreen& np = b.app->nowPlaying;
+    const NowPlayingArt& art = np.art;
+    size_t bytes = held(np.infoBar) + held(np.trackListPanel) + held(art.albumPicture) +
+                   held(art.albumPictureSmall) + held(art.albumReflection) + held(b.app->transition.blank);
+    state.counters["heldKiB"] = static_cast<double>(bytes) / 1024;
+    state.counters["peakRssAddedKiB"] = static_cast<double>(peakKilobytes() - before);
+    handleEvent(*b.app, CloseEvent{});
+  }
+}
+BENCHMARK(PlayerScreenMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,97 @@
+#include "screens/player_layout.h"
+
+#include <algorithm>
+
+#include "app/app.h"
+#include "graphics/draw.h"
+#include "playback/song_change_hooks.h"
+#include "screens/list_geometry.h"
+
+namespace kiv {
+
+namespace {
+
+constexpr int InfoBarMinHeight = 43;  // touch units
+constexpr int TopBarHeight = ListGeometry::TopBarHeight;
+constexpr int BarArea = ListGeometry::BarAreaHeight;
+constexpr int VolumeFromBottom = 14;
+constexpr int FlowButtonMargin = 6;
+// The time labels' gaps from the progress bar, in touch units: a song start
+// and a layout pass place them slightly differently, and the last one wins.
+constexpr int StartElapsedGap = 5, StartRemainingGap = 4;
+constexpr int LayoutElapsedGap = 6, LayoutRemainingGap = 6;
+
+}  // namespace
+
+void layoutTitlePanel(App& app) {
+  NowPlayingScreen& np = app.nowPlaying;
+  PlayerLayout& at = np.at;
+  const Geometry& g = app.geometry;
+  const Skin& skin = app.skin;
+  const NowPlayingTexts& t = app.playback.texts;
+  const int u = g.uiScale;
+  const int height = std::max(InfoBarMinHeight * u, t.title.height + t.album.height + t.artist.height);
+  if (!scaleSurface(np.infoBar, skin.barBackground, std::max(g.screenWidth, g.screenHeight), height, false))
+    resetSurface(np.infoBar, false);
+  at.barH = height;
+  at.repeatRowY = (height - skin.repeat.height) / 2 + TopBarHeight * u + height;
+  at.progressRowY = height / u + (height / u - skin.seekOn.height) / 2 + TopBarHeight;
+  at.progressKnobY = u * at.progressRowY + (u * skin.seekOn.height - skin.seekKnob.height) / 2;
+  at.elapsedGap = StartElapsedGap;
+  at.remainingGap = StartRemainingGap;
+}
+
+void computePlayerLayout(App& app) {
+  NowPlayingScreen& np = app.nowPlaying;
+  PlayerLayout& at = np.at;
+  const Geometry& g = app.geometry;
+  const Skin& skin = app.skin;
+  const int s = g.uiScale, wt = g.touchWidth, ht = g.touchHeight, ws = g.screenWidth;
+  layoutTitlePanel(app);
+  at.shuffleX = s + ws - skin.shuffleFrameWidth;
+  np.seekX = (wt - skin.seekOn.width) / 2;
+  np.seekBarLength = skin.seekOn.width;
+  np.seekThumbWidth = skin.seekKnob.width;
+  at.transportY = (ht - BarArea) * s;
+  at.prevX = skin.backward.width * 3 / 2;
+  at.playX = (ws - skin.play.width) / 2;
+  at.nextX = ws - skin.forward.width * 5 / 2;
+  at.volumeX = (wt - skin.volumeOn.width) / 2;
+  at.volumeY = ht - VolumeFromBottom;
+  at.volumeKnobY = (skin.volumeOn.height * s - skin.volumeKnob.height) / 2 + s * (ht - VolumeFromBottom);
+  at.flowPlayX = FlowButtonMargin * s;
+  at.flowInfoX = s * (wt - FlowButtonMargin) - skin.flowInfo.width;
+  at.flowButtonY = s * (ht - FlowButtonMargin) - skin.flowPlay.height;
+  at.elapsedGap = LayoutElapsedGap;
+  at.remainingGap = LayoutRemainingGap;
+  if (np.art.hasAlbumPicture) placeAlbumPicture(app);
+  else showDefaultAlbumPicture(app);
+}
+
+void placeAlbumPicture(App& app) {
+  NowPlayingScreen& np = app.nowPlaying;
+  const Surface& picture = np.art.hasAlbumPicture ? np.art.albumPicture : app.skin.defaultAlbumPicture;
+  np.art.albumPictureX = (app.geometry.screenWidth - picture.width) / 2;
+  np.art.albumPictureY = std::max(0, np.at.barH + TopBarHeight * app.geometry.uiScale);
+  np.art.albumPictureBottom = np.art.albumPictureY + picture.height;
+}
+
+int placeSeekThumb(App& app) {
+  const NowPlayingScreen& np = app.nowPlaying;
+  const Playback& pb = app.playback;
+  if (app.keys.seeking) return app.keys.seekThumbX - np.seekX;
+  int filled = pb.DurationSeconds == 0 ? 0
+                                       : static_cast<int>(static_cast<int64_t>(np.seekBarLength) * pb.PositionSeconds /
+                                                          pb.DurationSeconds);
+  app.keys.seekThumbX = np.seekX + filled - (np.seekThumbWidth / 2) / app.geometry.uiScale;
+  return filled;
+}
+
+void showDefaultAlbumPicture(App& app) {
+  NowPlayingScreen& np = app.nowPlaying;
+  np.art.hasAlbumPicture = false;
+  placeAlbumPicture(app);
+  if (!makeReflection(np.art.albumReflection, app.skin.defaultAlbumPicture, 0)) resetSurface(np.art.albumReflection, false);
+}
+
+}  // namespace kiv

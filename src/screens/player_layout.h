@@ -1,0 +1,19 @@
+// Where the now-playing screen's pieces sit. The info bar's height, which
+// follows the title texts, places the cover and the strip below it.
+#pragma once
+
+namespace kiv {
+
+struct App;
+
+// The positions that follow the screen and the skin; part of computeLayout.
+void computePlayerLayout(App& app);
+// Centres the cover (the album's or the default one) below the info bar.
+void placeAlbumPicture(App& app);
+// The progress bar's filled width in bar pixels; unless the finger holds
+// the thumb, it is placed there.
+int placeSeekThumb(App& app);
+// The default picture with its reflection, until a song's own is found.
+void showDefaultAlbumPicture(App& app);
+
+}  // namespace kiv

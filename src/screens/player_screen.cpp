@@ -1,0 +1,173 @@
+#include "screens/player_screen.h"
+
+#include <algorithm>
+
+#include "app/app.h"
+#include "graphics/draw.h"
+#include "screens/list_geometry.h"
+#include "screens/player_layout.h"
+#include "screens/screen_pen.h"
+
+namespace kiv {
+
+namespace {
+
+constexpr int TopBarHeight = ListGeometry::TopBarHeight;
+// The track list hangs this far (touch units) below the info bar; the
+// playing song's marker sits a little lower in its row.
+constexpr int TrackListTop = 32;
+constexpr int MarkerTop = 39;
+constexpr int MarkerX = 18;
+constexpr int UpperButtonsY = 21;
+constexpr int LeftButtonWidth = 37, RightButtonWidth = 33;
+constexpr int TrackNumberTop = 15;
+
+constexpr int InfoFadeStep = 5, InfoTop = 30;  // the strip never becomes opaque
+constexpr int PanelFadeStep = 8;
+constexpr int InfoShade = 14, ProgressBackLevel = 20;
+constexpr int InfoBarLevel = 20, TransportBarLevel = 15, VolumeBackLevel = 20, VolumeLevel = 30;
+
+int stepFade(App& app, int alpha, bool shown, int step, int top) {
+  int next = shown ? std::min(alpha + step, top) : std::max(alpha - step, 0);
+  if (next != alpha) app.repaintNeeded = true;
+  return next;
+}
+
+void paintTrackList(App& app, int x) {
+  const NowPlayingScreen& np = app.nowPlaying;
+  const int s = app.geometry.uiScale, p = np.at.barH;
+  const int scroll = app.pointer.trackList.offset;
+  const int top = p + s * (scroll + TrackListTop);
+  const Surface& panel = np.trackListPanel;
+  blitPicture(app, panel, x, top, BlitCopy, AlphaOpaque);
+  const RowMark& mark = np.trackMark;
+  if (mark.active) {
+    fillPixelRect(app, app.skin.blueBrush, mark.x1 + x, mark.y1, mark.x2 + x, mark.y2, AlphaOpaque);
+    if (panel.hasPixels())
+      blit(panel, app.display, x, mark.y1, panel.width, app.lists.metrics.trackRowHeight, 0, mark.y1 - top,
+           BlitKeyed, AlphaOpaque);
+  }
+  if (app.queue.AlbumIndex >= 0) {
+    const Surface& marker = app.playback.Paused ? app.skin.pausedMarker : app.skin.playingMarker;
+    blitPicture(app, marker, x + MarkerX * s,
+                p + app.queue.AlbumIndex * app.lists.metrics.trackRowHeight + s * (scroll + MarkerTop), BlitCopy,
+                AlphaOpaque);
+  }
+}
+
+void paintInfoStrip(App& app, int x) {
+  NowPlayingScreen& np = app.nowPlaying;
+  const PlayerLayout& at = np.at;
+  const Skin& skin = app.skin;
+  const Geometry& g = app.geometry;
+  const NowPlayingTexts& t = app.playback.texts;
+  const int s = g.uiScale, p = at.barH, a = np.infoAlpha, tx = x / s;
+  fillPixelRect(app, skin.blackBrush, x, p + TopBarHeight * s, g.screenWidth, (p + 8 * s) * 2, std::min(a, InfoShade));
+  if (skin.repeat.hasPixels())
+    blit(skin.repeat, app.display, x, at.repeatRowY, skin.repeatFrameWidth, skin.repeat.height,
+         static_cast<int>(app.settings.RepeatAlbum % 3) * skin.repeatFrameWidth, 0, BlitKeyed, a);
+  if (skin.shuffle.hasPixels())
+    blit(skin.shuffle, app.display, x + at.shuffleX, at.repeatRowY, skin.shuffleFrameWidth, skin.shuffle.height,
+         static_cast<int>(app.settings.PlayShuffle % 2) * skin.shuffleFrameWidth, 0, BlitKeyed, a);
+  blitStrip(app, skin.seekOff, tx + np.seekX, at.progressRowY, 0, 0, 0, BlitCopy, std::min(a, ProgressBackLevel));
+  int filled = placeSeekThumb(app);
+  if (filled > 0) blitStrip(app, skin.seekOn, tx + np.seekX, at.progressRowY, filled, 0, 0, BlitCopy, a);
+  blitPicture(app, skin.seekKnob, x + s * app.keys.seekThumbX, at.progressKnobY, BlitCopy, a);
+
+  blitPicture(app, t.albumPosition, x + (g.screenWidth - t.albumPosition.width) / 2,
+              TrackNumberTop * s + 2 * p - t.albumPosition.height, BlitKeyed, a);
+  const int timeY = (p - t.elapsed.height) / 2 + TopBarHeight * s + p;
+  blitPicture(app, t.elapsed, x + s * (np.seekX - at.elapsedGap) - t.elapsed.width, timeY, BlitKeyed, a);
+  blitPicture(app, t.remaining, x + s * (np.seekBarLength + np.seekX + at.remainingGap), timeY, BlitKeyed, a);
+  np.infoAlpha = stepFade(app, a, np.infoVisible, InfoFadeStep, InfoTop);
+}
+
+void paintCover(App& app, int x) {
+  NowPlayingScreen& np = app.nowPlaying;
+  const Surface& picture = np.art.hasAlbumPicture ? np.art.albumPicture : app.skin.defaultAlbumPicture;
+  blitPicture(app, picture, x + np.art.albumPictureX, np.art.albumPictureY, BlitCopy, AlphaOpaque);
+  blitPicture(app, np.art.albumReflection, x + np.art.albumPictureX, np.art.albumPictureBottom, BlitCopy, AlphaOpaque);
+  if (np.infoVisible || np.infoAlpha > 0) paintInfoStrip(app, x);
+}
+
+void paintPressed(App& app, int x, const Surface& button, int buttonX) {
+  const Surface& lit = app.skin.pressed;
+  const int y = app.nowPlaying.at.transportY;
+  blitPicture(app, lit, x + buttonX + (button.width - lit.width) / 2, y + (button.height - lit.height) / 2, BlitCopy,
+              AlphaOpaque);
+}
+
+void paintTransportBar(App& app, int x, int c) {
+  NowPlayingScreen& np = app.nowPlaying;
+  const PlayerLayout& at = np.at;
+  const Skin& skin = app.skin;
+  const Geometry& g = app.geometry;
+  const int s = g.uiScale, tx = x / s;
+  if (skin.transportBarBackground.hasPixels())
+    blit(skin.transportBarBackground, app.display, x, app.lists.pos.barTop * s, g.screenWidth,
+         skin.transportBarBackground.height, 0, 0, BlitBlend, std::min(c, TransportBarLevel));
+  const Surface& play = app.playback.Paused ? skin.play : skin.pause;
+  blitPicture(app, skin.forward, x + at.nextX, at.transportY, BlitCopy, c);
+  blitPicture(app, skin.backward, x + at.prevX, at.transportY, BlitCopy, c);
+  blitPicture(app, play, x + at.playX, at.transportY, BlitCopy, c);
+  if (np.playPressed) paintPressed(app, x, play, at.playX);
+  if (np.nextPressed) paintPressed(app, x, skin.forward, at.nextX);
+  if (np.prevPressed) paintPressed(app, x, skin.backward, at.prevX);
+
+  blitStrip(app, skin.volumeOff, tx + at.volumeX, at.volumeY, 0, 0, 0, BlitCopy, std::min(c, VolumeBackLevel));
+  const int volume = static_cast<int>(std::min<uint32_t>(app.settings.MusicVolume, 100));
+  const int filled = skin.volumeOn.width * volume / 100;
+  if (filled > 0) blitStrip(app, skin.volumeOn, tx + at.volumeX, at.volumeY, filled, 0, 0, BlitCopy, std::min(c, VolumeLevel));
+  np.volumeKnobX = s * (at.volumeX + filled) - skin.volumeKnob.width / 2;
+  blitPicture(app, skin.volumeKnob, x + np.volumeKnobX, at.volumeKnobY, BlitCopy, c);
+}
+
+}  // namespace
+
+void paintPlayerScreen(App& app, int x) {
+  if (x <= -app.geometry.screenWidth) return;
+  if (app.nowPlaying.trackListShown) paintTrackList(app, x);
+  else paintCover(app, x);
+  paintNowPlayingPanel(app, x);
+}
+
+void paintNowPlayingPanel(App& app, int x) {
+  NowPlayingScreen& np = app.nowPlaying;
+  const Geometry& g = app.geometry;
+  const Skin& skin = app.skin;
+  const NowPlayingTexts& t = app.playback.texts;
+  if (x <= -g.screenWidth) return;
+  if (!np.panelVisible && np.panelAlpha == 0) return;
+  const int s = g.uiScale, p = np.at.barH, c = np.panelAlpha, tx = x / s;
+  blitPicture(app, np.infoBar, x, TopBarHeight * s, BlitBlend, std::min(c, InfoBarLevel));
+
+  int y = std::max(0, p - (t.artist.height + t.title.height + t.album.height)) / 2 + TopBarHeight * s;
+  for (const Surface* line : {&t.artist, &t.title, &t.album}) {
+    blitPicture(app, *line, x + (g.screenWidth - line->width) / 2, y, BlitKeyed, c);
+    y += line->height;
+  }
+
+  blitStrip(app, skin.upperButtons, tx, UpperButtonsY, LeftButtonWidth, 0, 0, BlitKeyed, c);
+  if (np.trackListShown) {
+    const Surface& small = np.art.hasAlbumPicture ? np.art.albumPictureSmall : skin.defaultAlbumPictureSmall;
+    blitPicture(app, small, x + g.screenWidth - s - small.width, UpperButtonsY * s, BlitCopy, c);
+  } else {
+    blitStrip(app, skin.upperButtons, tx + g.touchWidth - skin.upperButtons.width / 2, UpperButtonsY,
+              RightButtonWidth, 0, LeftButtonWidth, BlitKeyed, c);
+  }
+  if (!app.settings.NoSoftKey) paintTransportBar(app, x, c);
+  np.panelAlpha = stepFade(app, c, np.panelVisible, PanelFadeStep, AlphaOpaque);
+}
+
+void paintAlbumFlowButtons(App& app) {
+  const NowPlayingScreen& np = app.nowPlaying;
+  const Skin& skin = app.skin;
+  const PlayerLayout& at = np.at;
+  const int a = app.lists.topBarAlpha;
+  blitPicture(app, app.playback.Paused ? skin.flowPlay : skin.flowPause, at.flowPlayX, at.flowButtonY, BlitCopy, a);
+  if (np.flowPlayPressed) blitPicture(app, skin.flowPressed, at.flowPlayX, at.flowButtonY, BlitCopy, a);
+  blitPicture(app, skin.flowInfo, at.flowInfoX, at.flowButtonY, BlitCopy, a);
+  if (np.flowInfoPressed) blitPicture(app, skin.flowPressed, at.flowInfoX, at.flowButtonY, BlitCopy, a);
+}
+
+}  // namespace kiv
