@@ -8,19 +8,18 @@
 #include <string>
 
 #include "media/media_info_reader.h"
+#include "scratch_folder.h"
 
 namespace {
 
 struct Scratch {
-  int fd = -1;
-  std::string songPath, picturePath;
+  int fd = memfd_create("kiv-fuzz-song", MFD_CLOEXEC);
+  std::string songPath = "/proc/self/fd/" + std::to_string(fd);
+  kiv::fuzz::ScratchFolder folder;
+  std::string picturePath = folder / "picture";
 
   Scratch() {
-    fd = memfd_create("kiv-fuzz-song", MFD_CLOEXEC);
-    songPath = "/proc/self/fd/" + std::to_string(fd);
-    char folder[] = "/tmp/kiv-fuzz-XXXXXX";
-    if (fd < 0 || mkdtemp(folder) == nullptr) std::abort();
-    picturePath = std::string(folder) + "/picture";
+    if (fd < 0) std::abort();
   }
 };
 

@@ -205,9 +205,12 @@ std::vector<int32_t> characterAdvances(Paragraph& p, Shaper& shaper) {
 std::vector<std::pair<size_t, size_t>> wrapLines(const Paragraph& p,
                                                  const std::vector<int32_t>& advances,
                                                  int32_t maxWidth) {
-  std::vector<char> breaks(p.text.size());
-  set_linebreaks_utf32(reinterpret_cast<const utf32_t*>(p.text.data()), p.text.size(), nullptr,
-                       breaks.data());
+  // The line breaker takes U+FFFF for the end of its text and aborts on one
+  // inside it; a letter breaks as that unassigned character does.
+  std::u32string text = p.text;
+  std::replace(text.begin(), text.end(), U'\uFFFF', U'x');
+  std::vector<char> breaks(text.size());
+  set_linebreaks_utf32(reinterpret_cast<const utf32_t*>(text.data()), text.size(), nullptr, breaks.data());
   std::vector<std::pair<size_t, size_t>> lines;
   size_t start = 0, lastBreak = 0;
   int32_t width = 0, visible = 0;

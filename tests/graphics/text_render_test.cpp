@@ -116,6 +116,10 @@ TEST(TextRender, WrappedLinesStayInsideTheBoxAndCentre) {
   ASSERT_GE(first, 0);
   EXPECT_LE(std::abs(first - (s.width - 1 - last)), 1);
 
+  // U+FFFF is what the line breaker takes for the end of its text: the
+  // breaks after it are still found.
+  EXPECT_EQ(render("Two\xEF\xBF\xBF words wrapped into lines", TextWordBreak, 14, 400, 120, 200).height, 28);
+
   // Clipped to the box: a box one line high keeps the second line's rows blank.
   const Surface clipped = render("Now Playing", TextWordBreak, 13, 700, 45, 13);
   ASSERT_EQ(clipped.height, 26);
