@@ -6,6 +6,8 @@
 #include <dirent.h>
 #include <sys/types.h>
 
+#include <cstdint>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +19,20 @@ struct FolderIdentity {
   ino_t inode = 0;
   auto operator<=>(const FolderIdentity&) const = default;
 };
+
+// What tells that a folder's entries may have changed: which folder it is,
+// and its modification and change times (an entry added, removed or
+// renamed; its permissions changed).
+struct FolderStamp {
+  FolderIdentity id;
+  int64_t modifiedNs = 0, changedNs = 0;
+  bool operator==(const FolderStamp&) const = default;
+};
+
+// The stamp of the folder at path, links followed; false when it is none.
+bool folderStampOf(const std::string& path, FolderStamp& out);
+// Whether path (links followed) is a folder.
+bool isFolderPath(const std::string& path);
 
 class FolderReader {
  public:
@@ -30,17 +46,23 @@ class FolderReader {
   bool isOpen() const { return dir_ != nullptr; }
   int openError() const { return openError_; }
   // Moves to the next entry other than "." and "..". A read error ends the
-  // listing like its end.
+  // listing like its end, and readFailed() tells it apart.
   bool next();
+  bool readFailed() const { return readFailed_; }
   std::string_view name() const { return name_; }
   bool isFolder();
+  // Whether isFolder() has to ask the file system rather than the entry's
+  // type: a link, or a file system that does not tell types.
+  bool kindNeedsStat() const { return type_ == DT_UNKNOWN || type_ == DT_LNK; }
   // A folder whose name does not begin with ".".
   bool isVisibleFolder() { return !name_.empty() && name_[0] != '.' && isFolder(); }
   bool identity(FolderIdentity& out) const;
+  bool stamp(FolderStamp& out) const;
 
  private:
   DIR* dir_ = nullptr;
   int openError_ = 0;
+  bool readFailed_ = false;
   std::string_view name_;
   unsigned char type_ = 0;
 };

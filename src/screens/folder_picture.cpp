@@ -41,7 +41,7 @@ void buildFolderPicture(Surface& picture, Library& lib, const Geometry& g, const
     int ok = i == 0 ? renderText(label, fonts, textHeight, G::HeadingWeight, G::TextColour, lib.BrowseFolder,
                                  TextWordBreak, g.screenWidth, g.screenHeight, HeaderExtraWidth, G::White)
                     : renderText(label, fonts, textHeight, G::RowTextWeight, G::TextColour,
-                                 "   " + lib.FolderList[i], TextLeft, 0, 0, 0, G::White);
+                                 "   " + std::string(lib.FolderList[i]), TextLeft, 0, 0, 0, G::White);
     if (ok)
       blitOnto(picture, &display, label, G::FolderTextX * s, top + (r / 2 - textHeight) / 2, 0, 0, 0, 0,
                BlitKeyed, AlphaOpaque);
