@@ -51,14 +51,18 @@ int printList(const PathList& list, char end, std::ostream& out, std::ostream& e
 
 }  // namespace
 
-int listSongsCommand(const std::string& dir, std::ostream& out, std::ostream& err, char end) {
+int listSongsCommand(const std::string& dir, std::ostream& out, std::ostream& err, char end,
+                     const std::string& songIndexFile) {
   Library lib;
+  lib.songIndexFile = songIndexFile;
   if (!searchRoot(dir, lib, err)) return 1;
   return printList(lib.RootSongList, end, out, err);
 }
 
-int listFoldersCommand(const std::string& dir, std::ostream& out, std::ostream& err, char end) {
+int listFoldersCommand(const std::string& dir, std::ostream& out, std::ostream& err, char end,
+                       const std::string& songIndexFile) {
   Library lib;
+  lib.songIndexFile = songIndexFile;
   if (!searchRoot(dir, lib, err)) return 1;
   return printList(lib.FolderList, end, out, err);
 }

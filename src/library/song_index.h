@@ -18,6 +18,9 @@
 
 namespace kiv {
 
+// The index's name in the program's cache folder.
+constexpr const char* SongIndexFileName = "songs.index";
+
 // Names as a record stores them: each a 16-bit length and its bytes.
 class NameList {
  public:
