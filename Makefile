@@ -52,16 +52,18 @@ $(FUZZ_BUILD)/build.ninja:
 	  -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DKIV_FUZZ=ON -DKIV_SANITIZE=ON \
 	  -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link
 
-# Fuzzes the media info reader, then the picture loader, for FUZZ_SECONDS
-# each; new inputs collect in fuzz-corpus/<target>/, seeded from the test
+# Fuzzes the media info reader, the picture loader, then the folder cache
+# readers, for FUZZ_SECONDS each; new inputs collect in fuzz-corpus/<target>/, seeded from the test
 # files and the skin; a crash leaves its input as fuzz-corpus/crash-*.
 fuzz: deps $(FUZZ_BUILD)/build.ninja
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target media_info_fuzz image_load_fuzz
-	mkdir -p fuzz-corpus/media_info fuzz-corpus/image_load
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target media_info_fuzz image_load_fuzz folder_cache_fuzz
+	mkdir -p fuzz-corpus/media_info fuzz-corpus/image_load fuzz-corpus/folder_cache
 	$(FUZZ_BUILD)/fuzz/media_info_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=65536 \
 	  -artifact_prefix=fuzz-corpus/ fuzz-corpus/media_info tests/data/media
 	$(FUZZ_BUILD)/fuzz/image_load_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=65536 \
 	  -artifact_prefix=fuzz-corpus/ fuzz-corpus/image_load gfx
+	$(FUZZ_BUILD)/fuzz/folder_cache_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 \
+	  -artifact_prefix=fuzz-corpus/ fuzz-corpus/folder_cache tests/data/media/cache
 
 # Formats the C++ sources by .clang-format.
 format:

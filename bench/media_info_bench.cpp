@@ -1,6 +1,7 @@
 // Files per second for open + durationMs + readTags over a generated library
 // of 2,000 songs in 200 folders (CBR and VBR, one song per folder with a
-// 200 KB cover), warm cache, next to TagLib's FileRef with audio properties.
+// 200 KB cover), warm cache, next to TagLib's FileRef with audio properties;
+// then with the tag texts read in code pages 1251 and 932.
 // Also reports the bytes each reader fetches from the files (/proc/self/io),
 // and how long open takes on a damaged file: a tag followed by 10 MB of frame
 // syncs that never pair up.
@@ -207,9 +208,17 @@ void runOverCorpus(benchmark::State& state, Read read, bool perSong) {
   state.SetItemsProcessed(state.iterations());
 }
 
-void BM_KivMediaInfoReader(benchmark::State& state) {
+void runKivOverCorpus(benchmark::State& state, uint32_t codePage) {
   auto reader = kiv::createSharedReader();
+  if (!reader->setTagCodePage(codePage)) state.SkipWithError("code page not supported");
   runOverCorpus(state, [&](const std::string& path) { readWithKiv(*reader, path); }, true);
+}
+
+void BM_KivMediaInfoReader(benchmark::State& state) { runKivOverCorpus(state, kiv::DefaultCodePage); }
+
+// The same with the tag texts read through a code page converter.
+void BM_KivMediaInfoReaderInCodePage(benchmark::State& state) {
+  runKivOverCorpus(state, static_cast<uint32_t>(state.range(0)));
 }
 
 void BM_TagLibFileRef(benchmark::State& state) {
@@ -232,6 +241,7 @@ void BM_KivUnpairedSyncs(benchmark::State& state) {
 }
 
 BENCHMARK(BM_KivMediaInfoReader)->MinTime(2.0);
+BENCHMARK(BM_KivMediaInfoReaderInCodePage)->ArgName("code_page")->Arg(1251)->Arg(932)->MinTime(2.0);
 BENCHMARK(BM_KivUnpairedSyncs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TagLibFileRef)->MinTime(2.0);
 

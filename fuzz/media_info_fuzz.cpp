@@ -1,5 +1,5 @@
 // Any bytes as a song: measuring it and reading its tags (picture extraction
-// included) must neither crash nor read out of bounds.
+// and every code page included) must neither crash nor read out of bounds.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -31,6 +31,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (ftruncate(scratch.fd, 0) != 0 || pwrite(scratch.fd, data, size, 0) != ssize_t(size))
     std::abort();
   kiv::MediaInfoReader reader;
+  // The last byte (an ID3v1 tag's unused genre) picks the code page its texts
+  // are read in, one value in four the default.
+  auto codePages = kiv::knownCodePages();
+  uint8_t pick = size > 0 ? data[size - 1] : 0;
+  reader.setTagCodePage(pick % 4 == 0 ? kiv::DefaultCodePage : codePages[pick / 4 % codePages.size()]);
   std::lock_guard hold(reader.objectLock());
   reader.open(scratch.songPath);
   (void)reader.durationMs();

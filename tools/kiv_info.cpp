@@ -17,7 +17,8 @@
 
 namespace {
 
-constexpr const char* Usage = "Usage: kiv-info [--fast-pictures] [--extract-picture OUT] FILE...\n";
+constexpr const char* Usage =
+    "Usage: kiv-info [--fast-pictures] [--extract-picture OUT] [--code-page N] FILE...\n";
 constexpr const char* Help =
     "Prints one line of JSON per FILE with what KIV sees in it: the kind of\n"
     "stream (\"mpeg\", \"wav\" or \"none\"), its duration and format, the ID3 tags,\n"
@@ -29,11 +30,15 @@ constexpr const char* Help =
     "  --extract-picture OUT  write the embedded picture to OUT, a new name or a\n"
     "                         regular file it replaces (never a link or a\n"
     "                         device); adds \"picture_written\" to each line\n"
+    "  --code-page N          read ID3v1 tags and ID3v2 texts declared ISO-8859-1\n"
+    "                         in the Windows or DOS code page N (the player's\n"
+    "                         TagCodePage setting); 0, the default, is 1252\n"
     "  -h, --help             show this help and exit\n"
     "\n"
     "Exit status: 0 when every FILE could be examined (recognised or not),\n"
     "1 when a FILE could not be opened (its line has an \"error\"), 2 on a\n"
-    "usage error or an OUT that is not a regular file.\n";
+    "usage error, a code page this system cannot read or an OUT that is not a\n"
+    "regular file.\n";
 
 const char* kindName(kiv::StreamKind kind) {
   switch (kind) {
@@ -63,6 +68,21 @@ std::string absolute(const std::string& path) {
 ino_t inodeOf(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// "866, 874, ... 1258": what --code-page takes besides 0.
+std::string codePageList() {
+  std::string list;
+  for (uint32_t page : kiv::knownCodePages()) list += (list.empty() ? "" : ", ") + std::to_string(page);
+  return list;
+}
+
+// A decimal number, nothing else; false for anything that is not one.
+bool parseCodePage(const std::string& text, uint32_t& codePage) {
+  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  codePage = static_cast<uint32_t>(std::stoul(text));
+  return true;
 }
 
 std::string openErrorText(int error) {
@@ -113,12 +133,13 @@ bool describe(kiv::MediaInfoReader& reader, const std::string& file, bool fastPi
 int main(int argc, char** argv) {
   bool fastPictures = false;
   std::string picturePath;
+  std::string codePageText = "0";
   std::vector<std::string> files;
   bool options = true;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (options && (arg == "-h" || arg == "--help")) {
-      std::printf("%s\n%s", Usage, Help);
+      std::printf("%s\n%s\nCode pages: 0, %s.\n", Usage, Help, codePageList().c_str());
       return 0;
     } else if (options && arg == "--fast-pictures") {
       fastPictures = true;
@@ -130,6 +151,14 @@ int main(int argc, char** argv) {
       picturePath = argv[i];
     } else if (options && arg.rfind("--extract-picture=", 0) == 0) {
       picturePath = arg.substr(std::strlen("--extract-picture="));
+    } else if (options && arg == "--code-page") {
+      if (++i == argc) {
+        std::fprintf(stderr, "kiv-info: --code-page needs a code page number\n%s", Usage);
+        return 2;
+      }
+      codePageText = argv[i];
+    } else if (options && arg.rfind("--code-page=", 0) == 0) {
+      codePageText = arg.substr(std::strlen("--code-page="));
     } else if (options && arg == "--") {
       options = false;
     } else if (options && arg.size() > 1 && arg[0] == '-') {
@@ -148,7 +177,17 @@ int main(int argc, char** argv) {
                  refusal);
     return 2;
   }
+  uint32_t codePage = 0;
+  if (!parseCodePage(codePageText, codePage)) {
+    std::fprintf(stderr, "kiv-info: a code page is a number, not '%s'\n%s", codePageText.c_str(), Usage);
+    return 2;
+  }
   auto reader = kiv::createSharedReader();
+  if (!reader->setTagCodePage(codePage)) {
+    std::fprintf(stderr, "kiv-info: code page %s is not supported; use 0 or one of %s\n",
+                 codePageText.c_str(), codePageList().c_str());
+    return 2;
+  }
   bool allOpened = true;
   for (const std::string& file : files) allOpened &= describe(*reader, file, fastPictures, picturePath);
   return allOpened ? 0 : 1;

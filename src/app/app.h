@@ -12,7 +12,8 @@
 #include "app/settings.h"
 #include "app/workers.h"
 #include "device/power.h"
-#include "device/power_listener.h"
+#include "device/phone_status.h"
+#include "device/telephony.h"
 #include "graphics/display.h"
 #include "graphics/geometry.h"
 #include "library/library.h"
@@ -86,9 +87,10 @@ struct App {
   QueueState queue;
   Playback playback;
   Power power;
+  Calls calls;
+  PhoneStatus phone;
   std::shared_ptr<MediaInfoReader> sharedReader;  // the worker holds it too
   CacheWorker worker;
-  PowerListener powerListener;
 
   MessageLoop& loop() { return platform.loop(); }
   // A diagnostic line, written only with DebugOn.

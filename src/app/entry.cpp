@@ -123,6 +123,11 @@ PlatformOptions platformOptions(const Options& o) {
   p.height = o.height;
   p.scale = o.scale;
   p.fullscreen = o.fullscreen;
+  p.framebufferDevice = o.framebufferDevice;
+  p.bareFramebuffer = o.output == "fbdev";
+  p.inputDevices = o.inputDevices;
+  p.turn = o.rotate;
+  p.backlight = o.backlight;
   p.startTime = o.clock;
   p.audioSink = o.audioSink;
   std::string config = configDirFor(o);

@@ -68,12 +68,14 @@ void buildRootSongs(App& app) {
 bool applyPlayerSettingsAndMakeReader(App& app) {
   applyPlayerSettings(app);
   app.sharedReader = createSharedReader();
+  if (app.sharedReader && !app.sharedReader->setTagCodePage(app.settings.TagCodePage))
+    app.debug("TagCodePage %u is not supported, using 1252", app.settings.TagCodePage);
   return app.sharedReader != nullptr;
 }
 
 void startPower(App& app) {
-  canSwitchBacklightOff(app);
-  if (app.settings.SafeMode != 1) enterPowerArrangement(app);
+  queryBacklightSupport(app);
+  if (app.settings.SafeMode != 1) enterBackgroundPower(app);
   computeSuspendPeriod(app);
   app.debug("suspendTimout %d", static_cast<int>(app.power.suspendPeriodMs));
 }
@@ -100,7 +102,7 @@ void stopPlayerObjects(App& app) {
 
 void leavePower(App& app) {
   if (app.settings.SafeMode != 1) {
-    leavePowerArrangement(app);
+    leaveBackgroundPower(app);
     app.debug("Closing 5");
   }
   if (stopPowerListener(app)) app.debug("Closing 6");
@@ -147,11 +149,12 @@ bool initialiseMainWindow(App& app) {
   refreshOperatorAndClock(app);
   readPowerStatus(app);
   refreshConnectionIndicators(app);
+  startStatusWatch(app);
   app.debug("<%s>", app.library.BrowseFolder.c_str());
   buildRootSongs(app);
   if (!applyPlayerSettingsAndMakeReader(app)) return false;
   startPower(app);
-  startTelephony(app, "KIV");
+  startTelephony(app);
   if (bluetoothIsOn(app)) startBluetoothRemoteControl(app);
   showMainWindow(app);
   return true;
@@ -203,7 +206,8 @@ void shutdownApplication(App& app) {
   stopBluetoothRemoteControl(app);
   stopPlayerObjects(app);
   leavePower(app);
-  shutdownTelephony(app);
+  stopTelephony(app);
+  stopStatusWatch(app);
   app.debug("Closing 7");
   closeSharedReader(app);
   stopCacheWorker(app);

@@ -18,8 +18,13 @@ const char* usageText() {
          "  --size WxH            window size in pixels (default 480x640)\n"
          "  --scale N             interface scale 1 or 2 (default: 2 above 320 pixels wide)\n"
          "  --fullscreen          fill the screen\n"
-         "  --output sdl|fbdev    draw into a window or straight into /dev/fb0\n"
+         "  --output sdl|fbdev    draw into a window or straight into a framebuffer\n"
          "  --skin DIR            take the skin pictures from DIR\n"
+         "  --backlight NAME      let KIV switch /sys/class/backlight/NAME off while it plays\n"
+         "Panels without a desktop (--output fbdev):\n"
+         "  --fb DEVICE           the framebuffer (default /dev/fb0)\n"
+         "  --input DEVICE...     read these event devices (default: every device of seat0)\n"
+         "  --rotate 0|90|180|270 turn the picture clockwise on the panel, touch with it\n"
          "Music:\n"
          "  --root DIR            list the songs under DIR for this run\n"
          "  --default-root DIR    start in DIR when no folder is stored yet\n"
@@ -116,7 +121,23 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
       if (!parseClock(v, o.clock)) { error = "--clock wants 'YYYY-MM-DD HH:MM:SS'"; return false; }
       o.clockGiven = true;
     }
+    else if (a == "--fb") { if (!value(v)) return false; o.framebufferDevice = v; }
+    else if (a == "--input") {
+      if (!value(v)) return false;
+      o.inputDevices.push_back(v);
+      // More devices may follow, up to the next option.
+      while (i + 1 < argc && argv[i + 1][0] != '-') o.inputDevices.push_back(argv[++i]);
+    } else if (a == "--rotate") {
+      if (!value(v)) return false;
+      std::string turn = v;
+      if (turn != "0" && turn != "90" && turn != "180" && turn != "270") {
+        error = "--rotate is 0, 90, 180 or 270";
+        return false;
+      }
+      o.rotate = std::stoi(turn);
+    }
     else if (a == "--skin") { if (!value(v)) return false; o.skinDir = v; }
+    else if (a == "--backlight") { if (!value(v)) return false; o.backlight = v; }
     else if (a == "--config-dir") { if (!value(v)) return false; o.configDir = v; }
     else if (a == "--state-dir") { if (!value(v)) return false; o.stateDir = v; }
     else if (a == "--cache-dir") { if (!value(v)) return false; o.cacheDir = v; }
@@ -131,6 +152,10 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
       error = "unknown option " + a + " (see --help)";
       return false;
     }
+  }
+  if ((!o.inputDevices.empty() || o.rotate != 0) && o.output != "fbdev") {
+    error = std::string(o.inputDevices.empty() ? "--rotate" : "--input") + " needs --output fbdev";
+    return false;
   }
   if (!o.script.empty() && !o.headless) {
     error = "--script needs --headless";

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -16,7 +17,11 @@ struct Options {
   int scale = 0;
   bool fullscreen = false;
   std::string output;          // "sdl", "fbdev" or empty for the device's choice
+  std::string framebufferDevice = "/dev/fb0";
+  std::vector<std::string> inputDevices;  // --output fbdev: empty takes the seat's
+  int rotate = 0;              // --output fbdev: degrees the picture is turned clockwise
   std::string skinDir;
+  std::string backlight;       // the backlight device KIV may switch
   std::string configDir, stateDir, cacheDir;
   std::string root;            // replaces LastFolder for this run
   std::string defaultRoot;     // the start folder when none is stored

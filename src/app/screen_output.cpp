@@ -1,7 +1,6 @@
 #include "app/screen_output.h"
 
 #include "app/app.h"
-#include "device/phone_status.h"
 #include "graphics/display_output.h"
 #include "graphics/draw.h"
 #include "platform/system_info.h"
@@ -56,7 +55,6 @@ void loadSkinStep(App& app) {
                       g.screenHeight, g.uiScale, app.pictureSizes.albumPictureSide,
                       app.pictureSizes.smallPictureSide};
   loadSkin(app.skin, request, app.display, app.fonts, [&app](const std::string& line) { app.debug("%s", line.c_str()); });
-  readSignalStrength(app);
 }
 int queryDisplayRotation(App& app) { return queryDisplayRotation(app.platform.window()); }
 

@@ -92,6 +92,7 @@ void loadSettings(SettingsStore& store, const std::string& storageCardFolder, Se
   uint32_t number = 0;
   if (readNumber(store, SettingsKey, "DebugOn", number)) settings.DebugOn = number & 0xFF;
   if (readNumber(store, SettingsKey, "ReplayGain", number)) settings.ReplayGain = number & 0xFF;
+  if (readNumber(store, SettingsKey, "TagCodePage", number)) settings.TagCodePage = number;
 
   uint32_t bytes = 0;
   std::string folder;

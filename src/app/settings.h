@@ -38,6 +38,9 @@ struct Settings {
   uint8_t NoSoftKey = 0;
   std::string TimeFormat;
   uint8_t ReplayGain = 0;  // 0 off, 1 track gain, 2 album gain; only read
+  // The code page of ID3v1 tags and of frames declared ISO-8859-1; 0 is
+  // Windows-1252. Like DebugOn, read when present and never written.
+  uint32_t TagCodePage = 0;
 };
 
 // Fills the record, writing back the default of every repairable value that

@@ -20,6 +20,22 @@ std::string listJson(const ScrollList& list) {
   return o.str();
 }
 
+const char* callState(const Calls& c) {
+  if (c.ringing) return "ringing";
+  if (c.dialing) return "dialing";
+  return c.inCall ? "connected" : "idle";
+}
+
+// The ringer icon's profile name; empty while no ringer is known.
+const char* ringerProfile(int icon) {
+  switch (icon) {
+    case 1: return "full";
+    case 2: return "silent";
+    case 3: return "quiet";
+    default: return "";
+  }
+}
+
 // The marked row, or -1.
 long long markedRow(const RowMark& mark) { return mark.active ? mark.row : -1; }
 
@@ -74,6 +90,23 @@ std::string stateReport(App& app) {
       .field("Status", app.playback.publishedStatus)
       .field("middleButtonShown", app.lists.middleButtonShown)
       .field("ringFirstRow", app.lists.ring.firstRow);
+  const StatusBarState& st = app.lists.status;
+  o.field("callState", callState(app.calls))
+      .field("callSlot1", app.calls.callSlot1)
+      .field("callSlot2", app.calls.callSlot2)
+      .field("pausedByCall", app.calls.pausedByCall)
+      .field("batteryPercent", st.batteryPercent)
+      .field("onMains", st.acStatus == 1 || st.acStatus == 2)
+      .field("sleepInhibited", app.power.sleepInhibited)
+      .field("backlightOn", backlightIsOn(app))
+      .field("operatorText", app.phone.operatorText)
+      .field("signalBars", st.signalBars)
+      .field("wifiOn", st.icons[SlotWifi] != 0)
+      .field("bluetoothOn", st.icons[SlotBluetooth] != 0)
+      .field("bluetoothAudio", st.icons[SlotBluetoothProfile] != 0)
+      .field("dataOn", st.icons[SlotData] != 0)
+      .field("ringerProfile", ringerProfile(st.icons[SlotRinger]))
+      .field("clockText", app.phone.clockText);
   return o.str();
 }
 

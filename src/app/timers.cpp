@@ -50,7 +50,7 @@ void onTimer(App& app, uint32_t id) {
         showTime(app, app.playback.PositionSeconds);
       break;
     case TimerKeepAwake:
-      if (!app.playback.Paused) resetIdleTimer(app);
+      keepAwakeCheck(app);
       break;
     case TimerBacklightBattery:
     case TimerBacklightMains:
@@ -59,9 +59,9 @@ void onTimer(App& app, uint32_t id) {
       break;
     case TimerTelephonyRestart:
       loop.killTimer(id);
-      shutdownTelephony(app);
+      stopTelephony(app);
       app.platform.clock().sleep(500);
-      startTelephony(app, "KIV");
+      startTelephony(app);
       break;
     case TimerResumeAfterCall:
       loop.killTimer(id);

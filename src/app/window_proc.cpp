@@ -6,6 +6,8 @@
 #include "app/pointer.h"
 #include "app/timers.h"
 #include "device/phone_status.h"
+#include "device/power.h"
+#include "device/telephony.h"
 #include "app/screen_output.h"
 #include "playback/playback.h"
 
@@ -69,11 +71,17 @@ struct EventHandlers {
   void operator()(const CommandEvent& e) {
     app.debug("WM_COMMAND %d", static_cast<int>(e.id));
     onPlayerCommand(app, e.id, e.param);
+    keepAwakeCheck(app);  // play states arrive as commands
   }
   void operator()(const TimerEvent& e) { onTimer(app, e.id); }
   void operator()(const PointerEvent& e) { onPointer(app, e); }
   void operator()(const RaiseEvent&) { app.platform.window().bringToForeground(); }
   void operator()(const NextSongStartedEvent& e) { onNextSongStarted(app, e.path); }
+  void operator()(const CallEvent& e) { onCallState(app, e.call, e.state, e.voice); }
+  void operator()(const BatteryEvent& e) { updateBattery(app, e.percent, e.acStatus); }
+  void operator()(const PowerStateEvent& e) { onPowerState(app, e.state); }
+  void operator()(const StatusEvent& e) { onStatusMessage(app, e); }
+  void operator()(const ServiceNoticeEvent& e) { app.log.write(e.text); }
 };
 
 }  // namespace

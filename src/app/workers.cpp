@@ -2,6 +2,7 @@
 
 #include "app/app.h"
 #include "device/gsensor.h"
+#include "device/power.h"
 
 namespace kiv {
 
@@ -13,12 +14,12 @@ bool startWorkers(App& app) {
     app.debug("Error: StartAFEvent");
     return false;
   }
-  app.powerListener.start(app.loop().poster());
+  startPowerNotices(app);
   if (app.lifecycle.gsensorPresent) app.log.line("Init GSensor %d", startGSensor(app) ? 1 : 0);
   return true;
 }
 
-bool stopPowerListener(App& app) { return app.powerListener.stop(); }
+bool stopPowerListener(App& app) { return stopPowerNotices(app); }
 
 bool stopCacheWorker(App& app) { return app.worker.stop(app.platform.clock(), WorkerStopWaitMs); }
 

@@ -1,5 +1,5 @@
-// The two threads beside the main one: the album-flow cache worker and the
-// power listener. Started after the first showing, stopped at shutdown.
+// What runs beside the main thread: the album-flow cache worker and the
+// power notices. Started after the first showing, stopped at shutdown.
 #pragma once
 
 namespace kiv {
@@ -8,7 +8,7 @@ struct App;
 
 // False when the cache worker could not be started (the program then quits).
 bool startWorkers(App& app);
-// Each returns whether there was a thread to stop.
+// Each returns whether there was something to stop.
 bool stopPowerListener(App& app);
 bool stopCacheWorker(App& app);
 

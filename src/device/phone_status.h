@@ -1,14 +1,36 @@
-// The status bar's sources: operator, signal, clock, connections.
+// The status bar's data: operator, signal, clock and the five indicators
+// (ringer, Bluetooth, Wi-Fi, Bluetooth audio, data). The services push
+// every change as a status message; until they do, the empty state stands.
 #pragma once
+
+#include <string>
+
+#include "platform/platform.h"
 
 namespace kiv {
 
 struct App;
 
-void readSignalStrength(App& app);
-void refreshOperatorAndClock(App& app);
+// Main thread only; the pictures and slots live in the status bar's state.
+struct PhoneStatus {
+  std::string operatorText = " ";
+  std::string clockText;
+};
+
+// The status icon slots, in drawing order.
+enum StatusSlot : int { SlotRinger = 0, SlotBluetooth, SlotWifi, SlotBluetoothProfile, SlotData, StatusSlotCount };
+
+// name empty: no service; radioOff wins over a name.
+void refreshOperator(App& app, const std::string& name, bool radioOff);
 void refreshClock(App& app);
+// The start-up readings: no service, the clock, no indicators.
+void refreshOperatorAndClock(App& app);
 void refreshConnectionIndicators(App& app);
+void onStatusMessage(App& app, const StatusEvent& message);
+// The platform's status sources push their changes from start to stop.
+void startStatusWatch(App& app);
+void stopStatusWatch(App& app);
+// Bluetooth audio in use: remote buttons can come from a headset.
 bool bluetoothIsOn(const App& app);
 
 }  // namespace kiv

@@ -1,28 +1,51 @@
-// Power and backlight. Without a power backend the machine counts as on mains
-// with a full battery, the backlight stays on and nothing is arranged.
+// Power and backlight: the battery figures, suspend prevention while music
+// plays, the backlight switched off after a quiet while, and the screen's
+// power-state notices.
 #pragma once
 
 #include <cstdint>
+
+#include "platform/platform.h"
 
 namespace kiv {
 
 struct App;
 
+// Main thread only.
 struct Power {
-  bool backlightOn = true;
-  uint32_t suspendPeriodMs = 0;  // period of the keep-awake timer
+  uint8_t lcdOffSupported = 0;  // the platform can switch the backlight
+  uint8_t backlightOff = 0;     // what the program believes
+  uint32_t lcdOnTick = 0;       // when the backlight last came on; 0 until then
+  uint32_t suspendPeriodMs = 0; // period of the keep-awake timer
+  bool arranged = false;        // background power entered (not in SafeMode)
+  bool sleepInhibited = false;  // the sleep inhibitor is held
+  bool noticesStarted = false;
 };
 
-void updateBattery(App& app, bool onMains, int percent);
-void readPowerStatus(App& app);
-bool canSwitchBacklightOff(App& app);
-void enterPowerArrangement(App& app);
-void leavePowerArrangement(App& app);
+void queryBacklightSupport(App& app);
+void enterBackgroundPower(App& app);
+// Releases the inhibitor and gives back a backlight this program darkened.
+void leaveBackgroundPower(App& app);
+// The keep-awake period from "BattSuspendTimeout" and "ACSuspendTimeout".
 void computeSuspendPeriod(App& app);
-void restartBacklightTimers(App& app);
 void setBacklight(App& app, bool on);
 bool backlightIsOn(const App& app);
-void resetIdleTimer(App& app);
+void restartBacklightTimers(App& app);
+// A remote button that woke the backlight moments ago darkens it again.
+void remoteKeyStep(App& app);
+// percent above 100: unknown; ac as the platform reports it.
+void updateBattery(App& app, int percent, int ac);
+// The start-up reading: on mains with a full battery until the service says.
+void readPowerStatus(App& app);
+// Holds the sleep inhibitor while a song plays, releases it otherwise.
+void keepAwakeCheck(App& app);
 void backlightOffCheck(App& app, bool onMains);
+// An incoming call lights the screen.
+void setFullOn(App& app);
+void onPowerState(App& app, PowerState state);
+// The power notices (battery, power state) between the first showing and
+// the shutdown; stop returns whether they ran.
+bool startPowerNotices(App& app);
+bool stopPowerNotices(App& app);
 
 }  // namespace kiv

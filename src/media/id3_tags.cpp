@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "media/code_page.h"
 #include "media/embedded_picture.h"
 #include "media/media_file.h"
 #include "media/tag_text.h"
@@ -77,20 +78,20 @@ Field fieldOf(const uint8_t* id, bool legacy) {
 }
 
 void useFrame(Field field, std::span<const uint8_t> data, bool legacy, TrackInfo& info,
-              bool fastPictures, const std::string& picturePath) {
+              bool fastPictures, const std::string& picturePath, uint32_t codePage) {
   switch (field) {
     case Field::Title:
-      decodeTagText(data, info.title);
+      decodeTagText(data, info.title, codePage);
       break;
     case Field::Artist:
-      decodeTagText(data, info.artist);
+      decodeTagText(data, info.artist, codePage);
       break;
     case Field::Album:
-      decodeTagText(data, info.album);
+      decodeTagText(data, info.album, codePage);
       break;
     case Field::Track: {
       std::string text;
-      if (!decodeTagText(data, text)) break;
+      if (!decodeTagText(data, text, codePage)) break;
       info.trackNumber = trackNumberOf(text.substr(0, text.find('/')));
       break;
     }
@@ -175,7 +176,7 @@ uint64_t id3v2TagLength(std::span<const uint8_t> head) {
 }
 
 bool readId3v2(MediaFile& file, TrackInfo& info, bool fastPictures,
-               const std::string& picturePath) {
+               const std::string& picturePath, uint32_t codePage) {
   auto head = file.head();
   uint64_t length = id3v2TagLength(head);
   if (length == 0 || length > file.size()) return false;
@@ -223,19 +224,19 @@ bool readId3v2(MediaFile& file, TrackInfo& info, bool fastPictures,
         if ((flags & FlagUnsynchronised) || (format & FrameUnsynchronised))
           bytes = bytes.first(resynchronise(bytes));
       }
-      useFrame(field, bytes, legacy, info, fastPictures, picturePath);
+      useFrame(field, bytes, legacy, info, fastPictures, picturePath, codePage);
     }
     pos += frameHeader + size;
   }
   return true;
 }
 
-bool readId3v1(std::span<const uint8_t> tag, TrackInfo& info) {
+bool readId3v1(std::span<const uint8_t> tag, TrackInfo& info, uint32_t codePage) {
   if (tag.size() < 128 || std::memcmp(tag.data(), "TAG", 3) != 0) return false;
   auto field = [&](size_t offset) {
     size_t end = 30;
     while (end > 1 && tag[offset + end - 1] == ' ') --end;
-    return utf16ToUtf8(decodeWindows1252(tag.subspan(offset, end), 30));
+    return utf16ToUtf8(decodeCodePage(tag.subspan(offset, end), 30, codePage));
   };
   info.title = field(3);
   info.artist = field(33);

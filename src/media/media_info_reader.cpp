@@ -53,8 +53,15 @@ int32_t MediaInfoReader::durationMs() const {
 bool MediaInfoReader::readTags(TrackInfo& info, bool fastPictures, const std::string& picturePath) {
   std::lock_guard fileGuard(fileLock_);
   if (!file_.isOpen()) return false;
-  if (readId3v2(file_, info, fastPictures, picturePath)) return true;
-  return readId3v1(file_.tail(), info);
+  if (readId3v2(file_, info, fastPictures, picturePath, tagCodePage_)) return true;
+  return readId3v1(file_.tail(), info, tagCodePage_);
+}
+
+bool MediaInfoReader::setTagCodePage(uint32_t codePage) {
+  bool supported = codePageSupported(codePage);
+  std::lock_guard object(objectLock_);
+  tagCodePage_ = supported ? codePage : DefaultCodePage;
+  return supported;
 }
 
 std::unique_ptr<MediaInfoReader> createSharedReader() {

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <string>
 
+#include "media/code_page.h"
 #include "media/media_file.h"
 #include "media/mpeg_audio.h"
 #include "media/track_info.h"
@@ -38,6 +39,11 @@ class MediaInfoReader {
   // they were. A non-empty picturePath receives the embedded picture.
   bool readTags(TrackInfo& info, bool fastPictures, const std::string& picturePath);
 
+  // The code page of ID3v1 texts and of frames declared ISO-8859-1, for the
+  // readTags calls that follow. False, and Windows-1252 from then on, for
+  // one that is not supported (code_page.h).
+  bool setTagCodePage(uint32_t codePage);
+
   std::recursive_mutex& objectLock() { return objectLock_; }
 
   StreamKind kind() const { return kind_; }
@@ -58,6 +64,7 @@ class MediaInfoReader {
   FrameHeader streamInfo_;
   WaveStream wave_;
   int openError_ = 0;
+  uint32_t tagCodePage_ = DefaultCodePage;
 };
 
 // The one reader the app creates at start-up and passes to its users.

@@ -2,18 +2,13 @@
 
 #include <algorithm>
 
+#include "media/code_page.h"
+
 namespace kiv {
 namespace {
 
 constexpr size_t MaxUnits = TagTextUnits - 1;
 constexpr size_t MaxUtf16Bytes = 2 * MaxUnits;
-
-// 0x80..0x9F of Windows-1252; the five unassigned bytes map to themselves.
-constexpr char16_t Windows1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 // Units of at most min(bytes, 508) bytes, up to the first zero unit.
 std::u16string copyUtf16(std::span<const uint8_t> bytes, bool bigEndian) {
@@ -48,15 +43,6 @@ void appendUtf8(std::string& out, char32_t c) {
 }
 
 }  // namespace
-
-std::u16string decodeWindows1252(std::span<const uint8_t> bytes, size_t maxUnits) {
-  std::u16string out;
-  for (uint8_t b : bytes) {
-    if (b == 0 || out.size() == maxUnits) break;
-    out.push_back(b >= 0x80 && b < 0xA0 ? Windows1252High[b - 0x80] : char16_t{b});
-  }
-  return out;
-}
 
 std::u16string decodeUtf8(std::span<const uint8_t> s) {
   std::u16string out;
@@ -114,12 +100,12 @@ std::string utf16ToUtf8(std::u16string_view text) {
   return out;
 }
 
-bool decodeTagText(std::span<const uint8_t> body, std::string& text) {
+bool decodeTagText(std::span<const uint8_t> body, std::string& text, uint32_t codePage) {
   if (body.empty()) return false;
   uint8_t encoding = body[0];
   std::u16string units;
   if (encoding == 0) {
-    units = decodeWindows1252(body.subspan(1), MaxUnits);
+    units = decodeCodePage(body.subspan(1), MaxUnits, codePage);
   } else if (body.size() >= 3 && body[1] == 0xFF && body[2] == 0xFE) {
     units = copyUtf16(body.subspan(3), false);
   } else if (body.size() >= 3 && body[1] == 0xFE && body[2] == 0xFF) {

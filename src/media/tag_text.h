@@ -13,15 +13,13 @@ namespace kiv {
 // Room for a tag text, terminator included, in UTF-16 units.
 constexpr size_t TagTextUnits = 255;
 
-// Decodes a text frame body (its encoding byte first). Returns false, leaving
+// Decodes a text frame body (its encoding byte first); text declared
+// ISO-8859-1 is read in `codePage` (see code_page.h). Returns false, leaving
 // `text` as it was, for an encoding it does not read.
-bool decodeTagText(std::span<const uint8_t> body, std::string& text);
+bool decodeTagText(std::span<const uint8_t> body, std::string& text, uint32_t codePage);
 
 // UTF-8 up to a NUL, a stray continuation byte or TagTextUnits - 1 units.
 std::u16string decodeUtf8(std::span<const uint8_t> bytes);
-
-// Windows-1252 bytes up to a NUL or maxUnits units.
-std::u16string decodeWindows1252(std::span<const uint8_t> bytes, size_t maxUnits);
 
 // Unpaired surrogates become U+FFFD.
 std::string utf16ToUtf8(std::u16string_view text);

@@ -107,8 +107,49 @@ struct NextSongStartedEvent {
   bool operator==(const NextSongStartedEvent&) const = default;
 };
 
+// A voice line's call changed state. Calls are numbered by the service from
+// 1; a call the service could not classify arrives with voice false.
+enum class CallState { Offering, Dialing, Connected, Disconnected };
+struct CallEvent {
+  uint32_t call = 0;
+  CallState state = CallState::Offering;
+  bool voice = true;
+  bool operator==(const CallEvent&) const = default;
+};
+// Battery figures: percent above 100 is unknown; acStatus 0 on battery,
+// 1 on mains, 255 unknown.
+struct BatteryEvent {
+  int percent = 255;
+  int acStatus = 255;
+  bool operator==(const BatteryEvent&) const = default;
+};
+// The screen and session's power state: in use, idle (dimmed or blank),
+// unattended (locked and dark while the system runs on).
+enum class PowerState { FullOn, Idle, Unattended };
+struct PowerStateEvent {
+  PowerState state = PowerState::FullOn;
+  bool operator==(const PowerStateEvent&) const = default;
+};
+// A change of what the status bar shows. param holds the signal strength
+// (0..100), the Bluetooth, Wi-Fi or profile bits, the connection count or
+// the ringer mode (0 silent, 1 quiet, 2 full); Operator carries the name in
+// text (empty: no service) and 0x10 in param while the radio is off.
+enum class StatusMessage { SignalStrength, Operator, RingerMode, BluetoothState, WifiState, BluetoothProfile, ConnectionCount };
+struct StatusEvent {
+  StatusMessage message = StatusMessage::SignalStrength;
+  uint32_t param = 0;
+  std::string text;
+  bool operator==(const StatusEvent&) const = default;
+};
+// A service thread's line for the log (a service that is missing, say).
+struct ServiceNoticeEvent {
+  std::string text;
+  bool operator==(const ServiceNoticeEvent&) const = default;
+};
+
 using Event = std::variant<CreateEvent, CloseEvent, FocusEvent, DisplayChangeEvent, KeyEvent,
-                           PointerEvent, CommandEvent, TimerEvent, RaiseEvent, NextSongStartedEvent>;
+                           PointerEvent, CommandEvent, TimerEvent, RaiseEvent, NextSongStartedEvent,
+                           CallEvent, BatteryEvent, PowerStateEvent, StatusEvent, ServiceNoticeEvent>;
 
 // How a service or worker hands the main thread an event: safe from any
 // thread, handled later on the main thread.
@@ -151,6 +192,9 @@ class Clock {
   // returns the raised ones, or 0. A virtual clock moves its time on
   // instead of waiting.
   virtual uint32_t waitFor(ThreadSignal& signal, uint32_t flags, uint32_t ms) = 0;
+  // The user's short time as a picture (h, hh, H, HH, m, mm), without
+  // seconds or the AM/PM marker.
+  virtual std::string shortTimePicture() { return "HH:mm"; }
 };
 
 struct ScreenMetrics {
@@ -271,6 +315,42 @@ class InstanceChannel {
   virtual void publishState(const std::string& json) { (void)json; }
 };
 
+// Watches the phone's voice calls and posts a CallEvent for each change.
+// It changes nothing about the calls.
+class Telephony {
+ public:
+  virtual ~Telephony() = default;
+  // False when there is nothing to watch with; the program runs without.
+  virtual bool start(Post post) = 0;
+  // Forgets every call; a second stop does nothing.
+  virtual void stop() = 0;
+};
+
+// Battery, power-state notices, suspend prevention and the backlight.
+// Notices arrive as BatteryEvent and PowerStateEvent between start and stop.
+class PowerService {
+ public:
+  virtual ~PowerService() = default;
+  virtual bool start(Post post) = 0;
+  // Releases whatever start and the calls below took.
+  virtual void stop() = 0;
+  // Whether setBacklight can switch the screen's light.
+  virtual bool backlightSupported() = 0;
+  virtual void setBacklight(bool on) = 0;
+  // Keeps the machine from suspending while held.
+  virtual void holdSleepInhibitor(bool hold) = 0;
+};
+
+// The status bar's sources: operator, signal, radio, Wi-Fi, data,
+// Bluetooth, ringer. Every change, and each source's first reading, arrives
+// as a StatusEvent.
+class DeviceStatus {
+ public:
+  virtual ~DeviceStatus() = default;
+  virtual bool start(Post post) = 0;
+  virtual void stop() = 0;
+};
+
 // What the program gets from its platform. Owned by whoever made it.
 struct Platform {
   virtual ~Platform() = default;
@@ -284,6 +364,9 @@ struct Platform {
   virtual SettingsStore& settings() = 0;
   virtual InstanceChannel& instance() = 0;
   virtual MediaPlayer& player() = 0;
+  virtual Telephony& telephony() = 0;
+  virtual PowerService& power() = 0;
+  virtual DeviceStatus& status() = 0;
   virtual bool headless() const = 0;
 };
 

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -18,6 +19,11 @@ struct PlatformOptions {
   // The player's output as a gst-launch description; empty for the system's
   // default. A headless run given one plays for real, on the real clock.
   std::string audioSink;
+  // A panel without a desktop: the framebuffer alone, input from libinput.
+  bool bareFramebuffer = false;
+  std::vector<std::string> inputDevices;  // empty: the seat's devices
+  int turn = 0;  // degrees the panel's picture is turned clockwise
+  std::string backlight;          // a /sys/class/backlight name or folder; empty: none
   LocalTime startTime{2026, 1, 1, 9, 0, 0, 4};  // headless clock
 };
 

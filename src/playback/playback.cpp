@@ -6,6 +6,7 @@
 
 #include "app/app.h"
 #include "app/timers.h"
+#include "device/power.h"
 #include "graphics/text.h"
 #include "media/song_info.h"
 #include "playback/song_change_hooks.h"

@@ -9,7 +9,6 @@ void layoutTitlePanel(App&) {}
 void followPlayingAlbum(App&) {}
 void buildAlbumFlowList(App&) {}
 void buildTrackListPanel(App&) {}
-void remoteKeyStep(App&) {}
 void stopGlides(App& app) { stopGlide(app.pointer); }
 
 }  // namespace kiv

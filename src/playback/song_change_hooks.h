@@ -19,8 +19,6 @@ void followPlayingAlbum(App& app);
 void buildAlbumFlowList(App& app);
 // The track list panel from the album list.
 void buildTrackListPanel(App& app);
-// A headset button usually lights the screen; handling it puts it out again.
-void remoteKeyStep(App& app);
 // Brings the lists' and the album flow's glides to rest.
 void stopGlides(App& app);
 

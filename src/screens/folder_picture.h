@@ -1,23 +1,46 @@
-// The folder browser's picture: every row of the browsed folder drawn once
-// into one tall Surface, so scrolling costs a single blit per frame.
+// The folder browser's picture, drawn on demand. The picture is the browsed
+// folder's rows on the tiled list background, screenHeight + 2 rows taller
+// than the rows themselves; it is never held whole. A ring of row labels
+// follows the scroll position and the part of the picture in view is
+// composed from it, so a folder of any size costs about one screen of rows.
 #pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "graphics/surface.h"
+#include "screens/song_ring.h"
 
 namespace kiv {
 
 struct App;
-class FontLibrary;
-struct Display;
-struct Geometry;
-struct Library;
-struct Skin;
-struct Surface;
 
-// Draws FolderList (row 0 the folder itself, then its subfolders with the
-// marker where they hold subfolders of their own) for BrowseFolder.
-void buildFolderPicture(Surface& picture, Library& lib, const Geometry& g, const Display& display,
-                        const Skin& skin,
-                        FontLibrary& fonts);
-// After the folder list was loaded: its limits, from the top, and its picture.
+struct FolderWindow {
+  Surface heading;  // row 0, the browsed folder: word-wrapped, may span rows
+  // Rows 1 and later: ring row k holds folder row k + 1.
+  SongRing rows;
+  // Per folder row: -1 until the row is first drawn, then whether it shows
+  // the subfolder marker.
+  std::vector<int8_t> marked;
+  // The part of the picture last composed: rows viewTop..viewTop+height-1.
+  Surface view;
+  int64_t viewTop = 0;
+  bool viewValid = false;
+};
+
+// After the folder list was loaded: its limits, from the top, and a fresh
+// window on its picture.
 void folderListRebuilt(App& app);
+
+// The list frame's folder list at the list's offset.
+void paintFolderList(App& app);
+
+// The picture from the top of the list at offset 0 (what the screen shows
+// of a list just loaded), to be placed at y 0. Valid until the next draw.
+const Surface& folderListTop(App& app);
+
+// The screen's part of the picture at the list's offset, screen-sized and
+// white where the picture ends.
+void copyVisibleFolders(App& app, Surface& target);
 
 }  // namespace kiv

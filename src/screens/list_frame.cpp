@@ -1,6 +1,7 @@
 #include "app/app.h"
 #include "graphics/draw.h"
 #include "screens/chrome.h"
+#include "screens/folder_picture.h"
 #include "screens/screen_pen.h"
 #include "screens/song_list.h"
 
@@ -32,8 +33,7 @@ void paintListFrame(App& app) {
   if (lists.viewMode == ViewMode::SongListView) {
     paintSongList(app, app.pointer.songList.offset * s);
   } else {
-    int y = (app.pointer.folderList.offset - g.touchHeight / 2) * s;
-    blit(lists.folderPicture, app.display, 0, y, 0, 0, 0, 0, BlitCopy, AlphaOpaque);
+    paintFolderList(app);
   }
   paintScrollIndicator(app);
   paintTopBar(app, 0);

@@ -1,5 +1,5 @@
 // The list views' state: which view shows, where the chrome sits, the
-// bars, captions and status bar, the pressed rows, and the pictures the
+// bars, captions and status bar, the pressed rows, and the rows the
 // folder browser and the song list are drawn from.
 #pragma once
 
@@ -8,6 +8,7 @@
 
 #include "graphics/display.h"
 #include "graphics/surface.h"
+#include "screens/folder_picture.h"
 #include "screens/list_geometry.h"
 #include "screens/scroll_limits.h"
 #include "screens/search_band.h"
@@ -107,8 +108,8 @@ struct ListScreens {
   ScrollLimits folderLimits, songLimits;  // as last built
   uint32_t pressTick = 0;  // when the finger last came down
 
-  // The folder browser as one picture, built per folder.
-  Surface folderPicture;
+  // The folder browser's rows, drawn as they come into view.
+  FolderWindow folders;
   // The song list: its rows, its title and the band behind the title.
   SongRing ring;
   Surface songTitle;

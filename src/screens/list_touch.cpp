@@ -86,13 +86,6 @@ void snapshotSongList(App& app) {
   loadImage(app.transition.snapshot, &app.display, nullptr, FitNative, 0, 0);
 }
 
-// The part of the folder picture now on screen.
-void copyVisibleFolders(App& app) {
-  const Geometry& g = app.geometry;
-  int y = -g.uiScale * (app.pointer.folderList.offset - g.touchHeight / 2);
-  copySurface(app.transition.visiblePart, app.lists.folderPicture, g.screenWidth, g.screenHeight, 0, y, 255);
-}
-
 void openSongs(App& app) {
   const TransitionScratch& t = app.transition;
   app.lists.viewMode = ViewMode::SongListView;
@@ -109,7 +102,7 @@ void backToFolderView(App& app) {
   backToFolders(app.library);
   folderListRebuilt(app);
   lists.viewMode = ViewMode::FolderView;
-  slideTransition(app, lists.folderPicture, app.transition.snapshot, 0, -app.geometry.screenHeight / 2, 0, 0,
+  slideTransition(app, folderListTop(app), app.transition.snapshot, 0, 0, 0, 0,
                   SlideRight, false, SlideStepDelayMs, false, BarStays);
   app.debug("save ClipY %d", app.pointer.songList.offset);
   app.debug("reset ClipY 1");
@@ -117,23 +110,21 @@ void backToFolderView(App& app) {
 }
 
 void upOneFolder(App& app) {
-  ListScreens& lists = app.lists;
   // A press on the bar starts no drag, so a fling may still be running; it
   // belongs to the folder being left.
   stopGlide(app.pointer);
-  copyVisibleFolders(app);
+  copyVisibleFolders(app, app.transition.visiblePart);
   leaveFolder(app.library);
   folderListRebuilt(app);
-  slideTransition(app, lists.folderPicture, app.transition.visiblePart, 0, -app.geometry.screenHeight / 2, 0, 0,
+  slideTransition(app, folderListTop(app), app.transition.visiblePart, 0, 0, 0, 0,
                   SlideRight, false, SlideStepDelayMs, false, BarStays);
   app.debug("reset ClipY 2");
 }
 
 void tapFolder(App& app, int x, int y) {
-  const ListScreens& lists = app.lists;
   int row = folderRowAt(app, y);
   if (row < 0) return;
-  copyVisibleFolders(app);
+  copyVisibleFolders(app, app.transition.visiblePart);
   if (tapFolderRow(app.library, row, x > app.geometry.touchWidth - G::MarkerColumn)) {
     openSongs(app);
     return;
@@ -142,7 +133,7 @@ void tapFolder(App& app, int x, int y) {
   // the one entered.
   stopGlide(app.pointer);
   folderListRebuilt(app);
-  slideTransition(app, app.transition.visiblePart, lists.folderPicture, 0, 0, 0, -app.geometry.screenHeight / 2,
+  slideTransition(app, app.transition.visiblePart, folderListTop(app), 0, 0, 0, 0,
                   SlideLeft, false, SlideStepDelayMs, false, BarStays);
   app.debug("reset ClipY 3");
 }

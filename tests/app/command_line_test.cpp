@@ -112,3 +112,23 @@ TEST(Registration, APathThatCannotBeWrittenSafelyWritesNothing) {
     EXPECT_FALSE(std::filesystem::exists(dir / "dbus-1")) << program;
   }
 }
+
+TEST(CommandLine, PanelOptionsTakeDevicesAndATurn) {
+  Options o;
+  std::string error;
+  ASSERT_TRUE(parse({"--output", "fbdev", "--fb", "/dev/fb1", "--input", "/dev/input/event0", "/dev/input/event3",
+                     "--rotate", "270", "--input", "/dev/input/event5"},
+                    o, error))
+      << error;
+  EXPECT_EQ(o.framebufferDevice, "/dev/fb1");
+  EXPECT_EQ(o.inputDevices, (std::vector<std::string>{"/dev/input/event0", "/dev/input/event3", "/dev/input/event5"}));
+  EXPECT_EQ(o.rotate, 270);
+
+  for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
+           {"--output", "fbdev", "--rotate", "45"}, {"--rotate", "90"}, {"--input", "/dev/input/event0"},
+           {"--output", "fbdev", "--input"}}) {
+    Options bad;
+    EXPECT_FALSE(parse(args, bad, error)) << args.back();
+    EXPECT_FALSE(error.empty());
+  }
+}

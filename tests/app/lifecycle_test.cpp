@@ -43,7 +43,7 @@ TEST(Lifecycle, DebugRunShowsStartAndShutdownInOrder) {
   auto lines = h.logMessages();
   auto steps = only(lines, {"kiv v0.50", "WM", "<", "suspendTimout", "SetAllTimer", "KillAllTimer", "Closing", "quit"});
   std::vector<std::string> expected = {"kiv v0.50", "WMP simulated player", steps[2],
-                                       "<" + h.dir.path() + ">", steps[4], "suspendTimout 20000",
+                                       "<" + h.dir.path() + ">", steps[4], "suspendTimout 998000",
                                        "SetAllTimer", "KillAllTimer", "Closing 1", "Closing 2",
                                        "Closing 3", "Closing 4", "Closing 5", "Closing 6",
                                        "Closing 7", "Closing 8", "Closing 9", "Closing 10", "quit"};

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "media/media_fixtures.h"
+#include "media/media_info_reader.h"
 #include "platform/reg_file_store.h"
 #include "support/headless_app.h"
 #include "support/temp_dir.h"
@@ -20,6 +22,7 @@ using namespace kiv;
 using kiv::test::readFile;
 using kiv::test::TempDir;
 using kiv::test::writeFile;
+using Bytes = kiv::test::Bytes;
 
 namespace {
 const std::string Card = "/media/user/CARD";
@@ -143,6 +146,49 @@ TEST(Settings, CompanionTimeFormatIsReadButNeverCreated) {
   store.writeString(CompanionKey, "TimeFormat", "HH:mm");
   loadSettings(store, Card, s);
   EXPECT_EQ(s.TimeFormat, "HH:mm");
+}
+
+TEST(Settings, TagCodePageIsReadWhenPresentAndNeverRepaired) {
+  RegFileStore store;
+  Settings first;
+  loadSettings(store, Card, first);
+  EXPECT_EQ(first.TagCodePage, 0u);
+  Settings s;
+  loadSettings(store, Card, s);
+  StoredValue v;
+  EXPECT_FALSE(store.read(SettingsKey, "TagCodePage", v));
+  store.writeNumber(SettingsKey, "TagCodePage", 1251, 4);
+  loadSettings(store, Card, s);
+  EXPECT_EQ(s.TagCodePage, 1251u);
+}
+
+// The program reads its tags in the stored code page; one it cannot read is
+// logged once and leaves Windows-1252.
+TEST(Settings, TagCodePageReachesTheSharedReader) {
+  const Bytes v1 = kiv::test::id3v1("\xCA\xE8\xED\xEE", "", "", "", 0);
+  struct Case {
+    uint32_t stored;
+    const char* title;
+    int logLines;
+  } cases[] = {{1251, "Кино", 0}, {1234, "Êèíî", 1}};
+  for (const Case& c : cases) {
+    kiv::test::HeadlessApp h;
+    h.store("DebugOn", 1);
+    h.store("TagCodePage", c.stored, 4);
+    h.start();
+    kiv::test::TempFolder folder;
+    MediaInfoReader& reader = *h.app->sharedReader;
+    std::lock_guard hold(reader.objectLock());
+    reader.open(folder.write("song.mp3", v1));
+    TrackInfo info;
+    EXPECT_TRUE(reader.readTags(info, false, {}));
+    EXPECT_EQ(info.title, c.title) << c.stored;
+    reader.close();
+    h.quit();
+    auto lines = h.logMessages();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "TagCodePage 1234 is not supported, using 1252"),
+              c.logLines) << c.stored;
+  }
 }
 
 TEST(Settings, SaveLastSongWritesTheGroup) {

@@ -8,6 +8,18 @@ data=$source/tests/data/media
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# refused WHAT MESSAGE ARG...: kiv-info exits with 2, prints no line and says MESSAGE.
+refused() {
+  local what=$1 message=$2 code
+  shift 2
+  set +e
+  "$info" "$@" > "$tmp/refused.out" 2> "$tmp/refused.err"
+  code=$?
+  set -e
+  [ "$code" = 2 ] || fail "exit code $code for $what"
+  [ ! -s "$tmp/refused.out" ] || fail "output for $what"
+  grep -q -- "$message" "$tmp/refused.err" || fail "message for $what"
+}
 
 "$info" --help | grep -q '^Usage: kiv-info' || fail "--help"
 
@@ -37,13 +49,8 @@ echo kept > "$tmp/kept"
 ln -s "$tmp/kept" "$tmp/link"
 mkfifo "$tmp/fifo"
 for target in "$tmp/link" "$tmp/fifo" "$tmp"; do
-  set +e
-  "$info" --extract-picture "$target" "$data/v23_utf16_cover.mp3" > "$tmp/refused.out" 2> "$tmp/refused.err"
-  code=$?
-  set -e
-  [ "$code" = 2 ] || fail "exit code $code for picture target $target"
-  [ ! -s "$tmp/refused.out" ] || fail "output for refused picture target $target"
-  grep -q "will not write the picture to $target" "$tmp/refused.err" || fail "message for $target"
+  refused "picture target $target" "will not write the picture to $target" \
+    --extract-picture "$target" "$data/v23_utf16_cover.mp3"
 done
 [ -L "$tmp/link" ] && [ "$(cat "$tmp/kept")" = kept ] || fail "symlink target replaced"
 [ -p "$tmp/fifo" ] || fail "FIFO replaced"
@@ -62,4 +69,29 @@ ok, missing = [json.loads(l) for l in open(sys.argv[1], encoding="utf-8")]
 assert ok["kind"] == "wav", ok
 assert missing["kind"] == "none" and "No such file" in missing["error"], missing
 PY
+# Old tags in a legacy code page: an ID3v1 title in Windows-1251 behind the
+# audio of a real file.
+cyrillic=$tmp/cyrillic.mp3
+cp "$data/cbr128.mp3" "$cyrillic"
+python3 - "$cyrillic" <<'PY'
+import sys
+title = "Кино".encode("cp1251").ljust(30, b"\0")
+tag = b"TAG" + title + bytes(30 + 30 + 4 + 30) + b"\xff"
+open(sys.argv[1], "ab").write(tag)
+PY
+"$info" "$cyrillic" > "$tmp/cp.json"
+"$info" --code-page 1251 "$cyrillic" >> "$tmp/cp.json"
+"$info" --code-page=0 "$cyrillic" >> "$tmp/cp.json"
+python3 - "$tmp/cp.json" <<'PY' || fail "code page titles"
+import json, sys
+default, cyrillic, zero = [json.loads(l)["title"] for l in open(sys.argv[1], encoding="utf-8")]
+assert default == zero == "Êèíî", (default, zero)
+assert cyrillic == "Кино", cyrillic
+PY
+refused "code page 1234" "code page 1234 is not supported; use 0 or one of 866, .*1251" \
+  --code-page 1234 "$cyrillic"
+for bad in abc -1 ""; do
+  refused "code page '$bad'" "a code page is a number, not '$bad'" --code-page "$bad" "$cyrillic"
+done
+
 echo "kiv-info end-to-end: ok"

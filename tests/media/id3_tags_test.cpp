@@ -134,6 +134,42 @@ TEST(ReadTags, Id3v2AndId3v1Rules) {
   }
 }
 
+TEST(ReadTags, LegacyTextsInTheChosenCodePage) {
+  // "日本語" in code page 932 whose last character starts in the title's last
+  // byte and ends in the artist's first.
+  std::string splitKanji = std::string(25, 'a') + "\x93\xFA\x96\x7B\x8C";
+  Bytes v1 = id3v1("\xCA\xE8\xED\xEE", "\xC3\xF0\xF3\xEF\xEF\xE0", "", "", 0);
+  Bytes v2 = id3Tag(3, id3Frame(3, "TIT2", latin("\x93\xFA\x96\x7B")) +
+                           id3Frame(3, "TPE1", textBody(1, {0xFF, 0xFE, 0x1A, 0x04})));
+  struct Case {
+    uint32_t codePage;
+    Bytes file;
+    TrackInfo expected;
+  } cases[] = {
+      {1251, song({}, v1), info("Кино", "Группа")},
+      {932, song(v2), info("日本", "К")},
+      {932, song({}, id3v1(splitKanji, "\xEA", "", "", 0)),
+       info(std::string(25, 'a') + "日本\uFFFD", "\uFFFD")},
+      {0, song({}, v1), info("Êèíî", "Ãðóïïà")},
+  };
+  TempFolder folder;
+  MediaInfoReader reader;
+  for (const Case& c : cases) {
+    ASSERT_TRUE(reader.setTagCodePage(c.codePage));
+    reader.open(folder.write("song.mp3", c.file));
+    TrackInfo got;
+    EXPECT_TRUE(reader.readTags(got, false, {})) << c.codePage;
+    EXPECT_EQ(got, c.expected) << c.codePage;
+  }
+  // One it does not know leaves Windows-1252 in force.
+  ASSERT_TRUE(reader.setTagCodePage(1251));
+  EXPECT_FALSE(reader.setTagCodePage(1234));
+  reader.open(folder.write("song.mp3", song({}, v1)));
+  TrackInfo got;
+  reader.readTags(got, false, {});
+  EXPECT_EQ(got.title, "Êèíî");
+}
+
 uint64_t peakResidentBytes() {
   struct rusage usage;
   getrusage(RUSAGE_SELF, &usage);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "media/code_page.h"
 #include "media/media_fixtures.h"
 
 namespace kiv {
@@ -50,7 +51,7 @@ TEST(DecodeTagText, EncodingsAndLimits) {
   };
   for (const TextCase& c : cases) {
     std::string text = "unchanged";
-    EXPECT_EQ(decodeTagText(c.body, text), c.accepted) << c.name;
+    EXPECT_EQ(decodeTagText(c.body, text, DefaultCodePage), c.accepted) << c.name;
     EXPECT_EQ(text, c.accepted ? c.text : "unchanged") << c.name;
   }
 }

@@ -49,6 +49,7 @@ TEST(TopBar, HiddenItFadesOutOverEightFramesAndIsThenNotDrawn) {
 TEST(TopBar, BatteryFillFollowsThePercentage) {
   ChromeApp h;
   StatusBarState& st = h.app->lists.status;
+  st.batteryPercent = 255;  // unknown: no fill
   std::vector<uint16_t> none = h.frame();
   for (auto [percent, width] : {std::pair{100, 14}, std::pair{20, 3}}) {
     st.batteryPercent = percent;
@@ -64,6 +65,7 @@ TEST(TopBar, SignalBarsRiseToTheRightAndVanishWithoutService) {
   ChromeApp h;
   StatusBarState& st = h.app->lists.status;
   st.operatorIndent = 1;
+  st.operatorLabel = Surface{};  // only the bars may differ
   st.signalBars = 3;
   std::vector<uint16_t> noService = h.frame();
   st.operatorIndent = 21;

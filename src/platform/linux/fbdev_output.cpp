@@ -1,12 +1,11 @@
 // Implements: the frame output on a Linux framebuffer device (/dev/fb0 or a
 // given path) in 16-bit RGB565: the visible page is mapped once and each
 // present copies the whole back buffer into it, row by row when the device
-// pads its lines.
+// pads its lines, pixel by pixel when the picture is turned.
 // Leaves out: mode setting, page flipping, other pixel formats (refused).
 #include "platform/linux/fbdev_output.h"
 
 #include <fcntl.h>
-#include <linux/fb.h>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -26,24 +25,65 @@ bool isRgb565(const fb_var_screeninfo& var) {
 
 }  // namespace
 
-FbdevOutput::FbdevOutput(std::string devicePath) : path_(std::move(devicePath)) {}
+void copyTurned(const uint16_t* pixels, int width, int height, uint8_t* frame, size_t lineBytes,
+                int turn) {
+  int frameWidth = width, frameHeight = height;
+  turnedSize(turn, frameWidth, frameHeight);
+  for (int fy = 0; fy < frameHeight; ++fy) {
+    auto* row = reinterpret_cast<uint16_t*>(frame + static_cast<size_t>(fy) * lineBytes);
+    for (int fx = 0; fx < frameWidth; ++fx) {
+      // The picture's (x, y) that lands on the frame's (fx, fy).
+      int x = fx, y = fy;
+      if (turn == 90) {
+        x = fy;
+        y = height - 1 - fx;
+      } else if (turn == 180) {
+        x = width - 1 - fx;
+        y = height - 1 - fy;
+      } else if (turn == 270) {
+        x = width - 1 - fy;
+        y = fx;
+      }
+      row[fx] = pixels[static_cast<size_t>(y) * width + x];
+    }
+  }
+}
+
+FbdevOutput::FbdevOutput(std::string devicePath, int turn) : path_(std::move(devicePath)), turn_(turn) {}
 
 FbdevOutput::~FbdevOutput() { close(); }
 
-bool FbdevOutput::open(int& width, int& height) {
-  close();
-  fd_ = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd_ < 0) {
+int FbdevOutput::openDevice(fb_var_screeninfo& var, fb_fix_screeninfo& fix) {
+  int fd = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) {
     error_ = path_ + ": " + std::strerror(errno);
-    return false;
+    return -1;
   }
+  if (ioctl(fd, FBIOGET_VSCREENINFO, &var) != 0 || ioctl(fd, FBIOGET_FSCREENINFO, &fix) != 0) {
+    error_ = path_ + ": not a framebuffer (" + std::strerror(errno) + ")";
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+bool FbdevOutput::probe(int& width, int& height) {
   fb_var_screeninfo var{};
   fb_fix_screeninfo fix{};
-  if (ioctl(fd_, FBIOGET_VSCREENINFO, &var) != 0 || ioctl(fd_, FBIOGET_FSCREENINFO, &fix) != 0) {
-    error_ = path_ + ": not a framebuffer (" + std::strerror(errno) + ")";
-    close();
-    return false;
-  }
+  int fd = openDevice(var, fix);
+  if (fd < 0) return false;
+  ::close(fd);
+  width = static_cast<int>(var.xres);
+  height = static_cast<int>(var.yres);
+  return true;
+}
+
+bool FbdevOutput::open(int& width, int& height) {
+  close();
+  fb_var_screeninfo var{};
+  fb_fix_screeninfo fix{};
+  fd_ = openDevice(var, fix);
+  if (fd_ < 0) return false;
   if (fix.type != FB_TYPE_PACKED_PIXELS || fix.visual != FB_VISUAL_TRUECOLOR || !isRgb565(var)) {
     error_ = path_ + ": not a 16-bit RGB565 framebuffer (" + std::to_string(var.bits_per_pixel) +
              " bits per pixel)";
@@ -73,11 +113,18 @@ bool FbdevOutput::open(int& width, int& height) {
   suspended_ = false;
   width = width_;
   height = height_;
+  turnedSize(turn_, width, height);
   return true;
 }
 
 void FbdevOutput::present(const uint16_t* pixels, int width, int height) {
-  if (!frame_ || suspended_ || width != width_ || height != height_) return;
+  int expectedWidth = width_, expectedHeight = height_;
+  turnedSize(turn_, expectedWidth, expectedHeight);
+  if (!frame_ || suspended_ || width != expectedWidth || height != expectedHeight) return;
+  if (turn_ != 0) {
+    copyTurned(pixels, width, height, frame_, lineBytes_, turn_);
+    return;
+  }
   size_t rowBytes = static_cast<size_t>(width) * 2;
   if (lineBytes_ == rowBytes) {
     std::memcpy(frame_, pixels, rowBytes * static_cast<size_t>(height));

@@ -4,19 +4,38 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
+
+#include <linux/fb.h>
 
 #include "platform/platform.h"
 
 namespace kiv {
 
+// A width x height framebuffer holds a picture turned by turn degrees of
+// this size.
+inline void turnedSize(int turn, int& width, int& height) {
+  if (turn == 90 || turn == 270) std::swap(width, height);
+}
+
+// Copies a width x height picture into a framebuffer holding it turned by
+// turn degrees clockwise (90 and 270 exchange the sides).
+void copyTurned(const uint16_t* pixels, int width, int height, uint8_t* frame, size_t lineBytes,
+                int turn);
+
 class FbdevOutput : public FrameOutput {
  public:
-  explicit FbdevOutput(std::string devicePath = "/dev/fb0");
+  // turn: degrees the program's picture is turned clockwise on the panel.
+  explicit FbdevOutput(std::string devicePath = "/dev/fb0", int turn = 0);
   ~FbdevOutput() override;
   FbdevOutput(const FbdevOutput&) = delete;
   FbdevOutput& operator=(const FbdevOutput&) = delete;
 
-  // Maps the visible frame; refuses anything but 16-bit RGB565.
+  // The device's visible size before the turn, without taking the device;
+  // false with error() when it is no framebuffer.
+  bool probe(int& width, int& height);
+  // Maps the visible frame; refuses anything but 16-bit RGB565. The size is
+  // the picture's, after the turn.
   bool open(int& width, int& height) override;
   void present(const uint16_t* pixels, int width, int height) override;
   void suspend() override;
@@ -27,13 +46,17 @@ class FbdevOutput : public FrameOutput {
   std::string error() const override { return error_; }
 
  private:
+  // The device opened with its mode read, or -1 with error_ set.
+  int openDevice(fb_var_screeninfo& var, fb_fix_screeninfo& fix);
+
   std::string path_;
+  int turn_ = 0;
   int fd_ = -1;
   uint8_t* map_ = nullptr;
   size_t mapBytes_ = 0;
   uint8_t* frame_ = nullptr;  // first visible pixel
   size_t lineBytes_ = 0;
-  int width_ = 0;
+  int width_ = 0;  // the framebuffer's, before the turn
   int height_ = 0;
   bool suspended_ = false;
   std::string error_;

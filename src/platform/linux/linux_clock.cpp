@@ -4,6 +4,8 @@
 #include <ctime>
 #include <thread>
 
+#include "platform/linux/locale_time.h"
+
 namespace kiv {
 
 uint32_t LinuxClock::tickCount() {
@@ -22,6 +24,12 @@ void LinuxClock::sleep(uint32_t ms) { std::this_thread::sleep_for(std::chrono::m
 
 uint32_t LinuxClock::waitFor(ThreadSignal& signal, uint32_t flags, uint32_t ms) {
   return signal.waitFor(flags, std::chrono::milliseconds(ms));
+}
+
+std::string LinuxClock::shortTimePicture() {
+  // The locale cannot change under a running program: read it once.
+  static const std::string picture = localeShortTimePicture();
+  return picture;
 }
 
 }  // namespace kiv

@@ -11,6 +11,7 @@ class LinuxClock : public Clock {
   LocalTime localTime() override;
   void sleep(uint32_t ms) override;
   uint32_t waitFor(ThreadSignal& signal, uint32_t flags, uint32_t ms) override;
+  std::string shortTimePicture() override;
 };
 
 }  // namespace kiv

@@ -1,8 +1,17 @@
 // The Linux platform: SDL2 window, loop and output, the framebuffer when the
-// machine has one, the settings file, the control socket and the GStreamer
-// player.
+// The Linux platform: SDL2 window, loop and output, the framebuffer when the
+// machine has one, or on a panel without a desktop the framebuffer alone with
+// libinput's devices; the settings file, the control socket, the GStreamer
+// player and the phone's services over D-Bus.
+#include "platform/linux/dbus_device_status.h"
+#include "platform/linux/dbus_power.h"
+#include "platform/linux/dbus_telephony.h"
+#include "platform/linux/dbus_thread.h"
 #include "platform/linux/fbdev_output.h"
+#include "platform/linux/fbdev_window_host.h"
 #include "platform/linux/gst_player.h"
+#include "platform/linux/libinput_message_loop.h"
+#include "platform/linux/libinput_reader.h"
 #include "platform/linux/linux_clock.h"
 #include "platform/linux/sdl_message_loop.h"
 #include "platform/linux/sdl_session.h"
@@ -16,37 +25,97 @@ namespace kiv {
 
 namespace {
 
-class LinuxPlatform : public Platform {
+// Where the frames go and the input comes from.
+class Screen {
  public:
-  explicit LinuxPlatform(const PlatformOptions& o)
+  virtual ~Screen() = default;
+  virtual MessageLoop& loop() = 0;
+  virtual WindowHost& window() = 0;
+  virtual FrameOutput& windowOutput() = 0;
+  virtual FrameOutput& framebuffer() = 0;
+};
+
+// A window on the desktop, and the framebuffer beside it.
+class SdlScreen : public Screen {
+ public:
+  explicit SdlScreen(const PlatformOptions& o)
       : window_(sdl_, {o.width, o.height, o.scale, o.fullscreen}),
         loop_(sdl_, window_),
         output_(window_),
-        framebuffer_(o.framebufferDevice),
-        settings_(o.settingsFile),
-        instance_(loop_.poster(), o.controlFolder),
-        player_(o.audioSink) {}
-
+        framebuffer_(o.framebufferDevice, o.turn) {}
   MessageLoop& loop() override { return loop_; }
-  Clock& clock() override { return clock_; }
   WindowHost& window() override { return window_; }
   FrameOutput& windowOutput() override { return output_; }
-  FrameOutput* framebufferOutput() override { return &framebuffer_; }
-  SettingsStore& settings() override { return settings_; }
-  InstanceChannel& instance() override { return instance_; }
-  MediaPlayer& player() override { return player_; }
-  bool headless() const override { return false; }
+  FrameOutput& framebuffer() override { return framebuffer_; }
 
  private:
   SdlSession sdl_;
-  LinuxClock clock_;
   SdlWindowHost window_;
   SdlMessageLoop loop_;
   SdlWindowOutput output_;
   FbdevOutput framebuffer_;
+};
+
+// A panel without a desktop: no SDL at all.
+class PanelScreen : public Screen {
+ public:
+  explicit PanelScreen(const PlatformOptions& o)
+      : framebuffer_(o.framebufferDevice, o.turn),
+        window_(framebuffer_, input_, {o.inputDevices, o.scale, o.turn},
+                [this](Event event) { loop_.post(std::move(event)); }),
+        loop_(input_, window_) {}
+  MessageLoop& loop() override { return loop_; }
+  WindowHost& window() override { return window_; }
+  // The framebuffer is the panel's only way to the screen.
+  FrameOutput& windowOutput() override { return framebuffer_; }
+  FrameOutput& framebuffer() override { return framebuffer_; }
+
+ private:
+  FbdevOutput framebuffer_;
+  LibinputReader input_;
+  FbdevWindowHost window_;
+  LibinputMessageLoop loop_;
+};
+
+std::unique_ptr<Screen> makeScreen(const PlatformOptions& o) {
+  if (o.bareFramebuffer) return std::make_unique<PanelScreen>(o);
+  return std::make_unique<SdlScreen>(o);
+}
+
+class LinuxPlatform : public Platform {
+ public:
+  explicit LinuxPlatform(const PlatformOptions& o)
+      : screen_(makeScreen(o)),
+        settings_(o.settingsFile),
+        instance_(screen_->loop().poster(), o.controlFolder),
+        player_(o.audioSink),
+        telephony_(dbus_),
+        power_(dbus_, o.backlight),
+        status_(dbus_) {}
+
+  MessageLoop& loop() override { return screen_->loop(); }
+  Clock& clock() override { return clock_; }
+  WindowHost& window() override { return screen_->window(); }
+  FrameOutput& windowOutput() override { return screen_->windowOutput(); }
+  FrameOutput* framebufferOutput() override { return &screen_->framebuffer(); }
+  SettingsStore& settings() override { return settings_; }
+  InstanceChannel& instance() override { return instance_; }
+  MediaPlayer& player() override { return player_; }
+  Telephony& telephony() override { return telephony_; }
+  PowerService& power() override { return power_; }
+  DeviceStatus& status() override { return status_; }
+  bool headless() const override { return false; }
+
+ private:
+  std::unique_ptr<Screen> screen_;
+  LinuxClock clock_;
   RegFileStore settings_;
   UnixInstanceChannel instance_;
   GstPlayer player_;
+  DbusThread dbus_;  // the services below run on it and go before it
+  DbusTelephony telephony_;
+  DbusPower power_;
+  DbusDeviceStatus status_;
 };
 
 }  // namespace

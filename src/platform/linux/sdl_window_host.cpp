@@ -15,11 +15,6 @@
 
 namespace kiv {
 
-int chooseUiScale(int requested, int panelWidth) {
-  if (requested == 1 || requested == 2) return requested;
-  return panelWidth > 320 ? 2 : 1;
-}
-
 SdlWindowHost::SdlWindowHost(SdlSession& sdl, SdlWindowOptions options)
     : sdl_(sdl), options_(options) {
   SDL_SetEventFilter(&SdlWindowHost::filterEvent, this);

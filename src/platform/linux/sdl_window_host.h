@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/linux/ui_scale.h"
 #include "platform/platform.h"
 
 namespace kiv {
@@ -79,9 +80,5 @@ class SdlWindowHost : public WindowHost {
   bool pointerHeldBack_ = false;    // a press brought the window back, not yet released
   std::string error_;
 };
-
-// The UI scale for a panel: the one asked for (1 or 2), else 2 on panels
-// wider than 320 pixels.
-int chooseUiScale(int requested, int panelWidth);
 
 }  // namespace kiv

@@ -1,0 +1,85 @@
+// A copy of one D-Bus service's properties, kept on the D-Bus thread: the
+// objects an ObjectManager lists, or fixed objects, read whole when the
+// service appears and followed by PropertiesChanged and InterfacesAdded /
+// Removed. A service that is missing, or goes, leaves the copy empty. Every
+// change calls back, so the owner recomputes what it derives and posts what
+// moved.
+#pragma once
+
+#include <gio/gio.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kiv {
+
+class DbusMirror {
+ public:
+  struct Object {
+    std::string path, interface;
+  };
+  using Changed = std::function<void()>;
+  // A service that is not there when watching starts is reported once.
+  using Missing = std::function<void(const std::string& name)>;
+
+  // managerPath empty: only the fixed objects.
+  DbusMirror(GDBusConnection* bus, std::string name, std::string managerPath, std::vector<Object> fixed,
+             Changed changed, Missing missing);
+  ~DbusMirror();
+  DbusMirror(const DbusMirror&) = delete;
+  DbusMirror& operator=(const DbusMirror&) = delete;
+
+  bool present() const { return present_; }
+  // Borrowed; nullptr when absent.
+  GVariant* property(const std::string& path, const std::string& interface, const char* name) const;
+  // The objects that carry an interface, in path order.
+  std::vector<std::string> objectsWith(const std::string& interface) const;
+
+ private:
+  static void appeared(GDBusConnection*, const gchar*, const gchar*, gpointer self);
+  static void vanished(GDBusConnection*, const gchar*, gpointer self);
+  static void signal(GDBusConnection*, const gchar*, const gchar* path, const gchar* interface,
+                     const gchar* member, GVariant* params, gpointer self);
+  void load();
+  void readFixed(const Object& object);
+  void mergeInterfaces(const std::string& path, GVariant* interfaces);  // a{sa{sv}}
+  void mergeProperties(const std::string& path, const std::string& interface, GVariant* dict);
+  void clear();
+
+  GDBusConnection* bus_;
+  std::string name_, managerPath_;
+  std::vector<Object> fixed_;
+  Changed changed_;
+  Missing missing_;
+  guint watch_ = 0, subscription_ = 0;
+  bool present_ = false, reported_ = false;
+  // path -> interface -> property -> value (owned)
+  std::map<std::string, std::map<std::string, std::map<std::string, GVariant*>>> objects_;
+};
+
+// One GVariant reference, dropped at scope end.
+struct VariantRef {
+  GVariant* v = nullptr;
+  explicit VariantRef(GVariant* value) : v(value) {}
+  ~VariantRef() {
+    if (v) g_variant_unref(v);
+  }
+  VariantRef(const VariantRef&) = delete;
+  VariantRef& operator=(const VariantRef&) = delete;
+  explicit operator bool() const { return v != nullptr; }
+};
+
+// Readers that give the fallback for a missing value or another type.
+bool variantBool(GVariant* v, bool fallback);
+uint32_t variantUint(GVariant* v, uint32_t fallback);
+double variantDouble(GVariant* v, double fallback);
+std::string variantString(GVariant* v);
+
+// A method call on the D-Bus thread, waited for: the reply, or nullptr.
+GVariant* callMethod(GDBusConnection* bus, const char* name, const char* path, const char* interface,
+                     const char* method, GVariant* params, const char* replyType);
+
+}  // namespace kiv

@@ -1,0 +1,122 @@
+#include "platform/linux/dbus_power.h"
+
+#include <gio/gunixfdlist.h>
+#include <unistd.h>
+
+#include <cmath>
+
+#include "platform/linux/dbus_device_status.h"
+
+namespace kiv {
+
+namespace {
+
+constexpr const char* UPower = "org.freedesktop.UPower";
+constexpr const char* UPowerPath = "/org/freedesktop/UPower";
+constexpr const char* DisplayDevicePath = "/org/freedesktop/UPower/devices/DisplayDevice";
+constexpr const char* DeviceInterface = "org.freedesktop.UPower.Device";
+constexpr const char* Logind = "org.freedesktop.login1";
+constexpr const char* LogindPath = "/org/freedesktop/login1";
+constexpr const char* LogindManager = "org.freedesktop.login1.Manager";
+constexpr int UnknownPercent = 255;
+
+}  // namespace
+
+DbusPower::~DbusPower() { stop(); }
+
+bool DbusPower::start(Post post) {
+  thread_.invokeAndWait([this, post] {
+    if (upower_) return;
+    post_ = post;
+    lastBattery_.reset();
+    idle_ = false;
+    auto changed = [this] { recompute(); };
+    auto missing = [this](const std::string& name) { post_(missingServiceNotice(name)); };
+    if (GDBusConnection* system = thread_.systemBus()) {
+      upower_ = std::make_unique<DbusMirror>(
+          system, UPower, "",
+          std::vector<DbusMirror::Object>{{UPowerPath, UPower}, {DisplayDevicePath, DeviceInterface}}, changed,
+          missing);
+      logind_ = std::make_unique<DbusMirror>(system, Logind, "",
+                                             std::vector<DbusMirror::Object>{{LogindPath, LogindManager}}, changed,
+                                             missing);
+    }
+    session_ = thread_.sessionBus();
+    // GNOME's and the freedesktop screen savers both say ActiveChanged(b).
+    if (session_)
+      screenSaver_ = g_dbus_connection_signal_subscribe(session_, nullptr, nullptr, "ActiveChanged", nullptr,
+                                                        nullptr, G_DBUS_SIGNAL_FLAGS_NONE, screenSaverChanged,
+                                                        this, nullptr);
+  });
+  return true;
+}
+
+void DbusPower::stop() {
+  thread_.invokeAndWait([this] {
+    release();
+    upower_.reset();
+    logind_.reset();
+    if (screenSaver_) g_dbus_connection_signal_unsubscribe(session_, screenSaver_);
+    screenSaver_ = 0;
+  });
+}
+
+void DbusPower::holdSleepInhibitor(bool hold) {
+  thread_.invoke([this, hold] {
+    if (!hold) {
+      release();
+      return;
+    }
+    GDBusConnection* system = thread_.systemBus();
+    if (inhibitor_ >= 0 || !system) return;
+    GUnixFDList* fds = nullptr;
+    GVariant* reply = g_dbus_connection_call_with_unix_fd_list_sync(
+        system, Logind, LogindPath, LogindManager, "Inhibit",
+        g_variant_new("(ssss)", "sleep", "KIV", "Playing music", "block"), G_VARIANT_TYPE("(h)"),
+        G_DBUS_CALL_FLAGS_NONE, 3000, nullptr, &fds, nullptr, nullptr);
+    if (!reply) return;
+    gint32 index = 0;
+    g_variant_get(reply, "(h)", &index);
+    if (fds) inhibitor_ = g_unix_fd_list_get(fds, index, nullptr);
+    if (fds) g_object_unref(fds);
+    g_variant_unref(reply);
+  });
+}
+
+void DbusPower::release() {
+  if (inhibitor_ >= 0) close(inhibitor_);
+  inhibitor_ = -1;
+}
+
+void DbusPower::recompute() {
+  if (!upower_ || !logind_) return;
+  if (upower_->present()) {
+    bool present = variantBool(upower_->property(DisplayDevicePath, DeviceInterface, "IsPresent"), false);
+    double percent = variantDouble(upower_->property(DisplayDevicePath, DeviceInterface, "Percentage"), -1);
+    bool onBattery = variantBool(upower_->property(UPowerPath, UPower, "OnBattery"), false);
+    BatteryEvent now{present && percent >= 0 ? static_cast<int>(std::lround(percent)) : UnknownPercent,
+                     onBattery ? 0 : 1};
+    if (lastBattery_ != now) {
+      lastBattery_ = now;
+      post_(now);
+    }
+  }
+  bool idle = variantBool(logind_->property(LogindPath, LogindManager, "IdleHint"), false);
+  if (idle != idle_) {
+    idle_ = idle;
+    post_(PowerStateEvent{idle ? PowerState::Idle : PowerState::FullOn});
+  }
+}
+
+void DbusPower::screenSaverChanged(GDBusConnection*, const gchar*, const gchar*, const gchar* interface,
+                                   const gchar*, GVariant* params, gpointer self) {
+  std::string iface = interface;
+  if ((iface != "org.gnome.ScreenSaver" && iface != "org.freedesktop.ScreenSaver") ||
+      !g_variant_is_of_type(params, G_VARIANT_TYPE("(b)")))
+    return;
+  gboolean active = FALSE;
+  g_variant_get(params, "(b)", &active);
+  static_cast<DbusPower*>(self)->post_(PowerStateEvent{active ? PowerState::Unattended : PowerState::FullOn});
+}
+
+}  // namespace kiv

@@ -1,0 +1,57 @@
+// The window host of a bare panel: there is no window, only the framebuffer
+// and the input devices.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/linux/fbdev_output.h"
+#include "platform/linux/libinput_reader.h"
+#include "platform/linux/libinput_translation.h"
+#include "platform/platform.h"
+
+namespace kiv {
+
+struct PanelOptions {
+  std::vector<std::string> inputDevices;  // empty: the seat's devices
+  int scale = 0;                          // 1 or 2; 0 picks by the panel width
+  int turn = 0;                           // degrees the picture is turned clockwise
+};
+
+class FbdevWindowHost : public WindowHost {
+ public:
+  // post carries the host's own focus word to the program.
+  FbdevWindowHost(FbdevOutput& framebuffer, LibinputReader& input, PanelOptions options, Post post);
+
+  // Takes the input devices and learns the panel's size; false, with the
+  // reason on stderr, when there is no input.
+  bool create(const std::string& title) override;
+  void show() override {}
+  void enable() override { enabled_ = true; }
+  void bringToForeground() override {}
+  // Nothing else could take the screen: the program is told it is still in
+  // front, and so it brings its picture back.
+  void minimise() override;
+  bool isForeground() const override { return true; }
+  void setFullScreenChrome(bool) override {}
+  void setBusyCursor(bool) override {}
+  void messageBox(const std::string& title, const std::string& text) override;
+  ScreenMetrics screenMetrics() const override;
+  int uiScale() const override;
+  // The picture's turn is the output's business: the program sees an upright panel.
+  int displayOrientation() const override { return 0; }
+
+  PanelSpace panelSpace() const;
+
+ private:
+  void pictureSize(int& width, int& height) const;
+
+  FbdevOutput& framebuffer_;
+  LibinputReader& input_;
+  PanelOptions options_;
+  Post post_;
+  int width_ = 0, height_ = 0;  // the framebuffer's, before the turn
+  bool enabled_ = false;
+};
+
+}  // namespace kiv
