@@ -3,12 +3,15 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <unistd.h>
+
 #include <cerrno>
 
 namespace kiv {
 
-FolderReader::FolderReader(const std::string& folder) {
-  dir_ = opendir(folder.c_str());
+FolderReader::FolderReader(int atFd, const std::string& path) {
+  int fd = openat(atFd, path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0 && !(dir_ = fdopendir(fd))) close(fd);
   if (!dir_) openError_ = errno;
 }
 
@@ -64,16 +67,23 @@ bool FolderReader::stamp(FolderStamp& out) const {
   return true;
 }
 
-bool folderStampOf(const std::string& path, FolderStamp& out) {
+bool folderStampOf(int atFd, const std::string& path, FolderStamp& out) {
   struct stat st;
-  if (stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  if (fstatat(atFd, path.c_str(), &st, 0) != 0 || !S_ISDIR(st.st_mode)) return false;
   out = stampFromStat(st);
   return true;
 }
 
-bool isFolderPath(const std::string& path) {
+bool isFolderAt(int atFd, const std::string& path) {
   struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return fstatat(atFd, path.c_str(), &st, 0) == 0 && S_ISDIR(st.st_mode);
+}
+
+FolderHandle::FolderHandle(int atFd, const std::string& path)
+    : fd_(openat(atFd, path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)) {}
+
+FolderHandle::~FolderHandle() {
+  if (fd_ >= 0) close(fd_);
 }
 
 bool isPseudoFileSystem(std::string_view path) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/types.h>
 
 #include <cstdint>
@@ -29,14 +30,35 @@ struct FolderStamp {
   bool operator==(const FolderStamp&) const = default;
 };
 
-// The stamp of the folder at path, links followed; false when it is none.
-bool folderStampOf(const std::string& path, FolderStamp& out);
+// The stamp of the folder at path (relative to the folder handle atFd,
+// or AT_FDCWD), links followed; false when it is none.
+bool folderStampOf(int atFd, const std::string& path, FolderStamp& out);
+inline bool folderStampOf(const std::string& path, FolderStamp& out) {
+  return folderStampOf(AT_FDCWD, path, out);
+}
 // Whether path (links followed) is a folder.
-bool isFolderPath(const std::string& path);
+bool isFolderAt(int atFd, const std::string& path);
+
+// A folder held open only to name what lies in it, so that the walk looks
+// up one name per folder instead of the whole path. fd() is -1 when the
+// folder could not be opened.
+class FolderHandle {
+ public:
+  FolderHandle(int atFd, const std::string& path);
+  ~FolderHandle();
+  FolderHandle(const FolderHandle&) = delete;
+  FolderHandle& operator=(const FolderHandle&) = delete;
+  int fd() const { return fd_; }
+
+ private:
+  int fd_;
+};
 
 class FolderReader {
  public:
-  explicit FolderReader(const std::string& folder);
+  explicit FolderReader(const std::string& folder) : FolderReader(AT_FDCWD, folder) {}
+  // The folder at path relative to the folder handle atFd.
+  FolderReader(int atFd, const std::string& path);
   ~FolderReader();
   FolderReader(const FolderReader&) = delete;
   FolderReader& operator=(const FolderReader&) = delete;

@@ -211,7 +211,7 @@ bool SongIndex::load(const std::string& file) {
   if (fd < 0) return false;
   struct stat st;
   bool usable = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && size_t(st.st_size) >= sizeof(Header);
-  void* map = usable ? mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0) : MAP_FAILED;
+  void* map = usable ? mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0) : MAP_FAILED;
   close(fd);
   if (map == MAP_FAILED) return false;
   map_ = static_cast<const char*>(map);

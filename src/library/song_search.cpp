@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <optional>
 #include <numeric>
 #include <set>
 #include <vector>
@@ -17,6 +18,8 @@
 
 namespace kiv {
 namespace {
+
+constexpr int MaxHeldHandles = 64;
 
 int64_t systemWallClockNs() {
   timespec now;
@@ -35,12 +38,19 @@ class MusicFolderSearch {
   }
 
   // Appends the music folders at and below folder to FolderList and
-  // returns how many.
-  int findMusicFolders(const std::string& folder) {
+  // returns how many. `at` names the folder relative to the handle atFd.
+  int findMusicFolders(const std::string& folder, int atFd, const std::string& at, int depth) {
     if (isPseudoFileSystem(folder) || stopRequested()) return 0;
     const auto& log = lib_.hooks.log;
     FolderRecord record;
-    if (!recordOf(folder, record)) return 0;
+    // Held only while the subfolders are searched, and only so deep: the
+    // depth of the tree never costs more descriptors than that.
+    std::optional<FolderHandle> handle;
+    auto handleFd = [&] {
+      if (!handle && depth < MaxHeldHandles) handle.emplace(atFd, at);
+      return handle ? handle->fd() : -1;
+    };
+    if (!recordOf(folder, atFd, at, handleFd, record)) return 0;
     // Each folder once, by whichever path reaches it first: links back up
     // would never end, and links that branch would multiply the walk.
     if (!seen_.insert(record.stamp.id).second) return 0;
@@ -57,7 +67,9 @@ class MusicFolderSearch {
     for (std::string_view name : record.subfolders) {
       std::string child = childPath(folder, name);
       if (log) log("s:" + child);
-      count += findMusicFolders(child);
+      int fd = handleFd();
+      count += fd >= 0 ? findMusicFolders(child, fd, std::string(name), depth + 1)
+                       : findMusicFolders(child, AT_FDCWD, child, depth + 1);
     }
     return count;
   }
@@ -74,33 +86,41 @@ class MusicFolderSearch {
 
   // The folder as the index has it, when that still holds, else as read
   // now. False for a folder the walk leaves out.
-  bool recordOf(const std::string& folder, FolderRecord& out) {
+  template <typename HandleFd>
+  bool recordOf(const std::string& folder, int atFd, const std::string& at, HandleFd handleFd,
+                FolderRecord& out) {
     FolderStamp now;
-    if (index_ && folderStampOf(folder, now)) {
+    if (index_ && folderStampOf(atFd, at, now)) {
       if (pseudo_.contains(now.id)) return false;
       const FolderRecord* kept = index_->find(folder);
-      if (kept && kept->trusted && kept->stamp == now && linksUnchanged(folder, *kept)) {
+      if (kept && kept->trusted && kept->stamp == now && linksUnchanged(folder, handleFd, *kept)) {
         if (lib_.hooks.log) lib_.hooks.log("ds:" + folderPattern(folder));
         out = *kept;
         ++foldersKept;
         return true;
       }
     }
-    return readFolder(folder, out);
+    return readFolder(folder, atFd, at, out);
   }
 
   // A link can come to point elsewhere without its folder changing.
-  static bool linksUnchanged(const std::string& folder, const FolderRecord& record) {
+  template <typename HandleFd>
+  static bool linksUnchanged(const std::string& folder, HandleFd handleFd, const FolderRecord& record) {
+    if (record.linkedFolders.size() + record.linkedOthers.size() == 0) return true;
+    int fd = handleFd();
+    auto isFolder = [&](std::string_view name) {
+      return fd >= 0 ? isFolderAt(fd, std::string(name)) : isFolderAt(AT_FDCWD, childPath(folder, name));
+    };
     for (std::string_view name : record.linkedFolders)
-      if (!isFolderPath(childPath(folder, name))) return false;
+      if (!isFolder(name)) return false;
     for (std::string_view name : record.linkedOthers)
-      if (isFolderPath(childPath(folder, name))) return false;
+      if (isFolder(name)) return false;
     return true;
   }
 
-  bool readFolder(const std::string& folder, FolderRecord& out) {
+  bool readFolder(const std::string& folder, int atFd, const std::string& at, FolderRecord& out) {
     using List = FolderRecordBuilder::List;
-    FolderReader reader(folder);
+    FolderReader reader(atFd, at);
     FolderStamp stamp;
     bool known = reader.stamp(stamp);
     if (known && pseudo_.contains(stamp.id)) return false;
@@ -199,7 +219,7 @@ int collectSongs(Library& lib, const std::string& root) {
   bool useIndex = !lib.songIndexFile.empty();
   if (useIndex) index.load(lib.songIndexFile);
   MusicFolderSearch search(lib, useIndex ? &index : nullptr);
-  lib.MusicFolderCount = search.findMusicFolders(root);
+  lib.MusicFolderCount = search.findMusicFolders(root, AT_FDCWD, root, 0);
   int total = appendSongs(lib, search);
   if (useIndex && lib.hooks.log)
     lib.hooks.log("song index: " + std::to_string(search.foldersKept) + " folders kept, " +
