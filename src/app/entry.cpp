@@ -17,6 +17,7 @@
 #include "app/window_proc.h"
 #include "library/list_commands.h"
 #include "library/path.h"
+#include "library/song_index.h"
 #include "platform/files.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/linux/unix_instance_channel.h"
@@ -91,6 +92,19 @@ std::string fromCommandLine(const std::string& folder) {
   return absolute.empty() ? folder : absolute;
 }
 
+// The song index lives with the other cached files; a run that may not
+// keep them, or is told not to, searches without it.
+std::string songIndexFile(const Options& o, const std::string& cacheDir) {
+  return o.noIndex || cacheDir.empty() ? std::string() : cacheDir + "/" + SongIndexFileName;
+}
+
+// The lists print nothing but the list: a cache folder that cannot be
+// made only leaves the index out.
+std::string listIndexFile(const Options& o) {
+  std::string folder = o.cacheDir.empty() ? cacheFolder() : o.cacheDir;
+  return songIndexFile(o, !o.noIndex && makeOwnFolder(folder) ? folder : std::string());
+}
+
 AppPaths appPaths(const Options& o) {
   AppPaths p;
   p.configDir = configDirFor(o);
@@ -131,6 +145,7 @@ int runWindow(Platform& platform, const Options& o, SignalWatch* signals) {
   AppPaths paths = appPaths(o);
   App app(platform, paths);
   if (!o.deviceRoot.empty()) app.libraryEnv.deviceRoot = fromCommandLine(o.deviceRoot);
+  app.library.songIndexFile = songIndexFile(o, paths.cacheDir);
   if (!paths.stateDir.empty()) app.log.open(paths.stateDir + "/kiv.log");
   if (!platform.instance().claim()) {
     // Another KIV runs: bring it forward and leave its log alone.
@@ -199,8 +214,9 @@ int runProgram(int argc, char** argv) {
   }
   if (o.registration != Options::Registration::None) return registration(o);
   const char end = o.nullAfterPath ? '\0' : '\n';
-  if (!o.listSongs.empty()) return listSongsCommand(o.listSongs, std::cout, std::cerr, end);
-  if (!o.listFolders.empty()) return listFoldersCommand(o.listFolders, std::cout, std::cerr, end);
+  if (!o.listSongs.empty()) return listSongsCommand(o.listSongs, std::cout, std::cerr, end, listIndexFile(o));
+  if (!o.listFolders.empty())
+    return listFoldersCommand(o.listFolders, std::cout, std::cerr, end, listIndexFile(o));
   if (!o.command.empty()) return sendCommand(o.command);
   if (o.headless && o.script.empty()) {
     std::fprintf(stderr, "kiv: --headless needs --script FILE (or - for standard input)\n");

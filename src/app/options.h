@@ -32,6 +32,7 @@ struct Options {
   std::string command;         // --command: send to the running instance
   std::string listSongs, listFolders;
   bool nullAfterPath = false;  // -0: the lists end each path with NUL
+  bool noIndex = false;        // every song search reads every folder
   enum class Registration { None, Register, Unregister } registration = Registration::None;
 };
 
