@@ -152,7 +152,7 @@ bool initialiseMainWindow(App& app) {
   if (!applyPlayerSettingsAndMakeReader(app)) return false;
   startPower(app);
   startTelephony(app, "KIV");
-  if (bluetoothIsOn(app)) startBluetoothRemoteControl(app);
+  startRemoteControl(app);
   showMainWindow(app);
   return true;
 }
@@ -200,7 +200,7 @@ void shutdownApplication(App& app) {
   stopPlayer(app);
   clearNowPlayingValues(app);
   if (app.lifecycle.gsensorPresent) app.log.line("Close GSensor %d", stopGSensor(app) ? 1 : 0);
-  stopBluetoothRemoteControl(app);
+  stopRemoteControl(app);
   stopPlayerObjects(app);
   leavePower(app);
   shutdownTelephony(app);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -27,6 +28,7 @@ struct Options {
   std::string command;         // --command: send to the running instance
   std::string listSongs, listFolders;
   bool nullAfterPath = false;  // -0: the lists end each path with NUL
+  std::vector<std::string> open;  // songs, folders or file:// URIs to play, as given
   enum class Registration { None, Register, Unregister } registration = Registration::None;
 };
 

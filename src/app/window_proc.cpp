@@ -7,7 +7,9 @@
 #include "app/timers.h"
 #include "device/phone_status.h"
 #include "app/screen_output.h"
+#include "playback/open_path.h"
 #include "playback/playback.h"
+#include "playback/remote_control.h"
 
 namespace kiv {
 
@@ -74,6 +76,8 @@ struct EventHandlers {
   void operator()(const PointerEvent& e) { onPointer(app, e); }
   void operator()(const RaiseEvent&) { app.platform.window().bringToForeground(); }
   void operator()(const NextSongStartedEvent& e) { onNextSongStarted(app, e.path); }
+  void operator()(const RemoteRequestEvent& e) { onRemoteRequest(app, e); }
+  void operator()(const OpenPathEvent& e) { openPath(app, e.path); }
 };
 
 }  // namespace

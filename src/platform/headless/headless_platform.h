@@ -7,6 +7,7 @@
 #include "platform/headless/frame_capture.h"
 #include "platform/headless/headless_loop.h"
 #include "platform/headless/headless_window.h"
+#include "platform/headless/recorded_remote.h"
 #include "platform/headless/simulated_player.h"
 #include "platform/platform_factory.h"
 #include "platform/reg_file_store.h"
@@ -27,6 +28,7 @@ class HeadlessPlatform : public Platform {
   // The simulated player, or the real one when the run was given an
   // audio sink.
   MediaPlayer& player() override { return realPlayer_ ? *realPlayer_ : player_; }
+  RemoteControl& remote() override { return remote_; }
   bool headless() const override { return true; }
 
   HeadlessClock& virtualClock() { return clock_; }
@@ -35,6 +37,7 @@ class HeadlessPlatform : public Platform {
   FrameCapture& capture() { return capture_; }
   RegFileStore& store() { return settings_; }
   SimulatedPlayer& simulatedPlayer() { return player_; }
+  RecordedRemoteControl& recordedRemote() { return remote_; }
 
  private:
   HeadlessClock clock_;
@@ -45,6 +48,7 @@ class HeadlessPlatform : public Platform {
   HeadlessInstanceChannel instance_;
   SimulatedPlayer player_;
   std::unique_ptr<MediaPlayer> realPlayer_;
+  RecordedRemoteControl remote_;
 };
 
 }  // namespace kiv

@@ -1,9 +1,10 @@
 // The Linux platform: SDL2 window, loop and output, the framebuffer when the
-// machine has one, the settings file, the control socket and the GStreamer
-// player.
+// machine has one, the settings file, the control socket, the GStreamer
+// player and MPRIS.
 #include "platform/linux/fbdev_output.h"
 #include "platform/linux/gst_player.h"
 #include "platform/linux/linux_clock.h"
+#include "platform/linux/mpris_service.h"
 #include "platform/linux/sdl_message_loop.h"
 #include "platform/linux/sdl_session.h"
 #include "platform/linux/sdl_window_host.h"
@@ -35,6 +36,7 @@ class LinuxPlatform : public Platform {
   SettingsStore& settings() override { return settings_; }
   InstanceChannel& instance() override { return instance_; }
   MediaPlayer& player() override { return player_; }
+  RemoteControl& remote() override { return remote_; }
   bool headless() const override { return false; }
 
  private:
@@ -47,6 +49,7 @@ class LinuxPlatform : public Platform {
   RegFileStore settings_;
   UnixInstanceChannel instance_;
   GstPlayer player_;
+  MprisService remote_;
 };
 
 }  // namespace
