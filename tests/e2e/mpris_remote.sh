@@ -11,6 +11,7 @@ command -v dbus-daemon >/dev/null || { echo "SKIP: dbus-daemon is not installed"
 source "$(dirname "$0")/lib/window_test.sh"
 setup_window_test 480x640x24
 kiv=$(cd "$build" && pwd)/kiv
+export XDG_DATA_HOME=$WORK/data  # where -RegServer writes and the bus looks
 start_session_bus
 
 song() {  # folder file title artist album
@@ -141,8 +142,33 @@ state_holds "$held"
 expect Second metadata title
 expect Paused status
 
-mpris_call Quit >/dev/null 2>&1 || timeout 10 gdbus call --session --dest org.mpris.MediaPlayer2.kiv \
-  --object-path /org/mpris/MediaPlayer2 --method org.mpris.MediaPlayer2.Quit >/dev/null
+timeout 10 gdbus call --session --dest org.mpris.MediaPlayer2.kiv --object-path /org/mpris/MediaPlayer2 \
+  --method org.mpris.MediaPlayer2.Quit >/dev/null
 timeout 20 tail --pid="$KIV_PID" -f /dev/null || { echo "FAIL: Quit did not end KIV"; exit 1; }
+KIV_PID=
+
+# With the activation file -RegServer writes, a call to the name starts KIV.
+# (A bus watches only the service folders that existed when it started: a
+# session after the registration finds the file by itself, this one is told.)
+"$kiv" -RegServer
+timeout 10 gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+  --method org.freedesktop.DBus.ReloadConfig >/dev/null
+timeout 30 gdbus call --session --dest org.mpris.MediaPlayer2.kiv --object-path /org/mpris/MediaPlayer2 \
+  --method org.mpris.MediaPlayer2.Player.Play >/dev/null || { echo "FAIL: the bus did not start KIV"; exit 1; }
+KIV_PID=$(timeout 10 gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+  --method org.freedesktop.DBus.GetConnectionUnixProcessID org.mpris.MediaPlayer2.kiv | grep -o '[0-9]\+' | tail -n1)
+[[ $(readlink "/proc/$KIV_PID/exe") == "$kiv" ]] || { echo "FAIL: the name is not KIV's: $KIV_PID"; exit 1; }
+# The last song is resumed paused, as it was left; the Play may come before
+# or after that.
+for _ in $(seq 100); do
+  status=$(pc status 2>/dev/null) || status=
+  [[ $status == Playing || $status == Paused ]] && break
+  sleep 0.1
+done
+[[ $status == Playing || $status == Paused ]] || { echo "FAIL: the started KIV is $status"; exit 1; }
+expect Second metadata title
+timeout 10 gdbus call --session --dest org.mpris.MediaPlayer2.kiv --object-path /org/mpris/MediaPlayer2 \
+  --method org.mpris.MediaPlayer2.Quit >/dev/null
+timeout 20 tail --pid="$KIV_PID" -f /dev/null || { echo "FAIL: Quit did not end the started KIV"; exit 1; }
 KIV_PID=
 echo PASS
