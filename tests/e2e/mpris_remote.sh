@@ -39,16 +39,6 @@ expect() {
   echo "FAIL: playerctl $* said '$got', not '$want'"
   exit 1
 }
-state_holds() {
-  local line=
-  for _ in $(seq 100); do
-    line=$(timeout 10 "$kiv" --command state 2>/dev/null) || line=
-    grep -qF "$1" <<<"$line" && return 0
-    sleep 0.1
-  done
-  echo "FAIL: the state never held $1: $line"
-  exit 1
-}
 mpris_call() {  # method [arguments as GVariant text]
   timeout 10 gdbus call --session --dest org.mpris.MediaPlayer2.kiv --object-path /org/mpris/MediaPlayer2 \
     --method "org.mpris.MediaPlayer2.Player.$1" "${@:2}"

@@ -15,16 +15,6 @@ tone "$WORK/music/A/1.mp3"
 tone "$WORK/music/A/2.mp3"
 tone "$WORK/music/B b/1.mp3"
 
-state_holds() {
-  local line=
-  for _ in $(seq 100); do
-    line=$(timeout 10 "$kiv" --command state 2>/dev/null) || line=
-    grep -qF "$1" <<<"$line" && return 0
-    sleep 0.1
-  done
-  echo "FAIL: the state never held $1: $line"
-  exit 1
-}
 
 if "$kiv" "$WORK/music/none.mp3" 2>/dev/null; then echo "FAIL: a missing song started KIV"; exit 1; fi
 (cd "$WORK/music" && exec "$kiv" --audio-sink "fakesink sync=true" A/2.mp3) >"$WORK/kiv.out" 2>&1 &

@@ -57,3 +57,16 @@ wait_for_window() {
   done
   return 1
 }
+
+# Polls the running KIV's state line (`$kiv --command state`) until it holds
+# the text; fails the test when it never does.
+state_holds() {
+  local line=
+  for _ in $(seq 100); do
+    line=$(timeout 10 "$kiv" --command state 2>/dev/null) || line=
+    grep -qF "$1" <<<"$line" && return 0
+    sleep 0.1
+  done
+  echo "FAIL: the state never held $1: $line"
+  exit 1
+}
