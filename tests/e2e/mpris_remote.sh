@@ -39,6 +39,12 @@ expect() {
   echo "FAIL: playerctl $* said '$got', not '$want'"
   exit 1
 }
+# KIV handles requests in order: once a volume request of its own shows in
+# the state, every request before it was handled.
+handled() {
+  pc volume "0.$1"
+  state_holds "\"MusicVolume\":$1,"
+}
 mpris_call() {  # method [arguments as GVariant text]
   timeout 10 gdbus call --session --dest org.mpris.MediaPlayer2.kiv --object-path /org/mpris/MediaPlayer2 \
     --method "org.mpris.MediaPlayer2.Player.$1" "${@:2}"
@@ -61,13 +67,13 @@ expect Paused status
 pc play
 expect Playing status
 pc play  # a second play keeps it playing
-sleep 0.5
+handled 31
 expect Playing status
 pc pause
 expect Paused status
 pc pause
 pc stop  # a stop while paused must not start the music
-sleep 0.5
+handled 32
 expect Paused status
 pc play
 expect Playing status
@@ -83,7 +89,7 @@ expect First metadata title
 
 gdbus monitor --session --dest org.mpris.MediaPlayer2.kiv >"$WORK/signals" 2>&1 &
 monitor=$!
-sleep 0.5
+for _ in $(seq 100); do grep -q "is owned by" "$WORK/signals" && break; sleep 0.1; done
 pc position 12
 state_holds '"PositionSeconds":12'
 position=$(pc position)
@@ -93,7 +99,8 @@ expect Paused status
 pc open "file://$WORK/music/A/2.mp3"  # a song change that also starts playing
 expect Second metadata title
 expect Playing status
-sleep 0.5
+handled 33  # its signals follow the song change's
+for _ in $(seq 100); do grep -q "'Volume': <0.33" "$WORK/signals" && break; sleep 0.1; done
 kill "$monitor"
 grep -q "Seeked (int64 12000000" "$WORK/signals" || { echo "FAIL: no Seeked"; cat "$WORK/signals"; exit 1; }
 changes=$(grep PropertiesChanged "$WORK/signals")

@@ -331,6 +331,7 @@ void MprisService::announce() {
     announcePending_ = false;
     now = snapshot_;
   }
+  if (!bus_) return;  // asked for just before the service stopped
   std::vector<std::string> changed = changedPlayerProperties(announced_, now);
   if (!changed.empty()) {
     GVariantBuilder values;
