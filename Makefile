@@ -5,6 +5,7 @@ BENCH_BUILD ?= build-bench
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
+PREFIX     ?=
 ARGS       ?=
 CMAKE_FLAGS ?=
 ifeq ($(CI),true)
@@ -70,8 +71,10 @@ format:
 	@command -v clang-format >/dev/null || scripts/install-deps
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
+# DESTDIR is honoured; PREFIX (default: the configured /usr/local) moves the
+# whole install, which finds its skin relative to its own bin/.
 install: build
-	cmake --install $(BUILD)
+	cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX))
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)

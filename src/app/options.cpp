@@ -11,8 +11,11 @@
 namespace kiv {
 
 const char* usageText() {
-  return "Usage: kiv [OPTION]...\n"
+  return "Usage: kiv [OPTION]... [SONG|FOLDER|file://URI]...\n"
          "A full-screen music player for touch screens.\n"
+         "A song given plays with its folder as the root; a folder given becomes the\n"
+         "root and plays from its first song. With KIV already running, that KIV\n"
+         "plays it.\n"
          "\n"
          "Window:\n"
          "  --size WxH            window size in pixels (default 480x640)\n"
@@ -148,6 +151,7 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     else if (a == "--command") { if (!value(v)) return false; o.command = v; }
     else if (a == "--list-songs") { if (!value(v)) return false; o.listSongs = v; }
     else if (a == "--list-folders") { if (!value(v)) return false; o.listFolders = v; }
+    else if (!a.empty() && a[0] != '-') o.open.push_back(a);
     else {
       error = "unknown option " + a + " (see --help)";
       return false;

@@ -27,4 +27,7 @@ bool makeOwnFolder(const std::string& path);
 bool makePrivateFolder(const std::string& path);
 // The running program's file; empty when the system does not tell.
 std::string programPath();
+// The local file a "file://" URI names; empty for any other URI or a
+// malformed one.
+std::string pathFromFileUri(const std::string& uri);
 }  // namespace kiv

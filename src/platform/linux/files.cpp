@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include <dirent.h>
+#include <glib.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -233,6 +234,18 @@ std::string programPath() {
   char buffer[PATH_MAX];
   ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
   return length > 0 ? std::string(buffer, static_cast<size_t>(length)) : std::string();
+}
+
+std::string pathFromFileUri(const std::string& uri) {
+  // GLib takes only file: URIs and undoes the escapes; a file on another
+  // host is not ours to play.
+  gchar* host = nullptr;
+  gchar* name = g_filename_from_uri(uri.c_str(), &host, nullptr);
+  bool local = name && (!host || std::strcmp(host, "localhost") == 0);
+  std::string path = local ? name : "";
+  g_free(name);
+  g_free(host);
+  return path;
 }
 
 }  // namespace kiv
