@@ -413,6 +413,7 @@ struct PlayerSnapshot {
   bool loaded = false, paused = false;
   std::string trackId;  // an object path, one per song
   std::string path, title, artist, album;
+  std::string coverPath;  // the album picture shown, empty when none
   int32_t trackNumber = 0;  // the song's place in its album, from 1
   int64_t lengthUs = 0, positionUs = 0;
   int32_t volume = 0;  // 0..100

@@ -55,6 +55,7 @@ PlayerSnapshot playerSnapshot(const App& app) {
     s.title = p.title;
     s.artist = p.artist;
     s.album = p.album;
+    s.coverPath = app.nowPlaying.coverPath;
     s.trackNumber = app.queue.AlbumIndex + 1;
     s.lengthUs = p.DurationSeconds * UsPerSecond;
     s.positionUs = p.PositionSeconds * UsPerSecond;

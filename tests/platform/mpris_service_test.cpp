@@ -56,6 +56,10 @@ TEST(MprisProperties, MetadataOfASongAndOfNone) {
   EXPECT_NE(m.find("'xesam:title': <'caf\xEF\xBF\xBD'>"), std::string::npos) << m;
   EXPECT_EQ(m.find("xesam:artist"), std::string::npos);
   EXPECT_EQ(m.find("mpris:length"), std::string::npos);
+  EXPECT_EQ(m.find("mpris:artUrl"), std::string::npos);
+  s.coverPath = "/music/A b/folder.jpg";
+  m = text(mprisMetadata(s));
+  EXPECT_NE(m.find("'mpris:artUrl': <'file:///music/A%20b/folder.jpg'>"), std::string::npos) << m;
 }
 
 TEST(MprisProperties, PlayerPropertiesFollowTheSnapshot) {

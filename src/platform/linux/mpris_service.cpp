@@ -120,6 +120,9 @@ GVariant* mprisMetadata(const PlayerSnapshot& s) {
     if (gchar* uri = g_filename_to_uri(s.path.c_str(), nullptr, nullptr)) {
       g_variant_builder_add(&b, "{sv}", "xesam:url", g_variant_new_take_string(uri));
     }
+    if (!s.coverPath.empty())
+      if (gchar* uri = g_filename_to_uri(s.coverPath.c_str(), nullptr, nullptr))
+        g_variant_builder_add(&b, "{sv}", "mpris:artUrl", g_variant_new_take_string(uri));
   }
   return g_variant_builder_end(&b);
 }
