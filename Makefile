@@ -12,7 +12,7 @@ ifeq ($(CI),true)
   CMAKE_FLAGS += -DKIV_WERROR=ON
 endif
 
-.PHONY: all deps build asan run test bench fuzz format install clean
+.PHONY: all deps build asan run test bench fuzz soak format install clean
 
 all: build
 
@@ -65,6 +65,16 @@ fuzz: deps $(FUZZ_BUILD)/build.ninja
 	  -artifact_prefix=fuzz-corpus/ fuzz-corpus/image_load gfx
 	$(FUZZ_BUILD)/fuzz/folder_cache_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 \
 	  -artifact_prefix=fuzz-corpus/ fuzz-corpus/folder_cache tests/data/media/cache
+
+# Long sessions of random use in virtual time: the resident-memory curve on
+# the normal build, then leaks and errors under ASan and LeakSanitizer.
+# Outside `make test`, as they take minutes.
+SOAK_HOURS ?= 24
+SOAK_ASAN_HOURS ?= 2
+soak: build asan
+	scripts/soak $(BUILD)/kiv $(CURDIR)/$(BUILD)/demo-music $(SOAK_HOURS)
+	SOAK_LEAKS_ONLY=1 ASAN_OPTIONS=detect_leaks=1 scripts/soak $(ASAN_BUILD)/kiv \
+	  $(CURDIR)/$(BUILD)/demo-music $(SOAK_ASAN_HOURS)
 
 # Formats the C++ sources by .clang-format.
 format:
