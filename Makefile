@@ -5,13 +5,14 @@ BENCH_BUILD ?= build-bench
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
+PREFIX     ?=
 ARGS       ?=
 CMAKE_FLAGS ?=
 ifeq ($(CI),true)
   CMAKE_FLAGS += -DKIV_WERROR=ON
 endif
 
-.PHONY: all deps build asan run test bench fuzz format install clean
+.PHONY: all deps build asan run test bench fuzz soak format install clean
 
 all: build
 
@@ -65,13 +66,25 @@ fuzz: deps $(FUZZ_BUILD)/build.ninja
 	$(FUZZ_BUILD)/fuzz/folder_cache_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 \
 	  -artifact_prefix=fuzz-corpus/ fuzz-corpus/folder_cache tests/data/media/cache
 
+# Long sessions of random use in virtual time: the resident-memory curve on
+# the normal build, then leaks and errors under ASan and LeakSanitizer.
+# Outside `make test`, as they take minutes.
+SOAK_HOURS ?= 24
+SOAK_ASAN_HOURS ?= 2
+soak: build asan
+	scripts/soak $(BUILD)/kiv $(CURDIR)/$(BUILD)/demo-music $(SOAK_HOURS)
+	SOAK_LEAKS_ONLY=1 ASAN_OPTIONS=detect_leaks=1 scripts/soak $(ASAN_BUILD)/kiv \
+	  $(CURDIR)/$(BUILD)/demo-music $(SOAK_ASAN_HOURS)
+
 # Formats the C++ sources by .clang-format.
 format:
 	@command -v clang-format >/dev/null || scripts/install-deps
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
+# DESTDIR is honoured; PREFIX (default: the configured /usr/local) moves the
+# whole install, which finds its skin relative to its own bin/.
 install: build
-	cmake --install $(BUILD)
+	cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX))
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)

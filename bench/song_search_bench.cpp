@@ -1,7 +1,7 @@
 // Song search over a generated tree of 10,000 folders and 100,000 files
-// (3 levels, most files .mp3): `kiv --list-songs` against a plain C walker
-// (readdir with d_type, no stat, one sort) and against `find | sort -f`.
-// The tree lives in a temporary folder, made once and removed at exit.
+// (3 levels, most files .mp3): `kiv --list-songs` without the song index
+// and with a warm one, against a plain C walker (readdir with d_type, no
+// stat, one sort) and against `find | sort -f`.
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <fcntl.h>
@@ -11,6 +11,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,63 +21,13 @@
 #include <string>
 #include <vector>
 
+#include "bench_tree.h"
 #include "library/list_commands.h"
+#include "library/song_index.h"
 
 namespace {
 
-constexpr int kTopFolders = 10, kMiddlePerTop = 9, kLeavesPerMiddle = 110, kFilesPerFolder = 10;
-
-void makeFiles(const std::string& folder, int serial) {
-  static const char* const kNames[kFilesPerFolder] = {
-      "01 Opening Theme.mp3", "02 The Long Road Home.mp3", "03 Interlude.MP3",
-      "04 Night Drive (Remix).mp3", "05 Second Wind.mp3", "06 Glass Harbour.mp3",
-      "07 Outro.mp3", "08 Bonus Track.Mp3", "folder.jpg", "notes.txt"};
-  for (const char* name : kNames) {
-    std::string path = folder + "/" + std::to_string(serial % 97) + " " + name;
-    int fd = open(path.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
-    if (fd >= 0) close(fd);
-  }
-}
-
-class BenchTree {
- public:
-  BenchTree() {
-    char pattern[] = "/tmp/kiv-song-bench-XXXXXX";
-    root_ = mkdtemp(pattern);
-    int serial = 0, folders = 0;
-    for (int t = 0; t < kTopFolders; ++t) {
-      std::string top = root_ + "/Artist " + std::to_string(t);
-      mkdir(top.c_str(), 0755);
-      makeFiles(top, serial++), ++folders;
-      for (int m = 0; m < kMiddlePerTop; ++m) {
-        std::string middle = top + "/Album Group " + std::to_string(m);
-        mkdir(middle.c_str(), 0755);
-        makeFiles(middle, serial++), ++folders;
-        for (int l = 0; l < kLeavesPerMiddle; ++l) {
-          std::string leaf = middle + "/Disc " + std::to_string(l);
-          mkdir(leaf.c_str(), 0755);
-          makeFiles(leaf, serial++), ++folders;
-        }
-      }
-    }
-    folders_ = folders;
-  }
-  ~BenchTree() {
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-  }
-  const std::string& root() const { return root_; }
-  int folders() const { return folders_; }
-
- private:
-  std::string root_;
-  int folders_ = 0;
-};
-
-const BenchTree& tree() {
-  static BenchTree instance;
-  return instance;
-}
+using bench::tree;
 
 // --- the plain C reference walker ------------------------------------------
 
@@ -130,14 +82,54 @@ size_t referenceWalk(const char* root, FILE* sink) {
 
 // --- benchmarks ------------------------------------------------------------
 
+// A song index of the tree in a folder of its own, written by a search
+// made once the tree has settled, so the next search keeps every folder.
+const std::string& warmIndex() {
+  static std::string file = [] {
+    char pattern[] = "/tmp/kiv-song-index-XXXXXX";
+    std::string index = std::string(mkdtemp(pattern)) + "/" + kiv::SongIndexFileName;
+    tree();
+    bench::waitUntilTheTreeHasSettled();
+    std::ofstream sink("/dev/null");
+    kiv::listSongsCommand(tree().root(), sink, sink, '\n', index);
+    return index;
+  }();
+  return file;
+}
+
+int listSongs(const std::string& index) {
+  static std::ofstream sink("/dev/null");
+  return kiv::listSongsCommand(tree().root(), sink, sink, '\n', index);
+}
+
+// Arg 0: no index, every folder read; 1: a warm index.
 void BM_ListSongs(benchmark::State& state) {
-  const std::string& root = tree().root();
-  std::ofstream sink("/dev/null");
-  std::ofstream err("/dev/null");
+  const std::string index = state.range(0) ? warmIndex() : std::string();
   for (auto _ : state) {
-    if (kiv::listSongsCommand(root, sink, err) != 0) state.SkipWithError("list-songs failed");
+    if (listSongs(index) != 0) state.SkipWithError("list-songs failed");
   }
   state.counters["folders"] = tree().folders();
+}
+
+// The two in turn, in the same run: how many times the walker's time the
+// search with a warm index takes.
+void BM_WarmIndexAgainstWalker(benchmark::State& state) {
+  FILE* sink = fopen("/dev/null", "w");
+  const std::string& index = warmIndex();
+  double walker = 1e9, indexed = 1e9;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    referenceWalk(tree().root().c_str(), sink);
+    auto t1 = std::chrono::steady_clock::now();
+    listSongs(index);
+    auto t2 = std::chrono::steady_clock::now();
+    walker = std::min(walker, std::chrono::duration<double, std::milli>(t1 - t0).count());
+    indexed = std::min(indexed, std::chrono::duration<double, std::milli>(t2 - t1).count());
+  }
+  fclose(sink);
+  state.counters["walker_ms"] = walker;
+  state.counters["indexed_ms"] = indexed;
+  state.counters["walker_over_indexed"] = walker / indexed;
 }
 
 void BM_ReferenceWalker(benchmark::State& state) {
@@ -176,7 +168,7 @@ void BM_ListSongsPeakMemory(benchmark::State& state) {
       close(fds[0]);
       long before = maxResidentKb();
       std::ofstream sink("/dev/null");
-      kiv::listSongsCommand(root, sink, sink);
+      kiv::listSongsCommand(root, sink, sink, '\n', state.range(0) ? warmIndex() : std::string());
       long figures[2] = {maxResidentKb(), maxResidentKb() - before};
       ssize_t written = write(fds[1], figures, sizeof figures);
       _exit(written == sizeof figures ? 0 : 1);
@@ -193,9 +185,10 @@ void BM_ListSongsPeakMemory(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ReferenceWalker)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(8);
-BENCHMARK(BM_ListSongs)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(8);
+BENCHMARK(BM_ListSongs)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(8);
+BENCHMARK(BM_WarmIndexAgainstWalker)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(8);
 BENCHMARK(BM_FindSort)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(8);
-BENCHMARK(BM_ListSongsPeakMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_ListSongsPeakMemory)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 

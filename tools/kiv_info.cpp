@@ -52,16 +52,28 @@ const char* kindName(kiv::StreamKind kind) {
   return "none";
 }
 
-// The song lists work with absolute paths; so does the title rule.
-std::string absolute(const std::string& path) {
-  if (!path.empty() && path[0] == '/') return path;
+// The working folder, asked once; "" when it cannot be told.
+std::string currentFolder() {
   std::vector<char> cwd(4096);
   while (getcwd(cwd.data(), cwd.size()) == nullptr) {
-    if (errno != ERANGE) return path;
+    if (errno != ERANGE) return {};
     cwd.resize(cwd.size() * 2);
   }
-  std::string base = cwd.data();
-  return (base == "/" ? "" : base) + "/" + path;
+  return cwd.data();
+}
+
+// The song lists work with absolute paths; so does the title rule.
+std::string absolute(const std::string& path, const std::string& cwd) {
+  if ((!path.empty() && path[0] == '/') || cwd.empty()) return path;
+  return (cwd == "/" ? "" : cwd) + "/" + path;
+}
+
+// The lines go out in large writes, not one per file.
+constexpr size_t OutputChunk = 64 * 1024;
+
+void flushOutput(std::string& out) {
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  out.clear();
 }
 
 // The inode of path, 0 when it does not exist; a rename gives a new one.
@@ -90,10 +102,10 @@ std::string openErrorText(int error) {
 }
 
 // Prints the line for one file; false when it could not be opened.
-bool describe(kiv::MediaInfoReader& reader, const std::string& file, bool fastPictures,
-              const std::string& picturePath) {
+bool describe(kiv::MediaInfoReader& reader, const std::string& file, const std::string& cwd, bool fastPictures,
+              const std::string& picturePath, std::string& out) {
   std::lock_guard hold(reader.objectLock());
-  std::string path = absolute(file);
+  std::string path = absolute(file, cwd);
   reader.open(path);
   const kiv::FrameHeader& s = reader.streamInfo();
   kiv::JsonLine line;
@@ -114,9 +126,7 @@ bool describe(kiv::MediaInfoReader& reader, const std::string& file, bool fastPi
   line.field("album", info.album);
   line.field("year", info.year);
   line.field("track", info.trackNumber);
-  std::string title;
-  kiv::displayTitle(&reader, path, fastPictures, title);
-  line.field("display_title", title);
+  line.field("display_title", kiv::titleToShow(info, path));
   if (!picturePath.empty()) {
     ino_t after = inodeOf(picturePath);
     line.flag("picture_written", after != 0 && after != before);
@@ -124,7 +134,8 @@ bool describe(kiv::MediaInfoReader& reader, const std::string& file, bool fastPi
   int error = reader.openError();
   if (error != 0) line.field("error", "cannot open: " + openErrorText(error));
   reader.close();
-  std::printf("%s\n", line.str().c_str());
+  out.append(line.str()).push_back('\n');
+  if (out.size() >= OutputChunk) flushOutput(out);
   return error == 0;
 }
 
@@ -189,6 +200,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   bool allOpened = true;
-  for (const std::string& file : files) allOpened &= describe(*reader, file, fastPictures, picturePath);
+  std::string cwd = currentFolder(), out;
+  for (const std::string& file : files) allOpened &= describe(*reader, file, cwd, fastPictures, picturePath, out);
+  flushOutput(out);
   return allOpened ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 #include "app/entry.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -17,10 +18,12 @@
 #include "app/window_proc.h"
 #include "library/list_commands.h"
 #include "library/path.h"
+#include "library/song_index.h"
 #include "platform/files.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/linux/unix_instance_channel.h"
 #include "platform/signal_watch.h"
+#include "playback/remote_control.h"
 
 namespace kiv {
 
@@ -91,6 +94,35 @@ std::string fromCommandLine(const std::string& folder) {
   return absolute.empty() ? folder : absolute;
 }
 
+// The song index lives with the other cached files; a run that may not
+// keep them, or is told not to, searches without it.
+std::string songIndexFile(const Options& o, const std::string& cacheDir) {
+  return o.noIndex || cacheDir.empty() ? std::string() : cacheDir + "/" + SongIndexFileName;
+}
+
+// The lists print nothing but the list: a cache folder that cannot be
+// made only leaves the index out.
+std::string listIndexFile(const Options& o) {
+  std::string folder = o.cacheDir.empty() ? cacheFolder() : o.cacheDir;
+  return songIndexFile(o, !o.noIndex && makeOwnFolder(folder) ? folder : std::string());
+}
+
+// The first song or folder of the command line that exists, absolute;
+// empty when none does (each one that does not is said).
+std::string pathToOpen(const Options& o) {
+  char cwd[PATH_MAX];
+  const bool haveCwd = getcwd(cwd, sizeof cwd) != nullptr;
+  for (const std::string& given : o.open) {
+    std::string path = given.rfind("file:", 0) == 0 ? pathFromFileUri(given) : given;
+    if (!path.empty() && path.front() != '/' && haveCwd) path = std::string(cwd) + "/" + path;
+    struct stat info {};
+    if (!path.empty() && path.front() == '/' && ::stat(path.c_str(), &info) == 0 && isOpenablePath(path))
+      return path;
+    std::fprintf(stderr, "kiv: cannot open %s\n", given.c_str());
+  }
+  return {};
+}
+
 AppPaths appPaths(const Options& o) {
   AppPaths p;
   p.configDir = configDirFor(o);
@@ -131,11 +163,20 @@ int runWindow(Platform& platform, const Options& o, SignalWatch* signals) {
   AppPaths paths = appPaths(o);
   App app(platform, paths);
   if (!o.deviceRoot.empty()) app.libraryEnv.deviceRoot = fromCommandLine(o.deviceRoot);
+  app.library.songIndexFile = songIndexFile(o, paths.cacheDir);
   if (!paths.stateDir.empty()) app.log.open(paths.stateDir + "/kiv.log");
+  const std::string opening = pathToOpen(o);
+  if (!o.open.empty() && opening.empty()) return 1;
   if (!platform.instance().claim()) {
-    // Another KIV runs: bring it forward and leave its log alone.
-    platform.instance().send("raise");
-    return 0;
+    // Another KIV runs: it plays what was given, or comes forward; its log
+    // is left alone.
+    if (opening.empty()) {
+      platform.instance().send("raise");
+      return 0;
+    }
+    if (platform.instance().send("open " + opening)) return 0;
+    std::fprintf(stderr, "kiv: the running KIV did not take %s\n", opening.c_str());
+    return 1;
   }
   if (!platform.window().create("KIV")) {
     platform.instance().release();
@@ -144,8 +185,9 @@ int runWindow(Platform& platform, const Options& o, SignalWatch* signals) {
   }
   platform.loop().setHandler([&app, &platform](const Event& e) {
     handleEvent(app, e);
-    // Other programs ask for the state line; it is kept current, not computed for them.
+    // Other programs ask for the state; it is kept current, not computed for them.
     if (!platform.headless()) platform.instance().publishState(stateReport(app));
+    publishRemoteState(app);
   });
   if (signals) {
     // Before the start-up's song search: a shutdown request ends a long one,
@@ -155,6 +197,7 @@ int runWindow(Platform& platform, const Options& o, SignalWatch* signals) {
   }
   // The creation event runs the start-up before the window exists for anyone.
   handleEvent(app, CreateEvent{});
+  if (!opening.empty()) platform.loop().post(OpenPathEvent{opening});
   int code;
   if (o.headless) {
     auto& headless = static_cast<HeadlessPlatform&>(platform);
@@ -199,8 +242,9 @@ int runProgram(int argc, char** argv) {
   }
   if (o.registration != Options::Registration::None) return registration(o);
   const char end = o.nullAfterPath ? '\0' : '\n';
-  if (!o.listSongs.empty()) return listSongsCommand(o.listSongs, std::cout, std::cerr, end);
-  if (!o.listFolders.empty()) return listFoldersCommand(o.listFolders, std::cout, std::cerr, end);
+  if (!o.listSongs.empty()) return listSongsCommand(o.listSongs, std::cout, std::cerr, end, listIndexFile(o));
+  if (!o.listFolders.empty())
+    return listFoldersCommand(o.listFolders, std::cout, std::cerr, end, listIndexFile(o));
   if (!o.command.empty()) return sendCommand(o.command);
   if (o.headless && o.script.empty()) {
     std::fprintf(stderr, "kiv: --headless needs --script FILE (or - for standard input)\n");

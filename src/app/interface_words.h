@@ -1,5 +1,6 @@
 // The six words of the interface, English unless the user's "lang.ini"
-// (UTF-16LE "key=value" lines) replaces them, and the pictures made of them.
+// ("key=value" lines in UTF-16LE, or UTF-8) replaces them, and the pictures
+// made of them.
 #pragma once
 
 #include <string>
@@ -18,7 +19,8 @@ struct InterfaceWords {
 // zero or the end, at most maxUnits code units; fallback when there is none.
 std::string lookupWord(std::u16string_view text, std::u16string_view key, const std::string& fallback,
                        size_t maxUnits);
-// The first 512 bytes of the file as UTF-16LE units; empty when unreadable.
+// The file's first 256 characters as UTF-16 units: UTF-8 when it has UTF-8's
+// mark or is UTF-8 without zero bytes, else UTF-16LE; empty when unreadable.
 std::u16string readWordsFile(const std::string& path);
 
 void loadInterfaceWords(App& app);

@@ -20,6 +20,7 @@ class JsonLine {
 
  private:
   void key(const char* k);
+  static void appendQuoted(std::string& out, std::string_view utf8);
   std::string text_ = "{";
 };
 

@@ -47,6 +47,7 @@ static void fastSeek(App& app, Key key) {
 }
 
 void onKeyDown(App& app, Key key) {
+  if (key != Key::App3) wakeOnInput(app);  // the backlight key switches it itself
   restartBacklightTimers(app);
   key = remapArrowKey(key, app.geometry.deviceRotation, app.geometry.drawRotation);
   switch (key) {

@@ -157,7 +157,7 @@ bool initialiseMainWindow(App& app) {
   if (!applyPlayerSettingsAndMakeReader(app)) return false;
   startPower(app);
   startTelephony(app);
-  bluetoothRemoteStep(app);
+  startRemoteControl(app);
   showMainWindow(app);
   return true;
 }
@@ -205,7 +205,7 @@ void shutdownApplication(App& app) {
   stopPlayer(app);
   clearNowPlayingValues(app);
   if (app.lifecycle.gsensorPresent) app.log.line("Close GSensor %d", stopGSensor(app) ? 1 : 0);
-  stopBluetoothRemoteControl(app);
+  stopRemoteControl(app);
   stopPlayerObjects(app);
   leavePower(app);
   stopTelephony(app);

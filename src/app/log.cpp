@@ -57,8 +57,16 @@ void Log::write(const std::string& message) {
     bytes.push_back(static_cast<char>(u & 0xFF));
     bytes.push_back(static_cast<char>(u >> 8));
   }
+  if (stopped_.load(std::memory_order_relaxed)) return;
   // One write per line: the worker threads log on the same descriptor.
-  [[maybe_unused]] ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+  ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+  if (n == static_cast<ssize_t>(bytes.size())) return;
+  // A full disk ends the log at its last whole line: part of one would shift
+  // every UTF-16 line after it by a byte once space comes back.
+  stopped_ = true;
+  if (n <= 0) return;
+  off_t end = ::lseek(fd_, 0, SEEK_END);
+  if (end >= n && ::ftruncate(fd_, end - n) != 0) return;  // then nothing more can be done
 }
 
 void Log::line(const char* format, ...) {

@@ -2,6 +2,7 @@
 // Callers check DebugOn first, except for the few lines written on every run.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -30,13 +31,15 @@ class Log {
   bool isOpen() const { return fd_ >= 0; }
   void write(const std::string& message);
   void line(const char* format, ...) __attribute__((format(printf, 2, 3)));
-  // Writes "quit", puts the file on storage and closes it.
+  // Writes "quit", puts the file on storage and closes it. A write that does
+  // not fit stops the log quietly for the rest of the run.
   void close();
 
  private:
   Clock& clock_;
   FreeMemory freeMemory_;
   int fd_ = -1;
+  std::atomic<bool> stopped_{false};
 };
 
 }  // namespace kiv

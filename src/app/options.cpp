@@ -11,8 +11,11 @@
 namespace kiv {
 
 const char* usageText() {
-  return "Usage: kiv [OPTION]...\n"
+  return "Usage: kiv [OPTION]... [SONG|FOLDER|file://URI]...\n"
          "A full-screen music player for touch screens.\n"
+         "A song given plays with its folder as the root; a folder given becomes the\n"
+         "root and plays from its first song. With KIV already running, that KIV\n"
+         "plays it.\n"
          "\n"
          "Window:\n"
          "  --size WxH            window size in pixels (default 480x640)\n"
@@ -31,6 +34,8 @@ const char* usageText() {
          "  --list-songs DIR      print every song under DIR in play order and exit\n"
          "  --list-folders DIR    print the music folders under DIR and exit\n"
          "  -0, --null            end each listed path with NUL instead of a newline\n"
+         "  --no-index            read every folder, without the song index kept in the\n"
+         "                        cache folder (for comparing)\n"
          "  --device-root DIR     where the device's media player library lives (default /)\n"
          "  --audio-sink DESC     play into this GStreamer description, for example\n"
          "                        'fakesink sync=true' (default autoaudiosink)\n"
@@ -40,7 +45,8 @@ const char* usageText() {
          "Files:\n"
          "  --config-dir DIR      settings (default $XDG_CONFIG_HOME/kiv)\n"
          "  --state-dir DIR       the log kiv.log (default $XDG_STATE_HOME/kiv)\n"
-         "  --cache-dir DIR       extracted pictures (default $XDG_CACHE_HOME/kiv)\n"
+         "  --cache-dir DIR       extracted pictures and the song index\n"
+         "                        (default $XDG_CACHE_HOME/kiv)\n"
          "Automation:\n"
          "  --headless            run without a screen, on a virtual clock\n"
          "  --script FILE|-       the script a headless run follows (see README)\n"
@@ -99,6 +105,7 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     else if (a == "--headless") o.headless = true;
     else if (a == "--fullscreen") o.fullscreen = true;
     else if (a == "-0" || a == "--null") o.nullAfterPath = true;
+    else if (a == "--no-index") o.noIndex = true;
     else if (a == "--script") { if (!value(v)) return false; o.script = v; }
     else if (a == "--size") {
       if (!value(v)) return false;
@@ -144,6 +151,7 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     else if (a == "--command") { if (!value(v)) return false; o.command = v; }
     else if (a == "--list-songs") { if (!value(v)) return false; o.listSongs = v; }
     else if (a == "--list-folders") { if (!value(v)) return false; o.listFolders = v; }
+    else if (!a.empty() && a[0] != '-') o.open.push_back(a);
     else {
       error = "unknown option " + a + " (see --help)";
       return false;

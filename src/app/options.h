@@ -32,6 +32,8 @@ struct Options {
   std::string command;         // --command: send to the running instance
   std::string listSongs, listFolders;
   bool nullAfterPath = false;  // -0: the lists end each path with NUL
+  bool noIndex = false;        // every song search reads every folder
+  std::vector<std::string> open;  // songs, folders or file:// URIs to play, as given
   enum class Registration { None, Register, Unregister } registration = Registration::None;
 };
 

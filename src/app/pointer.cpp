@@ -184,6 +184,7 @@ void scrollList(PointerState& p, ScrollList& list, int d) {
 }
 
 void onPointerPress(App& app, int x, int y) {
+  wakeOnInput(app);
   PointerState& p = app.pointer;
   p.pointerX = x;
   p.pointerY = y;

@@ -11,7 +11,9 @@
 #include "device/power.h"
 #include "device/telephony.h"
 #include "app/screen_output.h"
+#include "playback/open_path.h"
 #include "playback/playback.h"
+#include "playback/remote_control.h"
 
 namespace kiv {
 
@@ -86,6 +88,8 @@ struct EventHandlers {
   void operator()(const ServiceNoticeEvent& e) { app.log.write(e.text); }
   void operator()(const OrientationEvent& e) { onSensorMessage(app, e.code); }
   void operator()(const AlbumReadyEvent& e) { onAlbumReady(app, e.index); }
+  void operator()(const RemoteRequestEvent& e) { onRemoteRequest(app, e); }
+  void operator()(const OpenPathEvent& e) { openPath(app, e.path); }
 };
 
 }  // namespace

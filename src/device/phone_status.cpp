@@ -38,15 +38,6 @@ int ringerIcon(uint32_t mode) {
   return mode == 0 ? RingerFull : mode == 1 ? RingerQuiet : RingerSilent;
 }
 
-// Once start-up has reached the remote-control step: Bluetooth being on
-// starts it, then or whenever the first reading or a change says so.
-void startBluetoothRemoteIfDue(App& app) {
-  PhoneStatus& p = app.phone;
-  if (!p.remoteStepReached || p.remoteStarted || !bluetoothIsOn(app)) return;
-  p.remoteStarted = true;
-  startBluetoothRemoteControl(app);
-}
-
 std::string clockLimited(const std::string& text) {
   std::u16string units = toUtf16(text);
   if (units.size() <= ClockTextLimit) return text;
@@ -109,7 +100,6 @@ void onStatusMessage(App& app, const StatusEvent& m) {
       break;
     case StatusMessage::BluetoothProfile:
       setSlot(app, SlotBluetoothProfile, m.param ? BluetoothProfileIcon : 0);
-      startBluetoothRemoteIfDue(app);
       break;
     case StatusMessage::ConnectionCount:
       setSlot(app, SlotData, m.param ? DataIcon : 0);
@@ -120,12 +110,5 @@ void onStatusMessage(App& app, const StatusEvent& m) {
 
 void startStatusWatch(App& app) { app.platform.status().start(app.loop().poster()); }
 void stopStatusWatch(App& app) { app.platform.status().stop(); }
-
-bool bluetoothIsOn(const App& app) { return app.lists.status.icons[SlotBluetoothProfile] != 0; }
-
-void bluetoothRemoteStep(App& app) {
-  app.phone.remoteStepReached = true;
-  startBluetoothRemoteIfDue(app);
-}
 
 }  // namespace kiv

@@ -15,8 +15,6 @@ struct App;
 struct PhoneStatus {
   std::string operatorText = " ";
   std::string clockText;
-  // The start-up's remote-control step ran; the remote control was started.
-  bool remoteStepReached = false, remoteStarted = false;
 };
 
 // The status icon slots, in drawing order.
@@ -32,10 +30,5 @@ void onStatusMessage(App& app, const StatusEvent& message);
 // The platform's status sources push their changes from start to stop.
 void startStatusWatch(App& app);
 void stopStatusWatch(App& app);
-// Bluetooth audio in use: remote buttons can come from a headset.
-bool bluetoothIsOn(const App& app);
-// The start-up step that starts the Bluetooth remote control when Bluetooth
-// is on. The readings arrive later, so Bluetooth coming on starts it then.
-void bluetoothRemoteStep(App& app);
 
 }  // namespace kiv

@@ -59,6 +59,7 @@ void setBacklight(App& app, bool on) {
     app.debug("h/w not support off LCD");
     return;
   }
+  p.darkenedHere = !on;
   if (on) {
     p.backlightOff = 0;
     p.lcdOnTick = app.platform.clock().tickCount();
@@ -76,6 +77,10 @@ bool backlightIsOn(const App& app) { return !app.power.backlightOff; }
 void restartBacklightTimers(App& app) {
   if (app.settings.OffLCD) app.loop().setTimer(TimerBacklightBattery, app.settings.OffLCD * 1000u);
   if (app.settings.ACOffLCD) app.loop().setTimer(TimerBacklightMains, app.settings.ACOffLCD * 1000u);
+}
+
+void wakeOnInput(App& app) {
+  if (app.power.darkenedHere) setBacklight(app, true);
 }
 
 void remoteKeyStep(App& app) {
@@ -124,6 +129,8 @@ void onPowerState(App& app, PowerState state) {
   app.debug("Power State: 0x%0X LCD %d", powerFlags(state), p.backlightOff);
   switch (state) {
     case PowerState::FullOn:
+      // The session woke the screen; one this program darkened it lights too.
+      if (p.darkenedHere) setBacklight(app, true);
       p.backlightOff = 0;
       app.debug("LCD ON");
       p.lcdOnTick = app.platform.clock().tickCount();

@@ -15,6 +15,7 @@ struct App;
 struct Power {
   uint8_t lcdOffSupported = 0;  // the platform can switch the backlight
   uint8_t backlightOff = 0;     // what the program believes
+  bool darkenedHere = false;    // the light is off because this program switched it off
   uint32_t lcdOnTick = 0;       // when the backlight last came on; 0 until then
   uint32_t suspendPeriodMs = 0; // period of the keep-awake timer
   bool arranged = false;        // background power entered (not in SafeMode)
@@ -31,6 +32,9 @@ void computeSuspendPeriod(App& app);
 void setBacklight(App& app, bool on);
 bool backlightIsOn(const App& app);
 void restartBacklightTimers(App& app);
+// A touch or a key lights a screen this program darkened: nothing else on
+// Linux does, so a kiosk panel would stay dark.
+void wakeOnInput(App& app);
 // A remote button that woke the backlight moments ago darkens it again.
 void remoteKeyStep(App& app);
 // percent above 100: unknown; ac as the platform reports it.

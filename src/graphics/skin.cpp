@@ -44,10 +44,21 @@ void scaleBar(Surface& bar, const Surface& source, int width, int height) {
 
 }  // namespace
 
-std::vector<std::string> skinPlaces() {
+std::vector<std::string> skinPlaces() { return skinPlacesFor(programFolder()); }
+
+// An installed program finds its own share/kiv first, so a package built
+// for another prefix, or a moved install, works; only a program still in
+// the build tree looks into the sources.
+std::vector<std::string> skinPlacesFor(const std::string& programFolder) {
   std::vector<std::string> places;
-  if (std::string beside = programFolder(); !beside.empty()) places.push_back(beside);
-  places.emplace_back(KIV_SOURCE_DIR);
+  if (!programFolder.empty()) {
+    places.push_back(programFolder);
+    const size_t slash = programFolder.rfind('/');
+    if (slash != std::string::npos && programFolder != "/")
+      places.push_back(programFolder.substr(0, slash) + "/share/kiv");
+    const std::string build = KIV_BINARY_DIR;
+    if (programFolder == build || programFolder.rfind(build + "/", 0) == 0) places.emplace_back(KIV_SOURCE_DIR);
+  }
   places.emplace_back(KIV_INSTALL_DATADIR);
   return places;
 }

@@ -68,9 +68,11 @@ struct SkinRequest {
 void loadSkin(Skin& skin, const SkinRequest& request, const Display& display, FontLibrary& fonts,
               const std::function<void(const std::string&)>& debug = nullptr);
 
-// The places searched for a skin, in order: beside the program, the source
+// The places searched for a skin, in order: beside the program, the
+// program's ../share/kiv, the source tree when the program is in the build
 // tree, the install prefix's share/kiv.
 std::vector<std::string> skinPlaces();
+std::vector<std::string> skinPlacesFor(const std::string& programFolder);
 // An explicit folder wins as it is. Otherwise the first place that holds
 // "gfx", where at UI scale 2 a "gfx-2x" in the same place comes first.
 // Empty when nothing is found.

@@ -52,7 +52,7 @@ void loadFolderList(Library& lib) {
 
 std::string folderRowPath(const Library& lib, int row) {
   if (row <= 0 || row >= static_cast<int>(lib.FolderList.size())) return lib.BrowseFolder;
-  const std::string& text = lib.FolderList[row];
+  std::string text(lib.FolderList[row]);
   return lib.BrowseFolder == "/" ? text : lib.BrowseFolder + text;
 }
 

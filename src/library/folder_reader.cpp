@@ -3,12 +3,15 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <unistd.h>
+
 #include <cerrno>
 
 namespace kiv {
 
-FolderReader::FolderReader(const std::string& folder) {
-  dir_ = opendir(folder.c_str());
+FolderReader::FolderReader(int atFd, const std::string& path) {
+  int fd = openat(atFd, path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0 && !(dir_ = fdopendir(fd))) close(fd);
   if (!dir_) openError_ = errno;
 }
 
@@ -18,6 +21,7 @@ FolderReader::~FolderReader() {
 
 bool FolderReader::next() {
   if (!dir_) return false;
+  errno = 0;
   while (const dirent* entry = readdir(dir_)) {
     const char* n = entry->d_name;
     if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
@@ -25,6 +29,7 @@ bool FolderReader::next() {
     type_ = entry->d_type;
     return true;
   }
+  readFailed_ = errno != 0;
   name_ = {};
   return false;
 }
@@ -43,6 +48,42 @@ bool FolderReader::identity(FolderIdentity& out) const {
   if (!dir_ || fstat(dirfd(dir_), &st) != 0) return false;
   out = {st.st_dev, st.st_ino};
   return true;
+}
+
+namespace {
+
+FolderStamp stampFromStat(const struct stat& st) {
+  return {{st.st_dev, st.st_ino},
+          int64_t(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec,
+          int64_t(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec};
+}
+
+}  // namespace
+
+bool FolderReader::stamp(FolderStamp& out) const {
+  struct stat st;
+  if (!dir_ || fstat(dirfd(dir_), &st) != 0) return false;
+  out = stampFromStat(st);
+  return true;
+}
+
+bool folderStampOf(int atFd, const std::string& path, FolderStamp& out) {
+  struct stat st;
+  if (fstatat(atFd, path.c_str(), &st, 0) != 0 || !S_ISDIR(st.st_mode)) return false;
+  out = stampFromStat(st);
+  return true;
+}
+
+bool isFolderAt(int atFd, const std::string& path) {
+  struct stat st;
+  return fstatat(atFd, path.c_str(), &st, 0) == 0 && S_ISDIR(st.st_mode);
+}
+
+FolderHandle::FolderHandle(int atFd, const std::string& path)
+    : fd_(openat(atFd, path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)) {}
+
+FolderHandle::~FolderHandle() {
+  if (fd_ >= 0) close(fd_);
 }
 
 bool isPseudoFileSystem(std::string_view path) {

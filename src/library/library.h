@@ -21,6 +21,9 @@ struct LibraryHooks {
   // True once the program is asked to end; a search then stops where it is
   // and keeps what it found. Another thread may set what it reads.
   std::function<bool()> stopRequested;
+  // Nanoseconds since 1970 for the song index's rule of which folder times
+  // it may trust; unset means the system's clock.
+  std::function<int64_t()> wallClockNs;
 };
 
 struct Library {
@@ -41,6 +44,10 @@ struct Library {
   int RootSongCount = 0;     // == RootSongList.size()
 
   std::string songListTitle;  // "RootFolder (RootSongCount)"
+
+  // Where the song search keeps its index of the last root; empty: every
+  // search reads every folder.
+  std::string songIndexFile;
 
   LibraryHooks hooks;
 };

@@ -40,7 +40,7 @@ bool searchRoot(const std::string& dir, Library& lib, std::ostream& err) {
 }
 
 int printList(const PathList& list, char end, std::ostream& out, std::ostream& err) {
-  for (const std::string& path : list) out << path << end;
+  for (std::string_view path : list) out.write(path.data(), static_cast<std::streamsize>(path.size())).put(end);
   out.flush();
   if (!out) {
     err << "kiv: could not write the list\n";
@@ -51,14 +51,18 @@ int printList(const PathList& list, char end, std::ostream& out, std::ostream& e
 
 }  // namespace
 
-int listSongsCommand(const std::string& dir, std::ostream& out, std::ostream& err, char end) {
+int listSongsCommand(const std::string& dir, std::ostream& out, std::ostream& err, char end,
+                     const std::string& songIndexFile) {
   Library lib;
+  lib.songIndexFile = songIndexFile;
   if (!searchRoot(dir, lib, err)) return 1;
   return printList(lib.RootSongList, end, out, err);
 }
 
-int listFoldersCommand(const std::string& dir, std::ostream& out, std::ostream& err, char end) {
+int listFoldersCommand(const std::string& dir, std::ostream& out, std::ostream& err, char end,
+                       const std::string& songIndexFile) {
   Library lib;
+  lib.songIndexFile = songIndexFile;
   if (!searchRoot(dir, lib, err)) return 1;
   return printList(lib.FolderList, end, out, err);
 }

@@ -235,9 +235,8 @@ int32_t findSongIgnoringCase(const PathList& songs, const std::string& path) {
   return found;
 }
 
-const std::string& cursorSong(const QueueState& q) {
-  static const std::string none;
-  return q.QueueLength > 0 ? q.PlayQueue[static_cast<size_t>(q.QueueIndex)] : none;
+std::string cursorSong(const QueueState& q) {
+  return q.QueueLength > 0 ? std::string(q.PlayQueue[static_cast<size_t>(q.QueueIndex)]) : std::string();
 }
 
 uint8_t nextRepeatMode(uint8_t repeatAlbum) { return repeatAlbum >= 2 ? 0 : repeatAlbum + 1; }

@@ -87,7 +87,7 @@ bool samePathIgnoringCase(std::string_view a, std::string_view b);
 int32_t findSongIgnoringCase(const PathList& songs, const std::string& path);
 
 // The song at the cursor, "" without a queue.
-const std::string& cursorSong(const QueueState& q);
+std::string cursorSong(const QueueState& q);
 
 // The repeat button: 0 -> 1 -> 2 -> 0; a stored value above 2 goes to 0.
 uint8_t nextRepeatMode(uint8_t repeatAlbum);

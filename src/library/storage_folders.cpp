@@ -92,7 +92,7 @@ std::string storageCardFolder(const LibraryEnvironment& env) {
   }
   if (!media.empty()) {
     sortPathList(media);
-    return media.front();
+    return std::string(media.front());
   }
   return userMusicFolder(env);
 }

@@ -1,12 +1,12 @@
 #include "media/embedded_picture.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <vector>
+
+#include "platform/files.h"
 
 namespace kiv {
 namespace {
@@ -55,27 +55,10 @@ std::vector<uint8_t> resynchronisedJpeg(std::span<const uint8_t> data) {
   return out;
 }
 
-std::string temporaryNameBeside(const std::string& path) {
-  size_t slash = path.rfind('/');
-  std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
-  return folder + "/.kiv-picture-" + std::to_string(getpid()) + "-" + std::to_string(gettid()) +
-         ".tmp";
-}
-
-bool replaceFile(const std::string& path, std::span<const uint8_t> data) {
-  std::string temporary = temporaryNameBeside(path);
-  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
-  if (fd < 0) return false;
-  size_t done = 0;
-  while (done < data.size()) {
-    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
-  }
-  bool ok = ::close(fd) == 0 && done == data.size() && ::rename(temporary.c_str(), path.c_str()) == 0;
-  if (!ok) ::unlink(temporary.c_str());
-  return ok;
+// Whole or not at all, and what a killed extraction left is cleared first.
+bool putPicture(const std::string& path, std::span<const uint8_t> data) {
+  removeStaleTemporaries(path);
+  return replaceFile(path, std::string(data.begin(), data.end()));
 }
 
 }  // namespace
@@ -108,8 +91,8 @@ bool extractPicture(std::span<const uint8_t> body, bool legacyFrame, bool fastPi
   if (start >= body.size() || pictureTargetRefusal(path) != nullptr) return false;
   std::span<const uint8_t> image = body.subspan(start);
   if (!legacyFrame && !png && !fastPictures && image.size() > 3 && image[3] == 0x00)
-    return replaceFile(path, resynchronisedJpeg(image));
-  return replaceFile(path, image);
+    return putPicture(path, resynchronisedJpeg(image));
+  return putPicture(path, image);
 }
 
 }  // namespace kiv

@@ -2,7 +2,7 @@
 
 namespace kiv {
 
-std::string fileNameTitle(const std::string& path) {
+std::string fileNameTitle(std::string_view path) {
   size_t slash = path.rfind('/');
   if (slash == std::string::npos || slash < 2) return {};
   // Four characters, not bytes, so a name never ends in half a character.
@@ -11,7 +11,7 @@ std::string fileNameTitle(const std::string& path) {
     do --end;
     while (end > slash + 1 && (static_cast<unsigned char>(path[end]) & 0xC0) == 0x80);
   }
-  return path.substr(slash + 1, end - (slash + 1));
+  return std::string(path.substr(slash + 1, end - (slash + 1)));
 }
 
 }  // namespace kiv

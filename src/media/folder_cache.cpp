@@ -74,8 +74,12 @@ bool readCacheFile(const std::string& path, std::string& bytes) {
          readRegularFile(path, bytes, why) == FileRead::Read;
 }
 
+// A cache file is written only where none could be read, so what a killed
+// writer left beside it goes at the next write.
 bool writeCacheFile(const std::string& path, const std::string& bytes) {
-  return pictureTargetRefusal(path) == nullptr && replaceFile(path, bytes);
+  if (pictureTargetRefusal(path) != nullptr) return false;
+  removeStaleTemporaries(path);
+  return replaceFile(path, bytes);
 }
 
 }  // namespace

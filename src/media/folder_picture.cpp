@@ -6,8 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cstdio>
 #include <string_view>
 #include <tuple>
 #include <vector>
@@ -94,19 +92,6 @@ bool findPicture(const std::string& folder, Rank first, std::string& path, const
   return false;
 }
 
-// Written whole under a name of its own, then renamed into place unless the
-// name is taken by then.
-bool createNewFile(const std::string& folder, const std::string& path, const std::string& bytes) {
-  static std::atomic<unsigned> counter{0};
-  std::string temporary = folderFile(folder, ".folder.jpg.kiv-" + std::to_string(::getpid()) + "-" +
-                                                 std::to_string(++counter));
-  if (!replaceFile(temporary, bytes)) return false;
-  if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0)
-    return true;
-  ::unlink(temporary.c_str());
-  return false;
-}
-
 }  // namespace
 
 std::string songFolder(const std::string& songPath) {
@@ -130,7 +115,10 @@ bool findFolderPicture(const std::string& folder, std::string& path, const Media
 bool saveFolderPicture(const std::string& extractedPicture, const std::string& folder) {
   std::string bytes, why;
   if (readRegularFile(extractedPicture, bytes, why) != FileRead::Read || bytes.empty()) return false;
-  return createNewFile(folder, folderFile(folder, "folder.jpg"), bytes);
+  std::string path = folderFile(folder, "folder.jpg");
+  // What a killed save left beside it would otherwise stay in the user's folder.
+  removeStaleTemporaries(path);
+  return createFile(path, bytes);
 }
 
 }  // namespace kiv

@@ -74,8 +74,12 @@ bool displayTitle(MediaInfoReader* reader, const std::string& songPath, bool fas
   if (reader == nullptr) return false;
   TrackInfo info;
   reader->readTags(info, fastPictures, {});
-  title = info.title.empty() ? fileNameTitle(songPath) : info.title;
+  title = titleToShow(info, songPath);
   return true;
+}
+
+std::string titleToShow(const TrackInfo& tags, std::string_view songPath) {
+  return tags.title.empty() ? fileNameTitle(songPath) : tags.title;
 }
 
 }  // namespace kiv

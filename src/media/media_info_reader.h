@@ -73,6 +73,8 @@ std::unique_ptr<MediaInfoReader> createSharedReader();
 // The title a song is listed with: its tag title, else its file name without
 // the extension. `songPath` is absolute; the reader is open on that song.
 // False (and an empty title) only without a reader.
+// titleToShow gives the same from tags a caller has read already.
+std::string titleToShow(const TrackInfo& tags, std::string_view songPath);
 bool displayTitle(MediaInfoReader* reader, const std::string& songPath, bool fastPictures,
                   std::string& title);
 

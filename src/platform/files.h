@@ -17,6 +17,9 @@ FileRead readRegularFile(const std::string& path, std::string& bytes, std::strin
 // to: written to a temporary in the same folder, put on storage and renamed
 // over it, so a crash leaves either the old file or the new one.
 bool replaceFile(const std::string& path, const std::string& bytes);
+// As replaceFile, but only where nothing is at path yet (a link there counts
+// as taken); its temporaries are those removeStaleTemporaries(path) clears.
+bool createFile(const std::string& path, const std::string& bytes);
 
 // Removes what killed writers of replaceFile left beside path.
 void removeStaleTemporaries(const std::string& path);
@@ -27,4 +30,7 @@ bool makeOwnFolder(const std::string& path);
 bool makePrivateFolder(const std::string& path);
 // The running program's file; empty when the system does not tell.
 std::string programPath();
+// The local file a "file://" URI names; empty for any other URI or a
+// malformed one.
+std::string pathFromFileUri(const std::string& uri);
 }  // namespace kiv

@@ -163,10 +163,34 @@ struct AlbumReadyEvent {
   bool operator==(const AlbumReadyEvent&) const = default;
 };
 
+// A remote control asks for what a command id cannot carry: a state rather
+// than a toggle, a position, a play mode.
+enum class RemoteRequest {
+  Play,         // only when paused
+  Pause,        // only when playing; a stop is a pause too
+  Seek,         // value: microseconds from the position
+  SetPosition,  // value: microseconds, for trackId only
+  Repeat,       // value: the repeat mode 0, 1 or 2
+  Shuffle,      // value: 0 or 1
+};
+struct RemoteRequestEvent {
+  RemoteRequest request = RemoteRequest::Play;
+  int64_t value = 0;
+  std::string trackId;
+  bool operator==(const RemoteRequestEvent&) const = default;
+};
+// Play this song (its folder becomes the root) or this folder (the root,
+// from its first song): absolute paths from another start or a remote.
+struct OpenPathEvent {
+  std::string path;
+  bool operator==(const OpenPathEvent&) const = default;
+};
+
 using Event = std::variant<CreateEvent, CloseEvent, FocusEvent, DisplayChangeEvent, KeyEvent,
                            PointerEvent, CommandEvent, TimerEvent, RaiseEvent, NextSongStartedEvent,
                            CallEvent, BatteryEvent, PowerStateEvent, StatusEvent, ServiceNoticeEvent,
-                           OrientationEvent, AlbumReadyEvent>;
+                           OrientationEvent, AlbumReadyEvent,
+                           RemoteRequestEvent, OpenPathEvent>;
 
 // How a service or worker hands the main thread an event: safe from any
 // thread, handled later on the main thread.
@@ -324,7 +348,8 @@ class InstanceChannel {
   // Becomes the running instance. False when another one runs.
   virtual bool claim() = 0;
   // From a second start: delivers one command line ("raise", "play-pause",
-  // "next", "previous", "volume=N", "save-volume") to the running instance.
+  // "next", "previous", "volume=N", "save-volume", "open PATH") to the
+  // running instance.
   virtual bool send(const std::string& command) = 0;
   virtual void release() = 0;
   // The main thread's latest state line, the answer to "state"; kept, so
@@ -382,6 +407,35 @@ class OrientationSensor {
   virtual int orientation() = 0;
 };
 
+// What the main thread last reported of the player: a remote control
+// answers its clients from this, never by asking the main thread.
+struct PlayerSnapshot {
+  bool loaded = false, paused = false;
+  std::string trackId;  // an object path, one per song
+  std::string path, title, artist, album;
+  std::string coverPath;  // the album picture shown, empty when none
+  int32_t trackNumber = 0;  // the song's place in its album, from 1
+  int64_t lengthUs = 0, positionUs = 0;
+  int32_t volume = 0;  // 0..100
+  int32_t repeat = 0;  // 0 none, 1 the whole queue, 2 the song
+  bool shuffle = false;
+  bool canGoNext = false, canGoPrevious = false;
+  uint32_t seeks = 0;  // counts every jump of the position
+  bool operator==(const PlayerSnapshot&) const = default;
+};
+
+// Buttons from headsets, lock screens and other programs. Requests arrive
+// as posted events between start and stop.
+class RemoteControl {
+ public:
+  virtual ~RemoteControl() = default;
+  // False when there is no way in (no session bus); the program runs on.
+  virtual bool start(Post post) = 0;
+  virtual void stop() = 0;
+  // Safe while started or not; the latest one is what clients see.
+  virtual void publish(const PlayerSnapshot& snapshot) = 0;
+};
+
 // What the program gets from its platform. Owned by whoever made it.
 struct Platform {
   virtual ~Platform() = default;
@@ -399,6 +453,7 @@ struct Platform {
   virtual PowerService& power() = 0;
   virtual DeviceStatus& status() = 0;
   virtual OrientationSensor& orientation() = 0;
+  virtual RemoteControl& remote() = 0;
   virtual bool headless() const = 0;
 };
 

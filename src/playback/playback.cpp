@@ -88,6 +88,8 @@ void readSongFile(App& app, const std::string& path) {
     tagged = readSongInfo(reader, path, artOptions(app), info);
     reader->close();
   }
+  p.artist = tagged ? info.artist : "";
+  p.album = tagged ? info.album : "";
   if (tagged) {
     renderWrapped(app, t.album, info.album, Grey);
     renderWrapped(app, t.artist, info.artist, Grey);
@@ -188,6 +190,7 @@ void seekTo(App& app, int32_t seconds) {
   Playback& p = app.playback;
   p.SeekTarget = p.PositionSeconds = seconds;
   p.SeekPending = 1;
+  ++p.seekCount;
   applyPendingSeek(app);
 }
 
@@ -216,9 +219,9 @@ void refreshFromPlayer(App& app) {
     std::string title = player(app).itemInfo("Title");
     std::string album = player(app).itemInfo("Album");
     std::string artist = player(app).itemInfo("Artist");
-    if (!title.empty()) renderTitle(app, title);
-    if (!album.empty()) renderWrapped(app, t.album, album, Grey);
-    if (!artist.empty()) renderWrapped(app, t.artist, artist, Grey);
+    if (!title.empty()) renderTitle(app, p.title = title);
+    if (!album.empty()) renderWrapped(app, t.album, p.album = album, Grey);
+    if (!artist.empty()) renderWrapped(app, t.artist, p.artist = artist, Grey);
     centreTitleTexts(app);
     app.repaintNeeded = true;
   }

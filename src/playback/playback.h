@@ -33,6 +33,8 @@ struct Playback {
   uint32_t StartTick = 0;
   uint8_t NeedsPlayerTags = 0;
   std::string title;       // of the song that last started
+  std::string artist, album;
+  uint32_t seekCount = 0;  // every seek, so a remote can tell a jump from playing on
   std::string loadedPath;  // the song the player holds
   int playState = 0;       // the last play state the player reported
   bool playerOpen = false;

@@ -1,11 +1,26 @@
-// Remote control from headsets and other programs' buttons.
+// Remote control from headsets, lock screens, desktop widgets and other
+// programs: the platform's service posts requests; the main thread answers
+// them and publishes what the service shows its clients.
 #pragma once
+
+#include <string>
+
+#include "platform/platform.h"
 
 namespace kiv {
 
 struct App;
 
-void startBluetoothRemoteControl(App& app);
-void stopBluetoothRemoteControl(App& app);
+// Without a way in the program runs on; the log says so once.
+void startRemoteControl(App& app);
+void stopRemoteControl(App& app);
+
+// The object path that names path's song for remote clients; empty for none.
+std::string trackIdOf(const std::string& path);
+PlayerSnapshot playerSnapshot(const App& app);
+// Hands the service the current snapshot; after every event.
+void publishRemoteState(App& app);
+
+void onRemoteRequest(App& app, const RemoteRequestEvent& request);
 
 }  // namespace kiv

@@ -162,17 +162,21 @@ void previousAlbum(App& app) {
   runMove(app, previousAlbumMove(app.queue), app.playback.Paused, Start::Load, Glides::Stop);
 }
 
-void cycleRepeat(App& app) {
-  app.settings.RepeatAlbum = nextRepeatMode(app.settings.RepeatAlbum);
+void setRepeatMode(App& app, uint8_t mode) {
+  app.settings.RepeatAlbum = mode;
   writeSetting(app.platform.settings(), "RepeatAlbum", app.settings.RepeatAlbum);
   offerNextSong(app);
 }
 
-void toggleShuffle(App& app) {
-  app.settings.PlayShuffle = app.settings.PlayShuffle == 1 ? 0 : 1;
+void setShuffle(App& app, bool on) {
+  app.settings.PlayShuffle = on ? 1 : 0;
   writeSetting(app.platform.settings(), "PlayShuffle", app.settings.PlayShuffle);
   offerNextSong(app);
 }
+
+void cycleRepeat(App& app) { setRepeatMode(app, nextRepeatMode(app.settings.RepeatAlbum)); }
+
+void toggleShuffle(App& app) { setShuffle(app, app.settings.PlayShuffle != 1); }
 
 void resumeLastSong(App& app) {
   Library& lib = app.library;

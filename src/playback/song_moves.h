@@ -23,6 +23,9 @@ void shuffleSong(App& app);
 void nextAlbum(App& app);
 void previousAlbum(App& app);
 void cycleRepeat(App& app);
+// Repeat mode 0, 1 or 2; shuffle on or off. Both are kept in the settings.
+void setRepeatMode(App& app, uint8_t mode);
+void setShuffle(App& app, bool on);
 void toggleShuffle(App& app);
 void resumeLastSong(App& app);
 

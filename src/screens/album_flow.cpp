@@ -111,7 +111,8 @@ void turnTransition(App& app, const Surface& picture, bool clockwise) {
 
 // The folders of the queue in its order, each with its first song.
 void queueAlbums(const PathList& songs, std::vector<std::string>& folders, std::vector<std::string>& firstSongs) {
-  for (const std::string& song : songs) {
+  for (std::string_view path : songs) {
+    std::string song(path);
     std::string folder = songFolder(song);
     if (!folders.empty() && folders.back() == folder) continue;
     folders.push_back(folder);

@@ -40,8 +40,10 @@ Rect infoRect(const App& app) {
 // The queue's songs in the album's folder, in order.
 std::vector<std::string> albumSongs(const App& app, const std::string& folder) {
   std::vector<std::string> songs;
-  for (const std::string& song : app.queue.PlayQueue)
-    if (songFolder(song) == folder) songs.push_back(song);
+  for (std::string_view path : app.queue.PlayQueue) {
+    std::string song(path);
+    if (songFolder(song) == folder) songs.push_back(std::move(song));
+  }
   return songs;
 }
 

@@ -20,8 +20,10 @@ void showSongPicture(App& app, const std::string& songPath) {
   NowPlayingLayout layout{g.screenWidth, app.nowPlaying.at.barH, g.uiScale, app.pictureSizes.albumPictureSide,
                           app.pictureSizes.smallPictureSide, &app.skin.defaultAlbumPicture};
   SettingsStore& store = app.platform.settings();
-  showSongPicture(app.nowPlaying.art, songPath, artOptions(app), layout, [&store](const std::string& path) {
+  NowPlayingScreen& np = app.nowPlaying;
+  showSongPicture(np.art, songPath, artOptions(app), layout, [&store, &np](const std::string& path) {
     store.writeString(SettingsKey, "CurrentAlbum", path);
+    np.coverPath = path;
   });
   app.repaintNeeded = true;
 }

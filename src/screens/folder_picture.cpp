@@ -41,7 +41,7 @@ PictureRows pictureRows(const App& app) {
 // folder would otherwise read every subfolder before it shows.
 void renderFolderRow(App& app, Surface& label, int row) {
   Library& lib = app.library;
-  const std::string& name = row < static_cast<int>(lib.FolderList.size()) ? lib.FolderList[row] : std::string();
+  std::string name(row < static_cast<int>(lib.FolderList.size()) ? lib.FolderList[row] : std::string_view());
   if (!renderText(label, app.fonts, G::RowTextHeight * app.geometry.uiScale, G::RowTextWeight, G::TextColour,
                   "   " + name, TextLeft, 0, 0, 0, G::White))
     resetSurface(label, false);

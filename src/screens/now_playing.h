@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "graphics/surface.h"
 #include "media/album_art.h"
@@ -34,6 +35,7 @@ struct PlayerLayout {
 };
 
 struct NowPlayingScreen {
+  std::string coverPath;  // the picture file shown as the cover, as published
   bool trackListShown = false;  // the track list replaces the cover
   bool infoVisible = false;
   int infoAlpha = 0;  // 0..30: the strip is never quite opaque

@@ -57,9 +57,10 @@ void buildTrackListPanel(App& app) {
   const PathList& songs = app.queue.AlbumSongList;
   resetSurface(panel, false);
   if (songs.empty()) return;
-  const std::string folder = songFolder(songs.front());
+  const std::string folder = songFolder(std::string(songs.front()));
   ArtOptions art = artOptions(app);
-  TrackList list = loadTrackList(folder, songs, app.sharedReader.get(), art.FastAlbumPic, art.log);
+  TrackList list = loadTrackList(folder, std::vector<std::string>(songs.begin(), songs.end()),
+                                 app.sharedReader.get(), art.FastAlbumPic, art.log);
   const int rows = static_cast<int>(songs.size());
   if (!scaleSurface(panel, app.skin.trackListBackground, app.geometry.screenWidth, r * rows, false)) return;
   RowPen pen{app, panel, {}};

@@ -32,7 +32,20 @@ TEST(CommandLine, RegistrationSwitchesTakeEitherIntroducerAndAnyCase) {
   }
   Options o;
   std::string error;
-  EXPECT_FALSE(parse({"/regserve"}, o, error));
+  EXPECT_FALSE(parse({"-regserve"}, o, error));
+  // With a slash it is a path to open, which the start then cannot find.
+  ASSERT_TRUE(parse({"/regserve"}, o, error));
+  EXPECT_EQ(o.registration, Options::Registration::None);
+  EXPECT_EQ(o.open, std::vector<std::string>{"/regserve"});
+}
+
+TEST(CommandLine, SongsFoldersAndUrisAreKeptInOrderAsGiven) {
+  Options o;
+  std::string error;
+  ASSERT_TRUE(parse({"--root", "/music", "A/1.mp3", "file:///music/B%20b", "/music/C"}, o, error)) << error;
+  EXPECT_EQ(o.root, "/music");
+  EXPECT_EQ(o.open, (std::vector<std::string>{"A/1.mp3", "file:///music/B%20b", "/music/C"}));
+  EXPECT_NE(std::string(usageText()).find("[SONG|FOLDER|file://URI]"), std::string::npos);
 }
 
 TEST(CommandLine, BadValuesAreRefusedWithAReason) {

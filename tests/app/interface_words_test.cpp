@@ -43,11 +43,39 @@ TEST(InterfaceWords, OnlyTheFirst512BytesOfAUtf16FileAreRead) {
   EXPECT_EQ(text.size(), 256u);
   EXPECT_EQ(lookupWord(text, u"s_OK=", "OK", 10), "Oui");
   EXPECT_EQ(lookupWord(text, u"s_Quit=", "Quit", 30), "Quit");
-  // The same words saved as 8-bit text match no key.
-  fd = open(path, O_WRONLY | O_TRUNC);
-  ASSERT_EQ(write(fd, "s_OK=Oui\r\n", 10), 10);
-  close(fd);
-  EXPECT_EQ(lookupWord(readWordsFile(path), u"s_OK=", "OK", 10), "OK");
   unlink(path);
   EXPECT_TRUE(readWordsFile(path).empty());
+}
+
+// UTF-8, as Linux editors write it, is read too; other 8-bit text is not.
+TEST(InterfaceWords, Utf8FilesAreReadAndOther8BitTextMatchesNoKey) {
+  char path[] = "/tmp/kiv-lang-XXXXXX";
+  int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  auto words = [&](const std::string& bytes) {
+    int out = open(path, O_WRONLY | O_TRUNC);
+    EXPECT_EQ(write(out, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+    close(out);
+    return readWordsFile(path);
+  };
+  struct Case {
+    std::string bytes;
+    const char16_t* key;
+    const char* fallback;
+    size_t max;
+    std::string expected;
+  } cases[] = {
+      {"s_OK=Oui\r\n", u"s_OK=", "OK", 10, "Oui"},                                 // plain ASCII
+      {"\xEF\xBB\xBFs_Quit=Schlie\xC3\x9F\r\n", u"s_Quit=", "Quit", 30, "Schlie\xC3\x9F"},  // with its mark
+      {"s_Cancel=Abbr\xC3\xBC\x63h\r\n", u"s_Cancel=", "Cancel", 30, "Abbr\xC3\xBC\x63h"},  // without
+      {"s_OK=Oui\xE9\r\n", u"s_OK=", "OK", 10, "OK"},                             // Latin-1: no key
+      {std::string(256, ' ') + "s_OK=Oui\r\n", u"s_OK=", "OK", 10, "OK"},        // past 256 characters
+      {std::string(200, ' ') + "s_OK=Oui\r\n", u"s_OK=", "OK", 10, "Oui"},
+      // A long file whose read ends inside a character is still UTF-8.
+      {"s_OK=\xC3\xA9t\xC3\xA9\r\n" + std::string(1011, 'x') + "\xC3\xA9", u"s_OK=", "OK", 10, "\xC3\xA9t\xC3\xA9"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(lookupWord(words(c.bytes), c.key, c.fallback, c.max), c.expected) << c.bytes;
+  EXPECT_EQ(words(std::string(2000, 'a')).size(), 256u);
+  unlink(path);
 }

@@ -73,18 +73,6 @@ TEST(PhoneStatus, IndicatorsTakeTheirIconsInSlotOrder) {
   h.quit();
 }
 
-// The readings come after start-up's remote-control step has looked.
-TEST(PhoneStatus, BluetoothComingOnStartsTheRemoteControlOnce) {
-  StatusApp h;
-  EXPECT_TRUE(h.app->phone.remoteStepReached);
-  EXPECT_FALSE(h.app->phone.remoteStarted) << "Bluetooth is off until a reading says otherwise";
-  h.status(StatusMessage::BluetoothProfile, 0);
-  EXPECT_FALSE(h.app->phone.remoteStarted);
-  h.status(StatusMessage::BluetoothProfile, 1);
-  EXPECT_TRUE(h.app->phone.remoteStarted);
-  h.quit();
-}
-
 TEST(Clock, PictureWithSecondsIsRenderedEverySecondTheDefaultOnceAMinute) {
   for (auto [format, length, changes] : {std::tuple{"HH:mm:ss", 8u, true}, std::tuple{"", 5u, false}}) {
     StatusApp h(format);

@@ -47,6 +47,30 @@ TEST(Backlight, GoesOffAfterOffLcdSecondsOnBatteryOnlyWhilePlaying) {
   }
 }
 
+TEST(Backlight, ATouchOrAKeyLightsAScreenThisProgramDarkened) {
+  for (bool byTouch : {true, false}) {
+    PowerApp h({{"OffLCD", 25}});
+    h.send(BatteryEvent{60, 0});
+    h.play(false);
+    h.wait(25100);
+    ASSERT_FALSE(h.power().lightOn);
+    if (byTouch) h.send(PointerEvent{PointerPhase::Down, 120, 160});
+    else h.send(KeyEvent{Key::F1, true});
+    EXPECT_TRUE(h.power().lightOn) << byTouch;
+    EXPECT_EQ(h.app->power.backlightOff, 0) << byTouch;
+    h.quit();
+  }
+  // The session's own wake lights it too, not only the program's belief.
+  PowerApp h({{"OffLCD", 25}});
+  h.send(BatteryEvent{60, 0});
+  h.play(false);
+  h.wait(25100);
+  ASSERT_FALSE(h.power().lightOn);
+  h.send(PowerStateEvent{PowerState::FullOn});
+  EXPECT_TRUE(h.power().lightOn);
+  h.quit();
+}
+
 TEST(Backlight, RemoteCommandSoonAfterTheLightCameOnDarkensItAgain) {
   for (auto [afterMs, dark] : {std::pair{800u, true}, std::pair{2000u, false}}) {
     PowerApp h;

@@ -15,16 +15,6 @@ ffmpeg -v error -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=30" -
 KIV_PID=$!
 wait_for_window || { echo "FAIL: no KIV window"; cat "$work/kiv.out"; exit 1; }
 
-# Polls the state line until it holds the text.
-state_holds() {
-  for _ in $(seq 100); do
-    line=$(timeout 10 "$kiv" --command state 2>/dev/null) || line=
-    grep -qF "$1" <<<"$line" && return 0
-    sleep 0.1
-  done
-  echo "FAIL: the state never held $1: $line"
-  exit 1
-}
 state_holds '"SongLoaded":0'
 state_holds '"viewMode":1'
 win=$(xdotool search --onlyvisible --name '^KIV$' | head -n1)

@@ -261,5 +261,13 @@ TEST(SkinFolder, ExplicitThenEachPlaceWithTheScaledSkinFirst) {
   EXPECT_EQ(findSkinFolder("", 2), KIV_SOURCE_DIR "/gfx-2x");
 }
 
+TEST(SkinFolder, AnInstalledProgramLooksBesideItselfAndNeverIntoTheSources) {
+  const std::string prefix = skinPlacesFor("").back();  // the compiled-in install folder
+  EXPECT_EQ(skinPlacesFor("/opt/kiv/bin"), (std::vector<std::string>{"/opt/kiv/bin", "/opt/kiv/share/kiv", prefix}));
+  EXPECT_EQ(skinPlacesFor("/"), (std::vector<std::string>{"/", prefix}));
+  EXPECT_EQ(skinPlacesFor(KIV_BINARY_DIR "/tests"),
+            (std::vector<std::string>{KIV_BINARY_DIR "/tests", KIV_BINARY_DIR "/share/kiv", KIV_SOURCE_DIR, prefix}));
+}
+
 }  // namespace
 }  // namespace kiv

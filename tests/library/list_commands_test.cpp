@@ -43,7 +43,7 @@ TEST(ListCommands, FolderThatCannotBeReadFailsWithAMessage) {
   for (const std::string& dir : {tree.path("missing"), tree.file("file.mp3"), std::string()}) {
     for (auto command : {listSongsCommand, listFoldersCommand}) {
       std::ostringstream out, err;
-      EXPECT_EQ(command(dir, out, err, '\n'), 1) << dir;
+      EXPECT_EQ(command(dir, out, err, '\n', std::string()), 1) << dir;
       EXPECT_EQ(out.str(), "");
       EXPECT_NE(err.str().find("kiv: cannot read folder \"" + dir + "\": "), std::string::npos)
           << err.str();

@@ -97,7 +97,8 @@ TEST(PathOrder, IsAStrictWeakOrderOnArbitraryBytes) {
       EXPECT_FALSE(pathLess(a, b) && pathLess(b, a));
     }
   }
-  PathList sorted = names;
+  PathList sorted;
+  for (const std::string& n : names) sorted.push_back(n);
   sortPathList(sorted);
   for (size_t i = 0; i + 1 < sorted.size(); ++i) EXPECT_FALSE(pathLess(sorted[i + 1], sorted[i]));
   for (size_t i = 0; i < sorted.size(); ++i) {

@@ -113,7 +113,7 @@ TEST(PlayQueue, ShuffleNeverRepeatsTheCurrentSongAndStaysInTheAlbumWhenRepeating
     QueueState q = queueAt(0);
     for (int i = 0; i < 200; ++i) {
       int32_t before = q.QueueIndex;
-      std::string folder = q.AlbumSongList.front();
+      std::string folder(q.AlbumSongList.front());
       QueueMove m = shuffleSongMove(q, {repeat, 1, 0}, draw);
       applyQueueMove(q, m);
       ASSERT_NE(q.QueueIndex, before);
@@ -170,7 +170,7 @@ TEST(PlayQueue, AlbumListAndAlbumFlowPicks) {
 
 TEST(PlayQueue, InvariantCheckNamesABrokenAlbum) {
   QueueState q = queueAt(4);
-  q.AlbumSongList[0] = "/m/B/other.mp3";
+  q.AlbumSongList = {"/m/B/other.mp3", q.AlbumSongList[1]};
   EXPECT_NE(queueInvariantBroken(q), "");
   q = queueAt(4);
   q.QueueIndex = 5;  // moved without the album index

@@ -16,8 +16,8 @@ namespace {
 
 class SongSearch : public ::testing::Test {
  protected:
-  std::string rel(const std::string& path) const {
-    return path.substr(0, tree.root().size()) == tree.root() ? path.substr(tree.root().size()) : path;
+  std::string rel(std::string_view path) const {
+    return std::string(path.substr(0, tree.root().size()) == tree.root() ? path.substr(tree.root().size()) : path);
   }
   PathList relative(const PathList& list) const {
     PathList out;

@@ -356,5 +356,78 @@ TEST_F(DbusServices, RingerProfileFromFeedbackdAndOperatorFromTheModem) {
   status.stop();
 }
 
+// NetworkManager's and BlueZ's stock mocks, changed step by step: each
+// change becomes the one status message it moves.
+TEST_F(DbusServices, WifiDataRadioAndBluetoothFromNetworkManagerAndBluez) {
+  Mock network("networkmanager", "{\"WwanEnabled\": true, \"WirelessEnabled\": true}");
+  Mock bluez("bluez5");
+  auto nm = [](const std::string& method, const std::string& args) {
+    return mockCall("org.freedesktop.NetworkManager", "/org/freedesktop", "org.freedesktop.DBus.Mock." + method, args);
+  };
+  auto bt = [](const std::string& path, const std::string& method, const std::string& args) {
+    return mockCall("org.bluez", path, method, args);
+  };
+  whenUp([&] { return nm("SetConnectivity", "4"); }, "()");
+  whenUp([&] { return bt("/", "org.bluez.Mock.AddAdapter", "hci0 kiv"); }, "hci0");
+  DbusDeviceStatus status(thread);
+  ASSERT_TRUE(status.start(events.post()));
+  auto seen = [&](StatusMessage message, uint32_t param) {
+    return events.waitFor<StatusEvent>(
+        [&](const StatusEvent& e) { return e.message == message && e.param == param; });
+  };
+  EXPECT_TRUE(seen(StatusMessage::WifiState, 2));
+  EXPECT_TRUE(seen(StatusMessage::ConnectionCount, 1));
+  EXPECT_TRUE(seen(StatusMessage::BluetoothState, 1));
+  std::vector<StatusEvent> first = events.all<StatusEvent>();
+  EXPECT_TRUE(std::any_of(first.begin(), first.end(), [](const StatusEvent& e) {
+    return e.message == StatusMessage::Operator && e.param == 0;
+  })) << "mobile radio enabled: not off";
+  const std::string manager = "'/org/freedesktop/NetworkManager' 'org.freedesktop.NetworkManager' ";
+  const std::string transport = "/org/bluez/hci0/dev_00_11_22_33_44_55/fd0";
+  struct Step {
+    const char* name;
+    std::function<std::string()> change;
+    StatusMessage message;
+    uint32_t param;
+  };
+  for (const Step& step : std::vector<Step>{
+           {"Wi-Fi off", [&] { return nm("SetProperty", manager + "WirelessEnabled '<false>'"); },
+            StatusMessage::WifiState, 0},
+           {"data down", [&] { return nm("SetGlobalConnectionState", "20"); }, StatusMessage::ConnectionCount, 0},
+           {"data up", [&] { return nm("SetGlobalConnectionState", "70"); }, StatusMessage::ConnectionCount, 1},
+           {"mobile radio off", [&] { return nm("SetProperty", manager + "WwanEnabled '<false>'"); },
+            StatusMessage::Operator, 0x10},
+           {"an idle transport, then active",
+            [&] {
+              bt("/", "org.freedesktop.DBus.Mock.AddObject",
+                 "'" + transport + "' org.bluez.MediaTransport1 \"{'State': <'idle'>}\" '@a(ssss) []'");
+              bt("/", "org.freedesktop.DBus.Mock.EmitSignal",
+                 "org.freedesktop.DBus.ObjectManager InterfacesAdded 'oa{sa{sv}}' \"[<objectpath '" + transport +
+                     "'>, <{'org.bluez.MediaTransport1': {'State': <'idle'>}}>]\"");
+              return bt(transport, "org.freedesktop.DBus.Properties.Set",
+                        "org.bluez.MediaTransport1 State \"<'active'>\"");
+            },
+            StatusMessage::BluetoothProfile, 1},
+           {"the transport goes",
+            [&] {
+              return bt(transport, "org.freedesktop.DBus.Properties.Set",
+                        "org.bluez.MediaTransport1 State \"<'idle'>\"");
+            },
+            StatusMessage::BluetoothProfile, 0},
+           {"Bluetooth off",
+            [&] { return bt("/org/bluez/hci0", "org.freedesktop.DBus.Properties.Set", "org.bluez.Adapter1 Powered '<false>'"); },
+            StatusMessage::BluetoothState, 0},
+       }) {
+    std::string reply = step.change();
+    EXPECT_TRUE(seen(step.message, step.param)) << step.name << ": " << reply;
+  }
+  std::vector<StatusEvent> all = events.all<StatusEvent>();
+  EXPECT_EQ(std::count_if(all.begin(), all.end(),
+                          [](const StatusEvent& e) { return e.message == StatusMessage::BluetoothProfile && e.param; }),
+            1)
+      << "an idle transport is no audio";
+  status.stop();
+}
+
 }  // namespace
 }  // namespace kiv::test

@@ -69,6 +69,25 @@ TEST_F(InstanceChannel, CommandTable) {
   EXPECT_FALSE(commandEvent("volume=5x"));
 }
 
+TEST_F(InstanceChannel, OpenTakesOnlyAnAbsolutePathWithoutControlCharactersOfBoundedLength) {
+  EXPECT_EQ(commandEvent("open /music/A b/1.mp3"), std::optional<Event>(kiv::OpenPathEvent{"/music/A b/1.mp3"}));
+  const std::string longest = "/" + std::string(kiv::MaxOpenPathBytes - 1, 'a');
+  EXPECT_EQ(commandEvent("open " + longest), std::optional<Event>(kiv::OpenPathEvent{longest}));
+  for (const std::string& bad : {std::string("open "), std::string("open music/1.mp3"), std::string("open /a\nb"),
+                                 std::string("open /a\x7f"), std::string("open /a\tb"), "open " + longest + "a",
+                                 std::string("open"), std::string("opening /a")})
+    EXPECT_FALSE(commandEvent(bad)) << bad;
+
+  // Over the socket: the longest path arrives whole; one byte more is refused, not cut.
+  UnixInstanceChannel first(loop.poster(), dir / "kiv");
+  ASSERT_TRUE(first.claim());
+  EXPECT_TRUE(sendControlCommand(dir / "kiv", "open " + longest));
+  EXPECT_FALSE(sendControlCommand(dir / "kiv", "open " + longest + "a"));
+  EXPECT_FALSE(sendControlCommand(dir / "kiv", "open " + longest + std::string(5000, 'a')));
+  loop.drain();
+  EXPECT_EQ(got, (std::vector<Event>{kiv::OpenPathEvent{longest}}));
+}
+
 namespace {
 
 constexpr uid_t Nobody = 65534;

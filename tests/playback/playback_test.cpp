@@ -189,7 +189,7 @@ TEST(Playback, SameRootKeepsTheQueueAnotherReplacesItAndRepeatWritesAtOnce) {
   h.store("RepeatAlbum", 3);
   h.start();
   h.tap(100, rowY(1));
-  const std::string* queueData = h.app->queue.PlayQueue.data();
+  const void* queueData = h.app->queue.PlayQueue.data();
   playFromSongList(*h.app, 0);
   EXPECT_EQ(h.app->queue.PlayQueue.data(), queueData);  // the same queue, not a copy
   Library& lib = h.app->library;

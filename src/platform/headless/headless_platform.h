@@ -8,6 +8,7 @@
 #include "platform/headless/headless_loop.h"
 #include "platform/headless/headless_window.h"
 #include "platform/headless/scripted_devices.h"
+#include "platform/headless/recorded_remote.h"
 #include "platform/headless/simulated_player.h"
 #include "platform/platform_factory.h"
 #include "platform/reg_file_store.h"
@@ -32,6 +33,7 @@ class HeadlessPlatform : public Platform {
   PowerService& power() override { return power_; }
   DeviceStatus& status() override { return status_; }
   OrientationSensor& orientation() override { return orientation_; }
+  RemoteControl& remote() override { return remote_; }
   bool headless() const override { return true; }
 
   HeadlessClock& virtualClock() { return clock_; }
@@ -43,6 +45,7 @@ class HeadlessPlatform : public Platform {
   ScriptedTelephony& scriptedTelephony() { return telephony_; }
   ScriptedPower& scriptedPower() { return power_; }
   ScriptedOrientation& scriptedOrientation() { return orientation_; }
+  RecordedRemoteControl& recordedRemote() { return remote_; }
 
  private:
   HeadlessClock clock_;
@@ -57,6 +60,7 @@ class HeadlessPlatform : public Platform {
   ScriptedPower power_;
   ScriptedStatus status_;
   ScriptedOrientation orientation_;
+  RecordedRemoteControl remote_;
 };
 
 }  // namespace kiv

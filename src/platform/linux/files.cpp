@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include <dirent.h>
+#include <glib.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -150,6 +151,19 @@ void removeIfStale(const std::string& path, pid_t writer, time_t start) {
   ::close(fd);
 }
 
+// A complete temporary renamed to target with flags (those of renameat2).
+bool putInPlace(const std::string& target, const std::string& bytes, unsigned flags) {
+  std::string name;
+  int fd = completeTemporary(target, bytes, name);
+  if (fd < 0) return false;
+  // Renamed while still open, so the temporary's name never looks abandoned.
+  bool ok = ::renameat2(AT_FDCWD, name.c_str(), AT_FDCWD, target.c_str(), flags) == 0;
+  if (!ok) ::unlink(name.c_str());
+  ::close(fd);
+  if (ok) syncFolder(folderOf(target));
+  return ok;
+}
+
 }  // namespace
 
 bool makeDirectories(const std::string& path, unsigned mode) {
@@ -184,16 +198,11 @@ FileRead readRegularFile(const std::string& path, std::string& bytes, std::strin
 
 bool replaceFile(const std::string& path, const std::string& bytes) {
   std::string target;
-  if (!resolveTarget(path, target)) return false;
-  std::string name;
-  int fd = completeTemporary(target, bytes, name);
-  if (fd < 0) return false;
-  // Renamed while still open, so the temporary's name never looks abandoned.
-  bool ok = ::rename(name.c_str(), target.c_str()) == 0;
-  if (!ok) ::unlink(name.c_str());
-  ::close(fd);
-  if (ok) syncFolder(folderOf(target));
-  return ok;
+  return resolveTarget(path, target) && putInPlace(target, bytes, 0);
+}
+
+bool createFile(const std::string& path, const std::string& bytes) {
+  return putInPlace(path, bytes, RENAME_NOREPLACE);
 }
 
 void removeStaleTemporaries(const std::string& path) {
@@ -233,6 +242,18 @@ std::string programPath() {
   char buffer[PATH_MAX];
   ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
   return length > 0 ? std::string(buffer, static_cast<size_t>(length)) : std::string();
+}
+
+std::string pathFromFileUri(const std::string& uri) {
+  // GLib takes only file: URIs and undoes the escapes; a file on another
+  // host is not ours to play.
+  gchar* host = nullptr;
+  gchar* name = g_filename_from_uri(uri.c_str(), &host, nullptr);
+  bool local = name && (!host || std::strcmp(host, "localhost") == 0);
+  std::string path = local ? name : "";
+  g_free(name);
+  g_free(host);
+  return path;
 }
 
 }  // namespace kiv

@@ -2,7 +2,7 @@
 // The Linux platform: SDL2 window, loop and output, the framebuffer when the
 // machine has one, or on a panel without a desktop the framebuffer alone with
 // libinput's devices; the settings file, the control socket, the GStreamer
-// player and the phone's services over D-Bus.
+// player, the phone's services over D-Bus and MPRIS.
 #include "platform/linux/dbus_device_status.h"
 #include "platform/linux/dbus_orientation.h"
 #include "platform/linux/dbus_power.h"
@@ -14,6 +14,7 @@
 #include "platform/linux/libinput_message_loop.h"
 #include "platform/linux/libinput_reader.h"
 #include "platform/linux/linux_clock.h"
+#include "platform/linux/mpris_service.h"
 #include "platform/linux/sdl_message_loop.h"
 #include "platform/linux/sdl_session.h"
 #include "platform/linux/sdl_window_host.h"
@@ -107,6 +108,7 @@ class LinuxPlatform : public Platform {
   PowerService& power() override { return power_; }
   DeviceStatus& status() override { return status_; }
   OrientationSensor& orientation() override { return orientation_; }
+  RemoteControl& remote() override { return remote_; }
   bool headless() const override { return false; }
 
  private:
@@ -120,6 +122,7 @@ class LinuxPlatform : public Platform {
   DbusPower power_;
   DbusDeviceStatus status_;
   DbusOrientation orientation_;
+  MprisService remote_;
 };
 
 }  // namespace

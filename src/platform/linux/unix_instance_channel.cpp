@@ -55,7 +55,18 @@ void reply(int fd, const char* text) {
 
 }  // namespace
 
+bool isOpenablePath(const std::string& path) {
+  if (path.empty() || path.front() != '/' || path.size() > MaxOpenPathBytes) return false;
+  return std::none_of(path.begin(), path.end(),
+                      [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+}
+
 std::optional<Event> commandEvent(const std::string& command) {
+  if (command.rfind("open ", 0) == 0) {
+    std::string path = command.substr(5);
+    if (!isOpenablePath(path)) return std::nullopt;
+    return OpenPathEvent{path};
+  }
   if (command == "raise") return RaiseEvent{};
   if (command == "play-pause") return CommandEvent{Command::PlayPause};
   if (command == "next") return CommandEvent{Command::Next};
@@ -158,10 +169,12 @@ void UnixInstanceChannel::serve() {
 }
 
 void UnixInstanceChannel::answer(int client, short events) {
-  char buf[256];
+  // One byte more than the longest command: a longer one arrives cut, and
+  // is refused rather than run cut.
+  char buf[MaxCommandBytes + 1];
   ssize_t n = ::recv(client, buf, sizeof buf, MSG_DONTWAIT);
   // A client that hung up stopped waiting: what it sent must not run unseen.
-  if (n <= 0 || (events & POLLHUP)) {
+  if (n <= 0 || n > static_cast<ssize_t>(MaxCommandBytes) || (events & POLLHUP)) {
     reply(client, "unknown");
     return;
   }

@@ -46,6 +46,12 @@ bool sendControlCommand(const std::string& folder, const std::string& command);
 // The running instance's state line ("state"); false when none answers.
 bool queryControlState(const std::string& folder, std::string& json);
 
+// "open PATH" plays PATH: an absolute path without control characters, of
+// at most this many bytes.
+constexpr size_t MaxOpenPathBytes = 4096;
+constexpr size_t MaxCommandBytes = 5 + MaxOpenPathBytes;
+bool isOpenablePath(const std::string& path);
+
 // The event a command line posts; none for unknown commands.
 std::optional<Event> commandEvent(const std::string& command);
 

@@ -1,7 +1,7 @@
 # Sourced by the tests that drive the real window: a private Xvfb on a
 # display number the server picks itself (tests running side by side never
 # collide), a private home with its own XDG folders, and a cleanup that stops
-# the program (KIV_PID, when set), the server and the folder at exit.
+# the program (KIV_PID, when set), the servers and the folder at exit.
 # Sets DISPLAY, XVFB_PID and WORK.
 
 start_xvfb() {
@@ -20,6 +20,7 @@ start_xvfb() {
 }
 
 window_test_cleanup() {
+  if [[ -n ${BUS_PID:-} ]]; then kill "$BUS_PID" 2>/dev/null || true; fi
   if [[ -n ${KIV_PID:-} ]]; then kill "$KIV_PID" 2>/dev/null || true; fi
   if [[ -n ${XVFB_PID:-} ]]; then kill "$XVFB_PID" 2>/dev/null || true; fi
   if [[ -n ${WORK:-} ]]; then rm -rf "$WORK"; fi
@@ -38,6 +39,15 @@ setup_window_test() {
   chmod 700 "$XDG_RUNTIME_DIR"
 }
 
+# A private session bus for the rest of the test; programs started after
+# this call reach only it.
+start_session_bus() {
+  local out
+  out=$(dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1) || return 1
+  export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$out")
+  BUS_PID=$(sed -n 2p <<<"$out")
+}
+
 # Waits until a visible window named KIV exists (generous: a loaded machine
 # running tests side by side starts slowly).
 wait_for_window() {
@@ -46,4 +56,17 @@ wait_for_window() {
     sleep 0.1
   done
   return 1
+}
+
+# Polls the running KIV's state line (`$kiv --command state`) until it holds
+# the text; fails the test when it never does.
+state_holds() {
+  local line=
+  for _ in $(seq 100); do
+    line=$(timeout 10 "$kiv" --command state 2>/dev/null) || line=
+    grep -qF "$1" <<<"$line" && return 0
+    sleep 0.1
+  done
+  echo "FAIL: the state never held $1: $line"
+  exit 1
 }

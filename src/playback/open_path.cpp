@@ -1,0 +1,51 @@
+#include "playback/open_path.h"
+
+#include <sys/stat.h>
+
+#include "app/app.h"
+#include "app/timers.h"
+#include "library/folder_browser.h"
+#include "library/path.h"
+#include "playback/song_moves.h"
+#include "screens/song_list.h"
+
+namespace kiv {
+
+bool openPath(App& app, const std::string& given) {
+  struct stat info {};
+  std::string path = given;
+  if (given.empty() || given.front() != '/' || ::stat(given.c_str(), &info) != 0) {
+    app.log.line("Cannot open %s", given.c_str());
+    return false;
+  }
+  // Named as the song search names them, so the song is found among them.
+  const bool folder = S_ISDIR(info.st_mode);
+  const size_t slash = given.rfind('/');
+  const std::string root = absoluteFolderPath(folder ? given : given.substr(0, slash + 1), "/");
+  if (!folder) path = childPath(root, given.substr(slash + 1));
+  if (root.empty()) {
+    app.log.line("Cannot open %s", given.c_str());
+    return false;
+  }
+  // What the user asked for wins over the song the start-up would resume.
+  app.loop().killTimer(TimerResumeLastSong);
+  Library& lib = app.library;
+  std::string parent = folderOfPath(root);
+  lib.SavedBrowseFolder = parent.empty() ? root : parent;
+  lib.BrowseFolder = root;
+  loadFolderList(lib);
+  chooseRoot(lib);
+  app.lists.viewMode = ViewMode::SongListView;
+  songListRebuilt(app);
+  app.repaintNeeded = true;
+  int32_t row = folder ? 0 : findSongIgnoringCase(lib.RootSongList, path);
+  if (lib.RootSongCount == 0 || row < 0) {
+    app.log.line("No song to play in %s", given.c_str());
+    return false;
+  }
+  playFromSongList(app, row);
+  app.platform.window().bringToForeground();
+  return true;
+}
+
+}  // namespace kiv

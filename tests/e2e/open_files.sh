@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Opening from a file manager: `kiv SONG` starts KIV playing the song with
+# its folder as the root; while it runs, `kiv FOLDER` and a file:// URI make
+# it play those; what does not exist is refused and changes nothing. With
+# no session bus KIV runs on and says so once in its log.
+set -euo pipefail
+build=$1
+source "$(dirname "$0")/lib/window_test.sh"
+setup_window_test 480x640x24
+kiv=$(cd "$build" && pwd)/kiv
+unset DBUS_SESSION_BUS_ADDRESS
+mkdir -p "$WORK/music/A" "$WORK/music/B b"
+tone() { ffmpeg -v error -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=30" -ac 2 -f wav - | lame --quiet -b 128 - "$1"; }
+tone "$WORK/music/A/1.mp3"
+tone "$WORK/music/A/2.mp3"
+tone "$WORK/music/B b/1.mp3"
+
+
+if "$kiv" "$WORK/music/none.mp3" 2>/dev/null; then echo "FAIL: a missing song started KIV"; exit 1; fi
+(cd "$WORK/music" && exec "$kiv" --audio-sink "fakesink sync=true" A/2.mp3) >"$WORK/kiv.out" 2>&1 &
+KIV_PID=$!
+wait_for_window || { echo "FAIL: no KIV window"; cat "$WORK/kiv.out"; exit 1; }
+state_holds "\"current\":\"$WORK/music/A/2.mp3\""
+state_holds "\"RootFolder\":\"$WORK/music/A\""
+state_holds '"Paused":0'
+
+timeout 10 "$kiv" "$WORK/music/B b"
+state_holds "\"current\":\"$WORK/music/B b/1.mp3\""
+state_holds "\"RootFolder\":\"$WORK/music/B b\""
+timeout 10 "$kiv" "file://$WORK/music/A/1.mp3"
+state_holds "\"current\":\"$WORK/music/A/1.mp3\""
+if timeout 10 "$kiv" "$WORK/music/C" 2>/dev/null; then echo "FAIL: a missing folder was forwarded"; exit 1; fi
+if timeout 10 "$kiv" "http://example.invalid/1.mp3" 2>/dev/null; then echo "FAIL: an http URI was forwarded"; exit 1; fi
+state_holds "\"current\":\"$WORK/music/A/1.mp3\""
+kill -0 "$KIV_PID"
+
+kill -TERM "$KIV_PID"
+wait "$KIV_PID" || true
+KIV_PID=
+log=$(iconv -f UTF-16LE -t UTF-8 "$XDG_STATE_HOME/kiv/kiv.log" | tr -d '\r')
+[[ $(grep -c "No session bus: running without remote control" <<<"$log") -eq 1 ]] || { echo "FAIL: log: $log"; exit 1; }
+echo PASS
