@@ -48,23 +48,39 @@ bench: deps $(BENCH_BUILD)/build.ninja
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	cmake --build $(BENCH_BUILD) --target run-benchmarks
 
+# Pixel loops gain nothing from coverage and would spend most of each run
+# on it; fuzz/coverage-ignore.txt names them.
 $(FUZZ_BUILD)/build.ninja:
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DKIV_FUZZ=ON -DKIV_SANITIZE=ON \
-	  -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link
+	  "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link -fsanitize-coverage-ignorelist=$(CURDIR)/fuzz/coverage-ignore.txt"
 
-# Fuzzes the media info reader, the picture loader, then the folder cache
-# readers, for FUZZ_SECONDS each; new inputs collect in fuzz-corpus/<target>/, seeded from the test
-# files and the skin; a crash leaves its input as fuzz-corpus/crash-*.
+# Every reader of outside bytes, each target name with its longest input and
+# its seeds: the test files, the skin and fuzz/seeds/<target>/.
+FUZZ_TARGETS = \
+  media_info:65536:tests/data/media \
+  image_load:65536:gfx,fuzz/seeds/image_load \
+  folder_cache:4096:tests/data/media/cache \
+  settings_file:16384:fuzz/seeds/settings \
+  interface_words:1024:fuzz/seeds/interface_words \
+  song_index:16384:fuzz/seeds/song_index \
+  control_command:8192:fuzz/seeds/control_command \
+  mpris_arguments:4096:fuzz/seeds/mpris_arguments \
+  script:4096:fuzz/seeds/script
+fuzz_name = $(word 1,$(subst :, ,$(1)))
+
+# Fuzzes each target in turn for FUZZ_SECONDS; new inputs collect in
+# fuzz-corpus/<target>/, and a crash leaves its input as
+# fuzz-corpus/<target>-crash-* and stops the run.
 fuzz: deps $(FUZZ_BUILD)/build.ninja
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target media_info_fuzz image_load_fuzz folder_cache_fuzz
-	mkdir -p fuzz-corpus/media_info fuzz-corpus/image_load fuzz-corpus/folder_cache
-	$(FUZZ_BUILD)/fuzz/media_info_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=65536 \
-	  -artifact_prefix=fuzz-corpus/ fuzz-corpus/media_info tests/data/media
-	$(FUZZ_BUILD)/fuzz/image_load_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=65536 \
-	  -artifact_prefix=fuzz-corpus/ fuzz-corpus/image_load gfx
-	$(FUZZ_BUILD)/fuzz/folder_cache_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 \
-	  -artifact_prefix=fuzz-corpus/ fuzz-corpus/folder_cache tests/data/media/cache
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(foreach t,$(FUZZ_TARGETS),$(call fuzz_name,$(t))_fuzz)
+	@set -e; for spec in $(FUZZ_TARGETS); do \
+	  name=$${spec%%:*}; rest=$${spec#*:}; length=$${rest%%:*}; seeds=$$(echo $${rest#*:} | tr , ' '); \
+	  mkdir -p fuzz-corpus/$$name; \
+	  echo "== $$name"; \
+	  $(FUZZ_BUILD)/fuzz/$${name}_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=$$length -print_final_stats=1 \
+	    -artifact_prefix=fuzz-corpus/$$name- fuzz-corpus/$$name $$seeds; \
+	done
 
 # Long sessions of random use in virtual time: the resident-memory curve on
 # the normal build, then leaks and errors under ASan and LeakSanitizer.

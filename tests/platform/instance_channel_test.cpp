@@ -67,6 +67,7 @@ TEST_F(InstanceChannel, CommandTable) {
   for (const Case& c : cases) EXPECT_EQ(commandEvent(c.line), std::optional<Event>(CommandEvent{c.id, 0})) << c.line;
   EXPECT_FALSE(commandEvent("volume="));
   EXPECT_FALSE(commandEvent("volume=5x"));
+  EXPECT_FALSE(commandEvent(std::string("volume=55\0~", 11)));  // junk behind a NUL is junk too
 }
 
 TEST_F(InstanceChannel, OpenTakesOnlyAnAbsolutePathWithoutControlCharactersOfBoundedLength) {

@@ -76,7 +76,8 @@ std::optional<Event> commandEvent(const std::string& command) {
   char* end = nullptr;
   std::string number = command.substr(7);
   long v = std::strtol(number.c_str(), &end, 10);
-  if (number.empty() || *end || v < 0 || v > 100) return std::nullopt;
+  // The whole rest is the number: a NUL must not hide what follows it.
+  if (number.empty() || end != number.c_str() + number.size() || v < 0 || v > 100) return std::nullopt;
   return CommandEvent{Command::SetVolume, v};
 }
 
