@@ -5,6 +5,7 @@
 #include "app/app.h"
 #include "graphics/draw.h"
 #include "graphics/text.h"
+#include "library/path_list.h"
 #include "library/song_search.h"
 #include "media/track_list.h"
 #include "screens/album_flow_parts.h"
@@ -62,7 +63,7 @@ void buildAlbumInfoPanel(App& app) {
   const AlbumEntry& entry = flow::entry(app, f.centreAlbum);
   f.FolderSongList.clear();
   listMusicFiles(entry.folder, f.FolderSongList);
-  std::sort(f.FolderSongList.begin(), f.FolderSongList.end());
+  sortPathList(f.FolderSongList);
   const int count = static_cast<int>(f.FolderSongList.size());
   const int u = app.geometry.uiScale, r = app.lists.metrics.trackRowHeight;
   applyScrollLimits(list, scrollLimits(count, r, ListMargin, app.geometry));

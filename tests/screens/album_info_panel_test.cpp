@@ -79,6 +79,17 @@ TEST(AlbumInfoPanel, BuiltFromTheSongsOnceThenFromTheirCacheOnTheNextVisit) {
   h.quit();
 }
 
+// The rows follow the order the queue and the player's track list use.
+TEST(AlbumInfoPanel, TheRowsAreInTheProgramsOneSortOrder) {
+  PanelApp h(3, 2);
+  makeTree(h.root, {"Album 2/a.mp3", "Album 2/B.mp3"});
+  h.enter();
+  h.openPanel();
+  const std::string a = h.root + "/Album 2/";
+  EXPECT_EQ(h.flow().FolderSongList, (PathList{a + "01 One.mp3", a + "02 Two.mp3", a + "a.mp3", a + "B.mp3"}));
+  h.quit();
+}
+
 TEST(AlbumInfoPanel, ATappedRowPlaysItsSongAndARowLeftByTheFingerDoesNot) {
   PanelApp h(3, 1);
   h.enter();
