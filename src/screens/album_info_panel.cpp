@@ -1,7 +1,5 @@
 #include "screens/album_info_panel.h"
 
-#include <algorithm>
-
 #include "app/app.h"
 #include "graphics/draw.h"
 #include "graphics/text.h"
