@@ -81,6 +81,8 @@ void followOrReleaseRow(App& app, int x, int y) {
       app.pointer.rowPressed = 0;
       app.nowPlaying.trackMark = RowMark{};
     }
+  } else if (app.lists.viewMode == ViewMode::AlbumFlowView && !near) {
+    app.flowScreen.infoMark = RowMark{};
   }
 }
 

@@ -10,6 +10,7 @@
 #include "library/play_queue.h"
 #include "media/folder_picture.h"
 #include "screens/album_flow_parts.h"
+#include "screens/album_info_panel.h"
 #include "screens/chrome.h"
 #include "screens/layout.h"
 #include "screens/screen_pen.h"
@@ -391,9 +392,8 @@ void composeAlbumFlow(App& app) {
   clearBackBuffer(app.display, 0);
   if (f.shelf && f.albumCount > 0) {
     flow::drawNeighbours(app);
-    if (f.infoPanelOpen && f.infoPanel.hasPixels()) {
-      blit(f.infoPanel, app.display, (flow::viewWidth(app) - f.infoPanel.width) / 2,
-           f.infoPanelOffset + TopBarBand * app.geometry.uiScale, 0, 0, 0, 0, BlitCopy, 32);
+    if (f.infoPanelOpen) {
+      paintAlbumInfoPanel(app);
     } else {
       const AlbumEntry& e = flow::entry(app, f.centreAlbum);
       if (e.display.hasPixels())

@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "app/app.h"
+#include "app/glide.h"
 #include "app/timers.h"
 #include "graphics/draw.h"
 #include "screens/album_flow.h"
@@ -170,7 +171,10 @@ void settleFlow(App& app) {
 void flowGlideStep(App& app) {
   AlbumFlowScreen& f = app.flowScreen;
   PointerState& p = app.pointer;
-  if (f.infoPanelOpen) return;
+  if (f.infoPanelOpen) {
+    if (!p.pressed && glideListStep(p, p.infoPanelList)) app.repaintNeeded = true;
+    return;
+  }
   app.debug("AF CAF=%d D=%f P=%d M=%d", f.flowIndex, p.dragX, p.pressed, f.flowMotion);
   if (p.pressed) {
     if (f.dragStep != 0) settleFlow(app);

@@ -8,8 +8,9 @@
 
 #include "graphics/surface.h"
 #include "media/album_shelf.h"
-#include "media/track_list.h"
+#include "library/library.h"
 #include "screens/album_flow_geometry.h"
+#include "screens/list_screens.h"
 #include "screens/tap_rules.h"
 
 namespace kiv {
@@ -35,11 +36,12 @@ struct AlbumFlowScreen {
 
   Surface albumName, artist;  // the bottom strip's lines
   int albumNameX = 0, artistX = 0;
-  // The centre album's track list as shown in place of its cover.
-  Surface infoPanel;
-  int infoPanelAlbum = -1;
-  int infoPanelOffset = 0;
-  TrackList infoTracks;
+  // The centre album's track list as shown in place of its cover; its
+  // scroll position is the pointer's infoPanelList.
+  Surface albumInfoPanel;
+  int infoPanelAlbum = -1;  // the album it was built for; -1 on entering
+  PathList FolderSongList;  // that album's songs, the panel's rows
+  RowMark infoMark;         // the pressed row
   Surface rotated;  // scratch for the turn on entering and leaving
   int touchHeightAtStart = 0;
 };

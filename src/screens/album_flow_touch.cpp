@@ -1,15 +1,11 @@
 // The flow under the finger: its two buttons, taps on the covers and the
 // info panel, and the double tap in the bottom strip that leaves.
-#include <algorithm>
-
 #include "app/app.h"
-#include "graphics/draw.h"
-#include "graphics/text.h"
-#include "media/folder_picture.h"
 #include "playback/playback.h"
 #include "playback/song_moves.h"
 #include "screens/album_flow.h"
 #include "screens/album_flow_parts.h"
+#include "screens/album_info_panel.h"
 
 namespace kiv {
 
@@ -17,9 +13,6 @@ namespace {
 
 constexpr int ButtonMargin = 6;
 constexpr int BottomStrip = 50;  // touch units: the double tap that leaves
-constexpr int PanelTop = 16;
-constexpr int RowTextHeight = 13, RowTextWeight = 400;
-constexpr uint32_t RowColour = 0xFFFFFF;
 
 struct Rect {
   int x1, y1, x2, y2;
@@ -37,62 +30,18 @@ Rect infoRect(const App& app) {
   return {(s * (wt - ButtonMargin) - app.skin.flowInfo.width) / s, playRect(app).y1, wt, ht};
 }
 
-// The queue's songs in the album's folder, in order.
-std::vector<std::string> albumSongs(const App& app, const std::string& folder) {
-  std::vector<std::string> songs;
-  for (std::string_view path : app.queue.PlayQueue) {
-    std::string song(path);
-    if (songFolder(song) == folder) songs.push_back(std::move(song));
-  }
-  return songs;
-}
-
-// The centre album's numbered track list as one picture.
-void buildAlbumInfoPanel(App& app) {
+// A tap on the open panel: the pressed row plays its song, anywhere off
+// the panel closes it.
+void tapInfoPanel(App& app, int x, int y, int pressedRow) {
   AlbumFlowScreen& f = app.flowScreen;
-  if (f.infoPanelAlbum == f.centreAlbum) return;
-  const std::string& folder = flow::entry(app, f.centreAlbum).folder;
-  f.infoTracks = loadTrackList(folder, albumSongs(app, folder), app.sharedReader.get(), app.settings.FastAlbumPic != 0);
-  const int rowHeight = app.lists.metrics.trackRowHeight, u = app.geometry.uiScale;
-  const int rows = static_cast<int>(f.infoTracks.rows.size());
-  const int width = flow::viewWidth(app) - 2 * f.sizes.sideWidth;
-  if (width <= 0 || !sizeSurface(f.infoPanel, width, std::max(1, rows) * rowHeight)) return;
-  std::fill(f.infoPanel.pixels.begin(), f.infoPanel.pixels.end(), rgb565(24, 24, 24));
-  Surface line;
-  for (int m = 0; m < rows; ++m) {
-    const TrackRow& row = f.infoTracks.rows[static_cast<size_t>(m)];
-    std::string text = std::to_string(m + 1) + ". " + row.title + "  " + formatTime(static_cast<int32_t>(row.seconds));
-    if (renderText(line, app.fonts, RowTextHeight * u, RowTextWeight, RowColour, text, TextSingleLine,
-                   width - 8 * u, rowHeight, 0, 0))
-      blitOnto(f.infoPanel, &app.display, line, 4 * u, m * rowHeight + (rowHeight - line.height) / 2, 0, 0, 0, 0,
-               BlitKeyed, 32);
-  }
-  f.infoPanelAlbum = f.centreAlbum;
-  f.infoPanelOffset = 0;
-}
-
-void flipInfoPanel(App& app) {
-  AlbumFlowScreen& f = app.flowScreen;
-  if (!f.infoPanelOpen) buildAlbumInfoPanel(app);
-  f.infoPanelOpen = !f.infoPanelOpen;
-  stopGlide(app.pointer);
-}
-
-// A tap on the open panel: a row plays its song, anywhere else closes it.
-void tapInfoPanel(App& app, int x, int y) {
-  AlbumFlowScreen& f = app.flowScreen;
-  const int s = app.geometry.uiScale;
-  const int left = (flow::viewWidth(app) - f.infoPanel.width) / 2 / s;
-  const int top = f.infoPanelOffset + PanelTop;
-  const int m = y >= top ? s * (y - top) / app.lists.metrics.trackRowHeight : -1;
-  bool inside = x >= left && x < left + f.infoPanel.width / s;
-  if (!inside || m < 0 || m >= static_cast<int>(f.infoTracks.rows.size())) {
+  if (!onAlbumInfoPanel(app, x, y)) {
     f.infoPanelOpen = false;
     return;
   }
-  std::vector<std::string> songs = albumSongs(app, flow::entry(app, f.centreAlbum).folder);
-  if (m >= static_cast<int>(songs.size())) return;
-  playFromAlbumFlow(app, songs[static_cast<size_t>(m)], f.flowIndex == f.playingAlbum, f.flowIndex < f.playingAlbum);
+  int row = albumInfoRowAt(app, x, y);
+  if (row < 0 || row != pressedRow) return;
+  playFromAlbumFlow(app, std::string(f.FolderSongList[static_cast<size_t>(row)]), f.flowIndex == f.playingAlbum,
+                    f.flowIndex < f.playingAlbum);
   f.playingAlbum = f.flowIndex;
 }
 
@@ -107,19 +56,25 @@ void pressAlbumFlow(App& app, int x, int y) {
   } else {
     startDrag(app, x, y);
     if (f.flowMotion != 0) settleFlow(app);  // a touch stops a fling
+    if (f.infoPanelOpen) {
+      int row = albumInfoRowAt(app, x, y);
+      f.infoMark = row >= 0 ? RowMark{true, row} : RowMark{};
+    }
   }
 }
 
 void releaseAlbumFlow(App& app, int x, int y) {
   AlbumFlowScreen& f = app.flowScreen;
   bool play = f.playPressed, info = f.infoPressed;
+  int pressedRow = f.infoMark.active ? f.infoMark.row : -1;
   f.playPressed = f.infoPressed = false;
+  f.infoMark = RowMark{};
   if (play) {
     if (playRect(app).contains(x, y)) togglePause(app);
     return;
   }
   if (info) {
-    if (infoRect(app).contains(x, y)) flipInfoPanel(app);
+    if (infoRect(app).contains(x, y)) flipAlbumInfoPanel(app);
     return;
   }
   const PointerState& p = app.pointer;
@@ -131,7 +86,7 @@ void releaseAlbumFlow(App& app, int x, int y) {
     return;
   }
   if (f.infoPanelOpen) {
-    tapInfoPanel(app, x, y);
+    tapInfoPanel(app, x, y, pressedRow);
     return;
   }
   if (f.albumCount == 0) return;
@@ -144,7 +99,7 @@ void releaseAlbumFlow(App& app, int x, int y) {
   } else if (x >= wt - c.x / u) {
     moveToNextAlbum(app, false);
   } else {
-    flipInfoPanel(app);
+    flipAlbumInfoPanel(app);
   }
 }
 

@@ -18,6 +18,7 @@
 #include <mutex>
 
 #include "platform/linux/dbus_device_status.h"
+#include "platform/linux/dbus_orientation.h"
 #include "platform/linux/dbus_power.h"
 #include "platform/linux/dbus_telephony.h"
 #include "support/temp_dir.h"
@@ -427,6 +428,53 @@ TEST_F(DbusServices, WifiDataRadioAndBluetoothFromNetworkManagerAndBluez) {
             1)
       << "an idle transport is no audio";
   status.stop();
+}
+
+// iio-sensor-proxy: only a claimer hears the changes; a restarted service
+// forgets its claimers, so it is claimed again.
+TEST_F(DbusServices, SensorProxyOrientationIsClaimedAndClaimedAgainAfterARestart) {
+  const std::string Sensor = "net.hadess.SensorProxy", Path = "/net/hadess/SensorProxy";
+  const std::string Parameters = "{\"has_accelerometer\": true, \"accelerometer_orientation\": \"normal\"}";
+  auto turn = [&](const char* to) {
+    return mockCall(Sensor, Path, "org.freedesktop.DBus.Mock.SetInternalProperty",
+                    Sensor + " AccelerometerOrientation \"<'" + to + "'>\"");
+  };
+  auto owners = [&] {
+    return mockCall(Sensor, Path, "org.freedesktop.DBus.Mock.GetInternalProperty", "AccelerometerOwners");
+  };
+  auto isCode = [](int code) { return [code](const OrientationEvent& e) { return e.code == code; }; };
+  DbusOrientation sensor(thread);
+  {
+    Mock proxy("iio-sensors-proxy", Parameters);
+    whenUp(owners, "(");
+    EXPECT_TRUE(sensor.present());
+    ASSERT_TRUE(sensor.start(events.post()));
+    ASSERT_TRUE(events.waitFor<OrientationEvent>(isCode(2)));
+    EXPECT_NE(owners().find("':"), std::string::npos) << "claimed: " << owners();
+    turn("left-up");
+    ASSERT_TRUE(events.waitFor<OrientationEvent>(isCode(0)));
+    turn("undefined");
+    turn("bottom-up");
+    ASSERT_TRUE(events.waitFor<OrientationEvent>(isCode(3)));
+    EXPECT_EQ(sensor.orientation(), 3);
+  }
+  ASSERT_TRUE(events.waitFor<OrientationEvent>(isCode(NoOrientation))) << "the service went: no reading";
+  Mock proxy("iio-sensors-proxy", Parameters);
+  ASSERT_TRUE(events.waitFor<OrientationEvent>(isCode(2))) << "read again when it is back";
+  EXPECT_NE(whenUp(owners, "':").find("':"), std::string::npos) << "claimed again";
+  turn("right-up");
+  ASSERT_TRUE(events.waitFor<OrientationEvent>(isCode(1)));
+  std::vector<OrientationEvent> all = events.all<OrientationEvent>();
+  EXPECT_TRUE(std::none_of(all.begin(), all.end(), [](const OrientationEvent& e) { return e.code < 0; }));
+  EXPECT_TRUE(sensor.stop());
+  EXPECT_EQ(owners().find("':"), std::string::npos) << "released: " << owners();
+}
+
+TEST_F(DbusServices, NoSensorProxyMeansNoSensor) {
+  DbusOrientation sensor(thread);
+  EXPECT_FALSE(sensor.present());
+  EXPECT_FALSE(sensor.start(events.post()));
+  EXPECT_FALSE(sensor.stop());
 }
 
 }  // namespace

@@ -69,6 +69,9 @@ bool DbusOrientation::stop() {
 
 void DbusOrientation::reading() {
   if (!proxy_) return;  // the mirror calls back while it is being made
+  // A restarted service knows no claimers: without a new claim it stays silent.
+  if (!proxy_->present()) claimed_ = false;
+  else if (!claimed_) claimed_ = claimCall(thread_.systemBus(), "ClaimAccelerometer");
   int code = orientationCode(variantString(proxy_->property(SensorProxyPath, SensorProxy, "AccelerometerOrientation")));
   if (code < 0 || code == current_) return;
   current_ = code;

@@ -2,7 +2,8 @@
 // Implements presence (HasAccelerometer), the claim that makes the service
 // deliver, and AccelerometerOrientation as the four codes; "undefined"
 // leaves the last code standing, and a service that goes reports the
-// reading lost. Screen rotation by the compositor is not its business.
+// reading lost and is claimed again when it comes back. Screen rotation by
+// the compositor is not its business.
 #pragma once
 
 #include <atomic>

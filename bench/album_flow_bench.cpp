@@ -1,0 +1,222 @@
+// The album flow on a generated root of 200 albums, each with a 1500 x 1500
+// folder.jpg and one untagged song:
+// - the real time of one move while the flow moves, quick (a fling or drag
+//   step: 2 of its 5 frames drawn) and full (a tap: 5 frames and the new
+//   centre made face-on), at 320 x 240 and at 640 x 480 (scale 2). The 25 ms
+//   pacing sleeps on the virtual clock, so only the drawing counts; the goal
+//   is a drawn frame under a quarter of that pacing;
+// - the cache worker's albums per second over a whole pass, against decoding
+//   the same covers with bare libjpeg at the same DCT scale;
+// - the resident size with all 200 albums loaded.
+#include <benchmark/benchmark.h>
+#include <jpeglib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "app/app.h"
+#include "app/window_proc.h"
+#include "media/cache_worker.h"
+#include "platform/headless/headless_platform.h"
+#include "playback/song_moves.h"
+#include "screens/album_flow.h"
+
+using namespace kiv;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int Albums = 200;
+constexpr int CoverSide320 = 152;  // the flow's cover at 320 x 240
+
+bool run(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+const std::string& benchRoot() {
+  static const std::string root = [] {
+    fs::path dir = fs::temp_directory_path() / "kiv-album-flow-bench";
+    std::string d = dir.string();
+    fs::create_directories(dir / "Music");
+    if (!fs::exists(dir / "cover.jpg") &&
+        !(run("convert -size 1500x1500 plasma:fractal -quality 90 '" + d + "/cover.jpg'") &&
+          run("ffmpeg -v error -y -f lavfi -i sine=duration=2 -ac 2 -c:a libmp3lame -b:a 128k '" + d +
+              "/song.mp3'")))
+      return std::string();
+    for (int i = 1; i <= Albums; ++i) {
+      char name[32];
+      std::snprintf(name, sizeof name, "Album %03d", i);
+      fs::path album = dir / "Music" / name;
+      fs::create_directories(album);
+      std::error_code ignored;
+      fs::copy_file(dir / "cover.jpg", album / "folder.jpg", fs::copy_options::skip_existing, ignored);
+      fs::copy_file(dir / "song.mp3", album / "01 Song.mp3", fs::copy_options::skip_existing, ignored);
+    }
+    return (dir / "Music").string();
+  }();
+  return root;
+}
+
+std::vector<std::string> albumFolders() {
+  std::vector<std::string> folders;
+  for (int i = 1; i <= Albums; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/Album %03d", i);
+    folders.push_back(benchRoot() + name);
+  }
+  return folders;
+}
+
+long residentKilobytes() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+struct FlowBenchApp {
+  HeadlessPlatform platform;
+  std::unique_ptr<App> app;
+  FlowBenchApp(int width, int height, int scale) : platform(options(width, height, scale)) {
+    AppPaths paths;
+    paths.stateDir = fs::temp_directory_path();
+    paths.cacheDir = (fs::temp_directory_path() / "kiv-album-flow-bench-cache").string();
+    paths.rootFolder = benchRoot();
+    app = std::make_unique<App>(platform, paths);
+    platform.loop().setHandler([this](const Event& e) { handleEvent(*app, e); });
+    handleEvent(*app, CreateEvent{});
+    platform.virtualLoop().advance(500);
+    playFromSongList(*app, Albums / 2);
+    app->lists.viewMode = ViewMode::PlayerView;
+    enterAlbumFlow(*app, Rotation90);
+    platform.virtualLoop().advance(150);  // the warm-up
+  }
+  ~FlowBenchApp() { handleEvent(*app, CloseEvent{}); }
+  static PlatformOptions options(int width, int height, int scale) {
+    PlatformOptions o;
+    o.width = width;
+    o.height = height;
+    o.scale = scale;
+    return o;
+  }
+  void syncWorker() {
+    while (!app->worker.idle() || app->flowScreen.shelf->anyClaimed()) std::this_thread::yield();
+    platform.virtualLoop().drain();
+  }
+};
+
+// range(0): scale; range(1): 1 quick, 0 full.
+void FlowMove(benchmark::State& state) {
+  if (benchRoot().empty()) return state.SkipWithError("convert or ffmpeg could not make the root");
+  const int scale = static_cast<int>(state.range(0));
+  const bool quick = state.range(1) != 0;
+  FlowBenchApp b(240 * scale, 320 * scale, scale);
+  b.syncWorker();  // every cover ready: the moves draw, they do not load
+  const FrameCapture& capture = b.platform.capture();
+  int frames = 0;
+  bool forward = true;
+  std::chrono::duration<double, std::milli> spent{0};
+  for (auto _ : state) {
+    int before = capture.presentCount();
+    auto start = std::chrono::steady_clock::now();
+    if (forward) moveToNextAlbum(*b.app, quick);
+    else moveToPreviousAlbum(*b.app, quick);
+    spent += std::chrono::steady_clock::now() - start;
+    forward = !forward;
+    frames += capture.presentCount() - before;
+  }
+  if (b.app->lists.viewMode != ViewMode::AlbumFlowView || frames == 0)
+    return state.SkipWithError("the flow did not move");
+  state.counters["framesPerMove"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
+  // The whole move's work over the frames it presents.
+  state.counters["msPerDrawnFrame"] = spent.count() / frames;
+}
+BENCHMARK(FlowMove)
+    ->ArgsProduct({{1, 2}, {1, 0}})
+    ->ArgNames({"scale", "quick"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200);
+
+void WorkerPass(benchmark::State& state) {
+  if (benchRoot().empty()) return state.SkipWithError("convert or ffmpeg could not make the root");
+  HeadlessClock clock{{2026, 1, 1, 9, 0, 0, 4}};
+  HeadlessMessageLoop loop{clock};
+  loop.setHandler([](const Event&) {});
+  std::shared_ptr<MediaInfoReader> reader = createSharedReader();
+  CacheWorker worker;
+  CacheWorkerOptions options{reader, CoverSide320, true,
+                             (fs::temp_directory_path() / "kiv-album-flow-bench-kivafbg.bmp").string(), false};
+  if (!worker.start(loop.poster(), options)) return state.SkipWithError("no worker");
+  std::vector<std::string> folders = albumFolders(), songs;
+  for (const std::string& f : folders) songs.push_back(f + "/01 Song.mp3");
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto shelf = std::make_shared<AlbumShelf>(folders, songs);
+    shelf->centreAlbum = 1;
+    worker.setShelf(shelf);
+    state.ResumeTiming();
+    worker.requestPass();
+    while (!worker.idle()) std::this_thread::yield();
+    state.PauseTiming();
+    if (shelf->loadedCount() != Albums - 1) state.SkipWithError("the pass did not load every album");
+    loop.drain();
+    state.ResumeTiming();
+  }
+  worker.stop(clock, 500);
+  state.counters["albumsPerSecond"] =
+      benchmark::Counter(static_cast<double>(Albums - 1), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(WorkerPass)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+// The same covers decoded to RGB by libjpeg alone, at the reduction the
+// loader picks for the cover size (1/8 for 1500 into 152).
+void BareLibjpegCovers(benchmark::State& state) {
+  if (benchRoot().empty()) return state.SkipWithError("convert or ffmpeg could not make the root");
+  std::vector<std::string> folders = albumFolders();
+  std::vector<unsigned char> row;
+  for (auto _ : state) {
+    for (const std::string& folder : folders) {
+      FILE* file = std::fopen((folder + "/folder.jpg").c_str(), "rb");
+      if (!file) return state.SkipWithError("no folder.jpg");
+      jpeg_decompress_struct info;
+      jpeg_error_mgr errors;
+      info.err = jpeg_std_error(&errors);
+      jpeg_create_decompress(&info);
+      jpeg_stdio_src(&info, file);
+      jpeg_read_header(&info, TRUE);
+      info.scale_num = 1;
+      info.scale_denom = 8;
+      info.out_color_space = JCS_RGB;
+      jpeg_start_decompress(&info);
+      row.resize(static_cast<size_t>(info.output_width) * 3);
+      unsigned char* rows[] = {row.data()};
+      while (info.output_scanline < info.output_height) jpeg_read_scanlines(&info, rows, 1);
+      jpeg_finish_decompress(&info);
+      jpeg_destroy_decompress(&info);
+      std::fclose(file);
+    }
+  }
+  state.counters["albumsPerSecond"] =
+      benchmark::Counter(static_cast<double>(Albums), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BareLibjpegCovers)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void ResidentWith200Albums(benchmark::State& state) {
+  if (benchRoot().empty()) return state.SkipWithError("convert or ffmpeg could not make the root");
+  for (auto _ : state) {
+    long before = residentKilobytes();
+    FlowBenchApp b(480, 640, 2);
+    b.syncWorker();
+    state.counters["albumsLoaded"] = static_cast<double>(b.app->flowScreen.shelf->loadedCount());
+    state.counters["residentKiB"] = static_cast<double>(residentKilobytes());
+    state.counters["addedKiB"] = static_cast<double>(residentKilobytes() - before);
+  }
+}
+BENCHMARK(ResidentWith200Albums)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();
