@@ -113,10 +113,13 @@ int64_t findConfirmedFrame(MediaFile& file, uint64_t from, uint64_t before, Fram
   uint64_t stop = std::min({before, from + MaxSyncSearch, file.size()});
   uint8_t block[SearchBlock];
   auto head = file.head();
-  for (uint64_t pos = from; pos < stop;) {
+  bool inMemory = from < head.size();
+  for (uint64_t pos = from; pos < stop; inMemory = false) {
     std::span<const uint8_t> window;
     bool last;
-    if (pos == from && pos < head.size()) {  // what is in memory is searched where it lies
+    // What is in memory is searched where it lies, once: a frame it cuts
+    // short at its first byte is settled by the block read from there.
+    if (inMemory) {
       window = head.subspan(pos);
       last = pos + window.size() >= file.size();
     } else {

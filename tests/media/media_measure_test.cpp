@@ -75,6 +75,8 @@ TEST(MediaInfoReaderMeasure, DurationsOfCraftedFiles) {
       // The search carries on from the bytes in memory to those read after.
       {"first frame straddles the first 4 KiB",
        id3Tag(3, {}, 0, 10) + Bytes(4094 - 20, 0) + cbrAudio(417 * 100), StreamKind::Mpeg, 2612},
+      {"audio starts inside the first 4 KiB with a frame that straddles them",
+       id3Tag(3, {}, 0, 4096 - 100 - 10) + cbrAudio(417 * 100), StreamKind::Mpeg, 2612},
       {"Xing, 10,000 frames", vbrAudio("Xing", 10'000, 1'000'000), StreamKind::Mpeg, 261'224,
        31},
       {"VBRI, 5,000 frames", vbrAudio("VBRI", 5'000, 500'000), StreamKind::Mpeg, 130'612},
