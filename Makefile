@@ -71,14 +71,15 @@ fuzz_name = $(word 1,$(subst :, ,$(1)))
 
 # Fuzzes each target in turn for FUZZ_SECONDS; new inputs collect in
 # fuzz-corpus/<target>/, and a crash leaves its input as
-# fuzz-corpus/<target>-crash-* and stops the run.
+# fuzz-corpus/<target>-crash-* (or -timeout-*, for one that runs 30 s) and
+# stops the run.
 fuzz: deps $(FUZZ_BUILD)/build.ninja
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(foreach t,$(FUZZ_TARGETS),$(call fuzz_name,$(t))_fuzz)
 	@set -e; for spec in $(FUZZ_TARGETS); do \
 	  name=$${spec%%:*}; rest=$${spec#*:}; length=$${rest%%:*}; seeds=$$(echo $${rest#*:} | tr , ' '); \
 	  mkdir -p fuzz-corpus/$$name; \
 	  echo "== $$name"; \
-	  $(FUZZ_BUILD)/fuzz/$${name}_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=$$length -print_final_stats=1 \
+	  $(FUZZ_BUILD)/fuzz/$${name}_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=30 -max_len=$$length -print_final_stats=1 \
 	    -artifact_prefix=fuzz-corpus/$$name- fuzz-corpus/$$name $$seeds; \
 	done
 
