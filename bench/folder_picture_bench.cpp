@@ -8,7 +8,6 @@
 // 5 ms, the program under 40 MB. The tree lives in a temporary folder,
 // removed at exit.
 #include <benchmark/benchmark.h>
-#include <spawn.h>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -28,8 +27,8 @@
 #include "platform/headless/headless_platform.h"
 #include "screens/folder_picture.h"
 #include "screens/layout.h"
+#include "program_peak.h"
 
-extern char** environ;
 
 namespace {
 
@@ -114,23 +113,10 @@ void programPeakMemory(benchmark::State& state) {
   std::string root = benchFolder().firstAlbum(), d = dir.string();
   std::vector<std::string> args = {KIV_PROGRAM, "--headless", "--size", "480x640", "--root", root,
                                    "--state-dir", d, "--cache-dir", d, "--script", script};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
   long peakKb = 0;
   for (auto _ : state) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t child = 0;
-    int started = posix_spawn(&child, KIV_PROGRAM, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (started != 0) return state.SkipWithError("kiv did not start");
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return state.SkipWithError("kiv failed");
-    peakKb = usage.ru_maxrss;
+    peakKb = bench::programPeakKb(args);
+    if (peakKb < 0) return state.SkipWithError("kiv did not start or failed");
   }
   rusage self{};
   getrusage(RUSAGE_SELF, &self);

@@ -6,10 +6,7 @@
 // 480x640 over that root: showing the song list, playing a song, and in the
 // folder browser; and what the largest holders take inside it.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
@@ -18,6 +15,7 @@
 #include "app/timers.h"
 #include "app/window_proc.h"
 #include "bench_tree.h"
+#include "program_peak.h"
 #include "library/song_index.h"
 #include "platform/headless/headless_platform.h"
 
@@ -83,25 +81,6 @@ void IdleFrameTick(benchmark::State& state) {
   handleEvent(s.app, CloseEvent{});
 }
 
-// Runs the program to its end with its output in /dev/null; the child's
-// peak resident memory in KB, or -1 when it failed.
-long runProgram(std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  pid_t child = 0;
-  int started = posix_spawn(&child, KIV_PROGRAM, &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (started != 0) return -1;
-  int status = 0;
-  rusage usage{};
-  wait4(child, &status, 0, &usage);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? usage.ru_maxrss : -1;
-}
-
 // The program itself, run headless by a script: arg 0 shows the song list,
 // 1 also plays its first song, 2 goes back to the folder browser. Each
 // starts with a warm index, warmed by the program too: a child starts with
@@ -111,7 +90,7 @@ void ProgramPeakMemory(benchmark::State& state) {
   bench::tree();
   bench::waitUntilTheTreeHasSettled();
   std::string cache = benchFolder("cache"), dir = benchFolder("program");
-  runProgram({KIV_PROGRAM, "--list-songs", bench::tree().root(), "--cache-dir", cache});
+  bench::programPeakKb({KIV_PROGRAM, "--list-songs", bench::tree().root(), "--cache-dir", cache});
   std::string script = dir + "/script";
   {
     std::ofstream out(script);
@@ -122,7 +101,7 @@ void ProgramPeakMemory(benchmark::State& state) {
   }
   long peakKb = 0;
   for (auto _ : state) {
-    peakKb = runProgram({KIV_PROGRAM, "--headless", "--size", "480x640", "--root", bench::tree().root(),
+    peakKb = bench::programPeakKb({KIV_PROGRAM, "--headless", "--size", "480x640", "--root", bench::tree().root(),
                          "--state-dir", dir, "--cache-dir", cache, "--script", script});
     if (peakKb < 0) return state.SkipWithError("kiv failed");
   }
