@@ -6,11 +6,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <numeric>
 
 #include "library/path_order.h"
+#include "platform/files.h"
 
 namespace kiv {
 namespace {
@@ -261,23 +261,12 @@ bool writeSongIndex(const std::string& file, const std::vector<std::string_view>
     h.payloadBytes += r.size();
     h.checksum = addToChecksum(h.checksum, r);
   }
-  std::string temporary = file + ".XXXXXX";
-  int fd = mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) return false;
-  std::FILE* out = fdopen(fd, "wb");
-  if (!out) {
-    close(fd);
-    unlink(temporary.c_str());
-    return false;
-  }
-  bool ok = std::fwrite(&h, sizeof h, 1, out) == 1;
-  for (size_t i = 0; ok && i < records.size(); ++i)
-    ok = std::fwrite(records[i].data(), 1, records[i].size(), out) == records[i].size();
-  // No fsync: a file cut short by a crash fails its checksum and is rebuilt.
-  ok = std::fclose(out) == 0 && ok;
-  if (ok && rename(temporary.c_str(), file.c_str()) == 0) return true;
-  unlink(temporary.c_str());
-  return false;
+  std::vector<std::string_view> pieces;
+  pieces.reserve(records.size() + 1);
+  pieces.emplace_back(reinterpret_cast<const char*>(&h), sizeof h);
+  pieces.insert(pieces.end(), records.begin(), records.end());
+  removeStaleTemporaries(file);
+  return replaceFile(file, pieces);
 }
 
 bool stampCanBeTrusted(const FolderStamp& stamp, int64_t scanNs) {

@@ -108,8 +108,9 @@ class SongIndex {
   std::unordered_map<std::string_view, uint32_t> byPath_;
 };
 
-// Writes the records, in order, through a temporary name beside file and a
-// rename; false when that fails (the old file then stays as it was).
+// Writes the records, in order, through a temporary beside file and a
+// rename; false when that fails (the old file then stays as it was), and
+// what a killed writer left goes at the next write.
 bool writeSongIndex(const std::string& file, const std::vector<std::string_view>& records);
 
 // Whether a folder read at scanNs with this stamp may be taken as unchanged

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace kiv {
 // mkdir -p with the given mode for the folders it makes.
@@ -17,6 +19,10 @@ FileRead readRegularFile(const std::string& path, std::string& bytes, std::strin
 // to: written to a temporary in the same folder, put on storage and renamed
 // over it, so a crash leaves either the old file or the new one.
 bool replaceFile(const std::string& path, const std::string& bytes);
+// As above, the file's bytes given as pieces in order, for a large file that
+// is never held whole.
+using FilePieces = std::span<const std::string_view>;
+bool replaceFile(const std::string& path, FilePieces pieces);
 // As replaceFile, but only where nothing is at path yet (a link there counts
 // as taken); its temporaries are those removeStaleTemporaries(path) clears.
 bool createFile(const std::string& path, const std::string& bytes);

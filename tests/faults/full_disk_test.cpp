@@ -6,6 +6,7 @@
 #include <set>
 
 #include "app/log.h"
+#include "library/song_index.h"
 #include "media/embedded_picture.h"
 #include "media/folder_cache.h"
 #include "media/folder_picture.h"
@@ -60,18 +61,27 @@ TEST(FullDisk, CacheFilesPicturesAndFolderJpgAreWholeOrAbsent) {
   std::string body = std::string("\0image/jpeg\0\3\0", 14) + jpeg;
   auto bytes = std::span(reinterpret_cast<const uint8_t*>(body.data()), body.size());
   std::vector<TrackRow> rows(40, TrackRow{"A title of some length", 180});
+  FolderRecordBuilder folder;
+  folder.start("/music/Album", FolderStamp{});
+  for (int i = 0; i < 200; ++i) folder.add(FolderRecordBuilder::List::Songs, "Song " + std::to_string(i) + ".mp3");
+  std::string record;
+  folder.finish(record, false);
 
   disk.fill();
   EXPECT_FALSE(writeFolderNameCache(disk / "kiv1.tag", {"Album", "Artist"}));
   EXPECT_FALSE(writeTrackListCache(disk / "kiv2.tag", rows));
   EXPECT_FALSE(extractPicture(bytes, false, true, disk / "picture.jpg"));
   EXPECT_FALSE(saveFolderPicture(elsewhere / "extracted.jpg", disk.path()));
+  EXPECT_FALSE(writeSongIndex(disk / "songs.index", {record}));
   EXPECT_TRUE(namesIn(disk.path()).empty());
 
   disk.makeRoom();
   EXPECT_TRUE(writeTrackListCache(disk / "kiv2.tag", rows));
   EXPECT_TRUE(saveFolderPicture(elsewhere / "extracted.jpg", disk.path()));
   EXPECT_EQ(readFile(disk / "folder.jpg"), jpeg);
+  EXPECT_TRUE(writeSongIndex(disk / "songs.index", {record}));
+  SongIndex index;
+  EXPECT_TRUE(index.load(disk / "songs.index"));
 }
 
 struct StillClock : Clock {

@@ -12,6 +12,7 @@
 
 #include "media/embedded_picture.h"
 #include "media/folder_cache.h"
+#include "library/song_index.h"
 #include "media/folder_picture.h"
 #include "platform/reg_file_store.h"
 #include "support/temp_dir.h"
@@ -100,6 +101,33 @@ TEST(KilledWriter, ACacheFileIsWholeOrAbsentAndItsNextWriteClearsWhatWasLeft) {
     } else {
       ASSERT_TRUE(writeTrackListCache(path, rowsOf(1)));
     }
+    ASSERT_EQ(entriesIn(dir.path()), 1u) << "a killed writer's file outlived the next write";
+  }
+}
+
+TEST(KilledWriter, TheSongIndexIsWholeOrAbsentAndNothingElseStays) {
+  test::TempDir dir;
+  std::string path = dir / "songs.index";
+  std::mt19937 random(41);
+  // Each round writes its own number of records, named 0, 1, 2 ...: a whole
+  // index holds its last one.
+  auto write = [&](uint32_t round) {
+    std::vector<std::string> bytes;
+    for (uint32_t i = 0; i < 1 + round % 200; ++i) {
+      FolderRecordBuilder builder;
+      builder.start("/music/" + std::to_string(i), FolderStamp{});
+      builder.finish(bytes.emplace_back(), false);
+    }
+    std::vector<std::string_view> records(bytes.begin(), bytes.end());
+    return writeSongIndex(path, records);
+  };
+  for (int kill = 0; kill < Kills; ++kill) {
+    killDuringLoop(random, [&](uint32_t round) { write(round); });
+    SongIndex index;
+    if (index.load(path)) {
+      EXPECT_NE(index.find("/music/" + std::to_string(index.size() - 1)), nullptr);
+    }
+    ASSERT_TRUE(write(1));
     ASSERT_EQ(entriesIn(dir.path()), 1u) << "a killed writer's file outlived the next write";
   }
 }

@@ -53,13 +53,15 @@ bool readAll(int fd, std::string& bytes) {
   }
 }
 
-bool writeAll(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
+bool writeAll(int fd, FilePieces pieces) {
+  for (std::string_view piece : pieces) {
+    size_t done = 0;
+    while (done < piece.size()) {
+      ssize_t n = ::write(fd, piece.data() + done, piece.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return false;
+      done += static_cast<size_t>(n);
+    }
   }
   return ::fsync(fd) == 0;
 }
@@ -95,7 +97,7 @@ int createNamed(const std::string& target, std::string& name) {
 // none can be made. It stays locked while open, so a start meanwhile sees it
 // in use. Where the file system allows, it has no name until it is complete,
 // and a writer killed while writing leaves nothing behind.
-int completeTemporary(const std::string& target, const std::string& bytes, std::string& name) {
+int completeTemporary(const std::string& target, FilePieces bytes, std::string& name) {
   int fd = ::open(folderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
   if (fd >= 0) {
     ::flock(fd, LOCK_EX | LOCK_NB);
@@ -152,7 +154,7 @@ void removeIfStale(const std::string& path, pid_t writer, time_t start) {
 }
 
 // A complete temporary renamed to target with flags (those of renameat2).
-bool putInPlace(const std::string& target, const std::string& bytes, unsigned flags) {
+bool putInPlace(const std::string& target, FilePieces bytes, unsigned flags) {
   std::string name;
   int fd = completeTemporary(target, bytes, name);
   if (fd < 0) return false;
@@ -196,13 +198,19 @@ FileRead readRegularFile(const std::string& path, std::string& bytes, std::strin
   return result;
 }
 
-bool replaceFile(const std::string& path, const std::string& bytes) {
+bool replaceFile(const std::string& path, FilePieces pieces) {
   std::string target;
-  return resolveTarget(path, target) && putInPlace(target, bytes, 0);
+  return resolveTarget(path, target) && putInPlace(target, pieces, 0);
+}
+
+bool replaceFile(const std::string& path, const std::string& bytes) {
+  std::string_view whole = bytes;
+  return replaceFile(path, FilePieces(&whole, 1));
 }
 
 bool createFile(const std::string& path, const std::string& bytes) {
-  return putInPlace(path, bytes, RENAME_NOREPLACE);
+  std::string_view whole = bytes;
+  return putInPlace(path, FilePieces(&whole, 1), RENAME_NOREPLACE);
 }
 
 void removeStaleTemporaries(const std::string& path) {
