@@ -9,6 +9,7 @@
 #include <iostream>
 
 #include "app/app.h"
+#include "app/option_values.h"
 #include "app/options.h"
 #include "app/registration.h"
 #include "app/script_runner.h"
@@ -77,12 +78,22 @@ int sendCommand(const std::string& command) {
 // A headless run keeps its settings and words in memory unless given a folder.
 std::string configDirFor(const Options& o) { return o.configDir.empty() && !o.headless ? configFolder() : o.configDir; }
 
-// A folder another user made first, or a link, is left alone: the run goes
-// without what it would hold.
-std::string ownFolderOrNone(const std::string& folder, const char* holding) {
-  if (makeOwnFolder(folder)) return folder;
-  std::fprintf(stderr, "kiv: %s is not a folder of this user; running without %s\n", folder.c_str(), holding);
+// A folder that cannot be made, or one another user made first, or a link,
+// is left alone: the run goes without what it would hold, and says so once.
+std::string ownFolderOrNone(const std::string& folder, const char* holding, bool written) {
+  std::string why = ownFolderProblem(folder);
+  if (why.empty() && written) why = folderWriteProblem(folder);
+  if (why.empty()) return folder;
+  std::fprintf(stderr, "kiv: %s %s; running without %s\n", folder.c_str(), why.c_str(), holding);
   return {};
+}
+
+// Settings that cannot be saved are still read: they last for this run.
+void sayIfSettingsStayUnsaved(const std::string& folder) {
+  if (folder.empty()) return;
+  std::string why = folderProblem(folder);
+  if (why.empty()) why = folderWriteProblem(folder);
+  if (!why.empty()) std::fprintf(stderr, "kiv: %s %s; settings changes are not saved\n", folder.c_str(), why.c_str());
 }
 
 // Folders given on the command line are taken from where the user stands.
@@ -104,7 +115,7 @@ std::string songIndexFile(const Options& o, const std::string& cacheDir) {
 // made only leaves the index out.
 std::string listIndexFile(const Options& o) {
   std::string folder = o.cacheDir.empty() ? cacheFolder() : o.cacheDir;
-  return songIndexFile(o, !o.noIndex && makeOwnFolder(folder) ? folder : std::string());
+  return songIndexFile(o, !o.noIndex && ownFolderProblem(folder).empty() ? folder : std::string());
 }
 
 // The first song or folder of the command line that exists, absolute;
@@ -126,8 +137,12 @@ std::string pathToOpen(const Options& o) {
 AppPaths appPaths(const Options& o) {
   AppPaths p;
   p.configDir = configDirFor(o);
-  p.stateDir = ownFolderOrNone(o.stateDir.empty() ? stateFolder() : o.stateDir, "a log");
-  p.cacheDir = ownFolderOrNone(o.cacheDir.empty() ? cacheFolder() : o.cacheDir, "a picture cache");
+  sayIfSettingsStayUnsaved(p.configDir);
+  // The log may still be written into a folder that is read-only now; its
+  // opening tells.
+  p.stateDir = ownFolderOrNone(o.stateDir.empty() ? stateFolder() : o.stateDir, "a log", false);
+  p.cacheDir = ownFolderOrNone(o.cacheDir.empty() ? cacheFolder() : o.cacheDir,
+                               "a picture cache and song index", true);
   p.skinDir = o.skinDir;
   p.rootFolder = fromCommandLine(o.root);
   p.defaultRoot = fromCommandLine(o.defaultRoot);
@@ -178,6 +193,10 @@ int runWindow(Platform& platform, const Options& o, SignalWatch* signals) {
     std::fprintf(stderr, "kiv: the running KIV did not take %s\n", opening.c_str());
     return 1;
   }
+  // Only now: a second start leaves the running KIV's log alone and says nothing of it.
+  if (!paths.stateDir.empty() && !app.log.isOpen())
+    std::fprintf(stderr, "kiv: cannot write the log %s/kiv.log (%s); running without it\n", paths.stateDir.c_str(),
+                 app.log.openProblem().c_str());
   if (!platform.window().create("KIV")) {
     platform.instance().release();
     app.log.close();
@@ -239,6 +258,10 @@ int runProgram(int argc, char** argv) {
   if (o.version) {
     std::puts("kiv v" KIV_VERSION);
     return 0;
+  }
+  if (std::string problem = optionValueProblem(o); !problem.empty()) {
+    std::fprintf(stderr, "kiv: %s\n", problem.c_str());
+    return 2;
   }
   if (o.registration != Options::Registration::None) return registration(o);
   const char end = o.nullAfterPath ? '\0' : '\n';

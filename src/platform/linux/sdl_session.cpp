@@ -30,6 +30,16 @@ SdlSession::SdlSession() {
     error_ = SDL_GetError();
     return;
   }
+  // With no display SDL falls back to windows nobody can see, and the
+  // player would run on unseen: those drivers only when asked for by name.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) && !(asked && *asked)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    error_ = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set; a panel without a desktop takes "
+             "--output fbdev)";
+    return;
+  }
   videoReady_ = true;
 }
 
