@@ -78,22 +78,26 @@ int sendCommand(const std::string& command) {
 // A headless run keeps its settings and words in memory unless given a folder.
 std::string configDirFor(const Options& o) { return o.configDir.empty() && !o.headless ? configFolder() : o.configDir; }
 
+// What the start has to say about its folders, said only once it knows it
+// is the one KIV running: a second start hands over and keeps quiet.
+using FolderNotes = std::vector<std::string>;
+
 // A folder that cannot be made, or one another user made first, or a link,
-// is left alone: the run goes without what it would hold, and says so once.
-std::string ownFolderOrNone(const std::string& folder, const char* holding, bool written) {
+// is left alone: the run goes without what it would hold.
+std::string ownFolderOrNone(const std::string& folder, const char* holding, bool written, FolderNotes& notes) {
   std::string why = ownFolderProblem(folder);
   if (why.empty() && written) why = folderWriteProblem(folder);
   if (why.empty()) return folder;
-  std::fprintf(stderr, "kiv: %s %s; running without %s\n", folder.c_str(), why.c_str(), holding);
+  notes.push_back(folder + " " + why + "; running without " + holding);
   return {};
 }
 
 // Settings that cannot be saved are still read: they last for this run.
-void sayIfSettingsStayUnsaved(const std::string& folder) {
+void noteIfSettingsStayUnsaved(const std::string& folder, FolderNotes& notes) {
   if (folder.empty()) return;
   std::string why = folderProblem(folder);
   if (why.empty()) why = folderWriteProblem(folder);
-  if (!why.empty()) std::fprintf(stderr, "kiv: %s %s; settings changes are not saved\n", folder.c_str(), why.c_str());
+  if (!why.empty()) notes.push_back(folder + " " + why + "; settings changes are not saved");
 }
 
 // Folders given on the command line are taken from where the user stands.
@@ -134,15 +138,15 @@ std::string pathToOpen(const Options& o) {
   return {};
 }
 
-AppPaths appPaths(const Options& o) {
+AppPaths appPaths(const Options& o, FolderNotes& notes) {
   AppPaths p;
   p.configDir = configDirFor(o);
-  sayIfSettingsStayUnsaved(p.configDir);
+  noteIfSettingsStayUnsaved(p.configDir, notes);
   // The log may still be written into a folder that is read-only now; its
   // opening tells.
-  p.stateDir = ownFolderOrNone(o.stateDir.empty() ? stateFolder() : o.stateDir, "a log", false);
+  p.stateDir = ownFolderOrNone(o.stateDir.empty() ? stateFolder() : o.stateDir, "a log", false, notes);
   p.cacheDir = ownFolderOrNone(o.cacheDir.empty() ? cacheFolder() : o.cacheDir,
-                               "a picture cache and song index", true);
+                               "a picture cache and song index", true, notes);
   p.skinDir = o.skinDir;
   p.rootFolder = fromCommandLine(o.root);
   p.defaultRoot = fromCommandLine(o.defaultRoot);
@@ -175,7 +179,8 @@ PlatformOptions platformOptions(const Options& o) {
 
 // The window's whole life on the given platform.
 int runWindow(Platform& platform, const Options& o, SignalWatch* signals) {
-  AppPaths paths = appPaths(o);
+  FolderNotes notes;
+  AppPaths paths = appPaths(o, notes);
   App app(platform, paths);
   if (!o.deviceRoot.empty()) app.libraryEnv.deviceRoot = fromCommandLine(o.deviceRoot);
   app.library.songIndexFile = songIndexFile(o, paths.cacheDir);
@@ -193,10 +198,10 @@ int runWindow(Platform& platform, const Options& o, SignalWatch* signals) {
     std::fprintf(stderr, "kiv: the running KIV did not take %s\n", opening.c_str());
     return 1;
   }
-  // Only now: a second start leaves the running KIV's log alone and says nothing of it.
   if (!paths.stateDir.empty() && !app.log.isOpen())
-    std::fprintf(stderr, "kiv: cannot write the log %s/kiv.log (%s); running without it\n", paths.stateDir.c_str(),
-                 app.log.openProblem().c_str());
+    notes.push_back("cannot write the log " + paths.stateDir + "/kiv.log (" + app.log.openProblem() +
+                    "); running without it");
+  for (const std::string& note : notes) std::fprintf(stderr, "kiv: %s\n", note.c_str());
   if (!platform.window().create("KIV")) {
     platform.instance().release();
     app.log.close();
