@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+
 namespace kiv {
 
 SdlSession::SdlSession() {
@@ -14,6 +16,11 @@ SdlSession::SdlSession() {
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   // The program turns SIGINT and SIGTERM into its close message itself.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // Mesa keeps its shader cache in a sparse file it writes through a memory
+  // map: on a full disk the write is a SIGBUS that kills the player. Its few
+  // shaders (one texture copy) gain nothing from a cache. Set while this is
+  // the only thread; a user's own choice stands.
+  setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
   if (SDL_Init(SDL_INIT_EVENTS) != 0) {
     error_ = SDL_GetError();
     return;
