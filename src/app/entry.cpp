@@ -84,7 +84,8 @@ using FolderNotes = std::vector<std::string>;
 
 // A folder that cannot be made, or one another user made first, or a link,
 // is left alone: the run goes without what it would hold.
-std::string ownFolderOrNone(const std::string& folder, const char* holding, bool written, FolderNotes& notes) {
+std::string ownFolderOrNone(const std::string& folder, const char* holding, bool written,
+                            FolderNotes& notes) {
   std::string why = ownFolderProblem(folder);
   if (why.empty() && written) why = folderWriteProblem(folder);
   if (why.empty()) return folder;

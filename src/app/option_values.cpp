@@ -18,7 +18,8 @@ std::string optionValueProblem(const Options& o) {
       return std::string(g.option) + " " + g.value + ": " + why;
   }
   if (!o.script.empty() && o.script != "-")
-    if (std::string why = fileReadProblem(o.script); !why.empty()) return "--script " + o.script + ": " + why;
+    if (std::string why = fileReadProblem(o.script); !why.empty())
+      return "--script " + o.script + ": " + why;
   if (!o.backlight.empty() && BacklightSwitch(o.backlight).deviceName().empty())
     return "--backlight " + o.backlight + ": no such backlight device";
   if (!o.audioSink.empty())

@@ -132,7 +132,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
       if (!value(v)) return false;
       o.inputDevices.push_back(v);
       // More devices may follow, up to the next option.
-      while (i + 1 < argc && argv[i + 1][0] != '-' && argv[i + 1][0] != '\0') o.inputDevices.push_back(argv[++i]);
+      while (i + 1 < argc && argv[i + 1][0] != '-' && argv[i + 1][0] != '\0')
+        o.inputDevices.push_back(argv[++i]);
     } else if (a == "--rotate") {
       if (!value(v)) return false;
       std::string turn = v;
@@ -156,7 +157,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     else if (a == "--list-folders") { if (!value(v)) return false; o.listFolders = v; }
     else if (!a.empty() && a[0] != '-') o.open.push_back(a);
     else {
-      error = a.empty() ? "an empty argument names no song or folder" : "unknown option " + a + " (see --help)";
+      error = a.empty() ? "an empty argument names no song or folder"
+                        : "unknown option " + a + " (see --help)";
       return false;
     }
   }

@@ -77,10 +77,10 @@ TEST(Log, OnlyAPlainFileOfOursIsReplaced) {
     Plant plant;
     const char* problem;
   } cases[] = {
-      {"a link to another file", [](const char* log, const char* victim) { return ::symlink(victim, log); },
-       "is a link"},
-      {"a second name of another file", [](const char* log, const char* victim) { return ::link(victim, log); },
-       "has another name"},
+      {"a link to another file",
+       [](const char* log, const char* victim) { return ::symlink(victim, log); }, "is a link"},
+      {"a second name of another file",
+       [](const char* log, const char* victim) { return ::link(victim, log); }, "has another name"},
       {"a pipe nobody reads", [](const char* log, const char*) { return ::mkfifo(log, 0666); },
        "is not a plain file"},
   };

@@ -223,7 +223,7 @@ void removeStaleTemporaries(const std::string& path) {
 std::string folderProblem(const std::string& path) {
   if (!makeDirectories(path, 0700)) {
     int error = errno;
-    struct stat st{};
+    struct stat st {};
     if (::stat(path.c_str(), &st) == 0) return "is not a folder";
     return std::string("cannot be made (") + std::strerror(error) + ")";
   }
@@ -235,7 +235,8 @@ static std::string ownFolderProblem(const std::string& path, struct stat& st) {
   // A trailing slash would make lstat follow a link.
   std::string bare = path;
   while (bare.size() > 1 && bare.back() == '/') bare.pop_back();
-  if (::lstat(bare.c_str(), &st) != 0) return std::string("cannot be read (") + std::strerror(errno) + ")";
+  if (::lstat(bare.c_str(), &st) != 0)
+    return std::string("cannot be read (") + std::strerror(errno) + ")";
   if (!S_ISDIR(st.st_mode)) return "is a link";
   if (st.st_uid != ::geteuid()) return "belongs to another user";
   return {};
@@ -266,7 +267,7 @@ std::string folderReadProblem(const std::string& path) {
 std::string fileReadProblem(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return std::strerror(errno);
-  struct stat st{};
+  struct stat st {};
   bool folder = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
   ::close(fd);
   return folder ? "is a folder" : "";

@@ -41,10 +41,12 @@ SdlSession::SdlSession() {
   // player would run on unseen: those drivers only when asked for by name.
   const char* driver = SDL_GetCurrentVideoDriver();
   const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-  if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) && !(asked && *asked)) {
+  if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
+      !(asked && *asked)) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    error_ = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set; a panel without a desktop takes "
-             "--output fbdev)";
+    error_ =
+        "no display (neither DISPLAY nor WAYLAND_DISPLAY is set; a panel without a desktop takes "
+        "--output fbdev)";
     return;
   }
   videoReady_ = true;

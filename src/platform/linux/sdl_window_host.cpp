@@ -32,7 +32,8 @@ SdlWindowHost::~SdlWindowHost() {
 bool SdlWindowHost::create(const std::string& title) {
   if (window_) return true;
   if (!sdl_.videoReady()) return failToCreate(title, sdl_.error());
-  if (options_.width <= 0 || options_.height <= 0) return failToCreate(title, "window size must be positive");
+  if (options_.width <= 0 || options_.height <= 0)
+    return failToCreate(title, "window size must be positive");
   uint32_t flags = SDL_WINDOW_HIDDEN;
   int width = options_.width, height = options_.height;
   SDL_DisplayMode desktop;
