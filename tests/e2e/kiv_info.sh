@@ -56,7 +56,7 @@ done
 [ -p "$tmp/fifo" ] || fail "FIFO replaced"
 
 set +e
-"$info" "$data/pcm16.wav" "$tmp/missing.mp3" > "$tmp/missing.json"
+"$info" "$data/pcm16.wav" "$tmp/missing.mp3" > "$tmp/missing.json" 2>/dev/null
 code=$?
 "$info" --no-such-option > /dev/null 2>&1
 usage=$?
