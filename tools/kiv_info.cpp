@@ -36,7 +36,8 @@ constexpr const char* Help =
     "  -h, --help             show this help and exit\n"
     "\n"
     "Exit status: 0 when every FILE could be examined (recognised or not),\n"
-    "1 when a FILE could not be opened (its line has an \"error\"), 2 on a\n"
+    "1 when a FILE could not be opened (its line has an \"error\", and standard\n"
+    "error says it too; the other FILEs are still examined), 2 on a\n"
     "usage error, a code page this system cannot read or an OUT that is not a\n"
     "regular file.\n";
 
@@ -132,7 +133,12 @@ bool describe(kiv::MediaInfoReader& reader, const std::string& file, const std::
     line.flag("picture_written", after != 0 && after != before);
   }
   int error = reader.openError();
-  if (error != 0) line.field("error", "cannot open: " + openErrorText(error));
+  if (error != 0) {
+    std::string why = "cannot open: " + openErrorText(error);
+    line.field("error", why);
+    // Also where a person reading the output sees it: the lines may go to a program.
+    std::fprintf(stderr, "kiv-info: %s: %s\n", file.c_str(), why.c_str());
+  }
   reader.close();
   out.append(line.str()).push_back('\n');
   if (out.size() >= OutputChunk) flushOutput(out);

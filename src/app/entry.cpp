@@ -9,6 +9,7 @@
 #include <iostream>
 
 #include "app/app.h"
+#include "app/option_values.h"
 #include "app/options.h"
 #include "app/registration.h"
 #include "app/script_runner.h"
@@ -77,12 +78,27 @@ int sendCommand(const std::string& command) {
 // A headless run keeps its settings and words in memory unless given a folder.
 std::string configDirFor(const Options& o) { return o.configDir.empty() && !o.headless ? configFolder() : o.configDir; }
 
-// A folder another user made first, or a link, is left alone: the run goes
-// without what it would hold.
-std::string ownFolderOrNone(const std::string& folder, const char* holding) {
-  if (makeOwnFolder(folder)) return folder;
-  std::fprintf(stderr, "kiv: %s is not a folder of this user; running without %s\n", folder.c_str(), holding);
+// What the start has to say about its folders, said only once it knows it
+// is the one KIV running: a second start hands over and keeps quiet.
+using FolderNotes = std::vector<std::string>;
+
+// A folder that cannot be made, or one another user made first, or a link,
+// is left alone: the run goes without what it would hold.
+std::string ownFolderOrNone(const std::string& folder, const char* holding, bool written,
+                            FolderNotes& notes) {
+  std::string why = ownFolderProblem(folder);
+  if (why.empty() && written) why = folderWriteProblem(folder);
+  if (why.empty()) return folder;
+  notes.push_back(folder + " " + why + "; running without " + holding);
   return {};
+}
+
+// Settings that cannot be saved are still read: they last for this run.
+void noteIfSettingsStayUnsaved(const std::string& folder, FolderNotes& notes) {
+  if (folder.empty()) return;
+  std::string why = folderProblem(folder);
+  if (why.empty()) why = folderWriteProblem(folder);
+  if (!why.empty()) notes.push_back(folder + " " + why + "; settings changes are not saved");
 }
 
 // Folders given on the command line are taken from where the user stands.
@@ -104,7 +120,7 @@ std::string songIndexFile(const Options& o, const std::string& cacheDir) {
 // made only leaves the index out.
 std::string listIndexFile(const Options& o) {
   std::string folder = o.cacheDir.empty() ? cacheFolder() : o.cacheDir;
-  return songIndexFile(o, !o.noIndex && makeOwnFolder(folder) ? folder : std::string());
+  return songIndexFile(o, !o.noIndex && ownFolderProblem(folder).empty() ? folder : std::string());
 }
 
 // The first song or folder of the command line that exists, absolute;
@@ -123,11 +139,15 @@ std::string pathToOpen(const Options& o) {
   return {};
 }
 
-AppPaths appPaths(const Options& o) {
+AppPaths appPaths(const Options& o, FolderNotes& notes) {
   AppPaths p;
   p.configDir = configDirFor(o);
-  p.stateDir = ownFolderOrNone(o.stateDir.empty() ? stateFolder() : o.stateDir, "a log");
-  p.cacheDir = ownFolderOrNone(o.cacheDir.empty() ? cacheFolder() : o.cacheDir, "a picture cache");
+  noteIfSettingsStayUnsaved(p.configDir, notes);
+  // The log may still be written into a folder that is read-only now; its
+  // opening tells.
+  p.stateDir = ownFolderOrNone(o.stateDir.empty() ? stateFolder() : o.stateDir, "a log", false, notes);
+  p.cacheDir = ownFolderOrNone(o.cacheDir.empty() ? cacheFolder() : o.cacheDir,
+                               "a picture cache and song index", true, notes);
   p.skinDir = o.skinDir;
   p.rootFolder = fromCommandLine(o.root);
   p.defaultRoot = fromCommandLine(o.defaultRoot);
@@ -160,7 +180,8 @@ PlatformOptions platformOptions(const Options& o) {
 
 // The window's whole life on the given platform.
 int runWindow(Platform& platform, const Options& o, SignalWatch* signals) {
-  AppPaths paths = appPaths(o);
+  FolderNotes notes;
+  AppPaths paths = appPaths(o, notes);
   App app(platform, paths);
   if (!o.deviceRoot.empty()) app.libraryEnv.deviceRoot = fromCommandLine(o.deviceRoot);
   app.library.songIndexFile = songIndexFile(o, paths.cacheDir);
@@ -178,6 +199,10 @@ int runWindow(Platform& platform, const Options& o, SignalWatch* signals) {
     std::fprintf(stderr, "kiv: the running KIV did not take %s\n", opening.c_str());
     return 1;
   }
+  if (!paths.stateDir.empty() && !app.log.isOpen())
+    notes.push_back("cannot write the log " + paths.stateDir + "/kiv.log (" + app.log.openProblem() +
+                    "); running without it");
+  for (const std::string& note : notes) std::fprintf(stderr, "kiv: %s\n", note.c_str());
   if (!platform.window().create("KIV")) {
     platform.instance().release();
     app.log.close();
@@ -239,6 +264,10 @@ int runProgram(int argc, char** argv) {
   if (o.version) {
     std::puts("kiv v" KIV_VERSION);
     return 0;
+  }
+  if (std::string problem = optionValueProblem(o); !problem.empty()) {
+    std::fprintf(stderr, "kiv: %s\n", problem.c_str());
+    return 2;
   }
   if (o.registration != Options::Registration::None) return registration(o);
   const char end = o.nullAfterPath ? '\0' : '\n';

@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 #include "base/utf16.h"
 #include "platform/system_info.h"
@@ -37,10 +39,27 @@ bool Log::open(const std::string& path) {
   // Whoever else can write to the folder may have left a link, a pipe or a
   // file of theirs under the name: only a plain file of ours is replaced.
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK, 0600);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    // A pipe nobody reads, or a device without its driver, refuses a writer that will not wait.
+    problem_ = errno == ELOOP   ? "is a link"
+               : errno == ENXIO ? "is not a plain file"
+                                : std::strerror(errno);
+    return false;
+  }
   struct stat st{};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid() || st.st_nlink != 1 ||
-      flock(fd, LOCK_EX | LOCK_NB) != 0 || ftruncate(fd, 0) != 0) {
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+    problem_ = "is not a plain file";
+  else if (st.st_uid != geteuid())
+    problem_ = "belongs to another user";
+  else if (st.st_nlink != 1)
+    problem_ = "has another name";
+  else if (flock(fd, LOCK_EX | LOCK_NB) != 0)
+    problem_ = "is in use";
+  else if (ftruncate(fd, 0) != 0)
+    problem_ = std::strerror(errno);
+  else
+    problem_.clear();
+  if (!problem_.empty()) {
     ::close(fd);
     return false;
   }

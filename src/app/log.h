@@ -28,6 +28,8 @@ class Log {
   // it untouched and this run goes without a log, as does anything at path
   // but a plain file of this user with no other name.
   bool open(const std::string& path);
+  // Why the last open failed, in words; "is in use" for another instance's.
+  const std::string& openProblem() const { return problem_; }
   bool isOpen() const { return fd_ >= 0; }
   void write(const std::string& message);
   void line(const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -39,6 +41,7 @@ class Log {
   Clock& clock_;
   FreeMemory freeMemory_;
   int fd_ = -1;
+  std::string problem_;
   std::atomic<bool> stopped_{false};
 };
 

@@ -69,7 +69,10 @@ bool parseClock(const char* text, LocalTime& t) {
   std::tm tm{};
   const char* end = strptime(text, "%Y-%m-%d %H:%M:%S", &tm);
   if (!end || *end) return false;
+  // A day the month does not have (February 30) would move into the next.
+  const int day = tm.tm_mday, month = tm.tm_mon;
   timegm(&tm);
+  if (tm.tm_mday != day || tm.tm_mon != month) return false;
   t = {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, tm.tm_wday};
   return true;
 }
@@ -91,7 +94,7 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
       }
     }
     auto value = [&](const char*& out) {
-      if (i + 1 >= argc) {
+      if (i + 1 >= argc || argv[i + 1][0] == '\0') {
         error = std::string(arg) + " needs a value";
         return false;
       }
@@ -129,7 +132,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
       if (!value(v)) return false;
       o.inputDevices.push_back(v);
       // More devices may follow, up to the next option.
-      while (i + 1 < argc && argv[i + 1][0] != '-') o.inputDevices.push_back(argv[++i]);
+      while (i + 1 < argc && argv[i + 1][0] != '-' && argv[i + 1][0] != '\0')
+        o.inputDevices.push_back(argv[++i]);
     } else if (a == "--rotate") {
       if (!value(v)) return false;
       std::string turn = v;
@@ -153,7 +157,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     else if (a == "--list-folders") { if (!value(v)) return false; o.listFolders = v; }
     else if (!a.empty() && a[0] != '-') o.open.push_back(a);
     else {
-      error = "unknown option " + a + " (see --help)";
+      error = a.empty() ? "an empty argument names no song or folder"
+                        : "unknown option " + a + " (see --help)";
       return false;
     }
   }
@@ -161,8 +166,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     error = std::string(o.inputDevices.empty() ? "--rotate" : "--input") + " needs --output fbdev";
     return false;
   }
-  if (!o.script.empty() && !o.headless) {
-    error = "--script needs --headless";
+  if ((!o.script.empty() || o.clockGiven) && !o.headless) {
+    error = std::string(o.script.empty() ? "--clock" : "--script") + " needs --headless";
     return false;
   }
   return true;

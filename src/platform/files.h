@@ -29,11 +29,22 @@ bool createFile(const std::string& path, const std::string& bytes);
 
 // Removes what killed writers of replaceFile left beside path.
 void removeStaleTemporaries(const std::string& path);
-// mkdir -p with mode 0700, then true only when the folder is a real one (not
-// a link) of this user: one another user made first is never ours to use.
-bool makeOwnFolder(const std::string& path);
-// As makeOwnFolder, and nobody else may enter it either.
+// mkdir -p with mode 0700 for what is missing; empty when path is a folder
+// then (links followed), else why not in words: "cannot be made (...)",
+// "is not a folder".
+std::string folderProblem(const std::string& path);
+// As folderProblem, and the folder must be a real one (not a link) of this
+// user: one another user made first is never ours to use.
+std::string ownFolderProblem(const std::string& path);
+// As ownFolderProblem, true when there is none and nobody else may enter it.
 bool makePrivateFolder(const std::string& path);
+// Why nothing can be made inside the folder at path (read-only, no
+// permission); empty when something can.
+std::string folderWriteProblem(const std::string& path);
+// Why the folder at path cannot be listed, or the file read (anything that
+// gives bytes: a file, a pipe, a device); empty when it can. Neither waits.
+std::string folderReadProblem(const std::string& path);
+std::string fileReadProblem(const std::string& path);
 // The running program's file; empty when the system does not tell.
 std::string programPath();
 // The local file a "file://" URI names; empty for any other URI or a

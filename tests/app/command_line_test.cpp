@@ -51,7 +51,10 @@ TEST(CommandLine, SongsFoldersAndUrisAreKeptInOrderAsGiven) {
 TEST(CommandLine, BadValuesAreRefusedWithAReason) {
   for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
            {"--size", "480"}, {"--size", "0x5"}, {"--scale", "3"}, {"--clock", "2026-13-01"},
-           {"--output", "gl"}, {"--script", "x"}, {"--root"}, {"--audio-sink"}, {"--frobnicate"}}) {
+           {"--output", "gl"}, {"--script", "x"}, {"--root"}, {"--audio-sink"}, {"--frobnicate"},
+           {"--root", ""}, {"--list-songs", ""}, {"--command", ""}, {""},
+           {"--headless", "--script", "-", "--clock", "2026-02-29 10:00:00"},
+           {"--clock", "2026-02-28 10:00:00"}}) {
     Options o;
     std::string error;
     EXPECT_FALSE(parse(args, o, error)) << args[0];

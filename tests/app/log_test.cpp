@@ -63,6 +63,7 @@ TEST(Log, ASecondWriterLeavesTheHeldLogUntouched) {
   first.write("kiv v0.50");
   Log second(clock);
   EXPECT_FALSE(second.open(dir / "kiv.log"));
+  EXPECT_EQ(second.openProblem(), "is in use");
   second.write("must not appear");
   first.close();
   EXPECT_EQ(readFile(dir / "kiv.log"), utf16le(u"09:05:03 \t1 \tkiv v0.50\r\n09:05:03 \t1 \tquit\r\n"));
@@ -74,10 +75,14 @@ TEST(Log, OnlyAPlainFileOfOursIsReplaced) {
   struct Case {
     const char* what;
     Plant plant;
+    const char* problem;
   } cases[] = {
-      {"a link to another file", [](const char* log, const char* victim) { return ::symlink(victim, log); }},
-      {"a second name of another file", [](const char* log, const char* victim) { return ::link(victim, log); }},
-      {"a pipe nobody reads", [](const char* log, const char*) { return ::mkfifo(log, 0666); }},
+      {"a link to another file",
+       [](const char* log, const char* victim) { return ::symlink(victim, log); }, "is a link"},
+      {"a second name of another file",
+       [](const char* log, const char* victim) { return ::link(victim, log); }, "has another name"},
+      {"a pipe nobody reads", [](const char* log, const char*) { return ::mkfifo(log, 0666); },
+       "is not a plain file"},
   };
   FixedClock clock;
   for (const Case& c : cases) {
@@ -86,6 +91,7 @@ TEST(Log, OnlyAPlainFileOfOursIsReplaced) {
     ASSERT_EQ(c.plant((dir / "kiv.log").c_str(), (dir / "precious").c_str()), 0) << c.what;
     Log log(clock);
     EXPECT_FALSE(log.open(dir / "kiv.log")) << c.what;
+    EXPECT_EQ(log.openProblem(), c.problem);
     log.close();
     EXPECT_EQ(readFile(dir / "precious"), "keep me") << c.what;
   }
@@ -99,5 +105,6 @@ TEST(Log, AFileOfAnotherUserIsLeftAlone) {
   FixedClock clock;
   Log log(clock);
   EXPECT_FALSE(log.open(dir / "kiv.log"));
+  EXPECT_EQ(log.openProblem(), "belongs to another user");
   EXPECT_EQ(readFile(dir / "kiv.log"), "theirs");
 }

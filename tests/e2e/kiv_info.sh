@@ -56,7 +56,7 @@ done
 [ -p "$tmp/fifo" ] || fail "FIFO replaced"
 
 set +e
-"$info" "$data/pcm16.wav" "$tmp/missing.mp3" > "$tmp/missing.json"
+"$info" "$data/pcm16.wav" "$tmp/missing.mp3" > "$tmp/missing.json" 2>/dev/null
 code=$?
 "$info" --no-such-option > /dev/null 2>&1
 usage=$?
@@ -69,6 +69,38 @@ ok, missing = [json.loads(l) for l in open(sys.argv[1], encoding="utf-8")]
 assert ok["kind"] == "wav", ok
 assert missing["kind"] == "none" and "No such file" in missing["error"], missing
 PY
+# What cannot be read as a file gives its line with an "error", one line on
+# stderr, exit 1 at the end, and the file after it is still read. Root reads
+# any file, so the unreadable one is tried as nobody.
+chmod 755 "$tmp"
+cp "$data/cbr128.mp3" "$tmp/secret.mp3"
+chmod 000 "$tmp/secret.mp3"
+as_user=()
+if [ "$(id -u)" = 0 ]; then
+  chown nobody "$tmp/secret.mp3"
+  as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+fi
+while IFS='|' read -r what path reason; do
+  set +e
+  timeout 10 "${as_user[@]}" "$info" "$path" "$data/pcm16.wav" > "$tmp/bad.json" 2> "$tmp/bad.err"
+  code=$?
+  set -e
+  [ "$code" = 1 ] || fail "exit code $code for $what"
+  [ "$(wc -l < "$tmp/bad.err")" = 1 ] && grep -qF "kiv-info: $path: cannot open: $reason" "$tmp/bad.err" ||
+    fail "stderr for $what: $(cat "$tmp/bad.err")"
+  python3 - "$tmp/bad.json" "$reason" <<'PY' || fail "lines for $what"
+import json, sys
+bad, good = [json.loads(l) for l in open(sys.argv[1], encoding="utf-8")]
+assert bad["kind"] == "none" and bad["error"] == "cannot open: " + sys.argv[2], bad
+assert good["kind"] == "wav" and "error" not in good, good
+PY
+done <<EOF_CASES
+a folder|$tmp|Is a directory
+a FIFO|$tmp/fifo|not a regular file
+a device|/dev/null|not a regular file
+a file without read permission|$tmp/secret.mp3|Permission denied
+EOF_CASES
+
 # Old tags in a legacy code page: an ID3v1 title in Windows-1251 behind the
 # audio of a real file.
 cyrillic=$tmp/cyrillic.mp3

@@ -15,6 +15,6 @@ ln -s "$work/elsewhere" "$work/cache"
 err=$(echo state | "$kiv" --headless --state-dir "$work/state" --cache-dir "$work/cache" --root "$work" \
   --script - 2>&1 >/dev/null) || { echo "FAIL: the run did not end well: $err"; exit 1; }
 [[ ! -e $work/state/kiv.log ]] || { echo "FAIL: a log was written into another user's folder"; exit 1; }
-grep -q "$work/state is not a folder of this user; running without a log" <<<"$err" || { echo "FAIL: $err"; exit 1; }
-grep -q "$work/cache is not a folder of this user" <<<"$err" || { echo "FAIL: $err"; exit 1; }
+grep -q "$work/state belongs to another user; running without a log" <<<"$err" || { echo "FAIL: $err"; exit 1; }
+grep -q "$work/cache is a link; running without a picture cache" <<<"$err" || { echo "FAIL: $err"; exit 1; }
 echo PASS

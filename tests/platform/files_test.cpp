@@ -23,16 +23,17 @@ TEST(Folders, OnlyARealFolderOfOursIsUsed) {
 
   ASSERT_EQ(::mkdir((dir / "open").c_str(), 0755), 0);
   ASSERT_EQ(::chmod((dir / "open").c_str(), 0755), 0);
-  EXPECT_TRUE(makeOwnFolder(dir / "open"));
+  EXPECT_EQ(ownFolderProblem(dir / "open"), "");
   EXPECT_FALSE(makePrivateFolder(dir / "open")) << "others may enter it";
 
   ASSERT_EQ(::symlink((dir / "new/kiv").c_str(), (dir / "link").c_str()), 0);
   for (const std::string& link : {dir / "link", dir / "link/"}) {
-    EXPECT_FALSE(makeOwnFolder(link)) << link;
+    EXPECT_EQ(ownFolderProblem(link), "is a link") << link;
     EXPECT_FALSE(makePrivateFolder(link)) << link;
   }
   kiv::test::writeFile(dir / "file", "");
-  EXPECT_FALSE(makeOwnFolder(dir / "file"));
+  EXPECT_EQ(ownFolderProblem(dir / "file"), "is not a folder");
+  EXPECT_EQ(ownFolderProblem(dir / "file/kiv"), "cannot be made (Not a directory)");
 }
 
 TEST(Folders, AFolderAnotherUserMadeFirstIsNotOurs) {
@@ -41,6 +42,23 @@ TEST(Folders, AFolderAnotherUserMadeFirstIsNotOurs) {
   std::string theirs = dir / "theirs";
   ASSERT_EQ(::mkdir(theirs.c_str(), 0700), 0);
   ASSERT_EQ(::chown(theirs.c_str(), 65534, 65534), 0);
-  EXPECT_FALSE(makeOwnFolder(theirs));
+  EXPECT_EQ(ownFolderProblem(theirs), "belongs to another user");
   EXPECT_FALSE(makePrivateFolder(theirs));
+}
+
+TEST(Folders, ReadAndWriteProblemsSayWhy) {
+  TempDir dir;
+  kiv::test::writeFile(dir / "file", "");
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  EXPECT_EQ(folderReadProblem(dir.path()), "");
+  EXPECT_EQ(folderReadProblem(dir / "file"), "Not a directory");
+  EXPECT_EQ(folderReadProblem(dir / "none"), "No such file or directory");
+  EXPECT_EQ(fileReadProblem(dir / "file"), "");
+  EXPECT_EQ(fileReadProblem(dir / "fifo"), "") << "a pipe is read without waiting for its writer";
+  EXPECT_EQ(fileReadProblem(dir.path()), "is a folder");
+  EXPECT_EQ(fileReadProblem(dir / "none"), "No such file or directory");
+  EXPECT_EQ(folderWriteProblem(dir.path()), "");
+  EXPECT_EQ(folderProblem(dir / "made/here"), "");
+  EXPECT_EQ(folderProblem(dir / "file"), "is not a folder");
+  EXPECT_EQ(folderWriteProblem(dir / "none"), "cannot be written (No such file or directory)");
 }

@@ -228,22 +228,57 @@ void removeStaleTemporaries(const std::string& path) {
   ::closedir(dir);
 }
 
-static bool madeOwnFolder(const std::string& path, struct stat& st) {
-  if (!makeDirectories(path, 0700)) return false;
+std::string folderProblem(const std::string& path) {
+  if (!makeDirectories(path, 0700)) {
+    int error = errno;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) return "is not a folder";
+    return std::string("cannot be made (") + std::strerror(error) + ")";
+  }
+  return {};
+}
+
+static std::string ownFolderProblem(const std::string& path, struct stat& st) {
+  if (std::string why = folderProblem(path); !why.empty()) return why;
   // A trailing slash would make lstat follow a link.
   std::string bare = path;
   while (bare.size() > 1 && bare.back() == '/') bare.pop_back();
-  return ::lstat(bare.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
+  if (::lstat(bare.c_str(), &st) != 0)
+    return std::string("cannot be read (") + std::strerror(errno) + ")";
+  if (!S_ISDIR(st.st_mode)) return "is a link";
+  if (st.st_uid != ::geteuid()) return "belongs to another user";
+  return {};
 }
 
-bool makeOwnFolder(const std::string& path) {
+std::string ownFolderProblem(const std::string& path) {
   struct stat st{};
-  return madeOwnFolder(path, st);
+  return ownFolderProblem(path, st);
 }
 
 bool makePrivateFolder(const std::string& path) {
   struct stat st{};
-  return madeOwnFolder(path, st) && (st.st_mode & 077) == 0;
+  return ownFolderProblem(path, st).empty() && (st.st_mode & 077) == 0;
+}
+
+std::string folderWriteProblem(const std::string& path) {
+  if (::access(path.c_str(), W_OK | X_OK) == 0) return {};
+  return std::string("cannot be written (") + std::strerror(errno) + ")";
+}
+
+std::string folderReadProblem(const std::string& path) {
+  DIR* dir = ::opendir(path.c_str());
+  if (!dir) return std::strerror(errno);
+  ::closedir(dir);
+  return {};
+}
+
+std::string fileReadProblem(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return std::strerror(errno);
+  struct stat st {};
+  bool folder = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+  ::close(fd);
+  return folder ? "is a folder" : "";
 }
 
 std::string programPath() {

@@ -233,6 +233,15 @@ struct GstPlayer::Pipeline {
   }
 };
 
+std::string audioSinkProblem(const std::string& description) {
+  GError* err = nullptr;
+  if (!gst_init_check(nullptr, nullptr, &err)) return "GStreamer: " + takeError(err);
+  std::string why;
+  GstElement* bin = makeBin(description, why);
+  if (bin) gst_object_unref(gst_object_ref_sink(bin));
+  return bin ? std::string() : why;
+}
+
 GstPlayer::GstPlayer(std::string audioSink) : audioSink_(std::move(audioSink)) {}
 
 GstPlayer::~GstPlayer() { close(); }

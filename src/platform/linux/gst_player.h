@@ -16,6 +16,10 @@
 
 namespace kiv {
 
+// Why GStreamer cannot build the output a gst-launch description names;
+// empty when it can.
+std::string audioSinkProblem(const std::string& description);
+
 class GstPlayer : public MediaPlayer {
  public:
   // audioSink: a gst-launch description of the output ("fakesink

@@ -31,14 +31,9 @@ SdlWindowHost::~SdlWindowHost() {
 
 bool SdlWindowHost::create(const std::string& title) {
   if (window_) return true;
-  if (!sdl_.videoReady()) {
-    error_ = "no video: " + sdl_.error();
-    return false;
-  }
-  if (options_.width <= 0 || options_.height <= 0) {
-    error_ = "window size must be positive";
-    return false;
-  }
+  if (!sdl_.videoReady()) return failToCreate(title, sdl_.error());
+  if (options_.width <= 0 || options_.height <= 0)
+    return failToCreate(title, "window size must be positive");
   uint32_t flags = SDL_WINDOW_HIDDEN;
   int width = options_.width, height = options_.height;
   SDL_DisplayMode desktop;
@@ -53,16 +48,20 @@ bool SdlWindowHost::create(const std::string& title) {
   }
   window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                              height, flags);
-  if (!window_) {
-    error_ = SDL_GetError();
-    return false;
-  }
+  if (!window_) return failToCreate(title, SDL_GetError());
   // SDL may report the full-screen size only once the window is mapped;
   // the panel is the size the window was made at.
   panelWidth_ = width;
   panelHeight_ = height;
   if (!options_.fullscreen) SDL_GetWindowSizeInPixels(window_, &panelWidth_, &panelHeight_);
   return true;
+}
+
+bool SdlWindowHost::failToCreate(const std::string& title, const std::string& why) {
+  // Said on stderr only: without a window there is seldom a desktop to show a box.
+  error_ = why;
+  std::fprintf(stderr, "%s: cannot open the window: %s\n", title.c_str(), why.c_str());
+  return false;
 }
 
 void SdlWindowHost::show() {

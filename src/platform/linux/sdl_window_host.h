@@ -59,6 +59,7 @@ class SdlWindowHost : public WindowHost {
 
  private:
   void panelSize(int& width, int& height) const;
+  bool failToCreate(const std::string& title, const std::string& why);
   static int filterEvent(void* self, SDL_Event* event);
   // Main thread only: SDL queues window and input events from its pump.
   bool keepEvent(const SDL_Event& event);
