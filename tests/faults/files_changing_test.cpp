@@ -9,6 +9,7 @@
 #include "library/song_index.h"
 #include "library/song_search.h"
 #include "media/folder_cache.h"
+#include "media/folder_picture.h"
 #include "app/timers.h"
 #include "playback/playback.h"
 #include "screens/flow_app.h"
@@ -103,6 +104,9 @@ TEST(FilesChanging, TheRootGoneStopsAtOnceShownPausedAndPlayRetriesWhenItIsBack)
   EXPECT_EQ(h.playback().publishedStatus, 1);
   auto timers = h.platform.virtualLoop().runningTimers();
   EXPECT_EQ(std::count(timers.begin(), timers.end(), TimerPosition), 0);
+  h.tap(PlayerPoints::RightTopX, PlayerPoints::TopY);  // the album's track list, of songs gone
+  h.wait(700);
+  EXPECT_TRUE(h.app->nowPlaying.trackListShown);
   h.send(CommandEvent{Command::Next});  // paused: the next song is only loaded
   EXPECT_EQ(h.current(), h.song("A/3"));
   h.send(CommandEvent{Command::PlayPause});
@@ -136,6 +140,95 @@ TEST(FilesChanging, APickAfterTheSongsChangedPlaysThePickedSong) {
   EXPECT_EQ(h.app->queue.QueueLength, 2);
   EXPECT_EQ(logCount(h, "Cannot play"), 0);
   EXPECT_EQ(queueInvariantBroken(h.app->queue), "");
+  h.quit();
+}
+
+// The whole card gone while the folder browser shows it: the rows shown
+// scroll, a tapped one that is gone opens an empty list, and every list
+// read after that holds only what is there.
+TEST(FilesChanging, TheCardGoneWhileBrowsingLeavesNoRowThatIsNotThere) {
+  ChangingApp h;
+  std::vector<std::string> more;
+  for (int i = 10; i < 30; ++i) more.push_back("F" + std::to_string(i) + "/x.mp3");
+  makeTree(h.music, more);
+  h.start();
+  h.toFolders();
+  ASSERT_EQ(h.app->library.FolderListRows, 22);
+  fs::remove_all(h.music);
+  h.drag(120, 250, 120, 100, 300);  // the rows still shown scroll, to the end
+  h.wait(2000);
+  ASSERT_LT(h.folders().offset, 0);
+  h.tap(230, folderRowY(20, h.folders().offset));  // a marker: the folder is gone
+  EXPECT_EQ(h.app->lists.viewMode, ViewMode::SongListView);
+  EXPECT_EQ(h.app->library.RootSongCount, 0);
+  EXPECT_TRUE(h.app->library.SongListItems.empty());
+  h.tap(100, songRowY(0));  // no row
+  EXPECT_EQ(h.app->playback.SongLoaded, 0);
+  h.tap(BackX, BarY);
+  EXPECT_EQ(h.app->lists.viewMode, ViewMode::FolderView);
+  EXPECT_EQ(h.app->library.FolderListRows, 1);  // only the gone folder itself
+  h.tap(BackX, BarY);
+  EXPECT_EQ(h.app->library.BrowseFolder, h.dir.path());
+  for (const auto& row : h.app->library.FolderList) EXPECT_NE(std::string(row), "/Music");
+  h.quit();
+}
+
+// The card gone under the song list: its rows scroll, and a tap on one plays
+// nothing and stops at once.
+TEST(FilesChanging, TheCardGoneUnderTheSongListStopsAtTheFirstTap) {
+  ChangingApp h;
+  h.start();
+  fs::rename(h.root, h.music + "/Away");
+  h.drag(120, 200, 120, 120, 200);
+  h.wait(2000);
+  h.tap(100, songRowY(3));
+  EXPECT_EQ(h.app->lists.viewMode, ViewMode::PlayerView);
+  EXPECT_EQ(h.current(), h.song("B/1"));
+  EXPECT_EQ(logCount(h, "Cannot play"), 1);
+  EXPECT_EQ(h.playback().Paused, 1);
+  fs::rename(h.music + "/Away", h.root);
+  h.send(CommandEvent{Command::PlayPause});
+  EXPECT_EQ(h.playback().Paused, 0);
+  h.wait(1100);
+  EXPECT_EQ(h.playback().PositionSeconds, 1);
+  h.quit();
+}
+
+// The card gone while the worker prepares the covers: every album still
+// shows (the placeholder for those read too late), the flow moves, the info
+// panel of a gone album is empty, and the cache files left are whole.
+TEST(FilesChanging, TheCardGoneWhileTheWorkerLoadsCovers) {
+  FlowApp h(24, 2);
+  h.enter();
+  const std::string away = h.dir / "Away";
+  fs::rename(h.root, away);
+  h.syncWorker();
+  AlbumFlowScreen& f = h.flow();
+  EXPECT_EQ(f.shelf->loadedCount(), 24);
+  for (int i = 0; i < 8; ++i) moveToNextAlbum(*h.app, false);
+  EXPECT_EQ(f.centreAlbum, 10);
+  for (int i = 1; i <= 24; ++i) EXPECT_TRUE(f.shelf->entry(i).cover.hasPixels()) << i;
+  h.wait(300);
+  h.openPanel();
+  EXPECT_TRUE(f.infoPanelOpen);
+  EXPECT_TRUE(f.FolderSongList.empty());
+  const std::string playing = cursorSong(h.app->queue);
+  h.flowTap(160, h.panelRowY(0));  // where a song would be
+  EXPECT_EQ(cursorSong(h.app->queue), playing);
+  leaveAlbumFlow(*h.app);
+  EXPECT_EQ(h.app->lists.viewMode, ViewMode::PlayerView);
+
+  fs::rename(away, h.root);
+  for (int i = 1; i <= 24; ++i) {
+    std::string folder = h.root + "/Album " + std::to_string(i);
+    FolderNames names;
+    if (fs::exists(folder + "/kiv1.tag")) {
+      EXPECT_TRUE(readFolderNameCache(folder + "/kiv1.tag", names)) << folder;
+      EXPECT_EQ(names.album, "Album " + std::to_string(i));
+    }
+    for (const auto& e : fs::directory_iterator(folder))
+      EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
+  }
   h.quit();
 }
 

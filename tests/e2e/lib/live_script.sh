@@ -26,7 +26,7 @@ live_state() {
 }
 
 # A field of STATE: its number or its text.
-field() { sed -n "s/.*\"$1\":\"\\{0,1\\}\\([^\",]*\\).*/\\1/p" <<<"$STATE"; }
+field() { sed -n "s/.*\"$1\":\"\\{0,1\\}\\([^\",}]*\\).*/\\1/p" <<<"$STATE"; }
 
 # The program's log as UTF-8 lines, and how many of them hold TEXT.
 live_log() { iconv -f UTF-16LE -t UTF-8 "$LIVE_DIR/kiv.log" | tr -d '\r'; }
