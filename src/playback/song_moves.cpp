@@ -42,10 +42,10 @@ bool measuresAsAudio(App& app, const std::string& path) {
 void restartCurrentSong(App& app) {
   MediaPlayer& player = app.platform.player();
   player.stop();
-  if (!app.playback.Paused) player.play();
-  player.setPosition(0);
   // Played again from its file: an end before "playing" is its failure.
   app.playback.songPlayed = false;
+  if (!app.playback.Paused) player.play();
+  player.setPosition(0);
   app.playback.PositionSeconds = 0;
   showTime(app, 0);
 }
