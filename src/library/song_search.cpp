@@ -224,10 +224,12 @@ int collectSongs(Library& lib, const std::string& root) {
   if (useIndex && lib.hooks.log)
     lib.hooks.log("song index: " + std::to_string(search.foldersKept) + " folders kept, " +
                   std::to_string(search.foldersRead) + " read");
-  // A search cut short knows only part of the tree; an index where every
-  // folder was kept and none is gone is the one on disk already.
+  // A search cut short knows only part of the tree, and one whose root
+  // could not be read (a card taken out) nothing of it; an index where
+  // every folder was kept and none is gone is the one on disk already.
   bool unchanged = search.foldersRead == 0 && search.visited_.size() == index.size();
-  if (useIndex && !search.stopped() && !unchanged) writeSongIndex(lib.songIndexFile, search.visited_);
+  bool learned = !search.stopped() && !search.visited_.empty();
+  if (useIndex && learned && !unchanged) writeSongIndex(lib.songIndexFile, search.visited_);
   return total;
 }
 

@@ -8,6 +8,7 @@
 #include "app/timers.h"
 #include "device/power.h"
 #include "graphics/text.h"
+#include "library/folder_reader.h"
 #include "screens/album_picture.h"
 #include "playback/song_change_hooks.h"
 #include "playback/song_moves.h"
@@ -125,14 +126,20 @@ void songStarted(App& app, const std::string& path, int32_t startSeconds, bool p
   app.repaintNeeded = true;
 }
 
-// An end without "playing" before it: the song could not be played.
+// An end without "playing" before it: the song could not be played. With
+// the queue's root gone (the card taken out) no other song can be either.
 bool mediaErrorStops(App& app) {
   Playback& p = app.playback;
   app.log.line("Cannot play %s", p.loadedPath.c_str());
-  if (++p.failedInRow < songsInCycle(app.queue, queueRules(app))) return false;
+  bool rootGone = !app.queue.QueueRoot.empty() && !isFolderAt(AT_FDCWD, app.queue.QueueRoot);
+  if (++p.failedInRow < songsInCycle(app.queue, queueRules(app)) && !rootGone) return false;
   app.log.line("No song in the queue plays");
   app.loop().killTimer(TimerPosition);
   player(app).stop();
+  // Shown as paused: Play tries the song again.
+  p.Paused = 1;
+  writeStatus(app, 1);
+  app.repaintNeeded = true;
   return true;
 }
 

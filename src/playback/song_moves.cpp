@@ -42,6 +42,8 @@ bool measuresAsAudio(App& app, const std::string& path) {
 void restartCurrentSong(App& app) {
   MediaPlayer& player = app.platform.player();
   player.stop();
+  // Played again from its file: an end before "playing" is its failure.
+  app.playback.songPlayed = false;
   if (!app.playback.Paused) player.play();
   player.setPosition(0);
   app.playback.PositionSeconds = 0;
@@ -99,7 +101,9 @@ void playFromSongList(App& app, int row) {
   Library& lib = app.library;
   if (row < 0 || row >= lib.RootSongCount || row >= static_cast<int>(lib.RootSongList.size())) return;
   writeLastFolder(app.platform.settings(), lib.RootFolder);
-  if (lib.RootFolder != app.queue.QueueRoot) {
+  // The same root searched again may have found other songs: the row is
+  // the list's, so the queue must be too.
+  if (lib.RootFolder != app.queue.QueueRoot || lib.RootSongList != app.queue.PlayQueue) {
     formQueue(app.queue, lib.RootSongList, lib.RootFolder);
     buildAlbumFlowList(app);
   }

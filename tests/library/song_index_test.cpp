@@ -187,6 +187,24 @@ TEST_F(SongIndexSearch, SearchCutShortLeavesTheIndexAsItWas) {
   EXPECT_FALSE(fs::exists(indexFile()));
 }
 
+// The card out at a search: nothing of it was read, so the index of what
+// was there stays for when it comes back.
+TEST_F(SongIndexSearch, ARootThatIsGoneLeavesTheIndexForItsReturn) {
+  for (const char* song : {"A/1.mp3", "A/2.mp3", "B/C/3.mp3"}) tree.file(song);
+  Found full = search("");
+  search(indexFile());
+  std::string kept = test::readFile(indexFile());
+  const std::string away = tree.root() + ".away";
+  fs::rename(tree.root(), away);
+  Found gone = search(indexFile());
+  fs::rename(away, tree.root());
+  EXPECT_EQ(gone.count, 0);
+  EXPECT_EQ(test::readFile(indexFile()), kept);
+  Found back = search(indexFile());
+  EXPECT_EQ(back, full);
+  EXPECT_GT(back.kept, 0);
+}
+
 // A tree changed between searches in every way a collection changes; the
 // indexed search must give the full search's result every time.
 TEST_F(SongIndexSearch, RandomChangesBetweenSearchesNeverChangeTheResult) {

@@ -14,8 +14,6 @@
 namespace kiv::test {
 namespace {
 
-// The flow entered turned (rotation 1): a point of the landscape view is
-// touched at these raw coordinates.
 struct PanelApp : FlowApp {
   // Songs that play, paused so that the playing album stays where it was
   // put: a song of three frames would end at once.
@@ -29,21 +27,6 @@ struct PanelApp : FlowApp {
     playFromSongList(*app, 2 * (playing - 1));
     togglePause(*app);
     app->lists.viewMode = ViewMode::PlayerView;
-  }
-  void flowPress(int x, int y) { press(y, app->geometry.touchWidth - x); }
-  void flowTap(int x, int y) { tap(y, app->geometry.touchWidth - x); }
-  void flowDrag(int x1, int y1, int x2, int y2, int ms) {
-    const int wt = app->geometry.touchWidth;
-    drag(y1, wt - x1, y2, wt - x2, ms);
-  }
-  void openPanel() {
-    flowTap(160, 120);  // the centre cover
-    wait(300);          // not the first of a double tap
-  }
-  // A touch y in song row `row` of the panel at its resting top.
-  int rowY(int row) {
-    const int r = app->lists.metrics.trackRowHeight, u = app->geometry.uiScale;
-    return (u * 16 + r * (row + 2) + r / 2) / u;
   }
   int count(const std::string& line) {
     std::vector<std::string> all = logMessages();
@@ -99,13 +82,13 @@ TEST(AlbumInfoPanel, ATappedRowPlaysItsSongAndARowLeftByTheFingerDoesNot) {
   h.openPanel();
   ASSERT_TRUE(h.flow().infoPanelOpen);
   // Pressed on the first row, lifted off it after a drift.
-  h.flowPress(160, h.rowY(0));
+  h.flowPress(160, h.panelRowY(0));
   h.wait(50);
-  h.move(h.rowY(0), h.app->geometry.touchWidth - 200);
-  h.release(h.rowY(0), h.app->geometry.touchWidth - 200);
+  h.move(h.panelRowY(0), h.app->geometry.touchWidth - 200);
+  h.release(h.panelRowY(0), h.app->geometry.touchWidth - 200);
   EXPECT_EQ(songFolder(cursorSong(h.app->queue)), h.root + "/Album 1");
   h.wait(300);
-  h.flowTap(160, h.rowY(1));
+  h.flowTap(160, h.panelRowY(1));
   EXPECT_EQ(cursorSong(h.app->queue), h.root + "/Album 3/02 Two.mp3");
   EXPECT_EQ(h.flow().playingAlbum, h.flow().flowIndex);
   h.quit();

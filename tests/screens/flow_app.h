@@ -36,6 +36,23 @@ struct FlowApp : ScreenApp {
     enterAlbumFlow(*app, Rotation90);
     wait(150);  // both warm-up ticks
   }
+  // The flow entered turned (rotation 1): a point of the landscape view is
+  // touched at these raw coordinates.
+  void flowPress(int x, int y) { press(y, app->geometry.touchWidth - x); }
+  void flowTap(int x, int y) { tap(y, app->geometry.touchWidth - x); }
+  void flowDrag(int x1, int y1, int x2, int y2, int ms) {
+    const int wt = app->geometry.touchWidth;
+    drag(y1, wt - x1, y2, wt - x2, ms);
+  }
+  void openPanel() {
+    flowTap(160, 120);  // the centre cover
+    wait(300);          // not the first of a double tap
+  }
+  // A touch y in song row `row` of the info panel at its resting top.
+  int panelRowY(int row) {
+    const int r = app->lists.metrics.trackRowHeight, u = app->geometry.uiScale;
+    return (u * 16 + r * (row + 2) + r / 2) / u;
+  }
   // The worker's pass is real work on real files.
   void syncWorker() {
     while (!app->worker.idle() || flow().shelf->anyClaimed()) std::this_thread::yield();

@@ -32,6 +32,9 @@ void SimulatedPlayer::load(const std::string& path) {
 
 void SimulatedPlayer::play() {
   if (path_.empty() || state_ == State::Playing) return;
+  // From a stop the file is opened again, as a real player does: it may
+  // have gone, or come back.
+  if (state_ == State::Stopped && facts_) song_ = facts_(path_);
   if (!song_.playable) {
     if (sink_) sink_->mediaError();
     return;

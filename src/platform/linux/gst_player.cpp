@@ -3,6 +3,7 @@
 #include <gst/audio/streamvolume.h>
 #include <gst/gst.h>
 #include <gst/pbutils/missing-plugins.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -223,7 +224,9 @@ struct GstPlayer::Pipeline {
   static void onAboutToFinish(GstElement* playbin, gpointer self) {
     auto& p = *static_cast<Pipeline*>(self);
     std::lock_guard lock(p.mutex);
-    if (p.next.empty()) return;
+    // A next song gone from the disk would fail in the middle of this one
+    // and cut its end off: this one ends, and the program moves on.
+    if (p.next.empty() || access(p.next.c_str(), R_OK) != 0) return;
     gchar* uri = uriOf(p.next);
     if (!uri) return;  // the path cannot be a URI: the song just ends
     g_object_set(playbin, "uri", uri, nullptr);
@@ -302,6 +305,16 @@ void GstPlayer::load(const std::string& path) {
   {
     std::lock_guard lock(p_->mutex);
     p_->next.clear();
+  }
+  openSong(path);
+  path_ = path;
+  state_ = State::Stopped;
+  pendingSeek_.reset();
+}
+
+void GstPlayer::openSong(const std::string& path) {
+  {
+    std::lock_guard lock(p_->mutex);
     p_->handed.clear();
     p_->title.clear();
     p_->artist.clear();
@@ -319,13 +332,16 @@ void GstPlayer::load(const std::string& path) {
   g_free(uri);
   p_->postOwn(gst_structure_new(kLoadedMessage, "generation", G_TYPE_UINT64,
                                 static_cast<guint64>(gen), nullptr));
-  path_ = path;
-  state_ = State::Stopped;
-  pendingSeek_.reset();
 }
 
 void GstPlayer::play() {
   if (!p_ || path_.empty() || state_ == State::Playing) return;
+  // A song that failed is opened afresh: its file may be back, and a new
+  // failure is reported again.
+  if (p_->broken) {
+    openSong(path_);
+    state_ = State::Stopped;
+  }
   if (state_ == State::Stopped && pendingSeek_) {
     gst_element_set_state(p_->playbin, GST_STATE_PAUSED);
     seekNow(*pendingSeek_);

@@ -52,6 +52,8 @@ class GstPlayer : public MediaPlayer {
  private:
   enum class State { Stopped, Paused, Playing };
   struct Pipeline;  // the GStreamer objects and what the bus thread shares
+  // Hands path to playbin as a new song for the bus thread.
+  void openSong(const std::string& path);
   bool seekNow(double seconds);
   void applyReplayGain();
 
