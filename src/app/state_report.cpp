@@ -1,9 +1,11 @@
 #include "app/state_report.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/app.h"
 #include "app/json_line.h"
+#include "app/timers.h"
 #include "library/play_queue.h"
 
 namespace kiv {
@@ -45,6 +47,19 @@ const char* ringerProfile(int icon) {
 // The marked row, or -1.
 long long markedRow(const RowMark& mark) { return mark.active ? mark.row : -1; }
 
+// A gap that ends after a read counts towards the next one, so a reader
+// that keeps the largest of what it read misses none.
+uint64_t longestFrameGapSinceRead(App& app) {
+  FrameGaps& f = app.frameGaps;
+  uint64_t reads = app.platform.instance().stateReads();
+  if (reads != f.stateReadsSeen) {
+    f.stateReadsSeen = reads;
+    f.longestFrameGapMs = 0;
+  }
+  f.longestFrameGapMs = std::max(f.longestFrameGapMs, app.loop().takeLongestTickGap(TimerFrame));
+  return f.longestFrameGapMs;
+}
+
 }  // namespace
 
 std::string stateReport(App& app) {
@@ -57,6 +72,7 @@ std::string stateReport(App& app) {
   JsonLine o;
   o.field("viewMode", static_cast<int>(app.lists.viewMode))
       .raw("timers", timers)
+      .field("longestFrameGapMs", static_cast<long long>(longestFrameGapSinceRead(app)))
       .field("Paused", app.playback.Paused)
       .field("MusicVolume", app.settings.MusicVolume)
       .field("RepeatAlbum", app.settings.RepeatAlbum)

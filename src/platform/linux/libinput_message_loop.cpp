@@ -51,6 +51,8 @@ void LibinputMessageLoop::killTimer(uint32_t id) { timers_.kill(id); }
 
 std::vector<uint32_t> LibinputMessageLoop::runningTimers() const { return timers_.runningIds(); }
 
+uint64_t LibinputMessageLoop::takeLongestTickGap(uint32_t id) { return timers_.takeLongestGap(id); }
+
 void LibinputMessageLoop::quit(int exitCode) {
   exitCode_ = exitCode;
   quitting_ = true;
@@ -82,7 +84,7 @@ void LibinputMessageLoop::deliverPosted() {
 void LibinputMessageLoop::deliverDueTimers() {
   uint64_t now = monotonicMs();
   while (!quitting_) {
-    std::optional<uint32_t> id = timers_.takeDue(now);
+    std::optional<uint32_t> id = timers_.takeDue(now, monotonicMs());
     if (!id) break;
     deliver(TimerEvent{*id});
   }

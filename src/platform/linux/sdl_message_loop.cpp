@@ -40,6 +40,8 @@ void SdlMessageLoop::killTimer(uint32_t id) { timers_.kill(id); }
 
 std::vector<uint32_t> SdlMessageLoop::runningTimers() const { return timers_.runningIds(); }
 
+uint64_t SdlMessageLoop::takeLongestTickGap(uint32_t id) { return timers_.takeLongestGap(id); }
+
 void SdlMessageLoop::quit(int exitCode) {
   exitCode_ = exitCode;
   quitting_ = true;
@@ -66,7 +68,7 @@ void SdlMessageLoop::deliverPosted() {
 void SdlMessageLoop::deliverDueTimers() {
   uint64_t now = SDL_GetTicks64();
   while (!quitting_) {
-    std::optional<uint32_t> id = timers_.takeDue(now);
+    std::optional<uint32_t> id = timers_.takeDue(now, SDL_GetTicks64());
     if (!id) break;
     deliver(TimerEvent{*id});
   }

@@ -24,6 +24,7 @@ class SdlMessageLoop : public MessageLoop {
   void setTimer(uint32_t id, uint32_t periodMs) override;
   void killTimer(uint32_t id) override;
   std::vector<uint32_t> runningTimers() const override;
+  uint64_t takeLongestTickGap(uint32_t id) override;
   void quit(int exitCode) override;
   bool quitting() const override;
   int run() override;

@@ -202,6 +202,7 @@ void UnixInstanceChannel::answer(int client, short events) {
   if (command == "state") {
     std::lock_guard hold(stateLock_);
     reply(client, state_.c_str());
+    ++stateReads_;
     return;
   }
   reply(client, handle(command) ? "ok" : "unknown");

@@ -22,6 +22,7 @@ class UnixInstanceChannel : public InstanceChannel {
   bool send(const std::string& command) override;
   void release() override;
   void publishState(const std::string& json) override;
+  uint64_t stateReads() const override { return stateReads_; }
 
  private:
   void serve();
@@ -36,6 +37,7 @@ class UnixInstanceChannel : public InstanceChannel {
   std::thread server_;
   std::mutex stateLock_;  // state_ is written by the main thread, read by the server
   std::string state_;
+  std::atomic<uint64_t> stateReads_{0};
 };
 
 // Delivers one command to the instance listening in folder; false when none
