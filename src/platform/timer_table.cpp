@@ -35,6 +35,11 @@ std::optional<uint64_t> TimerTable::nextDeadline() const {
   return best;
 }
 
+bool TimerTable::anyDue(uint64_t nowMs) const {
+  std::optional<uint64_t> next = nextDeadline();
+  return next && *next <= nowMs;
+}
+
 std::optional<uint32_t> TimerTable::takeDue(uint64_t dueByMs, uint64_t nowMs) {
   Timer* due = nullptr;
   for (Timer& t : timers_) {

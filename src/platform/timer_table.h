@@ -17,6 +17,7 @@ class TimerTable {
   bool running(uint32_t id) const;
   std::vector<uint32_t> runningIds() const;  // ascending
   std::optional<uint64_t> nextDeadline() const;
+  bool anyDue(uint64_t nowMs) const;
   // The timer due first at or before dueByMs (earlier deadline, then
   // earlier set), already rescheduled one period on; nothing when none is
   // due. nowMs is when the loop hands the tick over: later than dueByMs when

@@ -36,10 +36,7 @@ LibinputMessageLoop::~LibinputMessageLoop() {
 void LibinputMessageLoop::setHandler(Handler handler) { handler_ = std::move(handler); }
 
 void LibinputMessageLoop::post(Event event) {
-  {
-    std::lock_guard<std::mutex> hold(postedLock_);
-    posted_.push_back(std::move(event));
-  }
+  posted_.push(std::move(event));
   uint64_t one = 1;
   // Only a counter at its limit refuses, and then a wake is pending anyway.
   if (wakeFd_ >= 0) (void)!write(wakeFd_, &one, sizeof one);
@@ -71,14 +68,8 @@ void LibinputMessageLoop::deliverAll(std::vector<Event>& events) {
 }
 
 void LibinputMessageLoop::deliverPosted() {
-  // Only what was posted before this point: a handler that posts again
-  // does not keep the loop from input and timers.
-  std::deque<Event> batch;
-  {
-    std::lock_guard<std::mutex> hold(postedLock_);
-    batch.swap(posted_);
-  }
-  for (const Event& event : batch) deliver(event);
+  posted_.deliver([this](const Event& event) { deliver(event); },
+                  [this] { return timers_.anyDue(monotonicMs()); });
 }
 
 void LibinputMessageLoop::deliverDueTimers() {
@@ -104,10 +95,7 @@ void LibinputMessageLoop::readInput() {
 }
 
 int LibinputMessageLoop::waitMs() {
-  {
-    std::lock_guard<std::mutex> hold(postedLock_);
-    if (!posted_.empty()) return 0;
-  }
+  if (!posted_.empty()) return 0;
   std::optional<uint64_t> deadline = timers_.nextDeadline();
   if (std::optional<uint64_t> repeat = translation_.nextRepeat())
     deadline = deadline ? std::min(*deadline, *repeat) : *repeat;

@@ -3,13 +3,12 @@
 #pragma once
 
 #include <atomic>
-#include <deque>
-#include <mutex>
 
 #include "platform/linux/fbdev_window_host.h"
 #include "platform/linux/libinput_reader.h"
 #include "platform/linux/libinput_translation.h"
 #include "platform/platform.h"
+#include "platform/posted_queue.h"
 #include "platform/timer_table.h"
 
 namespace kiv {
@@ -48,8 +47,7 @@ class LibinputMessageLoop : public MessageLoop {
   LibinputTranslation translation_;
   int wakeFd_ = -1;  // an eventfd: each post makes it readable
 
-  std::mutex postedLock_;
-  std::deque<Event> posted_;  // guarded by postedLock_
+  PostedQueue posted_;
 
   std::atomic<bool> quitting_{false};
   std::atomic<int> exitCode_{0};

@@ -2,11 +2,10 @@
 #pragma once
 
 #include <atomic>
-#include <deque>
-#include <mutex>
 
 #include "platform/linux/sdl_input.h"
 #include "platform/platform.h"
+#include "platform/posted_queue.h"
 #include "platform/timer_table.h"
 
 namespace kiv {
@@ -41,8 +40,7 @@ class SdlMessageLoop : public MessageLoop {
   TimerTable timers_;
   SdlInput input_;
 
-  std::mutex postedLock_;
-  std::deque<Event> posted_;  // guarded by postedLock_
+  PostedQueue posted_;
   // One wake event in SDL's queue is enough however many posts wait.
   std::atomic<bool> wakePending_{false};
 
