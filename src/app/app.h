@@ -58,13 +58,6 @@ struct Lifecycle {
   int exitCode = 0;
 };
 
-// The frame clock's longest gap since the state line was last read: how
-// late the loop let a due frame be.
-struct FrameGaps {
-  uint64_t longestFrameGapMs = 0;
-  uint64_t stateReadsSeen = 0;
-};
-
 struct App {
   App(Platform& platform, AppPaths paths);
   App(const App&) = delete;
@@ -90,7 +83,9 @@ struct App {
   TransitionScratch transition;
   // Set by whatever changes what is shown; the frame timer then paints.
   bool repaintNeeded = false;
-  FrameGaps frameGaps;
+  // The frame clock's longest gap since the state line was last read: how
+  // late the loop let a due frame be.
+  uint64_t longestFrameGapMs = 0;
   LibraryEnvironment libraryEnv;
   Library library;
   QueueState queue;

@@ -47,17 +47,12 @@ const char* ringerProfile(int icon) {
 // The marked row, or -1.
 long long markedRow(const RowMark& mark) { return mark.active ? mark.row : -1; }
 
-// A gap that ends after a read counts towards the next one, so a reader
-// that keeps the largest of what it read misses none.
+// Starts anew only once the line that held the value was read, so a
+// reader that keeps the largest value it read misses no gap.
 uint64_t longestFrameGapSinceRead(App& app) {
-  FrameGaps& f = app.frameGaps;
-  uint64_t reads = app.platform.instance().stateReads();
-  if (reads != f.stateReadsSeen) {
-    f.stateReadsSeen = reads;
-    f.longestFrameGapMs = 0;
-  }
-  f.longestFrameGapMs = std::max(f.longestFrameGapMs, app.loop().takeLongestTickGap(TimerFrame));
-  return f.longestFrameGapMs;
+  if (app.platform.instance().publishedStateRead()) app.longestFrameGapMs = 0;
+  app.longestFrameGapMs = std::max(app.longestFrameGapMs, app.loop().takeLongestTickGap(TimerFrame));
+  return app.longestFrameGapMs;
 }
 
 }  // namespace

@@ -358,8 +358,8 @@ class InstanceChannel {
   // The main thread's latest state line, the answer to "state"; kept, so
   // no other thread waits on the main one.
   virtual void publishState(const std::string& json) { (void)json; }
-  // How many times the state line was read so far.
-  virtual uint64_t stateReads() const { return 0; }
+  // Whether the state line last published has been read since.
+  virtual bool publishedStateRead() const { return false; }
 };
 
 // Watches the phone's voice calls and posts a CallEvent for each change.

@@ -53,6 +53,17 @@ TEST_F(InstanceChannel, SecondStartFindsTheFirstAndForwardsCommands) {
   loop.drain();
   EXPECT_EQ(got, (std::vector<Event>{RaiseEvent{}, CommandEvent{Command::SetVolume, 55}}));
 
+  // Whether the state line last published was read: what was measured
+  // "since the last read" starts anew only once a reader saw it.
+  first.publishState("{\"a\":1}");
+  EXPECT_FALSE(first.publishedStateRead());
+  std::string json;
+  EXPECT_TRUE(kiv::queryControlState(dir / "kiv", json));
+  EXPECT_EQ(json, "{\"a\":1}");
+  EXPECT_TRUE(first.publishedStateRead());
+  first.publishState("{\"a\":2}");
+  EXPECT_FALSE(first.publishedStateRead());
+
   first.release();
   EXPECT_FALSE(second.send("next"));  // nobody listens any more
   EXPECT_TRUE(second.claim());        // and the next start becomes the instance

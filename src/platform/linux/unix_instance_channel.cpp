@@ -202,7 +202,7 @@ void UnixInstanceChannel::answer(int client, short events) {
   if (command == "state") {
     std::lock_guard hold(stateLock_);
     reply(client, state_.c_str());
-    ++stateReads_;
+    stateRead_ = true;
     return;
   }
   reply(client, handle(command) ? "ok" : "unknown");
@@ -211,6 +211,12 @@ void UnixInstanceChannel::answer(int client, short events) {
 void UnixInstanceChannel::publishState(const std::string& json) {
   std::lock_guard hold(stateLock_);
   state_ = json;
+  stateRead_ = false;
+}
+
+bool UnixInstanceChannel::publishedStateRead() const {
+  std::lock_guard hold(stateLock_);
+  return stateRead_;
 }
 
 bool UnixInstanceChannel::send(const std::string& command) { return sendControlCommand(folder_, command); }

@@ -22,7 +22,7 @@ class UnixInstanceChannel : public InstanceChannel {
   bool send(const std::string& command) override;
   void release() override;
   void publishState(const std::string& json) override;
-  uint64_t stateReads() const override { return stateReads_; }
+  bool publishedStateRead() const override;
 
  private:
   void serve();
@@ -35,9 +35,9 @@ class UnixInstanceChannel : public InstanceChannel {
   int listenFd_ = -1;
   int wakeFd_[2] = {-1, -1};
   std::thread server_;
-  std::mutex stateLock_;  // state_ is written by the main thread, read by the server
+  mutable std::mutex stateLock_;  // state_ is written by the main thread, read by the server
   std::string state_;
-  std::atomic<uint64_t> stateReads_{0};
+  bool stateRead_ = false;  // state_ as it is now was answered; guarded by stateLock_
 };
 
 // Delivers one command to the instance listening in folder; false when none
