@@ -83,6 +83,9 @@ struct App {
   TransitionScratch transition;
   // Set by whatever changes what is shown; the frame timer then paints.
   bool repaintNeeded = false;
+  // The frame clock's longest gap since the state line was last read: how
+  // late the loop let a due frame be.
+  uint64_t longestFrameGapMs = 0;
   LibraryEnvironment libraryEnv;
   Library library;
   QueueState queue;

@@ -1,9 +1,11 @@
 #include "app/state_report.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/app.h"
 #include "app/json_line.h"
+#include "app/timers.h"
 #include "library/play_queue.h"
 
 namespace kiv {
@@ -45,6 +47,14 @@ const char* ringerProfile(int icon) {
 // The marked row, or -1.
 long long markedRow(const RowMark& mark) { return mark.active ? mark.row : -1; }
 
+// Starts anew only once the line that held the value was read, so a
+// reader that keeps the largest value it read misses no gap.
+uint64_t longestFrameGapSinceRead(App& app) {
+  if (app.platform.instance().publishedStateRead()) app.longestFrameGapMs = 0;
+  app.longestFrameGapMs = std::max(app.longestFrameGapMs, app.loop().takeLongestTickGap(TimerFrame));
+  return app.longestFrameGapMs;
+}
+
 }  // namespace
 
 std::string stateReport(App& app) {
@@ -57,6 +67,7 @@ std::string stateReport(App& app) {
   JsonLine o;
   o.field("viewMode", static_cast<int>(app.lists.viewMode))
       .raw("timers", timers)
+      .field("longestFrameGapMs", static_cast<long long>(longestFrameGapSinceRead(app)))
       .field("Paused", app.playback.Paused)
       .field("MusicVolume", app.settings.MusicVolume)
       .field("RepeatAlbum", app.settings.RepeatAlbum)

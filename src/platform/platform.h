@@ -212,6 +212,9 @@ class MessageLoop {
   virtual void setTimer(uint32_t id, uint32_t periodMs) = 0;
   virtual void killTimer(uint32_t id) = 0;
   virtual std::vector<uint32_t> runningTimers() const = 0;  // ascending ids
+  // The longest wait in milliseconds between two ticks of a running timer
+  // (from its setting to the first) since the last call; 0 when none.
+  virtual uint64_t takeLongestTickGap(uint32_t id) = 0;
   // Ends run() once the messages already handled return.
   virtual void quit(int exitCode) = 0;
   virtual bool quitting() const = 0;
@@ -355,6 +358,8 @@ class InstanceChannel {
   // The main thread's latest state line, the answer to "state"; kept, so
   // no other thread waits on the main one.
   virtual void publishState(const std::string& json) { (void)json; }
+  // Whether the state line last published has been read since.
+  virtual bool publishedStateRead() const { return false; }
 };
 
 // Watches the phone's voice calls and posts a CallEvent for each change.

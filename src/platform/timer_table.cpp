@@ -1,12 +1,16 @@
 #include "platform/timer_table.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace kiv {
 
 void TimerTable::set(uint32_t id, uint32_t periodMs, uint64_t nowMs) {
+  uint64_t lastTick = nowMs;
+  for (const Timer& t : timers_)
+    if (t.id == id) lastTick = t.lastTick;
   kill(id);
-  timers_.push_back({id, periodMs, nowMs + periodMs, nextOrder_++});
+  timers_.push_back({id, periodMs, nowMs + periodMs, nextOrder_++, lastTick});
 }
 
 void TimerTable::kill(uint32_t id) {
@@ -31,10 +35,15 @@ std::optional<uint64_t> TimerTable::nextDeadline() const {
   return best;
 }
 
-std::optional<uint32_t> TimerTable::takeDue(uint64_t nowMs) {
+bool TimerTable::anyDue(uint64_t nowMs) const {
+  std::optional<uint64_t> next = nextDeadline();
+  return next && *next <= nowMs;
+}
+
+std::optional<uint32_t> TimerTable::takeDue(uint64_t dueByMs, uint64_t nowMs) {
   Timer* due = nullptr;
   for (Timer& t : timers_) {
-    if (t.deadline > nowMs) continue;
+    if (t.deadline > dueByMs) continue;
     if (!due || t.deadline < due->deadline || (t.deadline == due->deadline && t.order < due->order))
       due = &t;
   }
@@ -42,10 +51,21 @@ std::optional<uint32_t> TimerTable::takeDue(uint64_t nowMs) {
   // A loop that fell behind does not fire a burst of catch-up ticks, and a
   // zero period cannot spin within one instant.
   uint64_t next = due->deadline + due->periodMs;
-  if (next <= nowMs) next = nowMs + std::max<uint32_t>(due->periodMs, 1);
+  if (next <= dueByMs) next = dueByMs + std::max<uint32_t>(due->periodMs, 1);
   due->deadline = next;
   due->order = nextOrder_++;
+  uint64_t gap = nowMs > due->lastTick ? nowMs - due->lastTick : 0;
+  due->lastTick = nowMs;
+  auto known = std::find_if(gaps_.begin(), gaps_.end(), [&](const Gap& g) { return g.id == due->id; });
+  if (known == gaps_.end()) gaps_.push_back({due->id, gap});
+  else known->longest = std::max(known->longest, gap);
   return due->id;
+}
+
+uint64_t TimerTable::takeLongestGap(uint32_t id) {
+  for (Gap& g : gaps_)
+    if (g.id == id) return std::exchange(g.longest, 0);
+  return 0;
 }
 
 }  // namespace kiv

@@ -8,9 +8,7 @@ source "$(dirname "$0")/lib/window_test.sh"
 setup_window_test 480x640x24
 work=$WORK
 kiv=$build/kiv
-mkdir -p "$work/music/A"
-ffmpeg -v error -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=30" -ac 2 -f wav - |
-  lame --quiet -b 128 - "$work/music/A/1.mp3"
+make_song "$work/music/A/1.mp3"
 convert -size 300x300 xc:'#e01010' "$work/music/A/folder.jpg"
 
 pixel() { convert "$1" -crop "1x1+$2+$3" -depth 8 -format '%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]' info:; }

@@ -7,9 +7,7 @@ source "$(dirname "$0")/lib/window_test.sh"
 setup_window_test 480x640x24
 work=$WORK
 kiv=$build/kiv
-mkdir -p "$work/music/A"
-ffmpeg -v error -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=30" -ac 2 -f wav - |
-  lame --quiet -b 128 - "$work/music/A/1.mp3"
+make_song "$work/music/A/1.mp3"
 
 "$kiv" --root "$work/music" --audio-sink "fakesink sync=true" >"$work/kiv.out" 2>&1 &
 KIV_PID=$!

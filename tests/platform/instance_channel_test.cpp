@@ -53,6 +53,17 @@ TEST_F(InstanceChannel, SecondStartFindsTheFirstAndForwardsCommands) {
   loop.drain();
   EXPECT_EQ(got, (std::vector<Event>{RaiseEvent{}, CommandEvent{Command::SetVolume, 55}}));
 
+  // Whether the state line last published was read: what was measured
+  // "since the last read" starts anew only once a reader saw it.
+  first.publishState("{\"a\":1}");
+  EXPECT_FALSE(first.publishedStateRead());
+  std::string json;
+  EXPECT_TRUE(kiv::queryControlState(dir / "kiv", json));
+  EXPECT_EQ(json, "{\"a\":1}");
+  EXPECT_TRUE(first.publishedStateRead());
+  first.publishState("{\"a\":2}");
+  EXPECT_FALSE(first.publishedStateRead());
+
   first.release();
   EXPECT_FALSE(second.send("next"));  // nobody listens any more
   EXPECT_TRUE(second.claim());        // and the next start becomes the instance
@@ -177,11 +188,12 @@ class ScopedEnv {
   std::optional<std::string> old_;
 };
 
-int connectTo(const std::string& path) {
+// With SOCK_NONBLOCK in flags it does not wait for room in the backlog.
+int connectTo(const std::string& path, int flags = 0) {
   sockaddr_un addr{};
   addr.sun_family = AF_UNIX;
   std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.c_str());
-  int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+  int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | flags, 0);
   if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
     ::close(fd);
     return -1;
@@ -248,4 +260,36 @@ TEST_F(InstanceChannel, SilentClientsHoldUpNoCommand) {
     EXPECT_TRUE(p.revents & POLLHUP);
     ::close(fd);
   }
+}
+
+TEST_F(InstanceChannel, ABurstOfClientsLosesNoneThatSpeaks) {
+  UnixInstanceChannel first(loop.poster(), dir / "kiv");
+  ASSERT_TRUE(first.claim());
+  // All connect before any speaks, without waiting: more than the instance
+  // keeps waiting at once, so it must not drop the early ones for the late,
+  // and the rest find room in its backlog.
+  std::vector<int> clients;
+  for (int i = 0; i < 40; ++i) clients.push_back(connectTo(dir / "kiv/control", SOCK_NONBLOCK));
+  int ok = 0;
+  for (int fd : clients) ::send(fd, "next", 4, MSG_NOSIGNAL);
+  for (int fd : clients) {
+    char answer[16] = {};
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 10000) == 1 && ::recv(fd, answer, sizeof answer - 1, 0) == 2 && std::string(answer) == "ok")
+      ++ok;
+    ::close(fd);
+  }
+  EXPECT_EQ(ok, 40);
+  loop.drain();
+  EXPECT_EQ(got.size(), 40u);
+
+  // Clients that stay silent beyond that number are dropped in turn, the
+  // oldest first, so a command still gets through.
+  std::vector<int> silent;
+  for (int i = 0; i < 20; ++i) silent.push_back(connectTo(dir / "kiv/control"));
+  for (int fd : silent) ASSERT_GE(fd, 0);
+  EXPECT_TRUE(sendControlCommand(dir / "kiv", "previous"));
+  for (int fd : silent) ::close(fd);
+  loop.drain();
+  EXPECT_EQ(got.back(), Event(CommandEvent{Command::Previous}));
 }

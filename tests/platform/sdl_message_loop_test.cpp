@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <numeric>
 #include <thread>
 
 #include "platform/linux/sdl_window_host.h"
@@ -80,6 +81,33 @@ TEST_F(SdlMessageLoopTest, QuitEndsTheLoopBeforeFurtherMessages) {
   EXPECT_EQ(loop->run(), 0);
   EXPECT_EQ(handled, 1);
   EXPECT_TRUE(loop->quitting());
+}
+
+TEST_F(SdlMessageLoopTest, AFloodOfPostsDoesNotHoldUpADueTimer) {
+  // Posted all at once, each taking a while: the timer ticks in between,
+  // and the posts still arrive whole and in order.
+  constexpr intptr_t Posts = 40;
+  std::vector<intptr_t> order;
+  intptr_t postsBeforeFirstTick = -1;
+  loop->setHandler([&](const Event& e) {
+    if (std::holds_alternative<TimerEvent>(e)) {
+      if (postsBeforeFirstTick < 0) postsBeforeFirstTick = intptr_t(order.size());
+      return;
+    }
+    const CommandEvent* c = std::get_if<CommandEvent>(&e);
+    if (!c) return;
+    order.push_back(c->param);
+    SDL_Delay(2);
+    if (intptr_t(order.size()) == Posts) loop->quit(0);
+  });
+  for (intptr_t i = 0; i < Posts; ++i) loop->post(CommandEvent{Command::SetVolume, i});
+  loop->setTimer(3, 10);
+  EXPECT_EQ(loop->run(), 0);
+  EXPECT_GE(postsBeforeFirstTick, 0);
+  EXPECT_LT(postsBeforeFirstTick, Posts / 2);
+  std::vector<intptr_t> want(Posts);
+  std::iota(want.begin(), want.end(), 0);
+  EXPECT_EQ(order, want);
 }
 
 void push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }

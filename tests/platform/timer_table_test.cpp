@@ -43,3 +43,29 @@ TEST(TimerTable, ALateLoopGetsOneTickNotABurst) {
   EXPECT_FALSE(t.takeDue(1000));
   EXPECT_EQ(t.nextDeadline(), 1066u);
 }
+
+TEST(TimerTable, MeasuresTheLongestWaitForATickUntilAsked) {
+  TimerTable t;
+  t.set(1029, 66, 1000);
+  EXPECT_EQ(t.takeLongestGap(1029), 0u);  // no tick yet
+  EXPECT_EQ(t.takeDue(1066), 1029u);      // on time: the first wait counts from the setting
+  // A pass that began at 1132 hands the tick over only at 1250, after a slow handler.
+  EXPECT_EQ(t.takeDue(1132, 1250), 1029u);
+  EXPECT_EQ(t.takeDue(1316), 1029u);
+  EXPECT_EQ(t.takeLongestGap(1029), 184u);
+  EXPECT_EQ(t.takeLongestGap(1029), 0u);  // asking again starts anew
+
+  // Setting it again while it runs still counts from its last tick, so a
+  // handler that stalls and then restarts the clock does not hide the stall.
+  t.set(1029, 66, 1700);
+  EXPECT_EQ(t.takeDue(1766), 1029u);
+  EXPECT_EQ(t.takeLongestGap(1029), 450u);
+
+  // A stall before a kill still shows; the time it was killed does not.
+  EXPECT_EQ(t.takeDue(2000), 1029u);
+  t.kill(1029);
+  t.set(1029, 66, 9000);
+  EXPECT_EQ(t.takeDue(9066), 1029u);
+  EXPECT_EQ(t.takeLongestGap(1029), 234u);
+  EXPECT_EQ(t.takeLongestGap(1031), 0u);  // never set
+}

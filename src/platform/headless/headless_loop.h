@@ -45,6 +45,7 @@ class HeadlessMessageLoop : public MessageLoop {
   void setTimer(uint32_t id, uint32_t periodMs) override { timers_.set(id, periodMs, clock_.now()); }
   void killTimer(uint32_t id) override { timers_.kill(id); }
   std::vector<uint32_t> runningTimers() const override { return timers_.runningIds(); }
+  uint64_t takeLongestTickGap(uint32_t id) override { return timers_.takeLongestGap(id); }
   void quit(int exitCode) override;
   bool quitting() const override { return quitting_; }
   int run() override;

@@ -36,10 +36,7 @@ LibinputMessageLoop::~LibinputMessageLoop() {
 void LibinputMessageLoop::setHandler(Handler handler) { handler_ = std::move(handler); }
 
 void LibinputMessageLoop::post(Event event) {
-  {
-    std::lock_guard<std::mutex> hold(postedLock_);
-    posted_.push_back(std::move(event));
-  }
+  posted_.push(std::move(event));
   uint64_t one = 1;
   // Only a counter at its limit refuses, and then a wake is pending anyway.
   if (wakeFd_ >= 0) (void)!write(wakeFd_, &one, sizeof one);
@@ -50,6 +47,8 @@ void LibinputMessageLoop::setTimer(uint32_t id, uint32_t periodMs) { timers_.set
 void LibinputMessageLoop::killTimer(uint32_t id) { timers_.kill(id); }
 
 std::vector<uint32_t> LibinputMessageLoop::runningTimers() const { return timers_.runningIds(); }
+
+uint64_t LibinputMessageLoop::takeLongestTickGap(uint32_t id) { return timers_.takeLongestGap(id); }
 
 void LibinputMessageLoop::quit(int exitCode) {
   exitCode_ = exitCode;
@@ -69,20 +68,14 @@ void LibinputMessageLoop::deliverAll(std::vector<Event>& events) {
 }
 
 void LibinputMessageLoop::deliverPosted() {
-  // Only what was posted before this point: a handler that posts again
-  // does not keep the loop from input and timers.
-  std::deque<Event> batch;
-  {
-    std::lock_guard<std::mutex> hold(postedLock_);
-    batch.swap(posted_);
-  }
-  for (const Event& event : batch) deliver(event);
+  posted_.deliver([this](const Event& event) { deliver(event); },
+                  [this] { return timers_.anyDue(monotonicMs()); });
 }
 
 void LibinputMessageLoop::deliverDueTimers() {
   uint64_t now = monotonicMs();
   while (!quitting_) {
-    std::optional<uint32_t> id = timers_.takeDue(now);
+    std::optional<uint32_t> id = timers_.takeDue(now, monotonicMs());
     if (!id) break;
     deliver(TimerEvent{*id});
   }
@@ -102,10 +95,7 @@ void LibinputMessageLoop::readInput() {
 }
 
 int LibinputMessageLoop::waitMs() {
-  {
-    std::lock_guard<std::mutex> hold(postedLock_);
-    if (!posted_.empty()) return 0;
-  }
+  if (!posted_.empty()) return 0;
   std::optional<uint64_t> deadline = timers_.nextDeadline();
   if (std::optional<uint64_t> repeat = translation_.nextRepeat())
     deadline = deadline ? std::min(*deadline, *repeat) : *repeat;

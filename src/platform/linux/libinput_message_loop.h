@@ -3,13 +3,12 @@
 #pragma once
 
 #include <atomic>
-#include <deque>
-#include <mutex>
 
 #include "platform/linux/fbdev_window_host.h"
 #include "platform/linux/libinput_reader.h"
 #include "platform/linux/libinput_translation.h"
 #include "platform/platform.h"
+#include "platform/posted_queue.h"
 #include "platform/timer_table.h"
 
 namespace kiv {
@@ -27,6 +26,7 @@ class LibinputMessageLoop : public MessageLoop {
   void setTimer(uint32_t id, uint32_t periodMs) override;
   void killTimer(uint32_t id) override;
   std::vector<uint32_t> runningTimers() const override;
+  uint64_t takeLongestTickGap(uint32_t id) override;
   void quit(int exitCode) override;
   bool quitting() const override;
   int run() override;
@@ -47,8 +47,7 @@ class LibinputMessageLoop : public MessageLoop {
   LibinputTranslation translation_;
   int wakeFd_ = -1;  // an eventfd: each post makes it readable
 
-  std::mutex postedLock_;
-  std::deque<Event> posted_;  // guarded by postedLock_
+  PostedQueue posted_;
 
   std::atomic<bool> quitting_{false};
   std::atomic<int> exitCode_{0};

@@ -21,10 +21,7 @@ SdlMessageLoop::SdlMessageLoop(SdlSession& sdl, const SdlWindowHost& window)
 void SdlMessageLoop::setHandler(Handler handler) { handler_ = std::move(handler); }
 
 void SdlMessageLoop::post(Event event) {
-  {
-    std::lock_guard<std::mutex> hold(postedLock_);
-    posted_.push_back(std::move(event));
-  }
+  posted_.push(std::move(event));
   if (wakePending_.exchange(true)) return;
   SDL_Event wake{};
   wake.type = sdl_.wakeEventType();
@@ -40,6 +37,8 @@ void SdlMessageLoop::killTimer(uint32_t id) { timers_.kill(id); }
 
 std::vector<uint32_t> SdlMessageLoop::runningTimers() const { return timers_.runningIds(); }
 
+uint64_t SdlMessageLoop::takeLongestTickGap(uint32_t id) { return timers_.takeLongestGap(id); }
+
 void SdlMessageLoop::quit(int exitCode) {
   exitCode_ = exitCode;
   quitting_ = true;
@@ -53,20 +52,14 @@ void SdlMessageLoop::deliver(const Event& event) {
 }
 
 void SdlMessageLoop::deliverPosted() {
-  // Only what was posted before this point: a handler that posts again
-  // does not keep the loop from input and timers.
-  std::deque<Event> batch;
-  {
-    std::lock_guard<std::mutex> hold(postedLock_);
-    batch.swap(posted_);
-  }
-  for (const Event& event : batch) deliver(event);
+  posted_.deliver([this](const Event& event) { deliver(event); },
+                  [this] { return timers_.anyDue(SDL_GetTicks64()); });
 }
 
 void SdlMessageLoop::deliverDueTimers() {
   uint64_t now = SDL_GetTicks64();
   while (!quitting_) {
-    std::optional<uint32_t> id = timers_.takeDue(now);
+    std::optional<uint32_t> id = timers_.takeDue(now, SDL_GetTicks64());
     if (!id) break;
     deliver(TimerEvent{*id});
   }
@@ -88,12 +81,7 @@ int SdlMessageLoop::run() {
     deliverPosted();
     if (quitting_) break;
     int timeout = -1;
-    bool morePosted;
-    {
-      std::lock_guard<std::mutex> hold(postedLock_);
-      morePosted = !posted_.empty();
-    }
-    if (morePosted) {
+    if (!posted_.empty()) {
       timeout = 0;
     } else if (std::optional<uint64_t> deadline = timers_.nextDeadline()) {
       uint64_t now = SDL_GetTicks64();

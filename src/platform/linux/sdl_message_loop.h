@@ -2,11 +2,10 @@
 #pragma once
 
 #include <atomic>
-#include <deque>
-#include <mutex>
 
 #include "platform/linux/sdl_input.h"
 #include "platform/platform.h"
+#include "platform/posted_queue.h"
 #include "platform/timer_table.h"
 
 namespace kiv {
@@ -24,6 +23,7 @@ class SdlMessageLoop : public MessageLoop {
   void setTimer(uint32_t id, uint32_t periodMs) override;
   void killTimer(uint32_t id) override;
   std::vector<uint32_t> runningTimers() const override;
+  uint64_t takeLongestTickGap(uint32_t id) override;
   void quit(int exitCode) override;
   bool quitting() const override;
   int run() override;
@@ -40,8 +40,7 @@ class SdlMessageLoop : public MessageLoop {
   TimerTable timers_;
   SdlInput input_;
 
-  std::mutex postedLock_;
-  std::deque<Event> posted_;  // guarded by postedLock_
+  PostedQueue posted_;
   // One wake event in SDL's queue is enough however many posts wait.
   std::atomic<bool> wakePending_{false};
 

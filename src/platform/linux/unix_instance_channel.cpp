@@ -25,12 +25,16 @@ namespace {
 using Deadline = std::chrono::steady_clock::time_point;
 
 // How long a connected client has to send its command. A client that says
-// nothing only holds its own place, never the others'.
+// nothing holds its own place, and keeps a newcomer waiting SpeakGraceMs at
+// most.
 constexpr int ClientDeadlineMs = 1000;
 // The sender's wait for the answer, well past the instance's deadline.
 constexpr int ReplyWaitMs = 3 * ClientDeadlineMs;
-// Beyond this many silent clients the oldest is dropped.
+// Beyond this many silent clients the oldest is dropped, but only once it
+// has had SpeakGraceMs to speak: until then newcomers wait in the kernel's
+// backlog, so clients that connect in a burst and then speak all get through.
 constexpr size_t MaxPendingClients = 16;
+constexpr int SpeakGraceMs = 100;
 
 bool fillAddress(const std::string& path, sockaddr_un& addr) {
   std::memset(&addr, 0, sizeof addr);
@@ -102,8 +106,10 @@ bool UnixInstanceChannel::claim() {
   if (!fillAddress(socketPath, addr)) return true;
   ::unlink(socketPath.c_str());  // a stale socket of a crashed run; we hold the lock
   listenFd_ = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  // A deep backlog costs us nothing and gives a burst room to wait, also
+  // for clients that connect without waiting.
   if (listenFd_ < 0 || ::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-      ::chmod(socketPath.c_str(), 0600) != 0 || ::listen(listenFd_, 8) != 0 || ::pipe2(wakeFd_, O_CLOEXEC) != 0) {
+      ::chmod(socketPath.c_str(), 0600) != 0 || ::listen(listenFd_, SOMAXCONN) != 0 || ::pipe2(wakeFd_, O_CLOEXEC) != 0) {
     if (listenFd_ >= 0) ::close(listenFd_);
     listenFd_ = -1;
     return true;
@@ -120,25 +126,33 @@ bool UnixInstanceChannel::handle(const std::string& command) {
 }
 
 void UnixInstanceChannel::serve() {
+  using std::chrono::milliseconds;
   struct Pending {
     int fd;
-    Deadline deadline;
+    Deadline accepted;
   };
   std::vector<Pending> pending;
   std::vector<pollfd> fds;
+  auto msUntil = [](Deadline when, Deadline now) {
+    return int(std::max<long long>(0, std::chrono::ceil<milliseconds>(when - now).count()));
+  };
   for (;;) {
     Deadline now = std::chrono::steady_clock::now();
-    int timeout = -1;
     std::erase_if(pending, [&](const Pending& p) {
-      if (p.deadline > now) return false;
+      if (p.accepted + milliseconds(ClientDeadlineMs) > now) return false;
       ::close(p.fd);
       return true;
     });
-    for (const Pending& p : pending) {
-      auto left = std::chrono::ceil<std::chrono::milliseconds>(p.deadline - now).count();
-      timeout = timeout < 0 ? int(left) : std::min(timeout, int(left));
+    // The oldest comes first, so it is due first.
+    int timeout = pending.empty() ? -1 : msUntil(pending.front().accepted + milliseconds(ClientDeadlineMs), now);
+    // While the oldest may still speak, a full house takes no newcomer.
+    bool room = pending.size() < MaxPendingClients;
+    if (!room) {
+      Deadline graceEnd = pending.front().accepted + milliseconds(SpeakGraceMs);
+      room = graceEnd <= now;
+      if (!room) timeout = std::min(timeout, msUntil(graceEnd, now));
     }
-    fds.assign({{listenFd_, POLLIN, 0}, {wakeFd_[0], POLLIN, 0}});
+    fds.assign({{listenFd_, short(room ? POLLIN : 0), 0}, {wakeFd_[0], POLLIN, 0}});
     for (const Pending& p : pending) fds.push_back({p.fd, POLLIN, 0});
     if (::poll(fds.data(), fds.size(), timeout) < 0) {
       if (errno == EINTR) continue;
@@ -153,17 +167,22 @@ void UnixInstanceChannel::serve() {
       pending.erase(pending.begin() + long(i));
     }
     if (!(fds[0].revents & POLLIN)) continue;
-    for (int c; (c = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK)) >= 0;) {
+    for (;;) {
+      now = std::chrono::steady_clock::now();
+      bool full = pending.size() == MaxPendingClients;
+      if (full && pending.front().accepted + milliseconds(SpeakGraceMs) > now) break;
+      int c = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+      if (c < 0) break;
       if (!peerIsUs(c)) {
         reply(c, "denied");
         ::close(c);
         continue;
       }
-      if (pending.size() == MaxPendingClients) {
+      if (full) {
         ::close(pending.front().fd);
         pending.erase(pending.begin());
       }
-      pending.push_back({c, std::chrono::steady_clock::now() + std::chrono::milliseconds(ClientDeadlineMs)});
+      pending.push_back({c, now});
     }
   }
   for (const Pending& p : pending) ::close(p.fd);
@@ -183,6 +202,7 @@ void UnixInstanceChannel::answer(int client, short events) {
   if (command == "state") {
     std::lock_guard hold(stateLock_);
     reply(client, state_.c_str());
+    stateRead_ = true;
     return;
   }
   reply(client, handle(command) ? "ok" : "unknown");
@@ -191,6 +211,12 @@ void UnixInstanceChannel::answer(int client, short events) {
 void UnixInstanceChannel::publishState(const std::string& json) {
   std::lock_guard hold(stateLock_);
   state_ = json;
+  stateRead_ = false;
+}
+
+bool UnixInstanceChannel::publishedStateRead() const {
+  std::lock_guard hold(stateLock_);
+  return stateRead_;
 }
 
 bool UnixInstanceChannel::send(const std::string& command) { return sendControlCommand(folder_, command); }

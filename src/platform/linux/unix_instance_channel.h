@@ -22,6 +22,7 @@ class UnixInstanceChannel : public InstanceChannel {
   bool send(const std::string& command) override;
   void release() override;
   void publishState(const std::string& json) override;
+  bool publishedStateRead() const override;
 
  private:
   void serve();
@@ -34,8 +35,9 @@ class UnixInstanceChannel : public InstanceChannel {
   int listenFd_ = -1;
   int wakeFd_[2] = {-1, -1};
   std::thread server_;
-  std::mutex stateLock_;  // state_ is written by the main thread, read by the server
+  mutable std::mutex stateLock_;  // state_ is written by the main thread, read by the server
   std::string state_;
+  bool stateRead_ = false;  // state_ as it is now was answered; guarded by stateLock_
 };
 
 // Delivers one command to the instance listening in folder; false when none

@@ -48,6 +48,13 @@ start_session_bus() {
   BUS_PID=$(sed -n 2p <<<"$out")
 }
 
+# A song of a 440 Hz tone: make_song FILE [SECONDS], 30 seconds unless told.
+make_song() {
+  mkdir -p "$(dirname "$1")"
+  ffmpeg -v error -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=${2:-30}" -ac 2 -f wav - |
+    lame --quiet -b 128 - "$1"
+}
+
 # Waits until a visible window named KIV exists (generous: a loaded machine
 # running tests side by side starts slowly).
 wait_for_window() {
