@@ -83,15 +83,21 @@ fuzz: deps $(FUZZ_BUILD)/build.ninja
 	    -artifact_prefix=fuzz-corpus/$$name- fuzz-corpus/$$name $$seeds; \
 	done
 
-# Long sessions of random use in virtual time: the resident-memory curve on
-# the normal build, then leaks and errors under ASan and LeakSanitizer.
-# Outside `make test`, as they take minutes.
+# Long sessions of random use: in virtual time on the simulated player, then
+# in real time in the window with real GStreamer and the phone's services as
+# D-Bus stand-ins; each for the resident-memory curve on the normal build,
+# then for leaks and errors under ASan and LeakSanitizer. About 20 minutes
+# with these durations; outside `make test`.
 SOAK_HOURS ?= 24
 SOAK_ASAN_HOURS ?= 2
+SOAK_WINDOW_MINUTES ?= 10
+SOAK_WINDOW_ASAN_MINUTES ?= 5
 soak: build asan
 	scripts/soak $(BUILD)/kiv $(CURDIR)/$(BUILD)/demo-music $(SOAK_HOURS)
 	SOAK_LEAKS_ONLY=1 ASAN_OPTIONS=detect_leaks=1 scripts/soak $(ASAN_BUILD)/kiv \
 	  $(CURDIR)/$(BUILD)/demo-music $(SOAK_ASAN_HOURS)
+	scripts/soak-window $(BUILD) $$(( $(SOAK_WINDOW_MINUTES) * 60 ))
+	SOAK_LEAKS_ONLY=1 scripts/soak-window $(ASAN_BUILD) $$(( $(SOAK_WINDOW_ASAN_MINUTES) * 60 ))
 
 # Formats the C++ sources by .clang-format.
 format:

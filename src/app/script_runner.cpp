@@ -35,6 +35,16 @@ const std::map<std::string, KeyAction>& keyNames() {
   return names;
 }
 
+const std::map<std::string, CallState>& callStates() {
+  static const std::map<std::string, CallState> states = {
+      {"offering", CallState::Offering},
+      {"dialing", CallState::Dialing},
+      {"connected", CallState::Connected},
+      {"disconnected", CallState::Disconnected},
+  };
+  return states;
+}
+
 // Bounds that keep one line from overflowing the pointer's 16-bit fields or
 // running the virtual clock for weeks.
 constexpr long long MaxCoordinate = 32767;
@@ -121,6 +131,19 @@ class Runner {
         platform_.recordedWindow().setDisplayOrientation(int(lParam));
       if (n[0] == MsgSensor) platform_.scriptedOrientation().reading = wParam == 0 ? NoOrientation : int(wParam & 0xF);
       if (auto event = eventFromMessage(uint32_t(n[0]), wParam, lParam)) deliver(*event);
+    } else if (c == "call") {
+      auto state = w.size() == 3 ? callStates().find(w[2]) : callStates().end();
+      long long id;
+      if (state == callStates().end() || !parseNumber(w[1], id))
+        return c + " wants ID offering|dialing|connected|disconnected";
+      n.push_back(id);
+      if (auto bad = outside(0, 1, UINT32_MAX, "ID"); !bad.empty()) return bad;
+      deliver(CallEvent{uint32_t(id), state->second, true});
+    } else if (c == "battery") {
+      if (!numbers(1, 2, 2)) return c + " wants PERCENT AC";
+      for (size_t i : {0, 1})
+        if (auto bad = outside(i, 0, 255, i ? "AC" : "PERCENT"); !bad.empty()) return bad;
+      deliver(BatteryEvent{int(n[0]), int(n[1])});
     } else if (c == "snap") {
       if (w.size() != 2) return c + " wants FILE.png";
       fatal = false;

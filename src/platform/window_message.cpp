@@ -3,6 +3,9 @@
 namespace kiv {
 
 std::optional<Event> eventFromMessage(uint32_t id, uintptr_t wParam, intptr_t lParam) {
+  auto status = [&](StatusMessage message, uintptr_t param) {
+    return StatusEvent{message, static_cast<uint32_t>(param), {}};
+  };
   auto point = [&](PointerPhase phase) {
     return PointerEvent{phase, static_cast<int16_t>(lParam & 0xFFFF), static_cast<int16_t>((lParam >> 16) & 0xFFFF)};
   };
@@ -23,6 +26,14 @@ std::optional<Event> eventFromMessage(uint32_t id, uintptr_t wParam, intptr_t lP
     case MsgPointerDown: return point(PointerPhase::Down);
     case MsgPointerUp: return point(PointerPhase::Up);
     case MsgBringToFront: return RaiseEvent{};
+    case MsgSignalStrength: return status(StatusMessage::SignalStrength, wParam);
+    case MsgOperator: return status(StatusMessage::Operator, wParam);
+    case MsgRingerMode: return status(StatusMessage::RingerMode, wParam);
+    case MsgBluetoothState: return status(StatusMessage::BluetoothState, wParam);
+    case MsgWifiState: return status(StatusMessage::WifiState, wParam);
+    case MsgBluetoothProfile: return status(StatusMessage::BluetoothProfile, wParam);
+    case MsgConnectionCount: return status(StatusMessage::ConnectionCount, wParam);
+    case MsgBluetoothAudio: return status(StatusMessage::BluetoothProfile, wParam & 0x4);
     case MsgSensor: return OrientationEvent{wParam == 0 ? NoOrientation : static_cast<int>(wParam & 0xF)};
     default: return std::nullopt;  // erase-background and the rest: nothing to do
   }

@@ -26,6 +26,15 @@ enum : uint32_t {
   MsgPointerDown = 0x0201,
   MsgPointerUp = 0x0202,
   MsgBringToFront = 0x0400,
+  // The status bar's messages: wParam is the value.
+  MsgSignalStrength = 0x800A,    // raw strength, 0..100 in its low byte
+  MsgOperator = 0x8013,          // 0x10: the radio is off (the name is not carried)
+  MsgRingerMode = 0x801E,        // 0 rings, 1 vibrates, others silent
+  MsgBluetoothState = 0x801F,    // bit 0x1: on
+  MsgWifiState = 0x8020,         // bit 0x2: on
+  MsgBluetoothProfile = 0x8027,  // non-zero: an audio profile is in use
+  MsgConnectionCount = 0x802C,
+  MsgBluetoothAudio = 0x8034,    // bit 0x4: an audio profile is in use
   MsgSensor = 0x803C,  // wParam: the reading, its code in the low four bits; 0 none
 };
 

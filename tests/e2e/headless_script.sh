@@ -3,6 +3,7 @@
 # with their line number, and an orderly end.
 set -euo pipefail
 build=$1
+source=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 kiv=$(cd "$build" && pwd)/kiv
@@ -45,6 +46,10 @@ drag 0 0 99999 5 100|a coordinate must be -32768..32767
 press 0 -40000|a coordinate must be -32768..32767
 tap 5 5 -1|MS must be 0..86400000
 command 4294967296|ID must be 0..4294967295
+call 0 offering|ID must be 1..4294967295
+call 1 ringing|call wants ID offering|dialing|connected|disconnected
+battery 256 0|PERCENT must be 0..255
+battery 50 -1|AC must be 0..255
 EOF_CASES
 out=$(printf 'message 1\nmessage 1\nstate\n' | timeout 20 "$kiv" --headless --state-dir "$work" --root "$work" --script -)
 grep -q '"firstShowPending":0' <<<"$out" || { echo "FAIL: a second creation: $out"; exit 1; }
@@ -54,6 +59,37 @@ mkdir -p "$work/music/Album"
 : >"$work/music/Album/01 Song.mp3"
 root=$(cd "$work" && echo state | "$kiv" --headless --state-dir "$work" --root music --script - | grep -o '"RootFolder":"[^"]*"')
 [[ $root == "\"RootFolder\":\"$work/music\"" ]] || { echo "FAIL: relative root gave $root"; exit 1; }
+
+# The phone's services as a script posts them: a call pauses the song and its
+# end resumes it 3 s later; the battery and the status bar follow.
+mkdir -p "$work/phone/Album"
+cp "$source/tests/data/media/cbr128.mp3" "$work/phone/Album/01 Song.mp3"
+out=$(timeout 20 "$kiv" --headless --state-dir "$work" --root "$work/phone" --script - <<'EOF_SCRIPT'
+wait 500
+tap 100 60
+wait 100
+call 1 offering
+wait 100
+state
+call 1 connected
+call 1 disconnected
+wait 3100
+state
+battery 15 0
+message 0x800A 60
+message 0x8020 2
+message 0x8013 0x10
+state
+EOF_SCRIPT
+)
+expect_line() {
+  local line
+  line=$(sed -n "$1p" <<<"$out")
+  for want in "${@:2}"; do grep -qF "$want" <<<"$line" || { echo "FAIL: state $1 lacks $want: $line"; exit 1; }; done
+}
+expect_line 1 '"Paused":1' '"callState":"ringing"' '"pausedByCall":1'
+expect_line 2 '"Paused":0' '"callState":"idle"'
+expect_line 3 '"batteryPercent":15' '"onMains":0' '"signalBars":3' '"wifiOn":1' '"operatorText":"Flight Mode"'
 
 "$kiv" --headless 2>/dev/null && { echo "FAIL: --headless without a script ran"; exit 1; }
 "$kiv" --help | grep -q -- '--script' || { echo "FAIL: --help"; exit 1; }

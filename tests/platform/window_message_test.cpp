@@ -29,6 +29,17 @@ TEST(WindowMessage, NumberedMessagesBecomeTheirEvents) {
       {MsgPointerUp, 0, pointLParam(32767, -32768), PointerEvent{PointerPhase::Up, 32767, -32768}},
       {MsgBringToFront, 0, 0, RaiseEvent{}},
       {MsgEraseBackground, 0, 0, std::nullopt},
+      // The status bar's messages carry their value whole, but for the
+      // second Bluetooth message, whose audio bit is 0x4.
+      {MsgSignalStrength, 60, 0, StatusEvent{StatusMessage::SignalStrength, 60, {}}},
+      {MsgOperator, 0x10, 0, StatusEvent{StatusMessage::Operator, 0x10, {}}},
+      {MsgRingerMode, RingerModeNone, 0, StatusEvent{StatusMessage::RingerMode, RingerModeNone, {}}},
+      {MsgBluetoothState, 1, 0, StatusEvent{StatusMessage::BluetoothState, 1, {}}},
+      {MsgWifiState, 2, 0, StatusEvent{StatusMessage::WifiState, 2, {}}},
+      {MsgBluetoothProfile, 6, 0, StatusEvent{StatusMessage::BluetoothProfile, 6, {}}},
+      {MsgConnectionCount, 3, 0, StatusEvent{StatusMessage::ConnectionCount, 3, {}}},
+      {MsgBluetoothAudio, 0x5, 0, StatusEvent{StatusMessage::BluetoothProfile, 0x4, {}}},
+      {MsgBluetoothAudio, 0x3, 0, StatusEvent{StatusMessage::BluetoothProfile, 0, {}}},
       {0x8001, 0, 0, std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(eventFromMessage(c.id, c.wParam, c.lParam), c.want) << c.id;
