@@ -48,6 +48,7 @@ NM = ("org.freedesktop.NetworkManager", "/org/freedesktop")
 SENSOR = ("net.hadess.SensorProxy", "/net/hadess/SensorProxy")
 
 counts = collections.Counter()
+recent = collections.deque(maxlen=20)  # the last helpers run, for a failure's report
 findings = []  # what fails the soak, as text
 songs = sorted(os.path.join(folder, name) for folder, _, names in os.walk(music)
                for name in names if name.endswith((".mp3", ".wav")))
@@ -56,6 +57,8 @@ songs = sorted(os.path.join(folder, name) for folder, _, names in os.walk(music)
 def run(*args, timeout=30):
     """Runs a helper; None when it hangs. A `kiv` client is a sanitizer build
     too: its report counts."""
+    if args[1:] != ("--command", "state"):
+        recent.append(f"{time.strftime('%H:%M:%S')} {' '.join(str(a) for a in args)}")
     try:
         done = subprocess.run(args, capture_output=True, text=True, timeout=timeout)
     except subprocess.TimeoutExpired:
@@ -123,13 +126,16 @@ def bottom_bar_safe(y):
 
 
 # The buttons that lead from screen to screen, which random points seldom
-# hit: now playing's top corners (back to the lists, the track list), the
-# list screens' bottom bar (Back, Now Playing, Quit).
-BUTTONS = [(20, 25), (220, 25), (48, 290), (120, 290), (196, 290)]
+# hit, by the screen last seen: the list screens' bottom bar (Back, Now
+# Playing, Quit), now playing's top corners (back to the lists, the track
+# list).
+BUTTONS = {0: [(48, 290), (120, 290), (196, 290)], 1: [(48, 290), (120, 290), (196, 290)],
+           2: [(20, 25), (220, 25)]}
 
 
 def tap():
-    x, y = rng.choice(BUTTONS) if rng.random() < 0.25 else point()
+    buttons = BUTTONS.get(last["viewMode"], []) if last else []
+    x, y = rng.choice(buttons) if buttons and rng.random() < 0.3 else point()
     if bottom_bar_safe(y):
         xdo("mousemove", x * SCALE, y * SCALE, "mousedown", 1, "sleep", 0.05, "mouseup", 1)
         counts["taps"] += 1
@@ -456,17 +462,29 @@ def main():
     report(elapsed)
     for finding in findings:
         print("soak-window: FAIL:", finding)
+    if findings:
+        print("soak-window: the last helpers run:", *recent, sep="\n  ")
+        print("soak-window: the end of the log:", *log_lines()[-60:], sep="\n  ")
     return 1 if findings else 0
+
+
+def log_lines():
+    log = os.path.join(os.environ["XDG_STATE_HOME"], "kiv", "kiv.log")
+    if not os.path.exists(log):
+        return []
+    with open(log, encoding="utf-16-le", errors="replace") as text:
+        return [line.rstrip() for line in text]
 
 
 def report(elapsed):
     print(f"soak-window: {elapsed / 60:.1f} minutes;", ", ".join(f"{name} {n}" for name, n in sorted(counts.items())))
     print("soak-window: state lines by screen:", ", ".join(f"{name} {n}" for name, n in sorted(seen.items())))
-    log = os.path.join(os.environ["XDG_STATE_HOME"], "kiv", "kiv.log")
-    if os.path.exists(log):
-        with open(log, encoding="utf-16-le", errors="replace") as text:
-            ends = sum(1 for line in text if line.rstrip().endswith("WM_COMMAND 8"))
-        print(f"soak-window: the player's end events (the log's WM_COMMAND 8): {ends}")
+    ends = sum(1 for line in log_lines() if line.endswith("WM_COMMAND 8"))
+    print(f"soak-window: the player's end events (the log's WM_COMMAND 8): {ends}")
+    if os.environ.get("SOAK_SAMPLES"):
+        with open(os.environ["SOAK_SAMPLES"], "w") as out:
+            out.write("seconds,rss_kib,open_files,threads\n")
+            out.writelines(f"{t:.0f},{rss},{fds},{threads}\n" for t, rss, fds, threads in samples)
     if len(samples) < 10:
         findings.append(f"only {len(samples)} memory samples")
         return

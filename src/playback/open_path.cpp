@@ -7,6 +7,7 @@
 #include "library/folder_browser.h"
 #include "library/path.h"
 #include "playback/song_moves.h"
+#include "screens/album_flow.h"
 #include "screens/song_list.h"
 
 namespace kiv {
@@ -29,6 +30,9 @@ bool openPath(App& app, const std::string& given) {
   }
   // What the user asked for wins over the song the start-up would resume.
   app.loop().killTimer(TimerResumeLastSong);
+  // The turned flow is left as the user leaves it: the song list below
+  // stands upright, its touches where its buttons are drawn.
+  if (app.lists.viewMode == ViewMode::AlbumFlowView) leaveAlbumFlow(app);
   Library& lib = app.library;
   std::string parent = folderOfPath(root);
   lib.SavedBrowseFolder = parent.empty() ? root : parent;

@@ -145,6 +145,24 @@ TEST(AlbumFlow, FollowingThePlayingAlbumAndLeavingWithTheCacheStopped) {
   h.quit();
 }
 
+// A song opened from outside (a file manager, MPRIS) while the turned flow
+// shows: the flow is left first, so the song list stands upright and takes
+// its touches where it draws its buttons.
+TEST(AlbumFlow, AnOpenedSongLeavesTheTurnedFlowFirst) {
+  FlowApp h(4);
+  h.enter();
+  ASSERT_EQ(h.app->geometry.drawRotation, Rotation90);
+  h.send(OpenPathEvent{h.root + "/Album 1/02 Two.mp3"});
+  EXPECT_EQ(h.app->lists.viewMode, ViewMode::SongListView);
+  EXPECT_EQ(h.app->geometry.drawRotation, Rotation0);
+  EXPECT_EQ(h.app->geometry.screenWidth, 240);
+  TouchPoint back = mapTouchPoint(h.app->geometry, 40, 300);
+  EXPECT_EQ(back.x, 40);
+  EXPECT_EQ(back.y, 300);
+  EXPECT_EQ(h.app->queue.QueueRoot, h.root + "/Album 1");
+  h.quit();
+}
+
 struct Turn {
   const char* name;
   ViewMode view;
