@@ -1,17 +1,23 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
+#include <set>
+#include <sstream>
 
 #include "app/user_folders.h"
 #include "platform/headless/headless_loop.h"
@@ -188,18 +194,70 @@ class ScopedEnv {
   std::optional<std::string> old_;
 };
 
-// With SOCK_NONBLOCK in flags it does not wait for room in the backlog.
-int connectTo(const std::string& path, int flags = 0) {
+bool connectSocket(int fd, const std::string& path) {
   sockaddr_un addr{};
   addr.sun_family = AF_UNIX;
   std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.c_str());
+  return ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+}
+
+// With SOCK_NONBLOCK in flags it does not wait for room in the backlog.
+int connectTo(const std::string& path, int flags = 0) {
   int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | flags, 0);
-  if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+  if (fd >= 0 && !connectSocket(fd, path)) {
     ::close(fd);
     return -1;
   }
   return fd;
 }
+
+std::set<pid_t> ourThreads() {
+  std::set<pid_t> ids;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+    ids.insert(pid_t(std::stol(entry.path().filename().string())));
+  return ids;
+}
+
+std::chrono::milliseconds threadCpuTime(pid_t tid) {
+  std::string stat = kiv::test::readFile("/proc/self/task/" + std::to_string(tid) + "/stat");
+  // After the name in brackets: state is field 3, utime and stime 14 and 15.
+  std::istringstream fields(stat.substr(stat.rfind(')') + 1));
+  std::string skip;
+  for (int field = 3; field < 14; ++field) fields >> skip;
+  long long user = 0, system = 0;
+  fields >> user >> system;
+  return std::chrono::milliseconds((user + system) * 1000 / ::sysconf(_SC_CLK_TCK));
+}
+
+// The process may open no further descriptor: its limit lowered to at most
+// limit and every descriptor below it taken. All given back at the end.
+class OutOfDescriptors {
+ public:
+  explicit OutOfDescriptors(rlim_t limit) {
+    ::getrlimit(RLIMIT_NOFILE, &old_);
+    rlimit low = old_;
+    low.rlim_cur = std::min(old_.rlim_cur, limit);
+    int anchor = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    ::setrlimit(RLIMIT_NOFILE, &low);
+    if (anchor >= 0) taken_.push_back(anchor);
+    for (int fd; anchor >= 0 && (fd = ::fcntl(anchor, F_DUPFD_CLOEXEC, 0)) >= 0;) taken_.push_back(fd);
+    int more = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    exhausted_ = more < 0 && errno == EMFILE;
+    if (more >= 0) taken_.push_back(more);
+  }
+  ~OutOfDescriptors() {
+    for (int fd : taken_) ::close(fd);
+    ::setrlimit(RLIMIT_NOFILE, &old_);
+  }
+  OutOfDescriptors(const OutOfDescriptors&) = delete;
+  OutOfDescriptors& operator=(const OutOfDescriptors&) = delete;
+  bool exhausted() const { return exhausted_; }
+
+ private:
+  rlimit old_{};
+  std::vector<int> taken_;
+  bool exhausted_ = false;
+};
 
 }  // namespace
 
@@ -292,4 +350,66 @@ TEST_F(InstanceChannel, ABurstOfClientsLosesNoneThatSpeaks) {
   for (int fd : silent) ::close(fd);
   loop.drain();
   EXPECT_EQ(got.back(), Event(CommandEvent{Command::Previous}));
+}
+
+// With no descriptor to spare the instance rests rather than spins, the
+// client it holds still has its turn, and once descriptors are back the
+// clients that waited meanwhile are served.
+TEST_F(InstanceChannel, OutOfDescriptorsItRestsAndThenServesTheClientsThatWaited) {
+  using std::chrono::steady_clock;
+  struct Case {
+    const char* what;
+    rlim_t limit;
+  } cases[] = {{"no descriptor for a newcomer", 256}, {"fewer allowed than the instance watches", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::set<pid_t> before = ourThreads();
+    UnixInstanceChannel first(loop.poster(), dir / "kiv");
+    ASSERT_TRUE(first.claim());
+    std::vector<pid_t> started;
+    for (pid_t tid : ourThreads())
+      if (!before.count(tid)) started.push_back(tid);
+    ASSERT_EQ(started.size(), 1u);
+    // Its deadline, a second on, ends the episode; the command behind it
+    // shows it was taken in.
+    int silent = connectTo(dir / "kiv/control");
+    ASSERT_GE(silent, 0);
+    ASSERT_TRUE(sendControlCommand(dir / "kiv", "raise"));
+    int late = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    ASSERT_GE(late, 0);
+
+    steady_clock::time_point start = steady_clock::now();
+    std::chrono::milliseconds cpuBefore = threadCpuTime(started[0]);
+    {
+      OutOfDescriptors out(c.limit);
+      ASSERT_TRUE(out.exhausted());
+      ASSERT_TRUE(connectSocket(late, dir / "kiv/control"));
+      ASSERT_EQ(::send(late, "next", 4, MSG_NOSIGNAL), 4);
+      pollfd p{silent, POLLIN, 0};
+      ASSERT_EQ(::poll(&p, 1, 10000), 1);
+      EXPECT_TRUE(p.revents & POLLHUP);
+    }
+    auto wall = std::chrono::duration_cast<std::chrono::milliseconds>(steady_clock::now() - start);
+    std::chrono::milliseconds cpu = threadCpuTime(started[0]) - cpuBefore;
+    EXPECT_LT(cpu * 5, wall) << "the instance used " << cpu.count() << " ms CPU in " << wall.count()
+                             << " ms";
+
+    char answer[16] = {};
+    pollfd p{late, POLLIN, 0};
+    EXPECT_EQ(::poll(&p, 1, 10000), 1);
+    EXPECT_EQ(::recv(late, answer, sizeof answer - 1, MSG_DONTWAIT), 2);
+    EXPECT_STREQ(answer, "ok");
+    EXPECT_TRUE(sendControlCommand(dir / "kiv", "previous"));
+    ::close(silent);
+    ::close(late);
+  }
+  // Said once each time, however long it lasted.
+  loop.drain();
+  kiv::ServiceNoticeEvent notice{"the control socket takes no command for now: " +
+                                 std::string(std::strerror(EMFILE))};
+  std::vector<Event> each = {RaiseEvent{}, notice, CommandEvent{Command::Next},
+                             CommandEvent{Command::Previous}};
+  std::vector<Event> twice = each;
+  twice.insert(twice.end(), each.begin(), each.end());
+  EXPECT_EQ(got, twice);
 }

@@ -35,6 +35,13 @@ constexpr int ReplyWaitMs = 3 * ClientDeadlineMs;
 // backlog, so clients that connect in a burst and then speak all get through.
 constexpr size_t MaxPendingClients = 16;
 constexpr int SpeakGraceMs = 100;
+// Out of descriptors (or kernel memory) the newcomer stays queued and the
+// socket readable: rather than spin, look away from it this long.
+constexpr int RestMs = 100;
+
+// A newcomer that can be tried for again at once. AF_UNIX hands out no
+// pending network errors, so the rest means a lack of resources.
+bool tryAgainNow(int error) { return error == EINTR || error == ECONNABORTED || error == EPROTO; }
 
 bool fillAddress(const std::string& path, sockaddr_un& addr) {
   std::memset(&addr, 0, sizeof addr);
@@ -136,6 +143,15 @@ void UnixInstanceChannel::serve() {
   auto msUntil = [](Deadline when, Deadline now) {
     return int(std::max<long long>(0, std::chrono::ceil<milliseconds>(when - now).count()));
   };
+  Deadline restEnd{};
+  // Said once until a newcomer is taken in again.
+  bool starved = false;
+  auto starve = [&](int error) {
+    if (starved) return;
+    starved = true;
+    post_(ServiceNoticeEvent{std::string("the control socket takes no command for now: ") +
+                             std::strerror(error)});
+  };
   for (;;) {
     Deadline now = std::chrono::steady_clock::now();
     std::erase_if(pending, [&](const Pending& p) {
@@ -152,11 +168,19 @@ void UnixInstanceChannel::serve() {
       room = graceEnd <= now;
       if (!room) timeout = std::min(timeout, msUntil(graceEnd, now));
     }
+    if (restEnd > now) {
+      room = false;
+      timeout = timeout < 0 ? msUntil(restEnd, now) : std::min(timeout, msUntil(restEnd, now));
+    }
     fds.assign({{listenFd_, short(room ? POLLIN : 0), 0}, {wakeFd_[0], POLLIN, 0}});
     for (const Pending& p : pending) fds.push_back({p.fd, POLLIN, 0});
     if (::poll(fds.data(), fds.size(), timeout) < 0) {
+      // No kernel memory, or a descriptor limit lowered below what is
+      // watched: both pass, and the waiting clients' deadlines still run.
       if (errno == EINTR) continue;
-      break;
+      starve(errno);
+      if (rest()) break;
+      continue;
     }
     if (fds[1].revents || (fds[0].revents & (POLLERR | POLLNVAL))) break;
     // Answered clients leave from the back, so the indexes still match.
@@ -172,7 +196,15 @@ void UnixInstanceChannel::serve() {
       bool full = pending.size() == MaxPendingClients;
       if (full && pending.front().accepted + milliseconds(SpeakGraceMs) > now) break;
       int c = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-      if (c < 0) break;
+      if (c < 0 && tryAgainNow(errno)) continue;
+      if (c < 0) {
+        if (errno != EAGAIN && errno != EWOULDBLOCK) {
+          starve(errno);
+          restEnd = now + milliseconds(RestMs);
+        }
+        break;
+      }
+      starved = false;
       if (!peerIsUs(c)) {
         reply(c, "denied");
         ::close(c);
@@ -186,6 +218,13 @@ void UnixInstanceChannel::serve() {
     }
   }
   for (const Pending& p : pending) ::close(p.fd);
+}
+
+bool UnixInstanceChannel::rest() {
+  pollfd wake{wakeFd_[0], POLLIN, 0};
+  int woken = ::poll(&wake, 1, RestMs);
+  if (woken < 0 && errno != EINTR) std::this_thread::sleep_for(std::chrono::milliseconds(RestMs));
+  return woken > 0;
 }
 
 void UnixInstanceChannel::answer(int client, short events) {

@@ -26,6 +26,8 @@ class UnixInstanceChannel : public InstanceChannel {
 
  private:
   void serve();
+  // Waits a while after a failure; true when told to stop meanwhile.
+  bool rest();
   void answer(int client, short events);
   bool handle(const std::string& command);
 
