@@ -23,6 +23,7 @@
 #include "platform/files.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/linux/unix_instance_channel.h"
+#include "platform/memory_use.h"
 #include "platform/signal_watch.h"
 #include "playback/remote_control.h"
 
@@ -279,6 +280,7 @@ int runProgram(int argc, char** argv) {
     std::fprintf(stderr, "kiv: --headless needs --script FILE (or - for standard input)\n");
     return 2;
   }
+  settleAllocator();  // the program runs for days from here
   PlatformOptions po = platformOptions(o);
   if (o.headless) {
     HeadlessPlatform platform(po);
