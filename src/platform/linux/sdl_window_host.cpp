@@ -55,7 +55,6 @@ bool SdlWindowHost::create(const std::string& title) {
   panelWidth_ = width;
   panelHeight_ = height;
   if (!options_.fullscreen) SDL_GetWindowSizeInPixels(window_, &panelWidth_, &panelHeight_);
-  if (lossWatched_) letOtherThreadsReturnFromLoss(window_);
   return true;
 }
 
@@ -65,8 +64,6 @@ void SdlWindowHost::onDisplayLost(DisplayLost lost, int exitCode) {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!driver || SDL_strcmp(driver, "x11") != 0) return;
   onX11DisplayLost(sdl_.displayLostFlag(), std::move(lost), exitCode);
-  lossWatched_ = true;
-  if (window_) letOtherThreadsReturnFromLoss(window_);
 }
 
 bool SdlWindowHost::failToCreate(const std::string& title, const std::string& why) {

@@ -76,7 +76,6 @@ class SdlWindowHost : public WindowHost {
   int panelWidth_ = 0;
   int panelHeight_ = 0;
   bool enabled_ = false;
-  bool lossWatched_ = false;        // the program asked to hear of a lost display
   bool background_ = false;         // minimised, as far as the program was told
   bool focusLossReported_ = false;  // the program's last focus event was a loss
   SDL_Scancode heldBackKey_ = SDL_SCANCODE_UNKNOWN;  // brought the window back, not yet released

@@ -1,19 +1,23 @@
 // Implements: the program's own end for a lost X connection, in place of
 // Xlib's message and exit(1); the close runs on the main thread only.
-// Leaves out: returning into Xlib on the main thread (an exit handler
-// could allow it): SDL would go on calling the dead connection.
+// Leaves out: XSetIOErrorExitHandler, which would let a failed call return:
+// SDL would go on calling the dead connection, and the wake-ups other
+// threads send go through a second connection SDL keeps to itself.
 #include "platform/linux/x11_display_loss.h"
 
-#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <thread>
 
 namespace kiv {
 
 namespace {
+
+// A close that waits for the very thread parked in the handler never ends.
+constexpr auto ParkedThreadWait = std::chrono::seconds(2);
 
 std::atomic<bool>* lostFlag = nullptr;
 WindowHost::DisplayLost lostHandler;
@@ -28,20 +32,20 @@ bool closing = false;  // main thread only
 
 int onIoError(Display* display) {
   if (lostFlag) lostFlag->store(true);
-  // Other threads go back to their failed call (see the exit handler); the
-  // close would stop and join them.
-  if (std::this_thread::get_id() != mainThread) return 0;
-  // A second loss met inside the close ends at once: this must not return.
+  // Another thread's call (a post waking the main thread's wait) met the
+  // loss. It may not return, and the close belongs to the main thread,
+  // whose next X call meets the loss too: this one waits for its end.
+  if (std::this_thread::get_id() != mainThread) {
+    std::this_thread::sleep_for(ParkedThreadWait);
+    endProcess();
+  }
+  // A second loss met inside the close ends at once.
   if (!closing && lostHandler) {
     closing = true;
     const char* name = display ? DisplayString(display) : nullptr;
     lostHandler(name ? name : "");
   }
   endProcess();
-}
-
-void afterIoError(Display*, void*) {
-  if (std::this_thread::get_id() == mainThread) endProcess();
 }
 
 }  // namespace
@@ -52,13 +56,6 @@ void onX11DisplayLost(std::atomic<bool>& flag, WindowHost::DisplayLost lost, int
   lostExitCode = exitCode;
   mainThread = std::this_thread::get_id();
   XSetIOErrorHandler(onIoError);
-}
-
-void letOtherThreadsReturnFromLoss(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-  XSetIOErrorExitHandler(info.info.x11.display, afterIoError, nullptr);
 }
 
 }  // namespace kiv

@@ -6,20 +6,14 @@
 
 #include "platform/platform.h"
 
-struct SDL_Window;
-
 namespace kiv {
 
 // Takes Xlib's I/O error handler for the whole process; call on the main
 // thread. The first thread that meets the loss raises lostFlag: from then
 // on nothing may start an X call. On the main thread lost then runs once,
 // given the display's name, and the process ends with exitCode at once,
-// running no static destructors beside threads that still run.
+// running no static destructors beside threads that still run. Another
+// thread that meets it first waits for that end.
 void onX11DisplayLost(std::atomic<bool>& lostFlag, WindowHost::DisplayLost lost, int exitCode);
-
-// Another thread's X call on the window's display (a post waking the main
-// thread's wait) returns failed from a loss, where Xlib would exit: the main
-// thread meets the loss at its next X call.
-void letOtherThreadsReturnFromLoss(SDL_Window* window);
 
 }  // namespace kiv
