@@ -9,6 +9,7 @@
 #include <iostream>
 
 #include "app/app.h"
+#include "app/lifecycle.h"
 #include "app/option_values.h"
 #include "app/options.h"
 #include "app/registration.h"
@@ -31,8 +32,9 @@ namespace kiv {
 
 namespace {
 
-// Window class or window creation failed (the low byte of the platform's
-// general failure code; an exit status holds one byte).
+// Window class or window creation failed, or the display went away under
+// the window (the low byte of the platform's general failure code; an exit
+// status holds one byte).
 constexpr int ExitWindowFailed = 0x05;
 
 // The service file names the program by its path where the system tells it.
@@ -179,6 +181,27 @@ PlatformOptions platformOptions(const Options& o) {
   return p;
 }
 
+// The end of every run that claimed the instance, with the log's last line.
+void endRun(Platform& platform, App& app, SignalWatch* signals) {
+  // Its thread posts to the platform's loop, which goes before the watch.
+  if (signals) signals->stop();
+  platform.instance().release();
+  app.log.close();
+}
+
+// Nothing may reach a display that went away: the close leaves out its
+// steps, and the platform ends the process after it.
+void closeWhenDisplayLost(Platform& platform, App& app, SignalWatch* signals) {
+  platform.window().onDisplayLost(
+      [&platform, &app, signals](const std::string& display) {
+        shutdownWithoutDisplay(app);
+        endRun(platform, app, signals);
+        std::fprintf(stderr, "kiv: the display %s%swent away; KIV closed and saved what a quit saves\n",
+                     display.c_str(), display.empty() ? "" : " ");
+      },
+      ExitWindowFailed);
+}
+
 // The window's whole life on the given platform.
 int runWindow(Platform& platform, const Options& o, SignalWatch* signals) {
   FolderNotes notes;
@@ -204,6 +227,7 @@ int runWindow(Platform& platform, const Options& o, SignalWatch* signals) {
     notes.push_back("cannot write the log " + paths.stateDir + "/kiv.log (" + app.log.openProblem() +
                     "); running without it");
   for (const std::string& note : notes) std::fprintf(stderr, "kiv: %s\n", note.c_str());
+  closeWhenDisplayLost(platform, app, signals);
   if (!platform.window().create("KIV")) {
     platform.instance().release();
     app.log.close();
@@ -242,10 +266,7 @@ int runWindow(Platform& platform, const Options& o, SignalWatch* signals) {
   } else {
     code = platform.loop().quitting() ? app.lifecycle.exitCode : platform.loop().run();
   }
-  // Its thread posts to the platform's loop, which goes before the watch.
-  if (signals) signals->stop();
-  platform.instance().release();
-  app.log.close();
+  endRun(platform, app, signals);
   return code;
 }
 

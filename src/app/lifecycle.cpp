@@ -196,10 +196,17 @@ void showMainWindow(App& app) {
   SetAllTimer(app);
 }
 
-void shutdownApplication(App& app) {
-  // Runs once; a second close finds nothing left to do.
-  if (!app.lifecycle.initialised) return;
+namespace {
+
+// Runs once; a second close finds nothing left to do.
+bool takeClose(App& app) {
+  if (!app.lifecycle.initialised) return false;
   app.lifecycle.initialised = false;
+  return true;
+}
+
+// Everything of the close but the display's own steps.
+void closeAllButDisplay(App& app) {
   KillAllTimer(app);
   saveLastSongIfKept(app);
   stopPlayer(app);
@@ -215,7 +222,18 @@ void shutdownApplication(App& app) {
   stopCacheWorker(app);
   restoreLibraryFiles(app);
   app.debug("Closing 9");
+}
+
+}  // namespace
+
+void shutdownApplication(App& app) {
+  if (!takeClose(app)) return;
+  closeAllButDisplay(app);
   fadeOutAndCloseDisplay(app);
+}
+
+void shutdownWithoutDisplay(App& app) {
+  if (takeClose(app)) closeAllButDisplay(app);
 }
 
 }  // namespace kiv

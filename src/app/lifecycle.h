@@ -12,5 +12,8 @@ void onCreate(App& app);
 bool initialiseMainWindow(App& app);
 void showMainWindow(App& app);
 void shutdownApplication(App& app);
+// The close once the display has gone away: the same steps but the fade
+// and the display's close, which would reach it.
+void shutdownWithoutDisplay(App& app);
 
 }  // namespace kiv

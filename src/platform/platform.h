@@ -264,6 +264,17 @@ class WindowHost {
   // Display orientation code: 0 portrait, 1 landscape, 4 flipped landscape,
   // 2 flipped portrait.
   virtual int displayOrientation() const = 0;
+  // A desktop's display can go away under the window (its X server ends).
+  // Then lost runs once, on the main thread inside the call that met the
+  // loss, given the display's name, and the process ends with exitCode
+  // when it returns. It must not reach the window again: no drawing,
+  // presenting or window calls. Windows without a display server never
+  // lose one.
+  using DisplayLost = std::function<void(const std::string& display)>;
+  virtual void onDisplayLost(DisplayLost lost, int exitCode) {
+    (void)lost;
+    (void)exitCode;
+  }
 };
 
 // Receives finished RGB565 frames and puts them on the screen.

@@ -22,7 +22,8 @@ void SdlMessageLoop::setHandler(Handler handler) { handler_ = std::move(handler)
 
 void SdlMessageLoop::post(Event event) {
   posted_.push(std::move(event));
-  if (wakePending_.exchange(true)) return;
+  // SDL's wake-up of a waiting loop goes through the display.
+  if (sdl_.displayLost() || wakePending_.exchange(true)) return;
   SDL_Event wake{};
   wake.type = sdl_.wakeEventType();
   // A full SDL queue wakes the loop anyway; the message waits in ours.

@@ -2,6 +2,7 @@
 // the window's frame output; this record owns that and nothing else.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -21,12 +22,16 @@ class SdlSession {
   const std::string& error() const { return error_; }
   // The event type that wakes the loop for posted messages.
   uint32_t wakeEventType() const { return wakeEventType_; }
+  // Raised once the display went away: no call may reach it after that.
+  std::atomic<bool>& displayLostFlag() { return displayLost_; }
+  bool displayLost() const { return displayLost_.load(); }
 
  private:
   bool eventsReady_ = false;
   bool videoReady_ = false;
   std::string error_;
   uint32_t wakeEventType_ = 0;
+  std::atomic<bool> displayLost_{false};
 };
 
 }  // namespace kiv

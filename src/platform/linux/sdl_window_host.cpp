@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "platform/linux/sdl_session.h"
+#include "platform/linux/x11_display_loss.h"
 
 namespace kiv {
 
@@ -55,6 +56,14 @@ bool SdlWindowHost::create(const std::string& title) {
   panelHeight_ = height;
   if (!options_.fullscreen) SDL_GetWindowSizeInPixels(window_, &panelWidth_, &panelHeight_);
   return true;
+}
+
+// Only SDL's X11 driver talks to Xlib; its Wayland driver reports a lost
+// compositor as a quit.
+void SdlWindowHost::onDisplayLost(DisplayLost lost, int exitCode) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || SDL_strcmp(driver, "x11") != 0) return;
+  onX11DisplayLost(sdl_.displayLostFlag(), std::move(lost), exitCode);
 }
 
 bool SdlWindowHost::failToCreate(const std::string& title, const std::string& why) {

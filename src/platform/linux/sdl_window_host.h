@@ -47,6 +47,7 @@ class SdlWindowHost : public WindowHost {
   ScreenMetrics screenMetrics() const override;
   int uiScale() const override;
   int displayOrientation() const override;
+  void onDisplayLost(DisplayLost lost, int exitCode) override;
 
   // The panel in physical pixels: the window's size once it exists.
   int panelWidth() const;

@@ -21,7 +21,12 @@ start_xvfb() {
 
 window_test_cleanup() {
   if [[ -n ${BUS_PID:-} ]]; then kill "$BUS_PID" 2>/dev/null || true; fi
-  if [[ -n ${KIV_PID:-} ]]; then kill "$KIV_PID" 2>/dev/null || true; fi
+  if [[ -n ${KIV_PID:-} ]]; then
+    kill "$KIV_PID" 2>/dev/null || true
+    # Its close still writes into the folders removed below, and a display
+    # taken away meanwhile would close it that way instead.
+    for _ in $(seq 100); do kill -0 "$KIV_PID" 2>/dev/null || break; sleep 0.1; done
+  fi
   if [[ -n ${XVFB_PID:-} ]]; then kill "$XVFB_PID" 2>/dev/null || true; fi
   if [[ -n ${WORK:-} ]]; then rm -rf "$WORK"; fi
 }
