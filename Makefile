@@ -86,11 +86,11 @@ fuzz: deps $(FUZZ_BUILD)/build.ninja
 # Long sessions of random use: in virtual time on the simulated player, then
 # in real time in the window with real GStreamer and the phone's services as
 # D-Bus stand-ins; each for the resident-memory curve on the normal build,
-# then for leaks and errors under ASan and LeakSanitizer. About 20 minutes
+# then for leaks and errors under ASan and LeakSanitizer. About 45 minutes
 # with these durations; outside `make test`.
 SOAK_HOURS ?= 24
 SOAK_ASAN_HOURS ?= 2
-SOAK_WINDOW_MINUTES ?= 10
+SOAK_WINDOW_MINUTES ?= 30
 SOAK_WINDOW_ASAN_MINUTES ?= 5
 soak: build asan
 	scripts/soak $(BUILD)/kiv $(CURDIR)/$(BUILD)/demo-music $(SOAK_HOURS)

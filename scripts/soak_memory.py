@@ -20,12 +20,13 @@ def open_files(pid):
     return len(os.listdir(f"/proc/{pid}/fd"))
 
 
-def growth(curve, samples_per_hour, unit, leaks_only):
+def growth(curve, samples_per_hour, unit, leaks_only, least_warm=0):
     """Prints the curve and the growth per hour after warm-up (the first
-    tenth); returns whether that growth fails the soak (1 MB per hour or
-    more). Under ASan the freed-memory quarantine fills for hundreds of MB:
-    leaks_only reports the figures and fails on none of them."""
-    warm = len(curve) // 10
+    tenth, and at least least_warm samples); returns whether that growth
+    fails the soak (1 MB per hour or more). Under ASan the freed-memory
+    quarantine fills for hundreds of MB: leaks_only reports the figures and
+    fails on none of them."""
+    warm = max(len(curve) // 10, least_warm)
     step = max(1, len(curve) // 12)
     print(f"{unit}, RSS KiB:", ", ".join(f"{m + 1}:{curve[m]}" for m in range(0, len(curve), step)))
     # The steady state's slope, from the means of its first and last quarters.

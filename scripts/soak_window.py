@@ -14,7 +14,7 @@ Resident memory, open files and threads are read every 10 s.
 Fails on a crash, an early end or a hang, an exit status other than 0 after
 SIGTERM, a sanitizer report of the program or of a `kiv` client started
 here, or memory growth of 1 MB per hour or more after warm-up (not with
-SOAK_LEAKS_ONLY, for ASan builds).
+SOAK_LEAKS_ONLY, for ASan builds; without it a run needs 30 minutes).
 """
 import collections
 import json
@@ -40,6 +40,12 @@ leaks_only = bool(os.environ.get("SOAK_LEAKS_ONLY"))
 SCALE = 2  # a 480x640 window: 240x320 units
 UNITS = (240, 320)
 SAMPLE_SECONDS = 10
+# Memory in use climbs for the first minutes of real use, until every
+# screen, transition, window size and cover has been seen (about 8 minutes
+# under heaptrack); the growth is measured after that, over 20 minutes at
+# least, since a freed picture's megabyte more or less is the noise.
+WARM_SECONDS = 600
+LEAST_MEASURED_SECONDS = 1200
 SANITIZER = re.compile(r"ERROR: (Address|Leak)Sanitizer|runtime error:|Sanitizer:DEADLYSIGNAL")
 MM = ("org.freedesktop.ModemManager1", "/org/freedesktop/ModemManager1")
 MODEM = "/org/freedesktop/ModemManager1/Modem/0"
@@ -488,11 +494,15 @@ def report(elapsed):
     if len(samples) < 10:
         findings.append(f"only {len(samples)} memory samples")
         return
-    warm = len(samples) // 10
+    least_warm = WARM_SECONDS // SAMPLE_SECONDS
+    warm = min(max(len(samples) // 10, least_warm), len(samples) - 1)
     print(f"soak-window: open files {samples[warm][2]} -> {samples[-1][2]}, "
           f"threads {samples[warm][3]} -> {samples[-1][3]} (after warm-up -> end)")
-    if soak_memory.growth([s[1] for s in samples], 3600 / SAMPLE_SECONDS, f"sample every {SAMPLE_SECONDS} s",
-                          leaks_only):
+    if not leaks_only and elapsed < WARM_SECONDS + LEAST_MEASURED_SECONDS:
+        findings.append(f"{elapsed / 60:.0f} minutes are too short to measure memory growth: "
+                        f"{(WARM_SECONDS + LEAST_MEASURED_SECONDS) // 60} at least")
+    elif soak_memory.growth([s[1] for s in samples], 3600 / SAMPLE_SECONDS, f"sample every {SAMPLE_SECONDS} s",
+                            leaks_only, least_warm):
         findings.append("resident memory grows by 1 MB per hour or more")
 
 
