@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <grp.h>
@@ -403,13 +404,23 @@ TEST_F(InstanceChannel, OutOfDescriptorsItRestsAndThenServesTheClientsThatWaited
     ::close(silent);
     ::close(late);
   }
-  // Said once each time, however long it lasted.
+  // Said once each time, however long it lasted. Below the watched count
+  // either the accept or the poll may fail first: the reason is either's.
   loop.drain();
-  kiv::ServiceNoticeEvent notice{"the control socket takes no command for now: " +
-                                 std::string(std::strerror(EMFILE))};
-  std::vector<Event> each = {RaiseEvent{}, notice, CommandEvent{Command::Next},
-                             CommandEvent{Command::Previous}};
+  const std::string said = "the control socket takes no command for now: ";
+  std::vector<std::string> reasons;
+  std::vector<Event> rest;
+  for (const Event& e : got) {
+    if (const auto* notice = std::get_if<kiv::ServiceNoticeEvent>(&e); notice && notice->text.starts_with(said))
+      reasons.push_back(notice->text.substr(said.size()));
+    else
+      rest.push_back(e);
+  }
+  std::vector<Event> each = {RaiseEvent{}, CommandEvent{Command::Next}, CommandEvent{Command::Previous}};
   std::vector<Event> twice = each;
   twice.insert(twice.end(), each.begin(), each.end());
-  EXPECT_EQ(got, twice);
+  EXPECT_EQ(rest, twice);
+  ASSERT_EQ(reasons.size(), 2u);
+  EXPECT_EQ(reasons[0], std::strerror(EMFILE));
+  EXPECT_THAT(reasons[1], testing::AnyOf(std::string(std::strerror(EMFILE)), std::string(std::strerror(EINVAL))));
 }
