@@ -229,8 +229,7 @@ int runWindow(Platform& platform, const Options& o, SignalWatch* signals) {
   for (const std::string& note : notes) std::fprintf(stderr, "kiv: %s\n", note.c_str());
   closeWhenDisplayLost(platform, app, signals);
   if (!platform.window().create("KIV")) {
-    platform.instance().release();
-    app.log.close();
+    endRun(platform, app, signals);
     return ExitWindowFailed;
   }
   platform.loop().setHandler([&app, &platform](const Event& e) {
