@@ -78,7 +78,15 @@ start_playing() {
   state_holds '"viewMode":1'
   local win
   win=$(xdotool search --onlyvisible --name '^KIV$' | head -n1)
-  xdotool mousemove --window "$win" 200 120 mousedown 1 sleep 0.1 mouseup 1
+  # A loaded machine can lose a tap on the way through X: tap again while
+  # the list still shows and nothing plays.
+  for _ in $(seq 5); do
+    xdotool mousemove --window "$win" 200 120 mousedown 1 sleep 0.1 mouseup 1
+    for _ in $(seq 30); do
+      grep -qE '"Status":0|"viewMode":[02]' <<<"$(state)" && break 2
+      sleep 0.1
+    done
+  done
   state_holds '"Status":0'
   state_holds '"Paused":0'
 }
