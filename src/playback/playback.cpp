@@ -29,6 +29,7 @@ MediaPlayer& player(App& app) { return app.platform.player(); }
 // shows the state (the button, the markers) follow it.
 void setPaused(App& app, uint8_t paused) {
   Playback& p = app.playback;
+  if (p.Paused != paused) ++p.pauseChanges;
   p.Paused = paused;
   p.publishedStatus = paused;
   writeSetting(app.platform.settings(), "Status", paused);
