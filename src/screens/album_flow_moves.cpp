@@ -179,7 +179,8 @@ void flowGlideStep(App& app) {
   app.debug("AF CAF=%d D=%f P=%d M=%d", f.flowIndex, p.dragX, p.pressed, f.flowMotion);
   if (p.pressed) {
     // A finger still moving keeps the distance it dragged towards its next step.
-    if (f.dragStep != 0 && app.platform.clock().tickCount() - p.lastMoveTick > FlowRestLimitMs) settleFlow(app);
+    const bool rests = app.platform.clock().tickCount() - p.lastMoveTick > FlowRestLimitMs;
+    if (f.dragStep != 0 && rests) settleFlow(app);
     return;
   }
   int speed = p.dragTimeX == 0 ? 0 : static_cast<int>(p.dragX * FlingSpeedScale / p.dragTimeX);

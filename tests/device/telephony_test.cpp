@@ -79,6 +79,8 @@ TEST(Telephony, ResumeIsScheduledOnlyForCallsThatPausedTheMusic) {
 TEST(Telephony, TheResumeAfterACallOnlyResumesMusicTheCallStillHoldsPaused) {
   using Step = std::function<void(CallApp&)>;
   const Step playPause = [](CallApp& h) { h.send(CommandEvent{Command::PlayPause}); };
+  const Step rings = [](CallApp& h) { h.call(2, CallState::Offering); };
+  const Step ends = [](CallApp& h) { h.call(2, CallState::Disconnected); };
   struct Case {
     const char* name;
     std::vector<Step> within;
@@ -88,10 +90,8 @@ TEST(Telephony, TheResumeAfterACallOnlyResumesMusicTheCallStillHoldsPaused) {
       {"nothing", {}, false},
       {"resumed by the user", {playPause}, false},
       {"resumed and paused again by the user", {playPause, playPause}, true},
-      {"a second call rings", {[](CallApp& h) { h.call(2, CallState::Offering); }}, true},
-      {"a second call rings and ends",
-       {[](CallApp& h) { h.call(2, CallState::Offering); }, [](CallApp& h) { h.call(2, CallState::Disconnected); }},
-       false},
+      {"a second call rings", {rings}, true},
+      {"a second call rings and ends", {rings, ends}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

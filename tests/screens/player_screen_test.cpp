@@ -124,22 +124,26 @@ std::vector<uint16_t> playStatePixels(PlayerApp& h) {
 // Every way of pausing and resuming but the button's own tap redraws the
 // button, and the marker on the track list, at the next frame.
 TEST(PlayerScreen, ThePlayStateShowsAtTheNextFrameWhateverChangedIt) {
+  using Step = std::function<void(PlayerApp&)>;
   struct Way {
     const char* name;
-    std::function<void(PlayerApp&)> pause, resume;
+    Step pause, resume;
   };
-  auto command = [](Command id) { return [id](PlayerApp& h) { h.send(CommandEvent{id}); }; };
-  auto remote = [](RemoteRequest r) { return [r](PlayerApp& h) { h.send(RemoteRequestEvent{r}); }; };
+  auto command = [](Command id) -> Step { return [id](PlayerApp& h) { h.send(CommandEvent{id}); }; };
+  auto remote = [](RemoteRequest r) -> Step { return [r](PlayerApp& h) { h.send(RemoteRequestEvent{r}); }; };
+  const Step enter = [](PlayerApp& h) { h.key(Key::Return); };
+  const Step socketToggle = command(Command::PlayPause), remoteToggle = command(Command::RemotePlayPause);
+  const Step dial = [](PlayerApp& h) { h.send(CallEvent{1, CallState::Dialing}); };
+  const Step hangUp = [](PlayerApp& h) {
+    h.send(CallEvent{1, CallState::Disconnected});
+    h.wait(3000);
+  };
   const Way ways[] = {
-      {"Enter", [](PlayerApp& h) { h.key(Key::Return); }, [](PlayerApp& h) { h.key(Key::Return); }},
-      {"the control socket's play-pause", command(Command::PlayPause), command(Command::PlayPause)},
-      {"a headset or MPRIS PlayPause", command(Command::RemotePlayPause), command(Command::RemotePlayPause)},
+      {"Enter", enter, enter},
+      {"the control socket's play-pause", socketToggle, socketToggle},
+      {"a headset or MPRIS PlayPause", remoteToggle, remoteToggle},
       {"MPRIS Pause and Play", remote(RemoteRequest::Pause), remote(RemoteRequest::Play)},
-      {"a call and the resume after it", [](PlayerApp& h) { h.send(CallEvent{1, CallState::Dialing}); },
-       [](PlayerApp& h) {
-         h.send(CallEvent{1, CallState::Disconnected});
-         h.wait(3000);
-       }},
+      {"a call and the resume after it", dial, hangUp},
   };
   for (bool trackList : {false, true}) {
     PlayerApp h;
