@@ -4,10 +4,14 @@
 
 #include <string>
 
+#include "platform/platform.h"
+
 namespace kiv {
 
 struct App;
 
 std::string stateReport(App& app);
+// The same for other programs, who are told the frame gap by the reader.
+PublishedState publishedState(App& app);
 
 }  // namespace kiv
