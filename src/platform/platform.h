@@ -362,9 +362,10 @@ class MediaPlayer {
 // The main thread's state for other programs. Whoever answers from it adds
 // the time passed since, so a main thread that hangs shows in the answer.
 struct PublishedState {
-  std::string json;  // a JSON object of the state, without the fields below
-  uint64_t longestFrameGapMs = 0;       // since the state was last read
-  std::optional<uint64_t> openFrameGapMs;  // the wait for the next frame so far; none while none is due
+  std::string json;                // a JSON object of the state, without the fields below
+  uint64_t longestFrameGapMs = 0;  // since the state was last read
+  // The wait for the next frame so far; none while no frame is due.
+  std::optional<uint64_t> openFrameGapMs;
 };
 
 // One running instance per user; other starts talk to it.

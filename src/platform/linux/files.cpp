@@ -210,7 +210,8 @@ bool replaceFile(const std::string& path, const std::string& bytes) {
 
 bool replaceOwnFile(const std::string& path, FilePieces pieces) {
   struct stat st{};
-  bool ours = ::lstat(path.c_str(), &st) == 0 ? S_ISREG(st.st_mode) && st.st_uid == ::geteuid() : errno == ENOENT;
+  bool ours = ::lstat(path.c_str(), &st) == 0 ? S_ISREG(st.st_mode) && st.st_uid == ::geteuid()
+                                              : errno == ENOENT;
   // The rename replaces a name, never what a link there leads to.
   return ours && putInPlace(path, pieces, 0);
 }

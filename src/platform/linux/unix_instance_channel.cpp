@@ -98,7 +98,8 @@ std::string stateLine(const PublishedState& state, uint64_t ageMs) {
   if (state.json.size() < 2) return {};
   uint64_t gap = state.longestFrameGapMs;
   if (state.openFrameGapMs) gap = std::max(gap, *state.openFrameGapMs + ageMs);
-  std::string line = "{\"stateAgeMs\":" + std::to_string(ageMs) + ",\"longestFrameGapMs\":" + std::to_string(gap);
+  std::string line =
+      "{\"stateAgeMs\":" + std::to_string(ageMs) + ",\"longestFrameGapMs\":" + std::to_string(gap);
   if (state.json.size() > 2) line += ',';
   line.append(state.json, 1);
   return line;
@@ -199,7 +200,8 @@ void UnixInstanceChannel::serve() {
     });
     // The oldest comes first, so it is due first.
     int timeout = pending.empty() ? -1 : msUntil(pending.front().accepted + milliseconds(ClientDeadlineMs), now);
-    for (const Answer& a : answers) timeout = timeout < 0 ? msUntil(a.due, now) : std::min(timeout, msUntil(a.due, now));
+    for (const Answer& a : answers)
+      timeout = timeout < 0 ? msUntil(a.due, now) : std::min(timeout, msUntil(a.due, now));
     // While the oldest may still speak, a full house takes no newcomer.
     bool room = pending.size() < MaxPendingClients;
     if (!room) {
@@ -236,7 +238,8 @@ void UnixInstanceChannel::serve() {
     }
     for (size_t i = pending.size(); i-- > 0;) {
       if (!fds[i + 2].revents) continue;
-      Answer a{pending[i].fd, answer(pending[i].fd, fds[i + 2].revents), 0, now + milliseconds(ClientDeadlineMs)};
+      Answer a{pending[i].fd, answer(pending[i].fd, fds[i + 2].revents), 0,
+               now + milliseconds(ClientDeadlineMs)};
       pending.erase(pending.begin() + long(i));
       if (sendPieces(a)) ::close(a.fd);
       else answers.push_back(std::move(a));
@@ -290,7 +293,8 @@ std::string UnixInstanceChannel::answer(int client, short events) {
   if (command == "state") {
     std::lock_guard hold(stateLock_);
     stateRead_ = true;
-    auto age = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - publishedAt_);
+    using std::chrono::milliseconds;
+    auto age = std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - publishedAt_);
     return stateLine(state_, uint64_t(std::max<long long>(0, age.count())));
   }
   return handle(command) ? "ok" : "unknown";
