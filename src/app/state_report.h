@@ -11,7 +11,8 @@ namespace kiv {
 struct App;
 
 std::string stateReport(App& app);
-// The same for other programs, who are told the frame gap by the reader.
+// The same line for other programs, less the frame gap: the thread that
+// answers them adds it when they read, with the time passed since.
 PublishedState publishedState(App& app);
 
 }  // namespace kiv
