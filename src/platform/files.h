@@ -14,6 +14,10 @@ enum class FileRead { Read, Missing, Failed };
 // FIFO, a device) is refused without waiting on it. why tells a failure in
 // words for the log.
 FileRead readRegularFile(const std::string& path, std::string& bytes, std::string& why);
+// Why path (links followed) is not a regular file this user may read, in
+// words; empty when it is one. A FIFO or a device in its place is told
+// without waiting on it.
+std::string regularFileProblem(const std::string& path);
 
 // Puts bytes in place of the file at path, or of the file its links lead
 // to: written to a temporary in the same folder, put on storage and renamed

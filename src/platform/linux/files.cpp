@@ -198,6 +198,15 @@ FileRead readRegularFile(const std::string& path, std::string& bytes, std::strin
   return result;
 }
 
+std::string regularFileProblem(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return std::strerror(errno);
+  struct stat st{};
+  std::string why = ::fstat(fd, &st) != 0 ? std::strerror(errno) : S_ISREG(st.st_mode) ? "" : "not a regular file";
+  ::close(fd);
+  return why;
+}
+
 bool replaceFile(const std::string& path, FilePieces pieces) {
   std::string target;
   return resolveTarget(path, target) && putInPlace(target, pieces, 0);
