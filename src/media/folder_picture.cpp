@@ -129,7 +129,8 @@ bool saveFolderPicture(const std::string& extractedPicture, const std::string& f
   // hide the songs' own pictures, however their tags are mended later.
   struct stat st{};
   if (::lstat(path.c_str(), &st) == 0 || !decodes(bytes)) return false;
-  return createFile(path, bytes);
+  // A media server or another user of the card shows it too.
+  return createFile(path, bytes, FileAccess::Shared);
 }
 
 }  // namespace kiv

@@ -9,6 +9,8 @@
 #include <filesystem>
 
 #include "media/art_fixtures.h"
+#include "media/embedded_picture.h"
+#include "media/folder_cache.h"
 
 namespace kiv {
 namespace {
@@ -112,6 +114,24 @@ TEST(FolderPicture, SavedOnlyWhenThePictureDecodes) {
     EXPECT_EQ(saveFolderPicture(extracted, f.album), c.saved) << c.name;
     EXPECT_EQ(exists(f.album + "/folder.jpg"), c.saved) << c.name;
   }
+}
+
+TEST(FolderPicture, WhatGoesIntoAMusicFolderOthersMayReadAndTheExtractionStaysTheUsers) {
+  ArtFolders f;
+  mode_t before = umask(022);
+  Bytes body = Bytes{0} + bytesOf("image/jpeg") + Bytes{0, 3, 0} + jpegOf(4, 4);
+  std::string extracted = f.cache + "/kiv.bmp";
+  EXPECT_TRUE(extractPicture(body, false, true, extracted));
+  EXPECT_TRUE(saveFolderPicture(extracted, f.album));
+  EXPECT_TRUE(writeFolderNameCache(f.album + "/kiv1.tag", {"Album", "Artist"}));
+  EXPECT_TRUE(writeTrackListCache(f.album + "/kiv2.tag", {{"Title", 3}}));
+  umask(before);
+  auto mode = [](const std::string& path) {
+    struct stat st{};
+    return stat(path.c_str(), &st) == 0 ? st.st_mode & 0777 : 0;
+  };
+  for (const char* name : {"folder.jpg", "kiv1.tag", "kiv2.tag"}) EXPECT_EQ(mode(f.album + "/" + name), 0644u) << name;
+  EXPECT_EQ(mode(extracted), 0600u);
 }
 
 TEST(FolderPicture, AFolderThatCannotBeWrittenGetsNothing) {
