@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# FIFOs named like songs, reached by `kiv FILE`, by a song's failure and by
-# next: each is a song that cannot be played, passed over with its log line
+# FIFOs named like songs, reached by `kiv FILE` at the start and while KIV
+# runs, by a song's failure and by next: each is a song that cannot be played, passed over with its log line
 # and never waited on, and SIGTERM still closes KIV.
 set -euo pipefail
 build=$1
@@ -21,6 +21,9 @@ state_holds "\"current\":\"$album/2.mp3\""
 state_holds '"Paused":0'
 timeout 10 "$kiv" --command next
 state_holds "\"current\":\"$album/4.mp3\""
+# Given to the running KIV, as a file manager does.
+timeout 10 "$kiv" "$album/1.mp3" || true
+state_holds "\"current\":\"$album/2.mp3\""
 
 kill -TERM "$KIV_PID"
 for _ in $(seq 100); do kill -0 "$KIV_PID" 2>/dev/null || break; sleep 0.1; done
