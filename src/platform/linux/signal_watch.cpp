@@ -30,8 +30,8 @@ static void unblockInChild() {
 // hangs.
 static volatile sig_atomic_t closingSignal = SIGTERM;
 
-// From SIGALRM, on whichever thread takes it: the ordered close gave up on,
-// the process ends as the signal's default would have ended it.
+// From SIGALRM, on whichever thread takes it: the ordered close is given
+// up, and the process ends as the signal's default would have ended it.
 extern "C" void endClosingProcess(int) {
   static const char text[] = "kiv: the close did not end in time; ending at once\n";
   [[maybe_unused]] ssize_t n = write(STDERR_FILENO, text, sizeof text - 1);
