@@ -75,11 +75,12 @@ bool readCacheFile(const std::string& path, std::string& bytes) {
 }
 
 // A cache file is written only where none could be read, so what a killed
-// writer left beside it goes at the next write.
+// writer left beside it goes at the next write. It lives in the music
+// folder, readable as the folder's other files are.
 bool writeCacheFile(const std::string& path, const std::string& bytes) {
   if (pictureTargetRefusal(path) != nullptr) return false;
   removeStaleTemporaries(path);
-  return replaceFile(path, bytes);
+  return replaceFile(path, bytes, FileAccess::Shared);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "graphics/image_load.h"
 #include "platform/files.h"
 
 namespace kiv {
@@ -92,6 +93,12 @@ bool findPicture(const std::string& folder, Rank first, std::string& path, const
   return false;
 }
 
+// Decoded small, which for a JPEG is a fraction of the work of a full load.
+bool decodes(const std::string& bytes) {
+  Surface probe;
+  return loadImageData(probe, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), FitBox, 8, 8) != 0;
+}
+
 }  // namespace
 
 std::string songFolder(const std::string& songPath) {
@@ -118,7 +125,12 @@ bool saveFolderPicture(const std::string& extractedPicture, const std::string& f
   std::string path = folderFile(folder, "folder.jpg");
   // What a killed save left beside it would otherwise stay in the user's folder.
   removeStaleTemporaries(path);
-  return createFile(path, bytes);
+  // A picture that cannot be decoded would stand for the folder for good and
+  // hide the songs' own pictures, however their tags are mended later.
+  struct stat st{};
+  if (::lstat(path.c_str(), &st) == 0 || !decodes(bytes)) return false;
+  // A media server or another user of the card shows it too.
+  return createFile(path, bytes, FileAccess::Shared);
 }
 
 }  // namespace kiv

@@ -32,7 +32,7 @@ bool findFolderPicture(const std::string& folder, std::string& path,
                        const MediaLog& log = nullptr);
 
 // Copies the extracted picture to the folder's "folder.jpg" unless a file of
-// that name exists. The copy appears whole or not at all; a folder that
+// that name exists or the picture does not decode. The copy appears whole or not at all; a folder that
 // cannot be written (read-only card, full disk) gets nothing. False when
 // nothing was saved.
 bool saveFolderPicture(const std::string& extractedPicture, const std::string& folder);

@@ -171,9 +171,14 @@ bool analyseMpeg(MediaFile& file, uint64_t audioStart, MpegStream& stream) {
   uint8_t id[4], count[4];
   if (file.readAt(vbrAt, id, 4) < 4) return false;
   bool xing = std::memcmp(id, "Xing", 4) == 0, vbri = std::memcmp(id, "VBRI", 4) == 0;
+  uint32_t frames = 0;
   if (xing || vbri) {
     if (file.readAt(vbrAt + (xing ? 8 : 14), count, 4) < 4) return false;
-    uint32_t frames = bigEndian32(count);
+    frames = bigEndian32(count);
+  }
+  // A VBR header that counts no frames says nothing of the length: it is
+  // estimated from the bytes, as for a stream without one.
+  if (frames > 0) {
     stream.totalSamples = frames * static_cast<uint32_t>(first.samplesPerFrame);
     if (stream.totalSamples == 0) return false;
     uint32_t seconds = stream.totalSamples / static_cast<uint32_t>(first.sampleRate);

@@ -14,21 +14,30 @@ enum class FileRead { Read, Missing, Failed };
 // FIFO, a device) is refused without waiting on it. why tells a failure in
 // words for the log.
 FileRead readRegularFile(const std::string& path, std::string& bytes, std::string& why);
+// Why path (links followed) is not a regular file this user may read, in
+// words; empty when it is one. A FIFO or a device in its place is told
+// without waiting on it.
+std::string regularFileProblem(const std::string& path);
+
+// Who may read a file written below: this user alone, or whoever the umask
+// lets read a new file (what other programs and users share, such as the
+// files in music folders).
+enum class FileAccess { Private, Shared };
 
 // Puts bytes in place of the file at path, or of the file its links lead
 // to: written to a temporary in the same folder, put on storage and renamed
 // over it, so a crash leaves either the old file or the new one.
-bool replaceFile(const std::string& path, const std::string& bytes);
+bool replaceFile(const std::string& path, const std::string& bytes, FileAccess access = FileAccess::Private);
 // As above, the file's bytes given as pieces in order, for a large file that
 // is never held whole.
 using FilePieces = std::span<const std::string_view>;
-bool replaceFile(const std::string& path, FilePieces pieces);
-// As replaceFile, but never through a link: false, and nothing written,
-// unless path is missing or a plain file of this user.
+bool replaceFile(const std::string& path, FilePieces pieces, FileAccess access = FileAccess::Private);
+// As replaceFile (private), but never through a link: false, and nothing
+// written, unless path is missing or a plain file of this user.
 bool replaceOwnFile(const std::string& path, FilePieces pieces);
 // As replaceFile, but only where nothing is at path yet (a link there counts
 // as taken); its temporaries are those removeStaleTemporaries(path) clears.
-bool createFile(const std::string& path, const std::string& bytes);
+bool createFile(const std::string& path, const std::string& bytes, FileAccess access = FileAccess::Private);
 
 // Removes what killed writers of replaceFile left beside path.
 void removeStaleTemporaries(const std::string& path);

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "app/log.h"
+#include "graphics/image_fixtures.h"
 #include "library/song_index.h"
 #include "media/embedded_picture.h"
 #include "media/folder_cache.h"
@@ -56,7 +57,8 @@ TEST(FullDisk, CacheFilesPicturesAndFolderJpgAreWholeOrAbsent) {
   FullDisk disk;
   KIV_NEED_FULL_DISK(disk);
   test::TempDir elsewhere;
-  std::string jpeg = "\xFF\xD8\xFF\xE0" + std::string(6000, 'j') + "\xFF\xD9";
+  const std::vector<uint8_t> encoded = test::encodeJpeg(test::gradientRgb(64, 64), 64, 64);
+  const std::string jpeg(encoded.begin(), encoded.end());
   writeFile(elsewhere / "extracted.jpg", jpeg);
   std::string body = std::string("\0image/jpeg\0\3\0", 14) + jpeg;
   auto bytes = std::span(reinterpret_cast<const uint8_t*>(body.data()), body.size());

@@ -10,6 +10,7 @@
 #include <functional>
 #include <random>
 
+#include "graphics/image_fixtures.h"
 #include "media/embedded_picture.h"
 #include "media/folder_cache.h"
 #include "library/song_index.h"
@@ -141,7 +142,8 @@ pid_t deadPid() {
 
 TEST(KilledWriter, WhatADeadWriterLeftGoesAtTheNextWrite) {
   test::TempDir dir;
-  test::writeFile(dir / "source.jpg", "\xFF\xD8picture\xFF\xD9");
+  const std::vector<uint8_t> jpeg = test::encodeJpeg(test::gradientRgb(8, 8), 8, 8);
+  test::writeFile(dir / "source.jpg", std::string(jpeg.begin(), jpeg.end()));
   std::string body = std::string("\0image/jpeg\0\3\0", 14) + "\xFF\xD8picture\xFF\xD9";
   auto picture = std::span(reinterpret_cast<const uint8_t*>(body.data()), body.size());
   struct Case {

@@ -62,6 +62,17 @@ TEST(AlbumArt, APictureInsideASongBecomesTheFoldersFolderJpg) {
   EXPECT_EQ(n.published, (std::vector<std::string>{n.f.album + "/folder.jpg"}));
 }
 
+TEST(AlbumArt, APictureInsideASongThatDoesNotDecodeNeverBecomesFolderJpg) {
+  NowPlaying n;
+  std::string song = n.f.put("a.mp3", songBytes({"A", "", "", bytesOf("\xFF\xD8\xFF broken picture!!")}));
+  EXPECT_FALSE(n.play(song));
+  EXPECT_FALSE(exists(n.f.album + "/folder.jpg"));
+  // Its tag mended, the song shows its picture, and the folder keeps it.
+  n.f.put("a.mp3", songBytes({"A", "", "", jpegOf(40, 40)}));
+  ASSERT_TRUE(n.play(song));
+  EXPECT_EQ(readBytes(n.f.album + "/folder.jpg"), jpegOf(40, 40));
+}
+
 TEST(AlbumArt, AReadOnlyFolderShowsTheExtractedPictureEachTime) {
   NowPlaying n;
   std::string song = n.f.put("a.mp3", songBytes({"A", "", "", jpegOf(40, 40)}));

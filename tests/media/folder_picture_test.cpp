@@ -9,6 +9,8 @@
 #include <filesystem>
 
 #include "media/art_fixtures.h"
+#include "media/embedded_picture.h"
+#include "media/folder_cache.h"
 
 namespace kiv {
 namespace {
@@ -80,22 +82,62 @@ TEST(FolderPicture, FoldersOfSongs) {
 TEST(FolderPicture, SavedOnlyWhereNoFolderJpgIs) {
   ArtFolders f;
   std::string extracted = f.cache + "/kiv.bmp";
-  std::ofstream(extracted) << "picture";
+  writeFile(extracted, jpegOf(4, 4));
   ASSERT_TRUE(saveFolderPicture(extracted, f.album));
-  EXPECT_EQ(readBytes(f.album + "/folder.jpg"), bytesOf("picture"));
+  EXPECT_EQ(readBytes(f.album + "/folder.jpg"), jpegOf(4, 4));
 
-  std::ofstream(extracted) << "another";
+  writeFile(extracted, jpegOf(8, 8));
   EXPECT_FALSE(saveFolderPicture(extracted, f.album));
-  EXPECT_EQ(readBytes(f.album + "/folder.jpg"), bytesOf("picture"));
+  EXPECT_EQ(readBytes(f.album + "/folder.jpg"), jpegOf(4, 4));
   EXPECT_EQ(entriesIn(f.album), 1u);
 
   EXPECT_FALSE(saveFolderPicture(f.cache + "/none.bmp", f.root.file("empty")));
 }
 
+TEST(FolderPicture, SavedOnlyWhenThePictureDecodes) {
+  const uint8_t grey[4] = {};
+  const struct {
+    const char* name;
+    Bytes bytes;
+    bool saved;
+  } cases[] = {
+      {"jpeg", jpegOf(4, 4), true},
+      {"png", encodePng(grey, 2, 2, PNG_FORMAT_GRAY), true},
+      {"garbage", bytesOf("twenty-two bytes: junk"), false},
+      {"jpeg marks only", bytesOf("\xFF\xD8\xFF broken picture\xFF\xD9"), false},
+      {"png signature only", bytesOf("\x89PNG\r\n\x1A\n"), false},
+  };
+  for (const auto& c : cases) {
+    ArtFolders f;
+    std::string extracted = f.cache + "/kiv.bmp";
+    writeFile(extracted, c.bytes);
+    EXPECT_EQ(saveFolderPicture(extracted, f.album), c.saved) << c.name;
+    EXPECT_EQ(exists(f.album + "/folder.jpg"), c.saved) << c.name;
+  }
+}
+
+TEST(FolderPicture, WhatGoesIntoAMusicFolderOthersMayReadAndTheExtractionStaysTheUsers) {
+  ArtFolders f;
+  mode_t before = umask(022);
+  Bytes body = Bytes{0} + bytesOf("image/jpeg") + Bytes{0, 3, 0} + jpegOf(4, 4);
+  std::string extracted = f.cache + "/kiv.bmp";
+  EXPECT_TRUE(extractPicture(body, false, true, extracted));
+  EXPECT_TRUE(saveFolderPicture(extracted, f.album));
+  EXPECT_TRUE(writeFolderNameCache(f.album + "/kiv1.tag", {"Album", "Artist"}));
+  EXPECT_TRUE(writeTrackListCache(f.album + "/kiv2.tag", {{"Title", 3}}));
+  umask(before);
+  auto mode = [](const std::string& path) {
+    struct stat st{};
+    return stat(path.c_str(), &st) == 0 ? st.st_mode & 0777 : 0;
+  };
+  for (const char* name : {"folder.jpg", "kiv1.tag", "kiv2.tag"}) EXPECT_EQ(mode(f.album + "/" + name), 0644u) << name;
+  EXPECT_EQ(mode(extracted), 0600u);
+}
+
 TEST(FolderPicture, AFolderThatCannotBeWrittenGetsNothing) {
   ArtFolders f;
   std::string extracted = f.cache + "/kiv.bmp";
-  std::ofstream(extracted) << "picture";
+  writeFile(extracted, jpegOf(4, 4));
   chmod(extracted.c_str(), 0644);
   EXPECT_TRUE(withReadOnlyFolder(f.album, [&] { return !saveFolderPicture(extracted, f.album); }));
   EXPECT_EQ(entriesIn(f.album), 0u);

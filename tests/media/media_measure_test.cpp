@@ -80,7 +80,9 @@ TEST(MediaInfoReaderMeasure, DurationsOfCraftedFiles) {
       {"Xing, 10,000 frames", vbrAudio("Xing", 10'000, 1'000'000), StreamKind::Mpeg, 261'224,
        31},
       {"VBRI, 5,000 frames", vbrAudio("VBRI", 5'000, 500'000), StreamKind::Mpeg, 130'612},
-      {"Xing frame count 0", vbrAudio("Xing", 0, 10'000), StreamKind::None, 0},
+      // Unknown, not none: estimated from the bytes, 23 frames of 417.
+      {"Xing frame count 0", vbrAudio("Xing", 0, 10'000), StreamKind::Mpeg, 600, 128},
+      {"VBRI frame count 0", vbrAudio("VBRI", 0, 10'000), StreamKind::Mpeg, 600, 128},
       // 3 x 1152 samples; 1668 bytes x 8 over 3456 / 44100 s.
       {"Xing, 3 frames: under a tenth of a second", vbrAudio("Xing", 3, 4 * Cbr128Length),
        StreamKind::Mpeg, 78, 170},

@@ -62,3 +62,26 @@ TEST(Folders, ReadAndWriteProblemsSayWhy) {
   EXPECT_EQ(folderProblem(dir / "file"), "is not a folder");
   EXPECT_EQ(folderWriteProblem(dir / "none"), "cannot be written (No such file or directory)");
 }
+
+TEST(ReplaceFile, PrivateFilesAreTheOwnersAloneAndSharedOnesTakeTheUmask) {
+  const struct {
+    mode_t umask;
+    unsigned shared;
+  } cases[] = {{022, 0644}, {002, 0664}, {077, 0600}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.umask);
+    TempDir dir;
+    mode_t before = ::umask(c.umask);
+    // Over an owner-only file too: the new one does not inherit its mode.
+    kiv::test::writeFile(dir / "old", "x");
+    ::chmod((dir / "old").c_str(), 0600);
+    EXPECT_TRUE(replaceFile(dir / "old", "y", FileAccess::Shared));
+    EXPECT_TRUE(replaceFile(dir / "new", "y", FileAccess::Shared));
+    EXPECT_TRUE(createFile(dir / "created", "y", FileAccess::Shared));
+    EXPECT_TRUE(replaceFile(dir / "private", "y"));
+    EXPECT_TRUE(createFile(dir / "private-created", "y"));
+    ::umask(before);
+    for (const char* name : {"old", "new", "created"}) EXPECT_EQ(modeOf(dir / name), c.shared) << name;
+    for (const char* name : {"private", "private-created"}) EXPECT_EQ(modeOf(dir / name), 0600u) << name;
+  }
+}

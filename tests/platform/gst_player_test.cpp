@@ -12,6 +12,11 @@
 #include <deque>
 #include <filesystem>
 #include <mutex>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/play_state_sink.h"
 #include "support/temp_dir.h"
@@ -216,6 +221,67 @@ TEST(GstPlayer, AMissingPluginIsAMediaErrorThatNamesIt) {
   p.start(dir / "song.mid");
   EXPECT_EQ(p.got.next(1), kEnded);
   EXPECT_EQ(p.player.error(), "missing plugin: audio/midi decoder");
+}
+
+// A FIFO named like a song, and whether anything ever waited to read it:
+// a reader blocked in open() lets a writer open without waiting, and is then
+// let go with an empty pipe.
+class WatchedFifo {
+ public:
+  explicit WatchedFifo(const std::string& path) : path_(path) {
+    EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
+    watcher_ = std::thread([this] {
+      std::unique_lock lock(mutex_);
+      while (!done_) {
+        int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) {
+          readerWaited_ = true;
+          ::close(fd);
+        }
+        stop_.wait_for(lock, std::chrono::milliseconds(20));
+      }
+    });
+  }
+  ~WatchedFifo() {
+    {
+      std::lock_guard lock(mutex_);
+      done_ = true;
+    }
+    stop_.notify_all();
+    watcher_.join();
+  }
+  bool readerWaited() {
+    std::lock_guard lock(mutex_);
+    return readerWaited_;
+  }
+
+ private:
+  std::string path_;
+  std::mutex mutex_;
+  std::condition_variable stop_;
+  bool done_ = false, readerWaited_ = false;
+  std::thread watcher_;
+};
+
+TEST(GstPlayer, AFifoUnderASongsNameIsAMediaErrorThatNothingWaitsOn) {
+  for (bool next : {false, true}) {
+    SCOPED_TRACE(next ? "as the next song" : "loaded");
+    TempDir dir;
+    WatchedFifo fifo(dir / "x.mp3");
+    Player p;
+    if (next) {
+      // Not handed over: the song before it just ends.
+      p.start(media("pcm16.wav"));
+      p.player.setNextSong(dir / "x.mp3");
+      EXPECT_EQ(p.got.next(3), (std::vector<Event>{cmd(PlayerBuffering), cmd(PlayerPlaying), cmd(PlayerEnded)}));
+    } else {
+      p.start(dir / "x.mp3");
+      EXPECT_EQ(p.got.next(1), kEnded);
+      p.player.play();  // a song that failed is opened afresh
+      EXPECT_EQ(p.got.next(1), kEnded);
+    }
+    EXPECT_FALSE(fifo.readerWaited());
+  }
 }
 
 TEST(GstPlayer, TheNextSongFollowsWithoutAGapWhereStopAndLoadStartsTheOutputAgain) {

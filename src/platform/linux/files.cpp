@@ -84,10 +84,13 @@ bool linkUnnamed(int fd, const std::string& target, std::string& name) {
   return false;
 }
 
-int createNamed(const std::string& target, std::string& name) {
+// The umask applies to both, as to any new file.
+mode_t modeFor(FileAccess access) { return access == FileAccess::Shared ? 0666 : 0600; }
+
+int createNamed(const std::string& target, mode_t mode, std::string& name) {
   for (int i = 0; i < NameAttempts; ++i) {
     name = temporaryName(target);
-    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
@@ -97,14 +100,14 @@ int createNamed(const std::string& target, std::string& name) {
 // none can be made. It stays locked while open, so a start meanwhile sees it
 // in use. Where the file system allows, it has no name until it is complete,
 // and a writer killed while writing leaves nothing behind.
-int completeTemporary(const std::string& target, FilePieces bytes, std::string& name) {
-  int fd = ::open(folderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+int completeTemporary(const std::string& target, FilePieces bytes, FileAccess access, std::string& name) {
+  int fd = ::open(folderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, modeFor(access));
   if (fd >= 0) {
     ::flock(fd, LOCK_EX | LOCK_NB);
     if (writeAll(fd, bytes) && linkUnnamed(fd, target, name)) return fd;
     ::close(fd);
   }
-  fd = createNamed(target, name);
+  fd = createNamed(target, modeFor(access), name);
   if (fd < 0) return -1;
   ::flock(fd, LOCK_EX | LOCK_NB);
   if (writeAll(fd, bytes)) return fd;
@@ -154,9 +157,9 @@ void removeIfStale(const std::string& path, pid_t writer, time_t start) {
 }
 
 // A complete temporary renamed to target with flags (those of renameat2).
-bool putInPlace(const std::string& target, FilePieces bytes, unsigned flags) {
+bool putInPlace(const std::string& target, FilePieces bytes, FileAccess access, unsigned flags) {
   std::string name;
-  int fd = completeTemporary(target, bytes, name);
+  int fd = completeTemporary(target, bytes, access, name);
   if (fd < 0) return false;
   // Renamed while still open, so the temporary's name never looks abandoned.
   bool ok = ::renameat2(AT_FDCWD, name.c_str(), AT_FDCWD, target.c_str(), flags) == 0;
@@ -198,14 +201,23 @@ FileRead readRegularFile(const std::string& path, std::string& bytes, std::strin
   return result;
 }
 
-bool replaceFile(const std::string& path, FilePieces pieces) {
-  std::string target;
-  return resolveTarget(path, target) && putInPlace(target, pieces, 0);
+std::string regularFileProblem(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return std::strerror(errno);
+  struct stat st{};
+  std::string why = ::fstat(fd, &st) != 0 ? std::strerror(errno) : S_ISREG(st.st_mode) ? "" : "not a regular file";
+  ::close(fd);
+  return why;
 }
 
-bool replaceFile(const std::string& path, const std::string& bytes) {
+bool replaceFile(const std::string& path, FilePieces pieces, FileAccess access) {
+  std::string target;
+  return resolveTarget(path, target) && putInPlace(target, pieces, access, 0);
+}
+
+bool replaceFile(const std::string& path, const std::string& bytes, FileAccess access) {
   std::string_view whole = bytes;
-  return replaceFile(path, FilePieces(&whole, 1));
+  return replaceFile(path, FilePieces(&whole, 1), access);
 }
 
 bool replaceOwnFile(const std::string& path, FilePieces pieces) {
@@ -213,12 +225,12 @@ bool replaceOwnFile(const std::string& path, FilePieces pieces) {
   bool ours = ::lstat(path.c_str(), &st) == 0 ? S_ISREG(st.st_mode) && st.st_uid == ::geteuid()
                                               : errno == ENOENT;
   // The rename replaces a name, never what a link there leads to.
-  return ours && putInPlace(path, pieces, 0);
+  return ours && putInPlace(path, pieces, FileAccess::Private, 0);
 }
 
-bool createFile(const std::string& path, const std::string& bytes) {
+bool createFile(const std::string& path, const std::string& bytes, FileAccess access) {
   std::string_view whole = bytes;
-  return putInPlace(path, FilePieces(&whole, 1), RENAME_NOREPLACE);
+  return putInPlace(path, FilePieces(&whole, 1), access, RENAME_NOREPLACE);
 }
 
 void removeStaleTemporaries(const std::string& path) {

@@ -3,7 +3,6 @@
 #include <gst/audio/streamvolume.h>
 #include <gst/gst.h>
 #include <gst/pbutils/missing-plugins.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -12,6 +11,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/files.h"
 #include "platform/play_state_sink.h"
 
 namespace kiv {
@@ -26,6 +26,8 @@ constexpr unsigned kFlagSoftVolume = 0x10;
 // between one song's messages and the next one's.
 constexpr const char* kQuitMessage = "kiv-quit";
 constexpr const char* kLoadedMessage = "kiv-loaded";
+// A song playbin was never given fails in its place, in order with the rest.
+constexpr const char* kRefusedMessage = "kiv-refused";
 
 std::string takeError(GError* error) {
   std::string text = error && error->message ? error->message : "unknown error";
@@ -147,6 +149,14 @@ struct GstPlayer::Pipeline {
     gst_tag_list_unref(tags);
   }
 
+  void fail(const std::string& why) {
+    {
+      std::lock_guard lock(mutex);
+      problem = why;
+    }
+    sink->mediaError();
+  }
+
   void onError(GstMessage* m) {
     if (failed) return;
     failed = true;
@@ -154,11 +164,7 @@ struct GstPlayer::Pipeline {
     GError* err = nullptr;
     gst_message_parse_error(m, &err, nullptr);
     std::string text = takeError(err);
-    {
-      std::lock_guard lock(mutex);
-      problem = missingPlugin.empty() ? text : "missing plugin: " + missingPlugin;
-    }
-    sink->mediaError();
+    fail(missingPlugin.empty() ? text : "missing plugin: " + missingPlugin);
   }
 
   // False once the bus thread is to end.
@@ -167,7 +173,10 @@ struct GstPlayer::Pipeline {
       const GstStructure* s = gst_message_get_structure(m);
       if (gst_structure_has_name(s, kQuitMessage)) return false;
       guint64 gen = 0;
-      if (gst_structure_get_uint64(s, "generation", &gen) && gen == generation.load()) {
+      if (!gst_structure_get_uint64(s, "generation", &gen) || gen != generation.load()) return true;
+      if (gst_structure_has_name(s, kRefusedMessage)) {
+        fail(gst_structure_get_string(s, "why"));
+      } else {
         seen = gen;
         fresh = true;
         failed = false;
@@ -226,7 +235,9 @@ struct GstPlayer::Pipeline {
     std::lock_guard lock(p.mutex);
     // A next song gone from the disk would fail in the middle of this one
     // and cut its end off: this one ends, and the program moves on.
-    if (p.next.empty() || access(p.next.c_str(), R_OK) != 0) return;
+    // So would a FIFO or a device, and worse: the file source would wait
+    // on it for ever.
+    if (p.next.empty() || !regularFileProblem(p.next).empty()) return;
     gchar* uri = uriOf(p.next);
     if (!uri) return;  // the path cannot be a URI: the song just ends
     g_object_set(playbin, "uri", uri, nullptr);
@@ -326,9 +337,13 @@ void GstPlayer::openSong(const std::string& path) {
   // READY also lets the bus carry messages again after NULL.
   gst_element_set_state(p_->playbin, GST_STATE_READY);
   applyReplayGain();
-  // Without a URI playbin fails to start: this song's media error.
-  gchar* uri = uriOf(path);
-  g_object_set(p_->playbin, "uri", uri, nullptr);
+  // Only a regular file is handed over: the file source opens what it is
+  // given blocking, and a FIFO or a device under a song's name would hold
+  // this thread for ever. Anything else fails when it is played.
+  refusal_ = regularFileProblem(path);
+  gchar* uri = refusal_.empty() ? uriOf(path) : nullptr;
+  if (uri) g_object_set(p_->playbin, "uri", uri, nullptr);
+  else if (refusal_.empty()) refusal_ = "no URI for the path";
   g_free(uri);
   p_->postOwn(gst_structure_new(kLoadedMessage, "generation", G_TYPE_UINT64,
                                 static_cast<guint64>(gen), nullptr));
@@ -338,9 +353,15 @@ void GstPlayer::play() {
   if (!p_ || path_.empty() || state_ == State::Playing) return;
   // A song that failed is opened afresh: its file may be back, and a new
   // failure is reported again.
-  if (p_->broken) {
+  if (p_->broken || !refusal_.empty()) {
     openSong(path_);
     state_ = State::Stopped;
+  }
+  if (!refusal_.empty()) {
+    pendingSeek_.reset();
+    p_->postOwn(gst_structure_new(kRefusedMessage, "generation", G_TYPE_UINT64, p_->generation.load(), "why",
+                                  G_TYPE_STRING, refusal_.c_str(), nullptr));
+    return;
   }
   if (state_ == State::Stopped && pendingSeek_) {
     gst_element_set_state(p_->playbin, GST_STATE_PAUSED);

@@ -61,6 +61,7 @@ class GstPlayer : public MediaPlayer {
   std::string openError_;
   std::unique_ptr<Pipeline> p_;
   std::string path_;
+  std::string refusal_;  // why path_ was not given to playbin; empty when it was
   State state_ = State::Stopped;
   std::optional<double> pendingSeek_;  // asked for while stopped: applied by play()
   int volume_ = 100;

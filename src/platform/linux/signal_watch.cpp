@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/eventfd.h>
 #include <sys/signalfd.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 namespace kiv {
@@ -25,7 +26,40 @@ static void unblockInChild() {
   pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
 }
 
-SignalWatch::SignalWatch() {
+// The signal that asked for the close, for the end it gets when the close
+// hangs.
+static volatile sig_atomic_t closingSignal = SIGTERM;
+
+// From SIGALRM, on whichever thread takes it: the ordered close is given
+// up, and the process ends as the signal's default would have ended it.
+extern "C" void endClosingProcess(int) {
+  static const char text[] = "kiv: the close did not end in time; ending at once\n";
+  [[maybe_unused]] ssize_t n = write(STDERR_FILENO, text, sizeof text - 1);
+  int signal = closingSignal;
+  struct sigaction plain{};
+  plain.sa_handler = SIG_DFL;
+  sigaction(signal, &plain, nullptr);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signal);
+  pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+  raise(signal);
+  _exit(128 + signal);
+}
+
+void SignalWatch::startGrace(int signal) {
+  closingSignal = signal;
+  struct sigaction end{};
+  end.sa_handler = endClosingProcess;
+  sigaction(SIGALRM, &end, nullptr);
+  // A timer of the process, not of this thread: it fires whatever thread is stuck.
+  itimerval timer{};
+  timer.it_value.tv_sec = static_cast<time_t>(grace_.count() / 1000);
+  timer.it_value.tv_usec = static_cast<suseconds_t>(grace_.count() % 1000 * 1000);
+  graceRunning_ = setitimer(ITIMER_REAL, &timer, nullptr) == 0;
+}
+
+SignalWatch::SignalWatch(std::chrono::milliseconds grace) : grace_(grace) {
   sigset_t set = watchedSignals();
   pthread_sigmask(SIG_BLOCK, &set, nullptr);
   static const int registered = pthread_atfork(nullptr, nullptr, unblockInChild);
@@ -43,6 +77,7 @@ void SignalWatch::start(Post post) {
       if (fds[1].revents) return;
       signalfd_siginfo info;
       if (read(signalFd_, &info, sizeof info) != sizeof info) continue;
+      if (!stopRequested_) startGrace(static_cast<int>(info.ssi_signo));
       stopRequested_ = true;
       post(CloseEvent{});
     }
@@ -58,6 +93,14 @@ void SignalWatch::stop() {
 
 SignalWatch::~SignalWatch() {
   stop();
+  if (graceRunning_) {
+    // The close has ended: the program's end is its own from here.
+    itimerval off{};
+    setitimer(ITIMER_REAL, &off, nullptr);
+    struct sigaction plain{};
+    plain.sa_handler = SIG_DFL;
+    sigaction(SIGALRM, &plain, nullptr);
+  }
   if (signalFd_ >= 0) close(signalFd_);
   if (wakeFd_ >= 0) close(wakeFd_);
 }
