@@ -12,20 +12,25 @@ kiv=$(cd "$build" && pwd)/kiv
 source "$(dirname "$0")/lib/live_script.sh"
 export XDG_CACHE_HOME=$work/cache XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state
 
-songs=$build/test-songs
+# Two seconds each: the player offers the next song once the current one is
+# heard, and a song much shorter than that can be read whole before.
 mkdir -p "$work/music/A"
-n=0
-for s in song.flac song.opus aac.m4a song.ogg alac.m4a song.oga; do
-  n=$((n + 1))
-  cp "$songs/$s" "$work/music/A/$n ${s/./ }.${s##*.}"
-done
-last=$(cd "$work/music/A" && ls | sort | tail -n1)
+tone() {
+  ffmpeg -v error -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=2" -ac 2 "${@:2}" "$work/music/A/$1"
+}
+tone "1 flac.flac"
+tone "2 opus.opus" -c:a libopus
+tone "3 aac.m4a" -c:a aac
+tone "4 vorbis.ogg" -c:a libvorbis
+tone "5 alac.m4a" -c:a alac
+tone "6 flac.oga" -c:a flac -f ogg
+last="6 flac.oga"
 fail() { echo "FAIL: $*: $STATE"; live_log; exit 1; }
 sink="audioconvert ! audioresample ! audio/x-raw,format=S16LE,rate=44100,channels=2 ! filesink sync=true location=$work/out.raw"
 live_start "$work/run" "$kiv" --headless --audio-sink "$sink" --root "$work/music"
 live_send "tap 100 60"
-live_until 10 playing "A/1 song flac.flac" || fail "the first song never played"
-live_until 10 playing "A/$last" || fail "the album did not reach its last song"
+live_until 10 playing "A/1 flac.flac" || fail "the first song never played"
+live_until 20 playing "A/$last" || fail "the album did not reach its last song"
 live_send "wait 400"
 live_quit
 [[ $LIVE_EXIT == 0 ]] || fail "exit status $LIVE_EXIT"
@@ -37,12 +42,12 @@ import array, sys
 samples = array.array("h", open(sys.argv[1], "rb").read())
 seconds = len(samples) / 2 / 44100
 run = longest = 0
-for s in samples[:5 * 2 * 44100]:
+for s in samples[:10 * 2 * 44100]:
     run = run + 1 if abs(s) < 64 else 0
     longest = max(longest, run)
 quiet_ms = longest / 2 / 44100 * 1000
 print(f"recorded {seconds:.3f} s in one stream, longest quiet {quiet_ms:.1f} ms")
-if seconds < 5.2:
+if seconds < 10.2:
     sys.exit("FAIL: the recording starts again within the album: a song was stopped and loaded")
 if quiet_ms > 2:
     sys.exit("FAIL: a silence between the songs")
