@@ -9,6 +9,7 @@
 #include <cstring>
 #include <numeric>
 
+#include "base/music_file.h"
 #include "library/path_order.h"
 #include "platform/files.h"
 
@@ -16,8 +17,10 @@ namespace kiv {
 namespace {
 
 constexpr char Magic[8] = {'K', 'I', 'V', 'S', 'O', 'N', 'G', 'S'};
-// Raise whenever the record layout or what the search puts in it changes.
-constexpr uint32_t Version = 1;
+// Raise whenever the record layout or what the search puts in it changes:
+// 2 lists the songs of the endings after .mp3, .mp2, .wma and .wav.
+constexpr uint32_t Version = 2;
+static_assert(std::size(MusicFormats) == 9, "the records keep what counts as music: raise Version");
 // Written as this machine stores it: another byte order reads differently.
 constexpr uint32_t ByteOrderMark = 0x01020304;
 

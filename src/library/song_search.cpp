@@ -9,8 +9,8 @@
 #include <set>
 #include <vector>
 
+#include "base/music_file.h"
 #include "library/folder_reader.h"
-#include "library/music_file.h"
 #include "library/path.h"
 #include "library/path_order.h"
 #include "library/search_progress.h"

@@ -27,8 +27,8 @@ bool canOpenForReading(const std::string& path) {
 }
 
 // A song handed over for the gapless start must be sound: a failing next
-// song ends the current one early in the player. The file reader knows MPEG
-// and WAV; other songs take the stop-and-load way.
+// song ends the current one early in the player. A song the file reader
+// cannot measure takes the stop-and-load way.
 bool measuresAsAudio(App& app, const std::string& path) {
   MediaInfoReader* reader = app.sharedReader.get();
   if (!reader) return false;

@@ -9,6 +9,7 @@ build=$1
 command -v playerctl >/dev/null || { echo "SKIP: playerctl is not installed"; exit 0; }
 command -v dbus-daemon >/dev/null || { echo "SKIP: dbus-daemon is not installed"; exit 0; }
 source "$(dirname "$0")/lib/window_test.sh"
+source "$(dirname "$0")/lib/playerctl.sh"
 setup_window_test 480x640x24
 kiv=$(cd "$build" && pwd)/kiv
 export XDG_DATA_HOME=$WORK/data  # where -RegServer writes and the bus looks
@@ -26,19 +27,6 @@ song A 2.mp3 Second Ann Alpha
 KIV_PID=$!
 wait_for_window || { echo "FAIL: no KIV window"; cat "$WORK/kiv.out"; exit 1; }
 
-pc() { timeout 10 playerctl -p kiv "$@"; }
-# Polls until `playerctl ARGS` prints the expected text.
-expect() {
-  local want=$1 got=
-  shift
-  for _ in $(seq 100); do
-    got=$(pc "$@" 2>/dev/null) || got=
-    [[ $got == "$want" ]] && return 0
-    sleep 0.1
-  done
-  echo "FAIL: playerctl $* said '$got', not '$want'"
-  exit 1
-}
 # KIV handles requests in order: once a volume request of its own shows in
 # the state, every request before it was handled.
 handled() {

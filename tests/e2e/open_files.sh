@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Opening from a file manager: `kiv SONG` starts KIV playing the song with
-# its folder as the root; while it runs, `kiv FOLDER` and a file:// URI make
-# it play those; what does not exist is refused and changes nothing. With
+# its folder as the root; while it runs, `kiv FOLDER` (one of FLAC songs
+# only), a file:// URI and an Opus song make it play those; what does not exist is refused and changes nothing. With
 # no session bus KIV runs on and says so once in its log.
 set -euo pipefail
 build=$1
@@ -13,7 +13,8 @@ mkdir -p "$WORK/music/A" "$WORK/music/B b"
 tone() { ffmpeg -v error -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=30" -ac 2 -f wav - | lame --quiet -b 128 - "$1"; }
 tone "$WORK/music/A/1.mp3"
 tone "$WORK/music/A/2.mp3"
-tone "$WORK/music/B b/1.mp3"
+ffmpeg -v error -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=30" -ac 2 "$WORK/music/B b/1.FLAC"
+ffmpeg -v error -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=30" -ac 2 -c:a libopus "$WORK/music/A/3.opus"
 
 
 if "$kiv" "$WORK/music/none.mp3" 2>/dev/null; then echo "FAIL: a missing song started KIV"; exit 1; fi
@@ -25,8 +26,10 @@ state_holds "\"RootFolder\":\"$WORK/music/A\""
 state_holds '"Paused":0'
 
 timeout 10 "$kiv" "$WORK/music/B b"
-state_holds "\"current\":\"$WORK/music/B b/1.mp3\""
+state_holds "\"current\":\"$WORK/music/B b/1.FLAC\""
 state_holds "\"RootFolder\":\"$WORK/music/B b\""
+timeout 10 "$kiv" "$WORK/music/A/3.opus"
+state_holds "\"current\":\"$WORK/music/A/3.opus\""
 timeout 10 "$kiv" "file://$WORK/music/A/1.mp3"
 state_holds "\"current\":\"$WORK/music/A/1.mp3\""
 if timeout 10 "$kiv" "$WORK/music/C" 2>/dev/null; then echo "FAIL: a missing folder was forwarded"; exit 1; fi

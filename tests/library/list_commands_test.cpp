@@ -15,15 +15,18 @@ TEST(ListCommands, PrintSongsAndMusicFoldersOfTheRoot) {
   tree.file("B/2.mp3");
   tree.file("B/1.MP3");
   tree.file("A/x.wav");
-  tree.file("A/skip.ogg");
+  tree.file("A/y.ogg");
+  tree.file("A/skip.aac");
+  tree.file("C/1.flac");
   std::ostringstream out, err;
   EXPECT_EQ(listSongsCommand(tree.root() + "//", out, err), 0);
   const std::string& r = tree.root();
-  EXPECT_EQ(out.str(), r + "/A/x.wav\n" + r + "/B/1.MP3\n" + r + "/B/2.mp3\n");
+  EXPECT_EQ(out.str(), r + "/A/x.wav\n" + r + "/A/y.ogg\n" + r + "/B/1.MP3\n" + r + "/B/2.mp3\n" + r +
+                           "/C/1.flac\n");
   EXPECT_EQ(err.str(), "");
   out.str("");
   EXPECT_EQ(listFoldersCommand(tree.root(), out, err), 0);
-  EXPECT_EQ(out.str(), r + "/A\n" + r + "/B\n");
+  EXPECT_EQ(out.str(), r + "/A\n" + r + "/B\n" + r + "/C\n");
 }
 
 TEST(ListCommands, RelativeFolderIsTakenFromTheWorkingFolder) {

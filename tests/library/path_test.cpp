@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "library/music_file.h"
 #include "temp_tree.h"
 
 namespace kiv {
@@ -45,17 +44,6 @@ TEST(Path, AbsoluteFolderPathNormalises) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(absoluteFolderPath(c.path, c.cwd), c.result) << c.path << " in " << c.cwd;
-  }
-}
-
-TEST(MusicFile, KnowsTheFourEndingsInEitherCase) {
-  for (const char* name : {"a.mp3", "b.MP3", "c.Mp2", "d.wma", "e.WMA", "f.wav", "g.WaV", ".mp3",
-                           "x.y.mp3"}) {
-    EXPECT_TRUE(isMusicFile(name)) << name;
-  }
-  for (const char* name : {"a.ogg", "b.m4a", "c.flac", "mp3", "a.mp4", "a.mp3.txt", "a_mp3",
-                           "a.wmv", "a.MP 3", ""}) {
-    EXPECT_FALSE(isMusicFile(name)) << name;
   }
 }
 

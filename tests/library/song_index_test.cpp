@@ -176,6 +176,31 @@ TEST_F(SongIndexSearch, DamagedOrForeignIndexIsIgnoredAndRewritten) {
   }
 }
 
+// The last version's index knew only the old endings: its records of
+// unchanged folders would keep their newer songs out of the list for good.
+TEST_F(SongIndexSearch, AnIndexOfTheVersionBeforeTheNewEndingsIsReadAgain) {
+  tree.file("A/1.mp3");
+  tree.file("A/2.flac");
+  std::vector<std::string> records(2);
+  FolderRecordBuilder b;
+  FolderStamp stamp;
+  ASSERT_TRUE(folderStampOf(tree.root(), stamp));
+  b.start(tree.root(), stamp);
+  b.add(FolderRecordBuilder::List::Subfolders, "A");
+  b.finish(records[0], true);
+  ASSERT_TRUE(folderStampOf(tree.path("A"), stamp));
+  b.start(tree.path("A"), stamp);
+  b.add(FolderRecordBuilder::List::Songs, "1.mp3");
+  b.finish(records[1], true);
+  ASSERT_TRUE(writeSongIndex(indexFile(), {records[0], records[1]}));
+  std::string old = test::readFile(indexFile());
+  old[8] = 1;  // the version, in this machine's byte order as written
+  std::ofstream(indexFile(), std::ios::binary | std::ios::trunc) << old;
+  Found found = search(indexFile());
+  EXPECT_EQ(found.kept, 0);
+  EXPECT_EQ(found.songs, (PathList{tree.path("A/1.mp3"), tree.path("A/2.flac")}));
+}
+
 // Under the index's name only a plain file of ours is read or replaced:
 // what a link leads to is never written, and a pipe holds nobody up.
 TEST_F(SongIndexSearch, WhatIsNotAPlainFileOfOursIsLeftAsItIs) {

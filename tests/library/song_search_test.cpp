@@ -39,7 +39,12 @@ TEST_F(SongSearch, ListsAlbumsInFolderOrderWithSortedSongs) {
   tree.file("Rock/d.WAV");
   tree.file("Rock/e.ogg");
   tree.file("Rock/f.m4a");
+  tree.file("Rock/g.aac");
   tree.file("Rock/cover.jpg");
+  tree.file("Lossless/2.FLAC");  // an album of FLAC alone
+  tree.file("Lossless/1.flac");
+  tree.file("Ogg/b.opus");
+  tree.file("Ogg/a.oga");
   tree.file("Only Subfolders/CD2/t1.mp3");
   tree.file("Only Subfolders/CD1/t1.mp3");
   tree.file("Only Subfolders/notes.txt");
@@ -49,15 +54,16 @@ TEST_F(SongSearch, ListsAlbumsInFolderOrderWithSortedSongs) {
   tree.file("top.mp3");
   search();
   EXPECT_EQ(relative(lib.FolderList),
-            (PathList{"", "/Jazz/Live/1999", "/Only Subfolders/CD1", "/Only Subfolders/CD2", "/Rock"}));
-  EXPECT_EQ(lib.MusicFolderCount, 5);
+            (PathList{"", "/Jazz/Live/1999", "/Lossless", "/Ogg", "/Only Subfolders/CD1",
+                      "/Only Subfolders/CD2", "/Rock"}));
+  EXPECT_EQ(lib.MusicFolderCount, 7);
   EXPECT_EQ(relative(lib.RootSongList),
-            (PathList{"/top.mp3", "/Jazz/Live/1999/solo.mp3", "/Only Subfolders/CD1/t1.mp3",
-                      "/Only Subfolders/CD2/t1.mp3", "/Rock/a.MP3", "/Rock/b.wma", "/Rock/C.mp2",
-                      "/Rock/d.WAV"}));
-  EXPECT_EQ(lib.RootSongCount, 8);
+            (PathList{"/top.mp3", "/Jazz/Live/1999/solo.mp3", "/Lossless/1.flac", "/Lossless/2.FLAC", "/Ogg/a.oga",
+                      "/Ogg/b.opus", "/Only Subfolders/CD1/t1.mp3", "/Only Subfolders/CD2/t1.mp3", "/Rock/a.MP3",
+                      "/Rock/b.wma", "/Rock/C.mp2", "/Rock/d.WAV", "/Rock/e.ogg", "/Rock/f.m4a"}));
+  EXPECT_EQ(lib.RootSongCount, 14);
   EXPECT_EQ(lib.SongListItems, lib.RootSongList);
-  EXPECT_EQ(lib.songListTitle, tree.root() + " (8)");
+  EXPECT_EQ(lib.songListTitle, tree.root() + " (14)");
 }
 
 TEST_F(SongSearch, EmptyRootClearsTheSongListAndCountsZero) {

@@ -43,6 +43,10 @@ using kiv::test::TempDir;
 namespace {
 
 std::string media(const std::string& name) { return std::string(KIV_TEST_DATA) + "/media/" + name; }
+// A second of tone each, with ReplayGain tags of -10 dB (track) and -20 dB
+// (album): tests/data/songs/make-songs.sh.
+std::string song(const std::string& name) { return std::string(KIV_TEST_SONGS) + "/" + name; }
+const char* const kNewFormats[] = {"song.flac", "song.ogg", "song.oga", "song.opus", "aac.m4a", "alac.m4a"};
 
 Event cmd(Command c) { return CommandEvent{c, 0}; }
 using enum Command;
@@ -100,6 +104,19 @@ std::string rawFileSink(const std::string& file, bool realTime = false) {
          "filesink sync=" + std::string(realTime ? "true" : "false") + " location=" + file;
 }
 constexpr double kRawBytesPerSecond = 44100 * 4;
+
+// The longest run of samples near silence inside the output, in seconds:
+// a gap between songs, or padding a decoder failed to cut.
+double longestQuiet(const std::string& raw) {
+  size_t run = 0, longest = 0;
+  for (size_t i = 0; i + 2 <= raw.size(); i += 2) {
+    int16_t s;
+    std::memcpy(&s, raw.data() + i, 2);
+    run = std::abs(s) < 64 ? run + 1 : 0;
+    longest = std::max(longest, run);
+  }
+  return static_cast<double>(longest) / 2 / 44100;
+}
 
 double rms(const std::string& raw) {
   size_t n = raw.size() / 2;
@@ -194,6 +211,12 @@ INSTANTIATE_TEST_SUITE_P(
         SongCase{"mp2", [](const TempDir&) { return media("layer2.mp2"); }, true, 1.3},
         SongCase{"wav", [](const TempDir&) { return media("pcm16.wav"); }, true, 0.7},
         SongCase{"wma", [](const TempDir&) { return media("wmav2.wma"); }, true, 1.02},
+        SongCase{"flac", [](const TempDir&) { return song("song.flac"); }, true, 1.0},
+        SongCase{"vorbis", [](const TempDir&) { return song("song.ogg"); }, true, 1.0},
+        SongCase{"flac_in_ogg", [](const TempDir&) { return song("song.oga"); }, true, 1.0},
+        SongCase{"opus", [](const TempDir&) { return song("song.opus"); }, true, 1.0},
+        SongCase{"aac", [](const TempDir&) { return song("aac.m4a"); }, true, 1.0},
+        SongCase{"alac", [](const TempDir&) { return song("alac.m4a"); }, true, 1.0},
         SongCase{"latin1_name", [](const TempDir& d) { return copyAs(d, "cbr128.mp3", "caf\xe9.mp3"); }, true, 1.3},
         SongCase{"random_bytes",
                  [](const TempDir& d) {
@@ -303,6 +326,77 @@ TEST(GstPlayer, TheNextSongFollowsWithoutAGapWhereStopAndLoadStartsTheOutputAgai
     p.player.close();
     double seconds = static_cast<double>(kiv::test::readFile(dir / "out.raw").size()) / kRawBytesPerSecond;
     EXPECT_NEAR(seconds, gapless ? 1.4 : 0.7, 0.005);
+  }
+}
+
+TEST(GstPlayer, SongsOfEveryFormatFollowOneAnotherInOneStream) {
+  const std::pair<const char*, const char*> pairs[] = {
+      {"song.flac", "song.opus"}, {"song.opus", "aac.m4a"}, {"song.ogg", "alac.m4a"}, {"aac.m4a", "song.oga"}};
+  for (auto [first, second] : pairs) {
+    SCOPED_TRACE(std::string(first) + " then " + second);
+    TempDir dir;
+    Player p(rawFileSink(dir / "out.raw"));
+    p.start(song(first));
+    p.player.setNextSong(song(second));
+    EXPECT_EQ(p.got.next(4), (std::vector<Event>{cmd(PlayerBuffering), cmd(PlayerPlaying),
+                                                 NextSongStartedEvent{song(second)}, cmd(PlayerEnded)}));
+    p.player.close();
+    std::string raw = kiv::test::readFile(dir / "out.raw");
+    EXPECT_NEAR(static_cast<double>(raw.size()) / kRawBytesPerSecond, 2.0, 0.005);
+    EXPECT_LT(longestQuiet(raw), 0.002);
+  }
+}
+
+// A resumed song is sought before it is heard (resumed paused) or, as the
+// program does once a playing song has prerolled, paused, sought and played
+// at once: either way it goes on from the place in the song.
+TEST(GstPlayer, EveryFormatGoesOnFromAPlaceSoughtWhileStoppedOrJustStarted) {
+  for (const char* name : kNewFormats) {
+    for (bool started : {false, true}) {
+      SCOPED_TRACE(std::string(name) + (started ? " just started" : " stopped"));
+      TempDir dir;
+      Player p(rawFileSink(dir / "out.raw", true));
+      p.player.load(song(name));
+      if (started) {
+        p.player.play();
+        EXPECT_EQ(p.got.next(1), (std::vector<Event>{cmd(PlayerBuffering)}));
+        p.player.pause();
+      }
+      p.player.setPosition(0.7);
+      EXPECT_NEAR(p.player.position(), 0.7, 0.01);
+      p.player.play();
+      // Whether "playing" and "paused" came between is the pipeline's timing.
+      std::vector<Event> got;
+      while (got.empty() || got.back() != cmd(PlayerEnded)) {
+        std::vector<Event> one = p.got.next(1);
+        if (one.empty()) break;
+        got.push_back(one.front());
+      }
+      EXPECT_EQ(got.back(), cmd(PlayerEnded));
+      p.player.close();
+      // The seek's flush starts the file sink's file again: it holds what
+      // followed the place.
+      EXPECT_NEAR(static_cast<double>(std::filesystem::file_size(dir / "out.raw")) / kRawBytesPerSecond, 0.3, 0.005);
+    }
+  }
+}
+
+TEST(GstPlayer, EveryFormatsOwnReplayGainTagsScaleItsOutput) {
+  for (const char* name : kNewFormats) {
+    SCOPED_TRACE(name);
+    double loudness[3];
+    for (int mode = 0; mode < 3; ++mode) {
+      TempDir dir;
+      Player p(rawFileSink(dir / "out.raw"));
+      p.player.setReplayGain(mode);
+      p.start(song(name));
+      EXPECT_EQ(p.got.next(3), (std::vector<Event>{cmd(PlayerBuffering), cmd(PlayerPlaying), cmd(PlayerEnded)}));
+      p.player.close();
+      loudness[mode] = rms(kiv::test::readFile(dir / "out.raw"));
+    }
+    ASSERT_GT(loudness[0], 1000);
+    EXPECT_NEAR(loudness[1] / loudness[0], 0.316, 0.01);  // the track's -10 dB
+    EXPECT_NEAR(loudness[2] / loudness[0], 0.1, 0.003);   // the album's -20 dB
   }
 }
 

@@ -83,6 +83,9 @@ TEST(MprisProperties, PlayerPropertiesFollowTheSnapshot) {
   EXPECT_EQ(text(mprisProperty(s, MprisRootInterface, "Identity")), "'KIV'");
   EXPECT_EQ(text(mprisProperty(s, MprisRootInterface, "DesktopEntry")), "'kiv'");
   EXPECT_EQ(text(mprisProperty(s, MprisRootInterface, "SupportedUriSchemes")), "['file']");
+  std::string types = text(mprisProperty(s, MprisRootInterface, "SupportedMimeTypes"));
+  for (const char* type : {"'audio/mpeg'", "'audio/flac'", "'audio/x-opus+ogg'", "'audio/mp4'"})
+    EXPECT_NE(types.find(type), std::string::npos) << types;
   EXPECT_EQ(mprisProperty(s, MprisRootInterface, "Volume"), nullptr);
   EXPECT_EQ(mprisProperty(s, "org.example.Other", "Volume"), nullptr);
 }

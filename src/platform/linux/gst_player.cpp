@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <deque>
 #include <filesystem>
 #include <mutex>
@@ -53,6 +54,53 @@ gchar* uriOf(const std::string& path) {
   std::error_code ec;
   std::string absolute = std::filesystem::absolute(path, ec).string();
   return g_filename_to_uri(absolute.c_str(), nullptr, nullptr);
+}
+
+// Opus keeps its gains in R128_TRACK_GAIN and R128_ALBUM_GAIN comments: dB
+// in Q7.8 towards -23 LUFS, on top of the header's output gain the decoder
+// applies. rgvolume's reference is 5 dB louder (-18 LUFS).
+bool r128Gain(std::string_view comment, std::string_view key, double& db) {
+  if (comment.size() <= key.size() || comment[key.size()] != '=' ||
+      g_ascii_strncasecmp(comment.data(), key.data(), key.size()) != 0)
+    return false;
+  std::string_view value = comment.substr(key.size() + 1);
+  if (!value.empty() && value.front() == '+') value.remove_prefix(1);
+  int q78 = 0;
+  auto [end, fault] = std::from_chars(value.data(), value.data() + value.size(), q78);
+  if (fault != std::errc() || end != value.data() + value.size() || q78 < -32768 || q78 > 32767) return false;
+  db = q78 / 256.0 + 5.0;
+  return true;
+}
+
+// The Opus gains as the ReplayGain tags rgvolume reads, into the tag events
+// that reach it; null when the list holds none.
+GstTagList* withR128Gains(const GstTagList* tags) {
+  GstTagList* out = nullptr;
+  guint n = gst_tag_list_get_tag_size(tags, GST_TAG_EXTENDED_COMMENT);
+  for (guint i = 0; i < n; ++i) {
+    const gchar* comment = nullptr;
+    if (!gst_tag_list_peek_string_index(tags, GST_TAG_EXTENDED_COMMENT, i, &comment) || !comment) continue;
+    double db = 0;
+    const char* tag = r128Gain(comment, "R128_TRACK_GAIN", db)   ? GST_TAG_TRACK_GAIN
+                      : r128Gain(comment, "R128_ALBUM_GAIN", db) ? GST_TAG_ALBUM_GAIN
+                                                                 : nullptr;
+    if (!tag) continue;
+    if (!out) out = gst_tag_list_copy(tags);
+    gst_tag_list_add(out, GST_TAG_MERGE_REPLACE, tag, db, nullptr);
+  }
+  return out;
+}
+
+GstPadProbeReturn onFilterEvent(GstPad*, GstPadProbeInfo* info, gpointer) {
+  GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
+  if (GST_EVENT_TYPE(event) != GST_EVENT_TAG) return GST_PAD_PROBE_OK;
+  GstTagList* tags = nullptr;
+  gst_event_parse_tag(event, &tags);
+  if (GstTagList* gains = withR128Gains(tags)) {
+    GST_PAD_PROBE_INFO_DATA(info) = gst_event_new_tag(gains);
+    gst_event_unref(event);
+  }
+  return GST_PAD_PROBE_OK;
 }
 
 }  // namespace
@@ -463,6 +511,9 @@ void GstPlayer::applyReplayGain() {
       p_->problem = "replay gain: " + why;
       return;
     }
+    GstPad* in = gst_element_get_static_pad(filter, "sink");
+    gst_pad_add_probe(in, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, onFilterEvent, nullptr, nullptr);
+    gst_object_unref(in);
   }
   g_object_set(p_->playbin, "audio-filter", filter, nullptr);
   appliedReplayGain_ = replayGain_;

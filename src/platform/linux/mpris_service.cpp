@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/music_file.h"
 #include "platform/files.h"
 #include "platform/linux/unix_instance_channel.h"
 
@@ -59,8 +60,6 @@ constexpr const char* Introspection = R"(<node>
   </interface>
 </node>)";
 
-// The types the song search lists (.mp3, .mp2, .wav, .wma).
-const char* const MimeTypes[] = {"audio/mpeg", "audio/mp2", "audio/x-wav", "audio/wav", "audio/x-ms-wma", nullptr};
 const char* const UriSchemes[] = {"file", nullptr};
 const char* const LoopNames[] = {"None", "Playlist", "Track"};
 
@@ -93,6 +92,14 @@ MprisAction post(Event event) { return {std::move(event), {}}; }
 MprisAction refuse(std::string why) { return {std::nullopt, std::move(why)}; }
 MprisAction request(RemoteRequest r, int64_t value = 0, std::string trackId = {}) {
   return post(RemoteRequestEvent{r, value, std::move(trackId)});
+}
+
+// The types of the files the song search lists.
+GVariant* musicTypes() {
+  GVariantBuilder b;
+  g_variant_builder_init(&b, G_VARIANT_TYPE_STRING_ARRAY);
+  for (std::string_view type : musicMimeTypes()) g_variant_builder_add(&b, "s", std::string(type).c_str());
+  return g_variant_builder_end(&b);
 }
 
 }  // namespace
@@ -134,7 +141,7 @@ GVariant* mprisProperty(const PlayerSnapshot& s, const std::string& interface, c
     if (n == "Identity") return g_variant_new_string("KIV");
     if (n == "DesktopEntry") return g_variant_new_string("kiv");
     if (n == "SupportedUriSchemes") return g_variant_new_strv(UriSchemes, -1);
-    if (n == "SupportedMimeTypes") return g_variant_new_strv(MimeTypes, -1);
+    if (n == "SupportedMimeTypes") return musicTypes();
     return nullptr;
   }
   if (interface != MprisPlayerInterface) return nullptr;

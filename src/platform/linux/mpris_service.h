@@ -6,7 +6,7 @@
 // for each change but Position, Seeked after every seek, the Player methods
 // and Raise/Quit as posted events, writable Volume, LoopStatus and Shuffle.
 // Leaves out: the TrackList and Playlists interfaces, Fullscreen, rates
-// other than 1, mpris:artUrl. Headset and Bluetooth buttons arrive through
+// other than 1. Headset and Bluetooth buttons arrive through
 // BlueZ's mpris-proxy, which speaks to this service like any other client.
 #pragma once
 

@@ -1,0 +1,16 @@
+# Sourced by the tests that speak to KIV as an MPRIS client does.
+
+pc() { timeout 10 playerctl -p kiv "$@"; }
+
+# Polls until `playerctl ARGS` prints the expected text.
+expect() {
+  local want=$1 got=
+  shift
+  for _ in $(seq 100); do
+    got=$(pc "$@" 2>/dev/null) || got=
+    [[ $got == "$want" ]] && return 0
+    sleep 0.1
+  done
+  echo "FAIL: playerctl $* said '$got', not '$want'"
+  exit 1
+}
