@@ -57,7 +57,11 @@ class PrivateBus : public ::testing::Environment {
   void SetUp() override {
     int fds[2];
     if (pipe(fds) != 0) return;
-    daemon_ = spawn({"dbus-daemon", "--session", "--nofork", "--print-address=1"}, fds[1]);
+    // Its configuration names no service folders: the machine's own services
+    // are never started in place of the mocks.
+    daemon_ = spawn({"dbus-daemon", "--config-file=" KIV_TEST_DATA "/dbus/private-bus.conf", "--nofork",
+                     "--print-address=1"},
+                    fds[1]);
     close(fds[1]);
     char buffer[512];
     ssize_t n = read(fds[0], buffer, sizeof buffer - 1);
