@@ -361,6 +361,54 @@ TEST_F(DbusServices, RingerProfileFromFeedbackdAndOperatorFromTheModem) {
   status.stop();
 }
 
+// What a service says is held to what it can mean before it reaches the
+// main thread: a long operator name is cut to what the bar can show (whole
+// characters), figures out of their range are clamped.
+TEST_F(DbusServices, TextsFromServicesAreCutAndFiguresClampedToTheirRanges) {
+  std::string euros;
+  for (int i = 0; i < 30000; ++i) euros += "\u20ac";  // three bytes each
+  Mock mm(Mocks + "/mm_template.py", "{\"OperatorName\": \"" + euros + "\", \"SignalQuality\": 50}");
+  Mock upower("upower");
+  auto display = [](const char* percent) {
+    return mockCall("org.freedesktop.UPower", "/org/freedesktop/UPower", "org.freedesktop.DBus.Mock.SetupDisplayDevice",
+                    std::string("-- 2 2 ") + percent + " 10.0 60.0 1.0 3600 0 true 'battery' 1");
+  };
+  whenUp([&] { return display("50.0"); }, "()");
+  whenUp([] { return mmCall("AddCall", "'1' 7"); }, "objectpath");
+  DbusDeviceStatus status(thread);
+  DbusPower power(thread, "");
+  ASSERT_TRUE(status.start(events.post()));
+  ASSERT_TRUE(power.start(events.post()));
+  std::string name;
+  EXPECT_TRUE(events.waitFor<StatusEvent>([&](const StatusEvent& e) {
+    name = e.text;
+    return e.message == StatusMessage::Operator && !e.text.empty();
+  }));
+  EXPECT_LE(name.size(), 256u);
+  EXPECT_GE(name.size(), 200u);
+  EXPECT_EQ(name, euros.substr(0, name.size())) << "cut between characters";
+  EXPECT_EQ(name.size() % 3, 0u);
+
+  struct Signal { const char* quality; uint32_t posted; } signals[] = {{"4294967295", 100}, {"42", 42}, {"101", 100}};    // each a change
+  for (const Signal& c : signals) {
+    SCOPED_TRACE(c.quality);
+    mockCall("org.freedesktop.ModemManager1", "/org/freedesktop/ModemManager1/Modem/0",
+             "org.freedesktop.DBus.Properties.Set",
+             std::string("org.freedesktop.ModemManager1.Modem SignalQuality '<(uint32 ") + c.quality + ", true)>'");
+    EXPECT_TRUE(events.waitFor<StatusEvent>([&](const StatusEvent& e) {
+      return e.message == StatusMessage::SignalStrength && e.param == c.posted;
+    }));
+  }
+  struct Battery { const char* percent; int posted; } batteries[] = {{"1e308", 100}, {"-5.0", 0}, {"47.6", 48}};
+  for (const Battery& c : batteries) {
+    SCOPED_TRACE(c.percent);
+    display(c.percent);
+    EXPECT_TRUE(events.waitFor<BatteryEvent>([&](const BatteryEvent& e) { return e.percent == c.posted; }));
+  }
+  power.stop();
+  status.stop();
+}
+
 // NetworkManager's and BlueZ's stock mocks, changed step by step: each
 // change becomes the one status message it moves.
 TEST_F(DbusServices, WifiDataRadioAndBluetoothFromNetworkManagerAndBluez) {

@@ -39,6 +39,16 @@ std::string variantString(GVariant* v) {
   return g_variant_get_string(v, nullptr);
 }
 
+std::string variantText(GVariant* v, size_t maxBytes) {
+  if (!v || !g_variant_is_of_type(v, G_VARIANT_TYPE_STRING)) return {};
+  gsize size = 0;
+  const gchar* text = g_variant_get_string(v, &size);
+  if (size <= maxBytes) return std::string(text, size);
+  size_t cut = maxBytes;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // inside a character
+  return std::string(text, cut);
+}
+
 DbusMirror::DbusMirror(GDBusConnection* bus, std::string name, std::string managerPath, std::vector<Object> fixed,
                        Changed changed, Missing missing)
     : bus_(bus),

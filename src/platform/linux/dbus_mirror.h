@@ -77,6 +77,9 @@ bool variantBool(GVariant* v, bool fallback);
 uint32_t variantUint(GVariant* v, uint32_t fallback);
 double variantDouble(GVariant* v, double fallback);
 std::string variantString(GVariant* v);
+// The same, cut to at most maxBytes without splitting a character: a
+// service's text is held to what can be shown before it goes anywhere.
+std::string variantText(GVariant* v, size_t maxBytes);
 
 // A method call on the D-Bus thread, waited for: the reply, or nullptr.
 GVariant* callMethod(GDBusConnection* bus, const char* name, const char* path, const char* interface,

@@ -3,6 +3,7 @@
 #include <gio/gunixfdlist.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -155,9 +156,11 @@ void DbusPower::recompute() {
   if (!upower_ || !logind_) return;
   if (upower_->present()) {
     bool present = variantBool(upower_->property(DisplayDevicePath, DeviceInterface, "IsPresent"), false);
-    double percent = variantDouble(upower_->property(DisplayDevicePath, DeviceInterface, "Percentage"), -1);
+    double percent = variantDouble(upower_->property(DisplayDevicePath, DeviceInterface, "Percentage"), NAN);
     bool onBattery = variantBool(upower_->property(UPowerPath, UPower, "OnBattery"), false);
-    BatteryEvent now{present && percent >= 0 ? static_cast<int>(std::lround(percent)) : UnknownPercent,
+    // UPower means 0..100; anything past either end is taken as that end.
+    BatteryEvent now{present && !std::isnan(percent) ? static_cast<int>(std::lround(std::clamp(percent, 0.0, 100.0)))
+                                                     : UnknownPercent,
                      onBattery ? 0 : 1};
     if (lastBattery_ != now) {
       lastBattery_ = now;
