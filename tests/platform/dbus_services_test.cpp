@@ -102,6 +102,18 @@ class Recorder {
       return false;
     });
   }
+  // The same over every event so far, for first readings: the services
+  // answer in any order.
+  template <class T>
+  bool eventually(std::function<bool(const T&)> test) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::seconds(15), [&] {
+      return std::any_of(events_.begin(), events_.end(), [&](const Event& e) {
+        const T* t = std::get_if<T>(&e);
+        return t && test(*t);
+      });
+    });
+  }
   template <class T>
   std::vector<T> all() {
     std::lock_guard lock(mutex_);
@@ -302,25 +314,25 @@ TEST_F(DbusServices, BacklightThroughTheLogindSessionElseItsBlPowerFile) {
   const char* before = getenv("XDG_SESSION_ID");
   std::string saved = before ? before : "";
   setenv("XDG_SESSION_ID", "c1", 1);
+  auto blPower = [&] { return readFile(panel + "/bl_power"); };
   {
     DbusPower power(thread, panel);
     EXPECT_TRUE(power.backlightSupported());
     power.setBacklight(false);
-    thread.invokeAndWait([] {});
-    EXPECT_EQ(readFile(panel + "/bl_power"), "4\n") << "no SetBrightness: the file";
+    EXPECT_EQ(whenUp(blPower, "4"), "4\n") << "no SetBrightness: the file";
     power.setBacklight(true);
-    thread.invokeAndWait([] {});
-    EXPECT_EQ(readFile(panel + "/bl_power"), "0\n");
+    EXPECT_EQ(whenUp(blPower, "0"), "0\n");
   }
   sessionCall("org.freedesktop.DBus.Mock.AddMethod", "org.freedesktop.login1.Session SetBrightness ssu \"''\" \"''\"");
+  std::string calls;
   {
     DbusPower power(thread, panel);
     EXPECT_TRUE(power.backlightSupported());
     power.setBacklight(false);
     power.setBacklight(true);
-    thread.invokeAndWait([] {});
+    calls = whenUp([&] { return sessionCall("org.freedesktop.DBus.Mock.GetMethodCalls", "SetBrightness"); },
+                   "uint32 120");
   }
-  std::string calls = sessionCall("org.freedesktop.DBus.Mock.GetMethodCalls", "SetBrightness");
   EXPECT_NE(calls.find("[<'backlight'>, <'panel0'>, <uint32 0>]"), std::string::npos) << calls;
   EXPECT_NE(calls.find("[<'backlight'>, <'panel0'>, <uint32 120>]"), std::string::npos) << "the level it had";
   EXPECT_EQ(readFile(panel + "/bl_power"), "0\n") << "logind switched it";
@@ -341,10 +353,10 @@ TEST_F(DbusServices, RingerProfileFromFeedbackdAndOperatorFromTheModem) {
   whenUp([] { return mmCall("AddCall", "'1' 7"); }, "objectpath");
   DbusDeviceStatus status(thread);
   ASSERT_TRUE(status.start(events.post()));
-  EXPECT_TRUE(events.waitFor<StatusEvent>([](const StatusEvent& e) {
+  EXPECT_TRUE(events.eventually<StatusEvent>([](const StatusEvent& e) {
     return e.message == StatusMessage::Operator && e.text == "Carrier" && e.param == 0;
   }));
-  EXPECT_TRUE(events.waitFor<StatusEvent>(
+  EXPECT_TRUE(events.eventually<StatusEvent>(
       [](const StatusEvent& e) { return e.message == StatusMessage::RingerMode && e.param == 0; }));
   feedback("org.freedesktop.DBus.Properties.Set", "org.sigxcpu.Feedback Profile \"<'quiet'>\"");
   EXPECT_TRUE(events.waitFor<StatusEvent>(
@@ -389,7 +401,8 @@ TEST_F(DbusServices, TextsFromServicesAreCutAndFiguresClampedToTheirRanges) {
   EXPECT_EQ(name, euros.substr(0, name.size())) << "cut between characters";
   EXPECT_EQ(name.size() % 3, 0u);
 
-  struct Signal { const char* quality; uint32_t posted; } signals[] = {{"4294967295", 100}, {"42", 42}, {"101", 100}};    // each a change
+  // Each case a change from the one before: only changes are posted.
+  struct Signal { const char* quality; uint32_t posted; } signals[] = {{"4294967295", 100}, {"42", 42}, {"101", 100}};
   for (const Signal& c : signals) {
     SCOPED_TRACE(c.quality);
     mockCall("org.freedesktop.ModemManager1", "/org/freedesktop/ModemManager1/Modem/0",
@@ -428,9 +441,10 @@ TEST_F(DbusServices, WifiDataRadioAndBluetoothFromNetworkManagerAndBluez) {
     return events.waitFor<StatusEvent>(
         [&](const StatusEvent& e) { return e.message == message && e.param == param; });
   };
-  EXPECT_TRUE(seen(StatusMessage::WifiState, 2));
-  EXPECT_TRUE(seen(StatusMessage::ConnectionCount, 1));
-  EXPECT_TRUE(seen(StatusMessage::BluetoothState, 1));
+  for (auto [message, param] : {std::pair{StatusMessage::WifiState, 2u}, {StatusMessage::ConnectionCount, 1u},
+                                 {StatusMessage::BluetoothState, 1u}})
+    EXPECT_TRUE(events.eventually<StatusEvent>(
+        [&](const StatusEvent& e) { return e.message == message && e.param == param; }));
   std::vector<StatusEvent> first = events.all<StatusEvent>();
   EXPECT_TRUE(std::any_of(first.begin(), first.end(), [](const StatusEvent& e) {
     return e.message == StatusMessage::Operator && e.param == 0;
@@ -499,10 +513,11 @@ TEST_F(DbusServices, SensorProxyOrientationIsClaimedAndClaimedAgainAfterARestart
   {
     Mock proxy("iio-sensors-proxy", Parameters);
     whenUp(owners, "(");
-    EXPECT_TRUE(sensor.present());
+    sensor.detect(events.post());
+    EXPECT_TRUE(events.waitFor<SensorPresenceEvent>([](const SensorPresenceEvent& e) { return e.present; }));
     ASSERT_TRUE(sensor.start(events.post()));
     ASSERT_TRUE(events.waitFor<OrientationEvent>(isCode(2)));
-    EXPECT_NE(owners().find("':"), std::string::npos) << "claimed: " << owners();
+    EXPECT_NE(whenUp(owners, "':").find("':"), std::string::npos) << "claimed";
     turn("left-up");
     ASSERT_TRUE(events.waitFor<OrientationEvent>(isCode(0)));
     turn("undefined");
@@ -519,12 +534,15 @@ TEST_F(DbusServices, SensorProxyOrientationIsClaimedAndClaimedAgainAfterARestart
   std::vector<OrientationEvent> all = events.all<OrientationEvent>();
   EXPECT_TRUE(std::none_of(all.begin(), all.end(), [](const OrientationEvent& e) { return e.code < 0; }));
   EXPECT_TRUE(sensor.stop());
-  EXPECT_EQ(owners().find("':"), std::string::npos) << "released: " << owners();
+  EXPECT_EQ(whenUp([&] { std::string r = owners(); return r.find("':") == std::string::npos ? "released" : r; },
+                   "released"),
+            "released");
 }
 
 TEST_F(DbusServices, NoSensorProxyMeansNoSensor) {
   DbusOrientation sensor(thread);
-  EXPECT_FALSE(sensor.present());
+  sensor.detect(events.post());
+  EXPECT_TRUE(events.waitFor<SensorPresenceEvent>([](const SensorPresenceEvent& e) { return !e.present; }));
   EXPECT_FALSE(sensor.start(events.post()));
   EXPECT_FALSE(sensor.stop());
 }

@@ -32,8 +32,9 @@ uint32_t ringerMode(const std::string& profile) {
 
 Event missingServiceNotice(const std::string& name) { return ServiceNoticeEvent{name + " is not available"}; }
 
+// Waits for nothing: each source's first reading arrives when it answers.
 bool DbusDeviceStatus::start(Post post) {
-  thread_.invokeAndWait([this, post] {
+  thread_.invoke([this, post] {
     if (modems_ || network_) return;
     post_ = post;
     for (auto& last : last_) last.reset();

@@ -23,26 +23,8 @@ constexpr const char* LogindManager = "org.freedesktop.login1.Manager";
 constexpr const char* SessionInterface = "org.freedesktop.login1.Session";
 constexpr int UnknownPercent = 255;
 
-// This program's logind session: XDG_SESSION_ID's, else the one it runs in.
-std::string ownSession(GDBusConnection* bus) {
-  const char* id = getenv("XDG_SESSION_ID");
-  VariantRef reply(id && *id ? callMethod(bus, Logind, LogindPath, LogindManager, "GetSession",
-                                          g_variant_new("(s)", id), "(o)")
-                             : callMethod(bus, Logind, LogindPath, LogindManager, "GetSessionByPID",
-                                          g_variant_new("(u)", static_cast<guint32>(getpid())), "(o)"));
-  if (!reply) return {};
-  const gchar* path = nullptr;
-  g_variant_get(reply.v, "(&o)", &path);
-  return path;
-}
-
-bool offersSetBrightness(GDBusConnection* bus, const std::string& session) {
-  VariantRef reply(callMethod(bus, Logind, session.c_str(), "org.freedesktop.DBus.Introspectable", "Introspect",
-                              nullptr, "(s)"));
-  if (!reply) return false;
-  const gchar* xml = nullptr;
-  g_variant_get(reply.v, "(&s)", &xml);
-  GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(xml, nullptr);
+bool offersSetBrightness(const gchar* introspection) {
+  GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(introspection, nullptr);
   if (!node) return false;
   GDBusInterfaceInfo* interface = g_dbus_node_info_lookup_interface(node, SessionInterface);
   bool offered = interface && g_dbus_interface_info_lookup_method(interface, "SetBrightness");
@@ -54,8 +36,9 @@ bool offersSetBrightness(GDBusConnection* bus, const std::string& session) {
 
 DbusPower::~DbusPower() { stop(); }
 
+// Waits for nothing: the first figures arrive when the services answer.
 bool DbusPower::start(Post post) {
-  thread_.invokeAndWait([this, post] {
+  thread_.invoke([this, post] {
     if (upower_) return;
     post_ = post;
     lastBattery_.reset();
@@ -83,6 +66,8 @@ bool DbusPower::start(Post post) {
 
 void DbusPower::stop() {
   thread_.invokeAndWait([this] {
+    calls_.cancel();
+    sessionFound();  // switches still waiting for logind go to the file
     release();
     upower_.reset();
     logind_.reset();
@@ -91,38 +76,76 @@ void DbusPower::stop() {
   });
 }
 
+// Answers at once: a named device is one logind may set for the session,
+// which is found out meanwhile; its bl_power file is the way where not.
 bool DbusPower::backlightSupported() {
-  thread_.invokeAndWait([this] {
-    brightnessSession_.clear();
-    GDBusConnection* system = thread_.systemBus();
-    if (!system || backlight_.deviceName().empty()) return;
-    std::string session = ownSession(system);
-    if (!session.empty() && offersSetBrightness(system, session)) brightnessSession_ = session;
-  });
-  return !brightnessSession_.empty() || backlight_.usable();
+  bool named = !backlight_.deviceName().empty();
+  if (named) thread_.invoke([this] { findBrightnessSession(); });
+  return named || backlight_.usable();
+}
+
+// This program's logind session (XDG_SESSION_ID's, else the one it runs in)
+// and whether it offers SetBrightness.
+void DbusPower::findBrightnessSession() {
+  brightnessSession_.clear();
+  GDBusConnection* system = thread_.systemBus();
+  if (!system || findingSession_) return;
+  findingSession_ = true;
+  Reply found = [this, system](GVariant* reply) {
+    if (!reply) return sessionFound();
+    const gchar* path = nullptr;
+    g_variant_get(reply, "(&o)", &path);
+    std::string session = path;
+    callLater(system, Logind, path, "org.freedesktop.DBus.Introspectable", "Introspect", nullptr, "(s)",
+              calls_.get(), [this, session](GVariant* reply) {
+                const gchar* xml = nullptr;
+                if (reply) g_variant_get(reply, "(&s)", &xml);
+                if (xml && offersSetBrightness(xml)) brightnessSession_ = session;
+                sessionFound();
+              });
+  };
+  const char* id = getenv("XDG_SESSION_ID");
+  if (id && *id)
+    callLater(system, Logind, LogindPath, LogindManager, "GetSession", g_variant_new("(s)", id), "(o)", calls_.get(),
+              std::move(found));
+  else
+    callLater(system, Logind, LogindPath, LogindManager, "GetSessionByPID",
+              g_variant_new("(u)", static_cast<guint32>(getpid())), "(o)", calls_.get(), std::move(found));
+}
+
+void DbusPower::sessionFound() {
+  findingSession_ = false;
+  std::vector<bool> waiting;
+  waiting.swap(waitingSwitches_);
+  for (bool on : waiting) switchLight(on);
 }
 
 void DbusPower::setBacklight(bool on) {
   thread_.invoke([this, on] {
-    if (brightnessSession_.empty() || !setBrightness(on)) backlight_.set(on);
+    if (findingSession_) waitingSwitches_.push_back(on);
+    else switchLight(on);
   });
 }
 
-// Dark is brightness 0; light is the level it had, or full.
-bool DbusPower::setBrightness(bool on) {
+// Dark is brightness 0; light is the level it had, or full. Where logind
+// cannot, the file.
+void DbusPower::switchLight(bool on) {
+  GDBusConnection* system = thread_.systemBus();
   int level = 0;
   if (on) {
     level = restoreLevel_ > 0 ? restoreLevel_ : backlight_.maxBrightness();
   } else if (int now = backlight_.brightness(); now > 0) {
     restoreLevel_ = now;
   }
-  GDBusConnection* system = thread_.systemBus();
-  if (level < 0 || !system) return false;
-  VariantRef reply(callMethod(system, Logind, brightnessSession_.c_str(), SessionInterface, "SetBrightness",
-                              g_variant_new("(ssu)", "backlight", backlight_.deviceName().c_str(),
-                                            static_cast<guint32>(level)),
-                              nullptr));
-  return static_cast<bool>(reply);
+  if (brightnessSession_.empty() || level < 0 || !system) {
+    backlight_.set(on);
+    return;
+  }
+  callLater(system, Logind, brightnessSession_.c_str(), SessionInterface, "SetBrightness",
+            g_variant_new("(ssu)", "backlight", backlight_.deviceName().c_str(), static_cast<guint32>(level)),
+            nullptr, calls_.get(), [this, on](GVariant* reply) {
+              if (!reply) backlight_.set(on);
+            });
 }
 
 void DbusPower::holdSleepInhibitor(bool hold) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/linux/backlight_switch.h"
 #include "platform/linux/dbus_mirror.h"
@@ -30,7 +31,9 @@ class DbusPower : public PowerService {
  private:
   void recompute();
   void release();
-  bool setBrightness(bool on);
+  void findBrightnessSession();
+  void sessionFound();
+  void switchLight(bool on);
   static void screenSaverChanged(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
                                  GVariant* params, gpointer self);
 
@@ -44,7 +47,10 @@ class DbusPower : public PowerService {
   bool idle_ = false;
   int inhibitor_ = -1;  // the lock lasts while this descriptor is open
   std::string brightnessSession_;  // the logind session that sets the backlight; empty: none
-  int restoreLevel_ = -1;          // the brightness before it went dark
+  bool findingSession_ = false;
+  std::vector<bool> waitingSwitches_;  // asked for while the session is looked for
+  int restoreLevel_ = -1;              // the brightness before it went dark
+  PendingCalls calls_;
 };
 
 }  // namespace kiv
