@@ -422,6 +422,48 @@ TEST_F(DbusServices, TextsFromServicesAreCutAndFiguresClampedToTheirRanges) {
   status.stop();
 }
 
+// Services that hold every read until told: the start of each watch waits
+// for none of them, all their reads are out at once (one after another,
+// each waited for, they would never all be), and what they say arrives
+// whenever they say it.
+TEST_F(DbusServices, ServicesThatAnswerLateHoldNothingUpAndTheirStateArrivesWhenTheyDo) {
+  Mock held(std::vector<std::string>{"/usr/bin/python3", Mocks + "/held_replies.py"});
+  auto control = [](const char* method) {
+    return run(std::string("gdbus call --session --dest org.kiv.Held --object-path / --method org.kiv.Held.") +
+               method + " 2>&1");
+  };
+  whenUp([&] { return control("Count"); }, "uint32");
+  DbusDeviceStatus status(thread);
+  DbusPower power(thread, "");
+  DbusTelephony telephony(thread);
+  DbusOrientation sensor(thread);
+  ASSERT_TRUE(status.start(events.post()));
+  ASSERT_TRUE(power.start(events.post()));
+  ASSERT_TRUE(telephony.start(events.post()));
+  sensor.detect(events.post());
+  // Four status sources, three power reads, the call listing, the sensor.
+  constexpr unsigned Reads = 9;
+  unsigned waiting = 0;
+  for (int i = 0; i < 150 && waiting < Reads; ++i, usleep(100000))
+    waiting = static_cast<unsigned>(std::strtoul(control("Count").substr(8).c_str(), nullptr, 10));
+  ASSERT_GE(waiting, Reads) << "reads asked one after another";
+  control("Release");
+  EXPECT_TRUE(events.eventually<BatteryEvent>([](const BatteryEvent& e) { return e.percent == 64 && e.acStatus == 0; }));
+  EXPECT_TRUE(events.eventually<StatusEvent>(
+      [](const StatusEvent& e) { return e.message == StatusMessage::Operator && e.text == "Late Carrier"; }));
+  EXPECT_TRUE(events.eventually<StatusEvent>(
+      [](const StatusEvent& e) { return e.message == StatusMessage::SignalStrength && e.param == 70; }));
+  EXPECT_TRUE(events.eventually<StatusEvent>(
+      [](const StatusEvent& e) { return e.message == StatusMessage::RingerMode && e.param == 1; }));
+  ASSERT_TRUE(events.eventually<SensorPresenceEvent>([](const SensorPresenceEvent& e) { return e.present; }));
+  ASSERT_TRUE(sensor.start(events.post()));
+  EXPECT_TRUE(events.eventually<OrientationEvent>([](const OrientationEvent& e) { return e.code == 0; }));
+  sensor.stop();
+  telephony.stop();
+  power.stop();
+  status.stop();
+}
+
 // NetworkManager's and BlueZ's stock mocks, changed step by step: each
 // change becomes the one status message it moves.
 TEST_F(DbusServices, WifiDataRadioAndBluetoothFromNetworkManagerAndBluez) {

@@ -7,19 +7,6 @@ namespace kiv {
 
 namespace {
 
-constexpr int CallTimeoutMs = 3000;  // a hung service must not stall the others for long
-
-}  // namespace
-
-GVariant* callMethod(GDBusConnection* bus, const char* name, const char* path, const char* interface,
-                     const char* method, GVariant* params, const char* replyType) {
-  return g_dbus_connection_call_sync(bus, name, path, interface, method, params,
-                                     replyType ? G_VARIANT_TYPE(replyType) : nullptr, G_DBUS_CALL_FLAGS_NONE,
-                                     CallTimeoutMs, nullptr, nullptr);
-}
-
-namespace {
-
 void replied(GObject* bus, GAsyncResult* result, gpointer data) {
   std::unique_ptr<Reply> reply(static_cast<Reply*>(data));
   GError* error = nullptr;

@@ -117,9 +117,4 @@ std::string variantString(GVariant* v);
 // service's text is held to what can be shown before it goes anywhere.
 std::string variantText(GVariant* v, size_t maxBytes);
 
-// A method call on the D-Bus thread, waited for: the reply, or nullptr.
-GVariant* callMethod(GDBusConnection* bus, const char* name, const char* path, const char* interface,
-                     const char* method, GVariant* params, const char* replyType);
-
-
 }  // namespace kiv

@@ -68,6 +68,7 @@ void DbusPower::stop() {
   thread_.invokeAndWait([this] {
     calls_.cancel();
     sessionFound();  // switches still waiting for logind go to the file
+    askingInhibitor_ = wantInhibitor_ = false;
     release();
     upower_.reset();
     logind_.reset();
@@ -150,24 +151,44 @@ void DbusPower::switchLight(bool on) {
 
 void DbusPower::holdSleepInhibitor(bool hold) {
   thread_.invoke([this, hold] {
+    wantInhibitor_ = hold;
     if (!hold) {
       release();
       return;
     }
     GDBusConnection* system = thread_.systemBus();
-    if (inhibitor_ >= 0 || !system) return;
-    GUnixFDList* fds = nullptr;
-    GVariant* reply = g_dbus_connection_call_with_unix_fd_list_sync(
+    if (inhibitor_ >= 0 || askingInhibitor_ || !system) return;
+    askingInhibitor_ = true;
+    g_dbus_connection_call_with_unix_fd_list(
         system, Logind, LogindPath, LogindManager, "Inhibit",
         g_variant_new("(ssss)", "sleep", "KIV", "Playing music", "block"), G_VARIANT_TYPE("(h)"),
-        G_DBUS_CALL_FLAGS_NONE, 3000, nullptr, &fds, nullptr, nullptr);
-    if (!reply) return;
+        G_DBUS_CALL_FLAGS_NONE, G_MAXINT, nullptr, calls_.get(), inhibited, this);
+  });
+}
+
+// The lock, kept only while it is still wanted: playing may have stopped
+// while logind took its time.
+void DbusPower::inhibited(GObject* bus, GAsyncResult* result, gpointer self) {
+  GUnixFDList* fds = nullptr;
+  GError* error = nullptr;
+  GVariant* reply = g_dbus_connection_call_with_unix_fd_list_finish(G_DBUS_CONNECTION(bus), &fds, result, &error);
+  bool cancelled = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
+  if (error) g_error_free(error);
+  int fd = -1;
+  if (reply) {
     gint32 index = 0;
     g_variant_get(reply, "(h)", &index);
-    if (fds) inhibitor_ = g_unix_fd_list_get(fds, index, nullptr);
-    if (fds) g_object_unref(fds);
+    if (fds) fd = g_unix_fd_list_get(fds, index, nullptr);
     g_variant_unref(reply);
-  });
+  }
+  if (fds) g_object_unref(fds);
+  auto* power = static_cast<DbusPower*>(self);
+  if (!cancelled) power->askingInhibitor_ = false;
+  if (!cancelled && fd >= 0 && power->wantInhibitor_ && power->inhibitor_ < 0) {
+    power->inhibitor_ = fd;
+  } else if (fd >= 0) {
+    close(fd);
+  }
 }
 
 void DbusPower::release() {

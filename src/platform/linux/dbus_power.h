@@ -34,6 +34,7 @@ class DbusPower : public PowerService {
   void findBrightnessSession();
   void sessionFound();
   void switchLight(bool on);
+  static void inhibited(GObject* bus, GAsyncResult* result, gpointer self);
   static void screenSaverChanged(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
                                  GVariant* params, gpointer self);
 
@@ -46,6 +47,7 @@ class DbusPower : public PowerService {
   std::optional<BatteryEvent> lastBattery_;
   bool idle_ = false;
   int inhibitor_ = -1;  // the lock lasts while this descriptor is open
+  bool wantInhibitor_ = false, askingInhibitor_ = false;
   std::string brightnessSession_;  // the logind session that sets the backlight; empty: none
   bool findingSession_ = false;
   std::vector<bool> waitingSwitches_;  // asked for while the session is looked for
