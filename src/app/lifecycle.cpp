@@ -128,7 +128,7 @@ bool initialiseMainWindow(App& app) {
   std::string card = app.paths.defaultRoot.empty() ? storageCardFolder(app.libraryEnv) : app.paths.defaultRoot;
   loadStartSettings(app, card);
   logVersionAndModel(app);
-  app.lifecycle.gsensorPresent = detectGSensor(app);
+  detectGSensor(app);
   app.platform.window().setBusyCursor(true);
   std::string error;
   if (!startPlayerControl(app, error)) {

@@ -87,6 +87,7 @@ struct EventHandlers {
   void operator()(const StatusEvent& e) { onStatusMessage(app, e); }
   void operator()(const ServiceNoticeEvent& e) { app.log.write(e.text); }
   void operator()(const OrientationEvent& e) { onSensorMessage(app, e.code); }
+  void operator()(const SensorPresenceEvent& e) { onSensorPresence(app, e.present); }
   void operator()(const AlbumReadyEvent& e) { onAlbumReady(app, e.index); }
   void operator()(const RemoteRequestEvent& e) { onRemoteRequest(app, e); }
   void operator()(const OpenPathEvent& e) { openPath(app, e.path); }

@@ -1,7 +1,6 @@
 #include "app/workers.h"
 
 #include "app/app.h"
-#include "device/gsensor.h"
 #include "device/power.h"
 
 namespace kiv {
@@ -18,7 +17,6 @@ bool startWorkers(App& app) {
   }
   app.worker.setShelf(app.flowScreen.shelf);
   startPowerNotices(app);
-  if (app.lifecycle.gsensorPresent) app.log.line("Init GSensor %d", startGSensor(app) ? 1 : 0);
   return true;
 }
 

@@ -15,10 +15,16 @@ bool portrait(int code) { return code == 2 || code == 3; }
 
 }  // namespace
 
-bool detectGSensor(App& app) {
-  bool present = app.platform.orientation().present();
-  if (!present) app.debug("No orientation sensor");
-  return present;
+void detectGSensor(App& app) { app.platform.orientation().detect(app.loop().poster()); }
+
+void onSensorPresence(App& app, bool present) {
+  if (!present) {
+    app.debug("No orientation sensor");
+    return;
+  }
+  if (!app.lifecycle.initialised || app.lifecycle.gsensorPresent) return;
+  app.lifecycle.gsensorPresent = true;
+  app.log.line("Init GSensor %d", startGSensor(app) ? 1 : 0);
 }
 
 bool startGSensor(App& app) { return app.platform.orientation().start(app.loop().poster()); }

@@ -15,8 +15,11 @@ struct Orientation {
   uint8_t pendingOrientation = 255;  // waiting for its confirmation
 };
 
-// Whether the device has the sensor; logs once when it has not.
-bool detectGSensor(App& app);
+// Looks for the sensor; the answer comes later to onSensorPresence.
+void detectGSensor(App& app);
+// The sensor was looked for: one that is there is started once the program
+// runs, and the log says whether it started.
+void onSensorPresence(App& app, bool present);
 bool startGSensor(App& app);
 bool stopGSensor(App& app);
 // A change of the reading (an OrientationEvent's code).

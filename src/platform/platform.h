@@ -159,6 +159,11 @@ struct OrientationEvent {
   bool operator==(const OrientationEvent&) const = default;
 };
 // The album-flow cache worker finished the album at this index.
+// The orientation sensor was looked for: whether the device has one.
+struct SensorPresenceEvent {
+  bool present = false;
+  bool operator==(const SensorPresenceEvent&) const = default;
+};
 struct AlbumReadyEvent {
   int index = 0;
   bool operator==(const AlbumReadyEvent&) const = default;
@@ -190,7 +195,7 @@ struct OpenPathEvent {
 using Event = std::variant<CreateEvent, CloseEvent, FocusEvent, DisplayChangeEvent, KeyEvent,
                            PointerEvent, CommandEvent, TimerEvent, RaiseEvent, NextSongStartedEvent,
                            CallEvent, BatteryEvent, PowerStateEvent, StatusEvent, ServiceNoticeEvent,
-                           OrientationEvent, AlbumReadyEvent,
+                           OrientationEvent, SensorPresenceEvent, AlbumReadyEvent,
                            RemoteRequestEvent, OpenPathEvent>;
 
 // How a service or worker hands the main thread an event: safe from any
@@ -427,9 +432,10 @@ class DeviceStatus {
 class OrientationSensor {
  public:
   virtual ~OrientationSensor() = default;
-  // Whether the device has the sensor; asked once at start-up.
-  virtual bool present() = 0;
-  // False when the sensor's service does not deliver.
+  // Looks for the sensor without waiting for its service: the answer
+  // arrives once, as a SensorPresenceEvent, whenever the service gives it.
+  virtual void detect(Post post) = 0;
+  // Asks the sensor to deliver; false when there is none to ask.
   virtual bool start(Post post) = 0;
   virtual bool stop() = 0;
   // The reading now, as OrientationEvent codes.

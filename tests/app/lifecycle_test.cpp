@@ -35,6 +35,26 @@ TEST(Lifecycle, QuietRunLogsTheAlwaysLinesOnly) {
   EXPECT_FALSE(has(lines, "Closing 1"));
 }
 
+// The sensor's presence comes when its service answers, after the start:
+// a sensor found is started once and stopped at the end, none leaves no line.
+TEST(Lifecycle, ASensorFoundAfterTheStartIsStartedOnceAndStoppedAtTheEnd) {
+  for (bool sensor : {true, false}) {
+    SCOPED_TRACE(sensor ? "sensor" : "none");
+    HeadlessApp h;
+    h.platform.scriptedOrientation().hasSensor = sensor;
+    h.start();
+    h.wait(200);
+    EXPECT_EQ(h.app->lifecycle.gsensorPresent, sensor);
+    EXPECT_EQ(h.platform.scriptedOrientation().running, sensor);
+    h.send(SensorPresenceEvent{sensor});  // said again: nothing more
+    h.quit();
+    auto lines = only(h.logMessages(), {"Init GSensor", "Close GSensor"});
+    std::vector<std::string> expected;
+    if (sensor) expected = {"Init GSensor 1", "Close GSensor 1"};
+    EXPECT_EQ(lines, expected);
+  }
+}
+
 TEST(Lifecycle, DebugRunShowsStartAndShutdownInOrder) {
   HeadlessApp h;
   h.store("DebugOn", 1);

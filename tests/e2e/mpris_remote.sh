@@ -13,7 +13,7 @@ source "$(dirname "$0")/lib/playerctl.sh"
 setup_window_test 480x640x24
 kiv=$(cd "$build" && pwd)/kiv
 export XDG_DATA_HOME=$WORK/data  # where -RegServer writes and the bus looks
-start_session_bus
+start_session_bus "$XDG_DATA_HOME/dbus-1/services"
 
 song() {  # folder file title artist album
   mkdir -p "$WORK/music/$1"

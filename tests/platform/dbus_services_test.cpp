@@ -57,7 +57,11 @@ class PrivateBus : public ::testing::Environment {
   void SetUp() override {
     int fds[2];
     if (pipe(fds) != 0) return;
-    daemon_ = spawn({"dbus-daemon", "--session", "--nofork", "--print-address=1"}, fds[1]);
+    // Its configuration names no service folders: the machine's own services
+    // are never started in place of the mocks.
+    daemon_ = spawn({"dbus-daemon", "--config-file=" KIV_TEST_DATA "/dbus/private-bus.conf", "--nofork",
+                     "--print-address=1"},
+                    fds[1]);
     close(fds[1]);
     char buffer[512];
     ssize_t n = read(fds[0], buffer, sizeof buffer - 1);
@@ -96,6 +100,18 @@ class Recorder {
       for (; seen_ < events_.size(); ++seen_)
         if (const T* e = std::get_if<T>(&events_[seen_]); e && test(*e)) return ++seen_, true;
       return false;
+    });
+  }
+  // The same over every event so far, for first readings: the services
+  // answer in any order.
+  template <class T>
+  bool eventually(std::function<bool(const T&)> test) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::seconds(15), [&] {
+      return std::any_of(events_.begin(), events_.end(), [&](const Event& e) {
+        const T* t = std::get_if<T>(&e);
+        return t && test(*t);
+      });
     });
   }
   template <class T>
@@ -298,25 +314,25 @@ TEST_F(DbusServices, BacklightThroughTheLogindSessionElseItsBlPowerFile) {
   const char* before = getenv("XDG_SESSION_ID");
   std::string saved = before ? before : "";
   setenv("XDG_SESSION_ID", "c1", 1);
+  auto blPower = [&] { return readFile(panel + "/bl_power"); };
   {
     DbusPower power(thread, panel);
     EXPECT_TRUE(power.backlightSupported());
     power.setBacklight(false);
-    thread.invokeAndWait([] {});
-    EXPECT_EQ(readFile(panel + "/bl_power"), "4\n") << "no SetBrightness: the file";
+    EXPECT_EQ(whenUp(blPower, "4"), "4\n") << "no SetBrightness: the file";
     power.setBacklight(true);
-    thread.invokeAndWait([] {});
-    EXPECT_EQ(readFile(panel + "/bl_power"), "0\n");
+    EXPECT_EQ(whenUp(blPower, "0"), "0\n");
   }
   sessionCall("org.freedesktop.DBus.Mock.AddMethod", "org.freedesktop.login1.Session SetBrightness ssu \"''\" \"''\"");
+  std::string calls;
   {
     DbusPower power(thread, panel);
     EXPECT_TRUE(power.backlightSupported());
     power.setBacklight(false);
     power.setBacklight(true);
-    thread.invokeAndWait([] {});
+    calls = whenUp([&] { return sessionCall("org.freedesktop.DBus.Mock.GetMethodCalls", "SetBrightness"); },
+                   "uint32 120");
   }
-  std::string calls = sessionCall("org.freedesktop.DBus.Mock.GetMethodCalls", "SetBrightness");
   EXPECT_NE(calls.find("[<'backlight'>, <'panel0'>, <uint32 0>]"), std::string::npos) << calls;
   EXPECT_NE(calls.find("[<'backlight'>, <'panel0'>, <uint32 120>]"), std::string::npos) << "the level it had";
   EXPECT_EQ(readFile(panel + "/bl_power"), "0\n") << "logind switched it";
@@ -337,10 +353,10 @@ TEST_F(DbusServices, RingerProfileFromFeedbackdAndOperatorFromTheModem) {
   whenUp([] { return mmCall("AddCall", "'1' 7"); }, "objectpath");
   DbusDeviceStatus status(thread);
   ASSERT_TRUE(status.start(events.post()));
-  EXPECT_TRUE(events.waitFor<StatusEvent>([](const StatusEvent& e) {
+  EXPECT_TRUE(events.eventually<StatusEvent>([](const StatusEvent& e) {
     return e.message == StatusMessage::Operator && e.text == "Carrier" && e.param == 0;
   }));
-  EXPECT_TRUE(events.waitFor<StatusEvent>(
+  EXPECT_TRUE(events.eventually<StatusEvent>(
       [](const StatusEvent& e) { return e.message == StatusMessage::RingerMode && e.param == 0; }));
   feedback("org.freedesktop.DBus.Properties.Set", "org.sigxcpu.Feedback Profile \"<'quiet'>\"");
   EXPECT_TRUE(events.waitFor<StatusEvent>(
@@ -354,6 +370,97 @@ TEST_F(DbusServices, RingerProfileFromFeedbackdAndOperatorFromTheModem) {
   EXPECT_TRUE(std::any_of(all.begin(), all.end(), [](const StatusEvent& e) {
     return e.message == StatusMessage::SignalStrength && e.param == 84;
   }));
+  status.stop();
+}
+
+// What a service says is held to what it can mean before it reaches the
+// main thread: a long operator name is cut to what the bar can show (whole
+// characters), figures out of their range are clamped.
+TEST_F(DbusServices, TextsFromServicesAreCutAndFiguresClampedToTheirRanges) {
+  std::string euros;
+  for (int i = 0; i < 30000; ++i) euros += "\u20ac";  // three bytes each
+  Mock mm(Mocks + "/mm_template.py", "{\"OperatorName\": \"" + euros + "\", \"SignalQuality\": 50}");
+  Mock upower("upower");
+  auto display = [](const char* percent) {
+    return mockCall("org.freedesktop.UPower", "/org/freedesktop/UPower", "org.freedesktop.DBus.Mock.SetupDisplayDevice",
+                    std::string("-- 2 2 ") + percent + " 10.0 60.0 1.0 3600 0 true 'battery' 1");
+  };
+  whenUp([&] { return display("50.0"); }, "()");
+  whenUp([] { return mmCall("AddCall", "'1' 7"); }, "objectpath");
+  DbusDeviceStatus status(thread);
+  DbusPower power(thread, "");
+  ASSERT_TRUE(status.start(events.post()));
+  ASSERT_TRUE(power.start(events.post()));
+  std::string name;
+  EXPECT_TRUE(events.waitFor<StatusEvent>([&](const StatusEvent& e) {
+    name = e.text;
+    return e.message == StatusMessage::Operator && !e.text.empty();
+  }));
+  EXPECT_LE(name.size(), 256u);
+  EXPECT_GE(name.size(), 200u);
+  EXPECT_EQ(name, euros.substr(0, name.size())) << "cut between characters";
+  EXPECT_EQ(name.size() % 3, 0u);
+
+  // Each case a change from the one before: only changes are posted.
+  struct Signal { const char* quality; uint32_t posted; } signals[] = {{"4294967295", 100}, {"42", 42}, {"101", 100}};
+  for (const Signal& c : signals) {
+    SCOPED_TRACE(c.quality);
+    mockCall("org.freedesktop.ModemManager1", "/org/freedesktop/ModemManager1/Modem/0",
+             "org.freedesktop.DBus.Properties.Set",
+             std::string("org.freedesktop.ModemManager1.Modem SignalQuality '<(uint32 ") + c.quality + ", true)>'");
+    EXPECT_TRUE(events.waitFor<StatusEvent>([&](const StatusEvent& e) {
+      return e.message == StatusMessage::SignalStrength && e.param == c.posted;
+    }));
+  }
+  struct Battery { const char* percent; int posted; } batteries[] = {{"1e308", 100}, {"-5.0", 0}, {"47.6", 48}};
+  for (const Battery& c : batteries) {
+    SCOPED_TRACE(c.percent);
+    display(c.percent);
+    EXPECT_TRUE(events.waitFor<BatteryEvent>([&](const BatteryEvent& e) { return e.percent == c.posted; }));
+  }
+  power.stop();
+  status.stop();
+}
+
+// Services that hold every read until told: the start of each watch waits
+// for none of them, all their reads are out at once (one after another,
+// each waited for, they would never all be), and what they say arrives
+// whenever they say it.
+TEST_F(DbusServices, ServicesThatAnswerLateHoldNothingUpAndTheirStateArrivesWhenTheyDo) {
+  Mock held(std::vector<std::string>{"/usr/bin/python3", Mocks + "/held_replies.py"});
+  auto control = [](const char* method) {
+    return run(std::string("gdbus call --session --dest org.kiv.Held --object-path / --method org.kiv.Held.") +
+               method + " 2>&1");
+  };
+  whenUp([&] { return control("Count"); }, "uint32");
+  DbusDeviceStatus status(thread);
+  DbusPower power(thread, "");
+  DbusTelephony telephony(thread);
+  DbusOrientation sensor(thread);
+  ASSERT_TRUE(status.start(events.post()));
+  ASSERT_TRUE(power.start(events.post()));
+  ASSERT_TRUE(telephony.start(events.post()));
+  sensor.detect(events.post());
+  // Four status sources, three power reads, the call listing, the sensor.
+  constexpr unsigned Reads = 9;
+  unsigned waiting = 0;
+  for (int i = 0; i < 150 && waiting < Reads; ++i, usleep(100000))
+    waiting = static_cast<unsigned>(std::strtoul(control("Count").substr(8).c_str(), nullptr, 10));
+  ASSERT_GE(waiting, Reads) << "reads asked one after another";
+  control("Release");
+  EXPECT_TRUE(events.eventually<BatteryEvent>([](const BatteryEvent& e) { return e.percent == 64 && e.acStatus == 0; }));
+  EXPECT_TRUE(events.eventually<StatusEvent>(
+      [](const StatusEvent& e) { return e.message == StatusMessage::Operator && e.text == "Late Carrier"; }));
+  EXPECT_TRUE(events.eventually<StatusEvent>(
+      [](const StatusEvent& e) { return e.message == StatusMessage::SignalStrength && e.param == 70; }));
+  EXPECT_TRUE(events.eventually<StatusEvent>(
+      [](const StatusEvent& e) { return e.message == StatusMessage::RingerMode && e.param == 1; }));
+  ASSERT_TRUE(events.eventually<SensorPresenceEvent>([](const SensorPresenceEvent& e) { return e.present; }));
+  ASSERT_TRUE(sensor.start(events.post()));
+  EXPECT_TRUE(events.eventually<OrientationEvent>([](const OrientationEvent& e) { return e.code == 0; }));
+  sensor.stop();
+  telephony.stop();
+  power.stop();
   status.stop();
 }
 
@@ -376,9 +483,10 @@ TEST_F(DbusServices, WifiDataRadioAndBluetoothFromNetworkManagerAndBluez) {
     return events.waitFor<StatusEvent>(
         [&](const StatusEvent& e) { return e.message == message && e.param == param; });
   };
-  EXPECT_TRUE(seen(StatusMessage::WifiState, 2));
-  EXPECT_TRUE(seen(StatusMessage::ConnectionCount, 1));
-  EXPECT_TRUE(seen(StatusMessage::BluetoothState, 1));
+  for (auto [message, param] : {std::pair{StatusMessage::WifiState, 2u}, {StatusMessage::ConnectionCount, 1u},
+                                 {StatusMessage::BluetoothState, 1u}})
+    EXPECT_TRUE(events.eventually<StatusEvent>(
+        [&](const StatusEvent& e) { return e.message == message && e.param == param; }));
   std::vector<StatusEvent> first = events.all<StatusEvent>();
   EXPECT_TRUE(std::any_of(first.begin(), first.end(), [](const StatusEvent& e) {
     return e.message == StatusMessage::Operator && e.param == 0;
@@ -447,10 +555,11 @@ TEST_F(DbusServices, SensorProxyOrientationIsClaimedAndClaimedAgainAfterARestart
   {
     Mock proxy("iio-sensors-proxy", Parameters);
     whenUp(owners, "(");
-    EXPECT_TRUE(sensor.present());
+    sensor.detect(events.post());
+    EXPECT_TRUE(events.waitFor<SensorPresenceEvent>([](const SensorPresenceEvent& e) { return e.present; }));
     ASSERT_TRUE(sensor.start(events.post()));
     ASSERT_TRUE(events.waitFor<OrientationEvent>(isCode(2)));
-    EXPECT_NE(owners().find("':"), std::string::npos) << "claimed: " << owners();
+    EXPECT_NE(whenUp(owners, "':").find("':"), std::string::npos) << "claimed";
     turn("left-up");
     ASSERT_TRUE(events.waitFor<OrientationEvent>(isCode(0)));
     turn("undefined");
@@ -467,12 +576,15 @@ TEST_F(DbusServices, SensorProxyOrientationIsClaimedAndClaimedAgainAfterARestart
   std::vector<OrientationEvent> all = events.all<OrientationEvent>();
   EXPECT_TRUE(std::none_of(all.begin(), all.end(), [](const OrientationEvent& e) { return e.code < 0; }));
   EXPECT_TRUE(sensor.stop());
-  EXPECT_EQ(owners().find("':"), std::string::npos) << "released: " << owners();
+  EXPECT_EQ(whenUp([&] { std::string r = owners(); return r.find("':") == std::string::npos ? "released" : r; },
+                   "released"),
+            "released");
 }
 
 TEST_F(DbusServices, NoSensorProxyMeansNoSensor) {
   DbusOrientation sensor(thread);
-  EXPECT_FALSE(sensor.present());
+  sensor.detect(events.post());
+  EXPECT_TRUE(events.waitFor<SensorPresenceEvent>([](const SensorPresenceEvent& e) { return !e.present; }));
   EXPECT_FALSE(sensor.start(events.post()));
   EXPECT_FALSE(sensor.stop());
 }

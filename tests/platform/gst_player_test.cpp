@@ -234,16 +234,30 @@ INSTANTIATE_TEST_SUITE_P(
         SongCase{"vanished", [](const TempDir& d) { return d / "gone.mp3"; }, false, 0}),
     [](const testing::TestParamInfo<SongCase>& info) { return std::string(info.param.name); });
 
+// One EBML element: its id, a size of one or two bytes, the payload.
+std::string ebml(const std::string& id, const std::string& payload) {
+  size_t n = payload.size();
+  std::string size = n < 127 ? std::string(1, static_cast<char>(0x80 | n))
+                             : std::string{static_cast<char>(0x40 | (n >> 8)), static_cast<char>(n & 0xff)};
+  return id + size + payload;
+}
+
 TEST(GstPlayer, AMissingPluginIsAMediaErrorThatNamesIt) {
   TempDir dir;
-  // A MIDI file: recognised, but nothing here decodes it.
-  kiv::test::writeFile(dir / "song.mid", std::string("MThd\0\0\0\6\0\0\0\1\0\x60MTrk\0\0\0\x0c"
-                                                     "\0\x90\x3c\x40\x60\x80\x3c\x40\0\xff\x2f\0",
-                                                     34));
+  // A Matroska file whose one audio track has a codec id nobody knows: the
+  // container is demuxed, and no decoder can exist on any machine.
+  std::string track = ebml("\xd7", "\x01") + ebml("\x83", "\x02") + ebml("\x86", "A_KIV_NOSUCH_CODEC") +
+                      ebml("\xe1", ebml("\xb5", std::string("\x45\xfa\0\0", 4)) + ebml("\x9f", "\x01"));
+  std::string block = ebml("\xe7", std::string(1, '\0')) + ebml("\xa3", std::string("\x81\0\0\x80", 4) +
+                                                                          std::string(16, '\0'));
+  kiv::test::writeFile(dir / "song.mka",
+                       ebml("\x1a\x45\xdf\xa3", ebml("\x42\x82", "matroska")) +
+                           ebml("\x18\x53\x80\x67", ebml("\x16\x54\xae\x6b", ebml("\xae", track)) +
+                                                        ebml("\x1f\x43\xb6\x75", block)));
   Player p;
-  p.start(dir / "song.mid");
+  p.start(dir / "song.mka");
   EXPECT_EQ(p.got.next(1), kEnded);
-  EXPECT_EQ(p.player.error(), "missing plugin: audio/midi decoder");
+  EXPECT_EQ(p.player.error(), "missing plugin: audio/x-unknown decoder");
 }
 
 // A FIFO named like a song, and whether anything ever waited to read it:

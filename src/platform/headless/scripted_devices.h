@@ -53,7 +53,7 @@ class ScriptedStatus : public DeviceStatus {
 // the script's sensor message.
 class ScriptedOrientation : public OrientationSensor {
  public:
-  bool present() override { return hasSensor; }
+  void detect(Post post) override { post(SensorPresenceEvent{hasSensor}); }
   bool start(Post) override { return running = hasSensor; }
   bool stop() override {
     bool was = running;

@@ -1,5 +1,7 @@
 #include "platform/linux/dbus_device_status.h"
 
+#include <algorithm>
+
 namespace kiv {
 
 namespace {
@@ -15,6 +17,8 @@ constexpr const char* FeedbackdPath = "/org/sigxcpu/Feedback";
 
 constexpr uint32_t PowerStateOff = 1, PowerStateLow = 2;  // MMModemPowerState
 constexpr uint32_t NmConnectedSite = 60;                  // NMState: 60 site, 70 global
+constexpr uint32_t MaxSignalPercent = 100;
+constexpr size_t OperatorNameBytes = 256;  // far more than the status bar shows
 constexpr uint32_t RadioOffBit = 0x10, BluetoothPoweredBit = 0x1, WifiOnBit = 0x2;
 
 // feedbackd's profiles as the ringer modes: 0 full, 1 quiet, 2 silent.
@@ -28,8 +32,9 @@ uint32_t ringerMode(const std::string& profile) {
 
 Event missingServiceNotice(const std::string& name) { return ServiceNoticeEvent{name + " is not available"}; }
 
+// Waits for nothing: each source's first reading arrives when it answers.
 bool DbusDeviceStatus::start(Post post) {
-  thread_.invokeAndWait([this, post] {
+  thread_.invoke([this, post] {
     if (modems_ || network_) return;
     post_ = post;
     for (auto& last : last_) last.reset();
@@ -79,8 +84,9 @@ void DbusDeviceStatus::recompute() {
   if (GVariant* quality = modems_->property(modem, ModemInterface, "SignalQuality");
       quality && g_variant_is_of_type(quality, G_VARIANT_TYPE("(ub)")))
     g_variant_get(quality, "(ub)", &signal, nullptr);
+  signal = std::min(signal, MaxSignalPercent);
   powerState = variantUint(modems_->property(modem, ModemInterface, "PowerState"), 0);
-  std::string operatorName = variantString(modems_->property(modem, Modem3gpp, "OperatorName"));
+  std::string operatorName = variantText(modems_->property(modem, Modem3gpp, "OperatorName"), OperatorNameBytes);
 
   bool wwanEnabled = variantBool(network_->property(NetworkManagerPath, NetworkManager, "WwanEnabled"), true);
   bool wifiEnabled = variantBool(network_->property(NetworkManagerPath, NetworkManager, "WirelessEnabled"), false);

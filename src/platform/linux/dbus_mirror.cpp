@@ -1,20 +1,30 @@
 #include "platform/linux/dbus_mirror.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace kiv {
 
 namespace {
 
-constexpr int CallTimeoutMs = 3000;  // a hung service must not stall the others for long
+void replied(GObject* bus, GAsyncResult* result, gpointer data) {
+  std::unique_ptr<Reply> reply(static_cast<Reply*>(data));
+  GError* error = nullptr;
+  GVariant* value = g_dbus_connection_call_finish(G_DBUS_CONNECTION(bus), result, &error);
+  // A cancelled call's owner may be gone: nothing of it is touched.
+  bool cancelled = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
+  if (error) g_error_free(error);
+  if (!cancelled && *reply) (*reply)(value);
+  if (value) g_variant_unref(value);
+}
 
 }  // namespace
 
-GVariant* callMethod(GDBusConnection* bus, const char* name, const char* path, const char* interface,
-                     const char* method, GVariant* params, const char* replyType) {
-  return g_dbus_connection_call_sync(bus, name, path, interface, method, params,
-                                     replyType ? G_VARIANT_TYPE(replyType) : nullptr, G_DBUS_CALL_FLAGS_NONE,
-                                     CallTimeoutMs, nullptr, nullptr);
+void callLater(GDBusConnection* bus, const char* name, const char* path, const char* interface, const char* method,
+               GVariant* params, const char* replyType, GCancellable* cancel, Reply reply) {
+  g_dbus_connection_call(bus, name, path, interface, method, params,
+                         replyType ? G_VARIANT_TYPE(replyType) : nullptr, G_DBUS_CALL_FLAGS_NONE, G_MAXINT, cancel,
+                         replied, new Reply(std::move(reply)));
 }
 
 bool variantBool(GVariant* v, bool fallback) {
@@ -37,6 +47,16 @@ std::string variantString(GVariant* v) {
   if (!v || !(g_variant_is_of_type(v, G_VARIANT_TYPE_STRING) || g_variant_is_of_type(v, G_VARIANT_TYPE_OBJECT_PATH)))
     return {};
   return g_variant_get_string(v, nullptr);
+}
+
+std::string variantText(GVariant* v, size_t maxBytes) {
+  if (!v || !g_variant_is_of_type(v, G_VARIANT_TYPE_STRING)) return {};
+  gsize size = 0;
+  const gchar* text = g_variant_get_string(v, &size);
+  if (size <= maxBytes) return std::string(text, size);
+  size_t cut = maxBytes;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // inside a character
+  return std::string(text, cut);
 }
 
 DbusMirror::DbusMirror(GDBusConnection* bus, std::string name, std::string managerPath, std::vector<Object> fixed,
@@ -65,7 +85,6 @@ void DbusMirror::appeared(GDBusConnection*, const gchar*, const gchar*, gpointer
   m->present_ = true;
   m->reported_ = true;
   m->load();
-  m->changed_();
 }
 
 void DbusMirror::vanished(GDBusConnection*, const gchar*, gpointer self) {
@@ -76,6 +95,8 @@ void DbusMirror::vanished(GDBusConnection*, const gchar*, gpointer self) {
   }
   bool had = m->present_;
   m->present_ = false;
+  m->calls_.cancel();
+  m->pending_ = 0;
   m->clear();
   if (had) m->changed_();
 }
@@ -100,7 +121,7 @@ void DbusMirror::signal(GDBusConnection*, const gchar*, const gchar* path, const
     GVariant* invalidated = g_variant_get_child_value(params, 2);
     if (g_variant_n_children(invalidated) > 0) {
       for (const Object& o : m->fixed_)
-        if (o.path == path && o.interface == changedInterface) m->readFixed(o);
+        if (o.path == path && o.interface == changedInterface) m->readFixed(o, false);
     }
     g_variant_unref(invalidated);
   } else if (iface == "org.freedesktop.DBus.ObjectManager" && name == "InterfacesAdded" &&
@@ -129,38 +150,55 @@ void DbusMirror::signal(GDBusConnection*, const gchar*, const gchar* path, const
   } else {
     return;
   }
-  m->changed_();
+  // During the first load the copy speaks once, when it is whole.
+  if (m->pending_ == 0) m->changed_();
 }
 
 void DbusMirror::load() {
   clear();
-  if (!managerPath_.empty()) {
-    VariantRef reply(callMethod(bus_, name_.c_str(), managerPath_.c_str(), "org.freedesktop.DBus.ObjectManager",
-                                "GetManagedObjects", nullptr, "(a{oa{sa{sv}}})"));
-    if (reply) {
-      GVariant* all = g_variant_get_child_value(reply.v, 0);
-      GVariantIter iter;
-      g_variant_iter_init(&iter, all);
-      const gchar* path;
-      GVariant* interfaces;
-      while (g_variant_iter_next(&iter, "{&o@a{sa{sv}}}", &path, &interfaces)) {
-        mergeInterfaces(path, interfaces);
-        g_variant_unref(interfaces);
-      }
-      g_variant_unref(all);
-    }
+  GCancellable* cancel = calls_.renew();
+  pending_ = static_cast<int>(fixed_.size()) + (managerPath_.empty() ? 0 : 1);
+  if (pending_ == 0) {
+    changed_();
+    return;
   }
-  for (const Object& o : fixed_) readFixed(o);
+  if (!managerPath_.empty()) {
+    callLater(bus_, name_.c_str(), managerPath_.c_str(), "org.freedesktop.DBus.ObjectManager", "GetManagedObjects",
+              nullptr, "(a{oa{sa{sv}}})", cancel, [this](GVariant* reply) {
+                if (reply) {
+                  GVariant* all = g_variant_get_child_value(reply, 0);
+                  GVariantIter iter;
+                  g_variant_iter_init(&iter, all);
+                  const gchar* path;
+                  GVariant* interfaces;
+                  while (g_variant_iter_next(&iter, "{&o@a{sa{sv}}}", &path, &interfaces)) {
+                    mergeInterfaces(path, interfaces);
+                    g_variant_unref(interfaces);
+                  }
+                  g_variant_unref(all);
+                }
+                loaded();
+              });
+  }
+  for (const Object& o : fixed_) readFixed(o, true);
 }
 
-void DbusMirror::readFixed(const Object& o) {
-  VariantRef reply(callMethod(bus_, name_.c_str(), o.path.c_str(), "org.freedesktop.DBus.Properties", "GetAll",
-                              g_variant_new("(s)", o.interface.c_str()), "(a{sv})"));
-  if (!reply) return;
-  GVariant* dict = g_variant_get_child_value(reply.v, 0);
-  objects_[o.path][o.interface];  // known even when it has no properties
-  mergeProperties(o.path, o.interface, dict);
-  g_variant_unref(dict);
+void DbusMirror::loaded() {
+  if (pending_ > 0 && --pending_ == 0) changed_();
+}
+
+void DbusMirror::readFixed(const Object& o, bool partOfLoad) {
+  callLater(bus_, name_.c_str(), o.path.c_str(), "org.freedesktop.DBus.Properties", "GetAll",
+            g_variant_new("(s)", o.interface.c_str()), "(a{sv})", calls_.get(), [this, o, partOfLoad](GVariant* reply) {
+              if (reply) {
+                GVariant* dict = g_variant_get_child_value(reply, 0);
+                objects_[o.path][o.interface];  // known even when it has no properties
+                mergeProperties(o.path, o.interface, dict);
+                g_variant_unref(dict);
+              }
+              if (partOfLoad) loaded();
+              else if (pending_ == 0) changed_();
+            });
 }
 
 void DbusMirror::mergeInterfaces(const std::string& path, GVariant* interfaces) {

@@ -16,6 +16,38 @@
 
 namespace kiv {
 
+// The reply of an asynchronous call (borrowed), or nullptr when it failed.
+using Reply = std::function<void(GVariant* reply)>;
+// A method call on the D-Bus thread that waits for nothing: the reply comes
+// back on the thread whenever the service gives it, however late, and never
+// once `cancel` (may be nullptr) was cancelled. An empty Reply ignores it.
+void callLater(GDBusConnection* bus, const char* name, const char* path, const char* interface, const char* method,
+               GVariant* params, const char* replyType, GCancellable* cancel, Reply reply);
+
+// A GCancellable for the calls of one owner: renewed cancels what the last
+// one had under way, and so does its end.
+class PendingCalls {
+ public:
+  PendingCalls() = default;
+  ~PendingCalls() { cancel(); }
+  PendingCalls(const PendingCalls&) = delete;
+  PendingCalls& operator=(const PendingCalls&) = delete;
+  GCancellable* renew() {
+    cancel();
+    return cancellable_ = g_cancellable_new();
+  }
+  GCancellable* get() { return cancellable_ ? cancellable_ : renew(); }
+  void cancel() {
+    if (!cancellable_) return;
+    g_cancellable_cancel(cancellable_);
+    g_object_unref(cancellable_);
+    cancellable_ = nullptr;
+  }
+
+ private:
+  GCancellable* cancellable_ = nullptr;
+};
+
 class DbusMirror {
  public:
   struct Object {
@@ -32,7 +64,8 @@ class DbusMirror {
   DbusMirror(const DbusMirror&) = delete;
   DbusMirror& operator=(const DbusMirror&) = delete;
 
-  bool present() const { return present_; }
+  // There, and read whole: until then the copy is not complete.
+  bool present() const { return present_ && pending_ == 0; }
   // Borrowed; nullptr when absent.
   GVariant* property(const std::string& path, const std::string& interface, const char* name) const;
   // The objects that carry an interface, in path order.
@@ -44,7 +77,8 @@ class DbusMirror {
   static void signal(GDBusConnection*, const gchar*, const gchar* path, const gchar* interface,
                      const gchar* member, GVariant* params, gpointer self);
   void load();
-  void readFixed(const Object& object);
+  void readFixed(const Object& object, bool partOfLoad);
+  void loaded();
   void mergeInterfaces(const std::string& path, GVariant* interfaces);  // a{sa{sv}}
   void mergeProperties(const std::string& path, const std::string& interface, GVariant* dict);
   void clear();
@@ -56,6 +90,8 @@ class DbusMirror {
   Missing missing_;
   guint watch_ = 0, subscription_ = 0;
   bool present_ = false, reported_ = false;
+  int pending_ = 0;  // reads of the first load still to come back
+  PendingCalls calls_;
   // path -> interface -> property -> value (owned)
   std::map<std::string, std::map<std::string, std::map<std::string, GVariant*>>> objects_;
 };
@@ -77,9 +113,8 @@ bool variantBool(GVariant* v, bool fallback);
 uint32_t variantUint(GVariant* v, uint32_t fallback);
 double variantDouble(GVariant* v, double fallback);
 std::string variantString(GVariant* v);
-
-// A method call on the D-Bus thread, waited for: the reply, or nullptr.
-GVariant* callMethod(GDBusConnection* bus, const char* name, const char* path, const char* interface,
-                     const char* method, GVariant* params, const char* replyType);
+// The same, cut to at most maxBytes without splitting a character: a
+// service's text is held to what can be shown before it goes anywhere.
+std::string variantText(GVariant* v, size_t maxBytes);
 
 }  // namespace kiv

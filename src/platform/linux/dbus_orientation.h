@@ -23,18 +23,21 @@ class DbusOrientation : public OrientationSensor {
  public:
   explicit DbusOrientation(DbusThread& thread) : thread_(thread) {}
   ~DbusOrientation() override { stop(); }
-  bool present() override;
+  void detect(Post post) override;
   bool start(Post post) override;
   bool stop() override;
   int orientation() override { return current_; }
 
  private:
   void reading();
+  void claim();
 
   DbusThread& thread_;
   Post post_;
   std::unique_ptr<DbusMirror> proxy_;
-  bool claimed_ = false;  // D-Bus thread only
+  PendingCalls calls_;
+  bool claimed_ = false, claiming_ = false;  // D-Bus thread only
+  std::atomic<bool> present_{false};
   std::atomic<int> current_{NoOrientation};
 };
 

@@ -3,6 +3,7 @@
 #include <gio/gunixfdlist.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -22,26 +23,8 @@ constexpr const char* LogindManager = "org.freedesktop.login1.Manager";
 constexpr const char* SessionInterface = "org.freedesktop.login1.Session";
 constexpr int UnknownPercent = 255;
 
-// This program's logind session: XDG_SESSION_ID's, else the one it runs in.
-std::string ownSession(GDBusConnection* bus) {
-  const char* id = getenv("XDG_SESSION_ID");
-  VariantRef reply(id && *id ? callMethod(bus, Logind, LogindPath, LogindManager, "GetSession",
-                                          g_variant_new("(s)", id), "(o)")
-                             : callMethod(bus, Logind, LogindPath, LogindManager, "GetSessionByPID",
-                                          g_variant_new("(u)", static_cast<guint32>(getpid())), "(o)"));
-  if (!reply) return {};
-  const gchar* path = nullptr;
-  g_variant_get(reply.v, "(&o)", &path);
-  return path;
-}
-
-bool offersSetBrightness(GDBusConnection* bus, const std::string& session) {
-  VariantRef reply(callMethod(bus, Logind, session.c_str(), "org.freedesktop.DBus.Introspectable", "Introspect",
-                              nullptr, "(s)"));
-  if (!reply) return false;
-  const gchar* xml = nullptr;
-  g_variant_get(reply.v, "(&s)", &xml);
-  GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(xml, nullptr);
+bool offersSetBrightness(const gchar* introspection) {
+  GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(introspection, nullptr);
   if (!node) return false;
   GDBusInterfaceInfo* interface = g_dbus_node_info_lookup_interface(node, SessionInterface);
   bool offered = interface && g_dbus_interface_info_lookup_method(interface, "SetBrightness");
@@ -53,8 +36,9 @@ bool offersSetBrightness(GDBusConnection* bus, const std::string& session) {
 
 DbusPower::~DbusPower() { stop(); }
 
+// Waits for nothing: the first figures arrive when the services answer.
 bool DbusPower::start(Post post) {
-  thread_.invokeAndWait([this, post] {
+  thread_.invoke([this, post] {
     if (upower_) return;
     post_ = post;
     lastBattery_.reset();
@@ -82,6 +66,9 @@ bool DbusPower::start(Post post) {
 
 void DbusPower::stop() {
   thread_.invokeAndWait([this] {
+    calls_.cancel();
+    sessionFound();  // switches still waiting for logind go to the file
+    askingInhibitor_ = wantInhibitor_ = false;
     release();
     upower_.reset();
     logind_.reset();
@@ -90,60 +77,118 @@ void DbusPower::stop() {
   });
 }
 
+// Answers at once: a named device is one logind may set for the session,
+// which is found out meanwhile; its bl_power file is the way where not.
 bool DbusPower::backlightSupported() {
-  thread_.invokeAndWait([this] {
-    brightnessSession_.clear();
-    GDBusConnection* system = thread_.systemBus();
-    if (!system || backlight_.deviceName().empty()) return;
-    std::string session = ownSession(system);
-    if (!session.empty() && offersSetBrightness(system, session)) brightnessSession_ = session;
-  });
-  return !brightnessSession_.empty() || backlight_.usable();
+  bool named = !backlight_.deviceName().empty();
+  if (named) thread_.invoke([this] { findBrightnessSession(); });
+  return named || backlight_.usable();
+}
+
+// This program's logind session (XDG_SESSION_ID's, else the one it runs in)
+// and whether it offers SetBrightness.
+void DbusPower::findBrightnessSession() {
+  brightnessSession_.clear();
+  GDBusConnection* system = thread_.systemBus();
+  if (!system || findingSession_) return;
+  findingSession_ = true;
+  Reply found = [this, system](GVariant* reply) {
+    if (!reply) return sessionFound();
+    const gchar* path = nullptr;
+    g_variant_get(reply, "(&o)", &path);
+    std::string session = path;
+    callLater(system, Logind, path, "org.freedesktop.DBus.Introspectable", "Introspect", nullptr, "(s)",
+              calls_.get(), [this, session](GVariant* reply) {
+                const gchar* xml = nullptr;
+                if (reply) g_variant_get(reply, "(&s)", &xml);
+                if (xml && offersSetBrightness(xml)) brightnessSession_ = session;
+                sessionFound();
+              });
+  };
+  const char* id = getenv("XDG_SESSION_ID");
+  if (id && *id)
+    callLater(system, Logind, LogindPath, LogindManager, "GetSession", g_variant_new("(s)", id), "(o)", calls_.get(),
+              std::move(found));
+  else
+    callLater(system, Logind, LogindPath, LogindManager, "GetSessionByPID",
+              g_variant_new("(u)", static_cast<guint32>(getpid())), "(o)", calls_.get(), std::move(found));
+}
+
+void DbusPower::sessionFound() {
+  findingSession_ = false;
+  std::vector<bool> waiting;
+  waiting.swap(waitingSwitches_);
+  for (bool on : waiting) switchLight(on);
 }
 
 void DbusPower::setBacklight(bool on) {
   thread_.invoke([this, on] {
-    if (brightnessSession_.empty() || !setBrightness(on)) backlight_.set(on);
+    if (findingSession_) waitingSwitches_.push_back(on);
+    else switchLight(on);
   });
 }
 
-// Dark is brightness 0; light is the level it had, or full.
-bool DbusPower::setBrightness(bool on) {
+// Dark is brightness 0; light is the level it had, or full. Where logind
+// cannot, the file.
+void DbusPower::switchLight(bool on) {
+  GDBusConnection* system = thread_.systemBus();
   int level = 0;
   if (on) {
     level = restoreLevel_ > 0 ? restoreLevel_ : backlight_.maxBrightness();
   } else if (int now = backlight_.brightness(); now > 0) {
     restoreLevel_ = now;
   }
-  GDBusConnection* system = thread_.systemBus();
-  if (level < 0 || !system) return false;
-  VariantRef reply(callMethod(system, Logind, brightnessSession_.c_str(), SessionInterface, "SetBrightness",
-                              g_variant_new("(ssu)", "backlight", backlight_.deviceName().c_str(),
-                                            static_cast<guint32>(level)),
-                              nullptr));
-  return static_cast<bool>(reply);
+  if (brightnessSession_.empty() || level < 0 || !system) {
+    backlight_.set(on);
+    return;
+  }
+  callLater(system, Logind, brightnessSession_.c_str(), SessionInterface, "SetBrightness",
+            g_variant_new("(ssu)", "backlight", backlight_.deviceName().c_str(), static_cast<guint32>(level)),
+            nullptr, calls_.get(), [this, on](GVariant* reply) {
+              if (!reply) backlight_.set(on);
+            });
 }
 
 void DbusPower::holdSleepInhibitor(bool hold) {
   thread_.invoke([this, hold] {
+    wantInhibitor_ = hold;
     if (!hold) {
       release();
       return;
     }
     GDBusConnection* system = thread_.systemBus();
-    if (inhibitor_ >= 0 || !system) return;
-    GUnixFDList* fds = nullptr;
-    GVariant* reply = g_dbus_connection_call_with_unix_fd_list_sync(
+    if (inhibitor_ >= 0 || askingInhibitor_ || !system) return;
+    askingInhibitor_ = true;
+    g_dbus_connection_call_with_unix_fd_list(
         system, Logind, LogindPath, LogindManager, "Inhibit",
         g_variant_new("(ssss)", "sleep", "KIV", "Playing music", "block"), G_VARIANT_TYPE("(h)"),
-        G_DBUS_CALL_FLAGS_NONE, 3000, nullptr, &fds, nullptr, nullptr);
-    if (!reply) return;
+        G_DBUS_CALL_FLAGS_NONE, G_MAXINT, nullptr, calls_.get(), inhibited, this);
+  });
+}
+
+// The lock, kept only while it is still wanted: playing may have stopped
+// while logind took its time.
+void DbusPower::inhibited(GObject* bus, GAsyncResult* result, gpointer self) {
+  GUnixFDList* fds = nullptr;
+  GError* error = nullptr;
+  GVariant* reply = g_dbus_connection_call_with_unix_fd_list_finish(G_DBUS_CONNECTION(bus), &fds, result, &error);
+  bool cancelled = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
+  if (error) g_error_free(error);
+  int fd = -1;
+  if (reply) {
     gint32 index = 0;
     g_variant_get(reply, "(h)", &index);
-    if (fds) inhibitor_ = g_unix_fd_list_get(fds, index, nullptr);
-    if (fds) g_object_unref(fds);
+    if (fds) fd = g_unix_fd_list_get(fds, index, nullptr);
     g_variant_unref(reply);
-  });
+  }
+  if (fds) g_object_unref(fds);
+  auto* power = static_cast<DbusPower*>(self);
+  if (!cancelled) power->askingInhibitor_ = false;
+  if (!cancelled && fd >= 0 && power->wantInhibitor_ && power->inhibitor_ < 0) {
+    power->inhibitor_ = fd;
+  } else if (fd >= 0) {
+    close(fd);
+  }
 }
 
 void DbusPower::release() {
@@ -155,9 +200,11 @@ void DbusPower::recompute() {
   if (!upower_ || !logind_) return;
   if (upower_->present()) {
     bool present = variantBool(upower_->property(DisplayDevicePath, DeviceInterface, "IsPresent"), false);
-    double percent = variantDouble(upower_->property(DisplayDevicePath, DeviceInterface, "Percentage"), -1);
+    double percent = variantDouble(upower_->property(DisplayDevicePath, DeviceInterface, "Percentage"), NAN);
     bool onBattery = variantBool(upower_->property(UPowerPath, UPower, "OnBattery"), false);
-    BatteryEvent now{present && percent >= 0 ? static_cast<int>(std::lround(percent)) : UnknownPercent,
+    // UPower means 0..100; anything past either end is taken as that end.
+    BatteryEvent now{present && !std::isnan(percent) ? static_cast<int>(std::lround(std::clamp(percent, 0.0, 100.0)))
+                                                     : UnknownPercent,
                      onBattery ? 0 : 1};
     if (lastBattery_ != now) {
       lastBattery_ = now;

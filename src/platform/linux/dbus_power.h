@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/linux/backlight_switch.h"
 #include "platform/linux/dbus_mirror.h"
@@ -30,7 +31,10 @@ class DbusPower : public PowerService {
  private:
   void recompute();
   void release();
-  bool setBrightness(bool on);
+  void findBrightnessSession();
+  void sessionFound();
+  void switchLight(bool on);
+  static void inhibited(GObject* bus, GAsyncResult* result, gpointer self);
   static void screenSaverChanged(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
                                  GVariant* params, gpointer self);
 
@@ -43,8 +47,12 @@ class DbusPower : public PowerService {
   std::optional<BatteryEvent> lastBattery_;
   bool idle_ = false;
   int inhibitor_ = -1;  // the lock lasts while this descriptor is open
+  bool wantInhibitor_ = false, askingInhibitor_ = false;
   std::string brightnessSession_;  // the logind session that sets the backlight; empty: none
-  int restoreLevel_ = -1;          // the brightness before it went dark
+  bool findingSession_ = false;
+  std::vector<bool> waitingSwitches_;  // asked for while the session is looked for
+  int restoreLevel_ = -1;              // the brightness before it went dark
+  PendingCalls calls_;
 };
 
 }  // namespace kiv

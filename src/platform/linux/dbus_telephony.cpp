@@ -41,18 +41,6 @@ int ofonoRole(const std::string& state) {
   return Ignored;  // held
 }
 
-// The call's State, or -1 when it cannot be read.
-int readMmState(GDBusConnection* bus, const std::string& path) {
-  VariantRef reply(callMethod(bus, ModemManager, path.c_str(), "org.freedesktop.DBus.Properties", "Get",
-                              g_variant_new("(ss)", CallInterface, "State"), "(v)"));
-  if (!reply) return -1;
-  GVariant* value = nullptr;
-  g_variant_get(reply.v, "(v)", &value);
-  int state = static_cast<int>(variantUint(value, static_cast<uint32_t>(-1)));
-  g_variant_unref(value);
-  return state;
-}
-
 // The role an oFono property dictionary (a{sv}) gives.
 int ofonoRoleOf(GVariant* properties) {
   VariantRef state(g_variant_lookup_value(properties, "State", G_VARIANT_TYPE_STRING));
@@ -64,8 +52,9 @@ std::string modemOfCall(const std::string& path) { return path.substr(0, path.rf
 
 }  // namespace
 
+// Waits for nothing: calls already under way arrive when the services answer.
 bool DbusTelephony::start(Post post) {
-  thread_.invokeAndWait([this, post] {
+  thread_.invoke([this, post] {
     if (mm_.name) return;
     bus_ = thread_.systemBus();
     if (!bus_) return;
@@ -87,7 +76,8 @@ void DbusTelephony::stop() {
 
 void DbusTelephony::watch(Watch& w, const char* name, GBusNameAppearedCallback appeared,
                           GBusNameVanishedCallback vanished, GDBusSignalCallback signal) {
-  w = Watch{};
+  w.reads.cancel();
+  w.present = w.reported = false;
   w.subscription = g_dbus_connection_signal_subscribe(bus_, name, nullptr, nullptr, nullptr, nullptr,
                                                       G_DBUS_SIGNAL_FLAGS_NONE, signal, this, nullptr);
   w.name = g_bus_watch_name_on_connection(bus_, name, G_BUS_NAME_WATCHER_FLAGS_NONE, appeared, vanished, this,
@@ -97,13 +87,16 @@ void DbusTelephony::watch(Watch& w, const char* name, GBusNameAppearedCallback a
 void DbusTelephony::unwatch(Watch& w) {
   g_bus_unwatch_name(w.name);
   g_dbus_connection_signal_unsubscribe(bus_, w.subscription);
-  w = Watch{};
+  w.reads.cancel();
+  w.name = w.subscription = 0;
+  w.present = w.reported = false;
 }
 
 void DbusTelephony::vanished(Watch& w, const char* name, Backend backend) {
   if (!w.reported) post_(missingServiceNotice(name));
   w.reported = true;
   w.present = false;
+  w.reads.cancel();
   endCalls(backend, {});
 }
 
@@ -134,50 +127,76 @@ void DbusTelephony::ofonoVanished(GDBusConnection*, const gchar*, gpointer self)
 
 // Calls already under way when ModemManager (or this program) started.
 void DbusTelephony::listMmCalls() {
-  VariantRef reply(callMethod(bus_, ModemManager, ManagerPath, "org.freedesktop.DBus.ObjectManager",
-                              "GetManagedObjects", nullptr, "(a{oa{sa{sv}}})"));
-  if (!reply) return;
-  GVariantIter* modems = nullptr;
-  g_variant_get(reply.v, "(a{oa{sa{sv}}})", &modems);
-  const gchar* modem;
-  GVariant* interfaces;
-  while (g_variant_iter_next(modems, "{&o@a{sa{sv}}}", &modem, &interfaces)) {
-    VariantRef voice(g_variant_lookup_value(interfaces, VoiceInterface, G_VARIANT_TYPE("a{sv}")));
-    VariantRef list(voice ? g_variant_lookup_value(voice.v, "Calls", G_VARIANT_TYPE("ao")) : nullptr);
-    if (list) {
-      GVariantIter iter;
-      g_variant_iter_init(&iter, list.v);
-      const gchar* path;
-      while (g_variant_iter_next(&iter, "&o", &path))
-        report(track(path, Backend::ModemManager, modem), mmRole(readMmState(bus_, path)));
-    }
-    g_variant_unref(interfaces);
-  }
-  g_variant_iter_free(modems);
+  callLater(bus_, ModemManager, ManagerPath, "org.freedesktop.DBus.ObjectManager", "GetManagedObjects", nullptr,
+            "(a{oa{sa{sv}}})", mm_.reads.renew(), [this](GVariant* reply) {
+              if (!reply) return;
+              GVariantIter* modems = nullptr;
+              g_variant_get(reply, "(a{oa{sa{sv}}})", &modems);
+              const gchar* modem;
+              GVariant* interfaces;
+              while (g_variant_iter_next(modems, "{&o@a{sa{sv}}}", &modem, &interfaces)) {
+                VariantRef voice(g_variant_lookup_value(interfaces, VoiceInterface, G_VARIANT_TYPE("a{sv}")));
+                VariantRef list(voice ? g_variant_lookup_value(voice.v, "Calls", G_VARIANT_TYPE("ao")) : nullptr);
+                if (list) {
+                  GVariantIter iter;
+                  g_variant_iter_init(&iter, list.v);
+                  const gchar* path;
+                  while (g_variant_iter_next(&iter, "&o", &path)) {
+                    track(path, Backend::ModemManager, modem);
+                    readMmState(path, false);
+                  }
+                }
+                g_variant_unref(interfaces);
+              }
+              g_variant_iter_free(modems);
+            });
+}
+
+void DbusTelephony::readMmState(const std::string& path, bool added) {
+  callLater(bus_, ModemManager, path.c_str(), "org.freedesktop.DBus.Properties", "Get",
+            g_variant_new("(ss)", CallInterface, "State"), "(v)", mm_.reads.get(), [this, path, added](GVariant* reply) {
+              auto call = calls_.find(path);
+              if (call == calls_.end()) return;  // it ended meanwhile
+              int state = -1;
+              if (reply) {
+                GVariant* value = nullptr;
+                g_variant_get(reply, "(v)", &value);
+                state = static_cast<int>(variantUint(value, static_cast<uint32_t>(-1)));
+                g_variant_unref(value);
+              }
+              // A new call whose state cannot be read is one the program cannot classify.
+              if (state >= 0) report(call->second, mmRole(state));
+              else if (added) report(call->second, Disconnected, false);
+            });
 }
 
 // The same for oFono: each modem's calls with their properties.
 void DbusTelephony::listOfonoCalls() {
-  VariantRef modems(callMethod(bus_, Ofono, "/", OfonoManager, "GetModems", nullptr, "(a(oa{sv}))"));
-  if (!modems) return;
-  GVariantIter* iter = nullptr;
-  g_variant_get(modems.v, "(a(oa{sv}))", &iter);
-  const gchar* modem;
-  while (g_variant_iter_next(iter, "(&oa{sv})", &modem, nullptr)) {
-    // A modem without voice answers with an error.
-    VariantRef calls(callMethod(bus_, Ofono, modem, OfonoCallManager, "GetCalls", nullptr, "(a(oa{sv}))"));
-    if (!calls) continue;
-    GVariantIter* list = nullptr;
-    g_variant_get(calls.v, "(a(oa{sv}))", &list);
-    const gchar* path;
-    GVariant* properties;
-    while (g_variant_iter_next(list, "(&o@a{sv})", &path, &properties)) {
-      report(track(path, Backend::Ofono, modem), ofonoRoleOf(properties));
-      g_variant_unref(properties);
+  GCancellable* cancel = ofono_.reads.renew();
+  callLater(bus_, Ofono, "/", OfonoManager, "GetModems", nullptr, "(a(oa{sv}))", cancel, [this](GVariant* modems) {
+    if (!modems) return;
+    GVariantIter* iter = nullptr;
+    g_variant_get(modems, "(a(oa{sv}))", &iter);
+    const gchar* modem;
+    while (g_variant_iter_next(iter, "(&oa{sv})", &modem, nullptr)) {
+      std::string owner = modem;
+      // A modem without voice answers with an error.
+      callLater(bus_, Ofono, modem, OfonoCallManager, "GetCalls", nullptr, "(a(oa{sv}))", ofono_.reads.get(),
+                [this, owner](GVariant* calls) {
+                  if (!calls || mm_.present) return;
+                  GVariantIter* list = nullptr;
+                  g_variant_get(calls, "(a(oa{sv}))", &list);
+                  const gchar* path;
+                  GVariant* properties;
+                  while (g_variant_iter_next(list, "(&o@a{sv})", &path, &properties)) {
+                    report(track(path, Backend::Ofono, owner), ofonoRoleOf(properties));
+                    g_variant_unref(properties);
+                  }
+                  g_variant_iter_free(list);
+                });
     }
-    g_variant_iter_free(list);
-  }
-  g_variant_iter_free(iter);
+    g_variant_iter_free(iter);
+  });
 }
 
 DbusTelephony::Call& DbusTelephony::track(const std::string& path, Backend backend, const std::string& modem) {
@@ -223,11 +242,8 @@ void DbusTelephony::mmSignal(GDBusConnection*, const gchar*, const gchar* path, 
     const gchar* callPath = nullptr;
     g_variant_get(params, "(&o)", &callPath);
     if (name == "CallAdded") {
-      Call& call = t->track(callPath, Backend::ModemManager, path);
-      int state = readMmState(t->bus_, callPath);
-      // A call whose state cannot be read is one the program cannot classify.
-      if (state >= 0) t->report(call, mmRole(state));
-      else t->report(call, Disconnected, false);
+      t->track(callPath, Backend::ModemManager, path);
+      t->readMmState(callPath, true);
     } else if (name == "CallDeleted") {
       t->remove(callPath);
     }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/linux/dbus_mirror.h"
 #include "platform/linux/dbus_thread.h"
 #include "platform/platform.h"
 
@@ -35,6 +36,7 @@ class DbusTelephony : public Telephony {
   struct Watch {
     guint name = 0, subscription = 0;
     bool present = false, reported = false;
+    PendingCalls reads;  // the backend's listings and reads under way
   };
   static void mmAppeared(GDBusConnection*, const gchar*, const gchar*, gpointer self);
   static void mmVanished(GDBusConnection*, const gchar*, gpointer self);
@@ -49,6 +51,8 @@ class DbusTelephony : public Telephony {
   void unwatch(Watch& w);
   void vanished(Watch& w, const char* name, Backend backend);
   void listMmCalls();
+  // Reads the call's State and reports its role; -1 when it cannot be read.
+  void readMmState(const std::string& path, bool added);
   void listOfonoCalls();
   Call& track(const std::string& path, Backend backend, const std::string& modem);
   // The role (a CallState, -1 ignored), posted unless the call already has it.

@@ -18,7 +18,7 @@ phone_cleanup() {
 }
 trap phone_cleanup EXIT
 
-dbus-daemon --session --nofork --print-address=3 3>"$work/bus.address" 2>/dev/null &
+dbus-daemon --config-file="$(private_bus_config)" --nofork --print-address=3 3>"$work/bus.address" 2>/dev/null &
 SERVICE_PIDS+=($!)
 for _ in $(seq 100); do [[ -s $work/bus.address ]] && break; sleep 0.1; done
 address=$(head -n1 "$work/bus.address")

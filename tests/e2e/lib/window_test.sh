@@ -44,11 +44,25 @@ setup_window_test() {
   chmod 700 "$XDG_RUNTIME_DIR"
 }
 
+PRIVATE_BUS_CONFIG=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../data/dbus" && pwd)/private-bus.conf
+
+# The private bus's configuration: no service folders but SERVICEDIR, when
+# given, so nothing the machine has installed is started on it.
+private_bus_config() {
+  if [[ -z ${1:-} ]]; then
+    echo "$PRIVATE_BUS_CONFIG"
+    return
+  fi
+  sed "s|</busconfig>|  <servicedir>$1</servicedir>\n</busconfig>|" "$PRIVATE_BUS_CONFIG" >"$WORK/bus.conf"
+  echo "$WORK/bus.conf"
+}
+
 # A private session bus for the rest of the test; programs started after
-# this call reach only it.
+# this call reach only it. start_session_bus [SERVICEDIR]
 start_session_bus() {
   local out
-  out=$(dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1) || return 1
+  out=$(dbus-daemon --config-file="$(private_bus_config "${1:-}")" --fork --nopidfile --print-address=1 \
+    --print-pid=1) || return 1
   export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$out")
   BUS_PID=$(sed -n 2p <<<"$out")
 }
