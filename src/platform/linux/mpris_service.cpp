@@ -89,6 +89,8 @@ std::string sessionBusAddress() {
   return address;
 }
 
+constexpr const char* Closing = "KIV is closing";
+
 MprisAction post(Event event) { return {std::move(event), {}}; }
 MprisAction refuse(std::string why) { return {std::nullopt, std::move(why)}; }
 MprisAction request(RemoteRequest r, int64_t value = 0, std::string trackId = {}) {
@@ -261,15 +263,30 @@ void MprisService::serve(std::promise<bool>& started) {
   ownName(BusName);
   started.set_value(true);
   g_main_loop_run(loop_);
+  closeBus();
+  g_main_context_pop_thread_default(context_);
+}
+
+// GDBus hands each call to this context as a source of its own, holding the
+// object's handlers. So the calls stop first (the name given up, the
+// connection closed), then those already handed over run, refused, while
+// the objects live; only then do the objects and the connection go.
+void MprisService::closeBus() {
+  auto drain = [this] {
+    while (g_main_context_iteration(context_, FALSE)) {
+    }
+  };
+  closing_ = true;
   if (ownerId_) g_bus_unown_name(ownerId_);
+  ownerId_ = 0;
+  g_dbus_connection_close_sync(bus_, nullptr, nullptr);
+  drain();
   for (guint id : objectIds_) g_dbus_connection_unregister_object(bus_, id);
   objectIds_.clear();
-  g_dbus_connection_close_sync(bus_, nullptr, nullptr);
+  drain();
   g_object_unref(bus_);
   bus_ = nullptr;
-  while (g_main_context_iteration(context_, FALSE)) {
-  }
-  g_main_context_pop_thread_default(context_);
+  drain();
 }
 
 // A name another program (another user's KIV on a shared bus) holds leaves
@@ -354,7 +371,7 @@ void MprisService::announce() {
 void MprisService::onMethodCall(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* method,
                                 GVariant* parameters, GDBusMethodInvocation* invocation, gpointer data) {
   auto* self = static_cast<MprisService*>(data);
-  MprisAction action = mprisMethodAction(method, parameters);
+  MprisAction action = self->closing_ ? refuse(Closing) : mprisMethodAction(method, parameters);
   if (!action.error.empty()) {
     g_dbus_method_invocation_return_dbus_error(invocation, "org.freedesktop.DBus.Error.InvalidArgs",
                                                action.error.c_str());
@@ -374,7 +391,7 @@ GVariant* MprisService::onGetProperty(GDBusConnection*, const gchar*, const gcha
 gboolean MprisService::onSetProperty(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* name,
                                      GVariant* value, GError** error, gpointer data) {
   auto* self = static_cast<MprisService*>(data);
-  MprisAction action = mprisPropertyWrite(name, value);
+  MprisAction action = self->closing_ ? refuse(Closing) : mprisPropertyWrite(name, value);
   if (!action.error.empty()) {
     g_set_error_literal(error, G_DBUS_ERROR, G_DBUS_ERROR_INVALID_ARGS, action.error.c_str());
     return FALSE;

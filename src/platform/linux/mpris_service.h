@@ -57,6 +57,7 @@ class MprisService : public RemoteControl {
 
  private:
   void serve(std::promise<bool>& started);
+  void closeBus();
   void ownName(const std::string& name);
   void announce();
   PlayerSnapshot snapshot();
@@ -76,6 +77,7 @@ class MprisService : public RemoteControl {
   GDBusConnection* bus_ = nullptr;
   guint ownerId_ = 0;
   bool triedInstanceName_ = false;
+  bool closing_ = false;  // calls still queued at the close are refused
   std::vector<guint> objectIds_;
   PlayerSnapshot announced_;  // what the clients were last told
 
