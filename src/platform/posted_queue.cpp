@@ -2,11 +2,18 @@
 
 #include <iterator>
 
+#include "platform/waiting_requests.h"
+
 namespace kiv {
 
 void PostedQueue::push(Event event) {
   std::lock_guard hold(lock_);
   events_.push_back(std::move(event));
+}
+
+bool PostedQueue::offer(Event event) {
+  std::lock_guard hold(lock_);
+  return offerRequest(events_, std::move(event));
 }
 
 bool PostedQueue::empty() const {

@@ -26,12 +26,11 @@ mpris() {  # interface.method [arguments]
 }
 closes=(term quit key)
 for run in $(seq 12); do
-  "$kiv" --root "$WORK/music" --audio-sink "fakesink sync=true" >"$WORK/kiv.out" 2>&1 &
+  # A song plays, so that the flood's calls have work to do.
+  "$kiv" --root "$WORK/music" --audio-sink "fakesink sync=true" "$WORK/music/A/1.mp3" >"$WORK/kiv.out" 2>&1 &
   KIV_PID=$!
   wait_for_window || { echo "FAIL: no KIV window in run $run"; cat "$WORK/kiv.out"; exit 1; }
-  # Something plays, so that the flood's calls have work to do.
   timeout 10 gdbus wait --session org.mpris.MediaPlayer2.kiv
-  mpris Player.OpenUri "'file://$WORK/music/A/1.mp3'" || true
   state_holds '"SongLoaded":1'
   how=${closes[run % 3]}
   case $how in
@@ -40,7 +39,8 @@ for run in $(seq 12); do
     key) xdotool key --window "$(xdotool search --onlyvisible --name '^KIV$' | head -n1)" F3 ;;
   esac
   code=0
-  timeout 30 tail --pid="$KIV_PID" -f /dev/null || { echo "FAIL: close $run ($how) did not end KIV"; exit 1; }
+  for _ in $(seq 600); do kill -0 "$KIV_PID" 2>/dev/null || break; sleep 0.05; done
+  kill -0 "$KIV_PID" 2>/dev/null && { echo "FAIL: close $run ($how) did not end KIV"; exit 1; }
   wait "$KIV_PID" || code=$?
   KIV_PID=
   if (( code != 0 )); then
@@ -52,4 +52,6 @@ done
 kill -0 "$flood" || { echo "FAIL: the flood client ended"; cat "$WORK/flood.out"; exit 1; }
 tail -n 1 "$WORK/flood.out"
 grep -q '"ok"' "$WORK/flood.out" || { echo "FAIL: no flooded call was answered"; cat "$WORK/flood.out"; exit 1; }
+# What the queue has no room for is refused, not queued without end.
+grep -q 'LimitsExceeded' "$WORK/flood.out" || { echo "FAIL: no call was refused"; cat "$WORK/flood.out"; exit 1; }
 echo PASS

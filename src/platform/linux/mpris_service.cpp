@@ -90,6 +90,7 @@ std::string sessionBusAddress() {
 }
 
 constexpr const char* Closing = "KIV is closing";
+constexpr const char* Busy = "KIV has too many requests waiting; try again in a moment";
 
 MprisAction post(Event event) { return {std::move(event), {}}; }
 MprisAction refuse(std::string why) { return {std::nullopt, std::move(why)}; }
@@ -201,7 +202,7 @@ MprisAction mprisPropertyWrite(const std::string& name, GVariant* v) {
   if (name == "Volume" && g_variant_is_of_type(v, G_VARIANT_TYPE_DOUBLE)) {
     double volume = g_variant_get_double(v);
     if (std::isnan(volume)) return refuse("Volume is a number from 0 to 1");
-    return post(CommandEvent{Command::SetVolume, std::lround(std::clamp(volume, 0.0, 1.0) * 100)});
+    return request(RemoteRequest::Volume, std::lround(std::clamp(volume, 0.0, 1.0) * 100));
   }
   if (name == "LoopStatus" && g_variant_is_of_type(v, G_VARIANT_TYPE_STRING)) {
     const std::string loop = g_variant_get_string(v, nullptr);
@@ -211,16 +212,20 @@ MprisAction mprisPropertyWrite(const std::string& name, GVariant* v) {
   }
   if (name == "Shuffle" && g_variant_is_of_type(v, G_VARIANT_TYPE_BOOLEAN))
     return request(RemoteRequest::Shuffle, g_variant_get_boolean(v) ? 1 : 0);
-  // The one rate there is may be written back; no other can be.
-  if (name == "Rate" && g_variant_is_of_type(v, G_VARIANT_TYPE_DOUBLE) && g_variant_get_double(v) == 1.0) return {};
+  // The one rate there is may be written back, and 0 pauses; no other can be.
+  if (name == "Rate" && g_variant_is_of_type(v, G_VARIANT_TYPE_DOUBLE)) {
+    const double rate = g_variant_get_double(v);
+    if (rate == 1.0) return {};
+    if (rate == 0.0) return request(RemoteRequest::Pause);
+  }
   return refuse("the property " + name + " cannot take that value");
 }
 
 MprisService::~MprisService() { stop(); }
 
-bool MprisService::start(Post post) {
+bool MprisService::start(Offer offer) {
   if (thread_.joinable()) return true;
-  post_ = std::move(post);
+  offer_ = std::move(offer);
   context_ = g_main_context_new();
   loop_ = g_main_loop_new(context_, FALSE);
   std::promise<bool> started;
@@ -321,7 +326,7 @@ void MprisService::stop() {
   g_main_context_unref(context_);
   loop_ = nullptr;
   context_ = nullptr;
-  post_ = nullptr;
+  offer_ = nullptr;
 }
 
 void MprisService::publish(const PlayerSnapshot& s) {
@@ -372,12 +377,19 @@ void MprisService::onMethodCall(GDBusConnection*, const gchar*, const gchar*, co
                                 GVariant* parameters, GDBusMethodInvocation* invocation, gpointer data) {
   auto* self = static_cast<MprisService*>(data);
   MprisAction action = self->closing_ ? refuse(Closing) : mprisMethodAction(method, parameters);
+  // A file that is not there, or no song, leaves everything as it was.
+  if (const auto* open = action.event ? std::get_if<OpenPathEvent>(&*action.event) : nullptr;
+      open && !isSongOrFolder(open->path, self->isSong_))
+    action = refuse(open->path + " is not a song or a folder");
   if (!action.error.empty()) {
     g_dbus_method_invocation_return_dbus_error(invocation, "org.freedesktop.DBus.Error.InvalidArgs",
                                                action.error.c_str());
     return;
   }
-  if (action.event) self->post_(std::move(*action.event));
+  if (action.event && !self->offer_(std::move(*action.event))) {
+    g_dbus_method_invocation_return_dbus_error(invocation, "org.freedesktop.DBus.Error.LimitsExceeded", Busy);
+    return;
+  }
   g_dbus_method_invocation_return_value(invocation, nullptr);
 }
 
@@ -396,7 +408,10 @@ gboolean MprisService::onSetProperty(GDBusConnection*, const gchar*, const gchar
     g_set_error_literal(error, G_DBUS_ERROR, G_DBUS_ERROR_INVALID_ARGS, action.error.c_str());
     return FALSE;
   }
-  if (action.event) self->post_(std::move(*action.event));
+  if (action.event && !self->offer_(std::move(*action.event))) {
+    g_set_error_literal(error, G_DBUS_ERROR, G_DBUS_ERROR_LIMITS_EXCEEDED, Busy);
+    return FALSE;
+  }
   return TRUE;
 }
 

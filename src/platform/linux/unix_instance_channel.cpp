@@ -92,8 +92,8 @@ std::optional<Event> commandEvent(const std::string& command) {
   return CommandEvent{Command::SetVolume, v};
 }
 
-UnixInstanceChannel::UnixInstanceChannel(Post post, std::string folder)
-    : post_(std::move(post)), folder_(std::move(folder)) {}
+UnixInstanceChannel::UnixInstanceChannel(Offer offer, std::string folder, SongName isSong)
+    : offer_(std::move(offer)), isSong_(std::move(isSong)), folder_(std::move(folder)) {}
 
 UnixInstanceChannel::~UnixInstanceChannel() { release(); }
 
@@ -125,11 +125,12 @@ bool UnixInstanceChannel::claim() {
   return true;
 }
 
-bool UnixInstanceChannel::handle(const std::string& command) {
+const char* UnixInstanceChannel::handle(const std::string& command) {
   std::optional<Event> event = commandEvent(command);
-  if (!event) return false;
-  post_(std::move(*event));
-  return true;
+  if (!event) return "unknown";
+  if (const auto* open = std::get_if<OpenPathEvent>(&*event); open && !isSongOrFolder(open->path, isSong_))
+    return "not a song";
+  return offer_(std::move(*event)) ? "ok" : "busy";
 }
 
 void UnixInstanceChannel::serve() {
@@ -149,7 +150,7 @@ void UnixInstanceChannel::serve() {
   auto starve = [&](int error) {
     if (starved) return;
     starved = true;
-    post_(ServiceNoticeEvent{std::string("the control socket takes no command for now: ") +
+    offer_(ServiceNoticeEvent{std::string("the control socket takes no command for now: ") +
                              std::strerror(error)});
   };
   for (;;) {
@@ -244,7 +245,7 @@ void UnixInstanceChannel::answer(int client, short events) {
     stateRead_ = true;
     return;
   }
-  reply(client, handle(command) ? "ok" : "unknown");
+  reply(client, handle(command));
 }
 
 void UnixInstanceChannel::publishState(const std::string& json) {
