@@ -184,12 +184,16 @@ TEST(OpenPath, WhatHoldsNoSongChangesNothingThatPlays) {
   h.begin();
   h.playFirst();
   std::filesystem::create_directories(h.music + "/Empty");
+  std::filesystem::create_directories(h.music + "/Docs");
   std::ofstream(h.music + "/A/notes.txt") << "x";
+  std::ofstream(h.music + "/Docs/notes.txt") << "x";
   for (const std::string& path : {h.music + "/missing.mp3", std::string("relative/1.mp3"), h.music + "/A/notes.txt",
-                                  h.music + "/Empty"}) {
+                                  h.music + "/Docs/notes.txt", h.music + "/Empty"}) {
     EXPECT_FALSE(openPath(*h.app, path)) << path;
     EXPECT_EQ(h.current(), h.music + "/A/2.mp3") << path;
     EXPECT_TRUE(h.playback().SongLoaded);
+    // A file that is no song leaves the song list as it was.
+    if (path != h.music + "/Empty") EXPECT_EQ(h.app->library.RootFolder, h.music + "/A") << path;
   }
   h.quit();
 }
