@@ -1,6 +1,7 @@
 #include "platform/waiting_requests.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace kiv {
 
@@ -67,15 +68,30 @@ bool foldRequest(Event& waiting, const Event& newer) {
   return std::holds_alternative<RaiseEvent>(waiting) || std::holds_alternative<CloseEvent>(waiting);
 }
 
+void queueEvent(std::deque<Event>& queue, Event event) {
+  if (std::holds_alternative<CloseEvent>(event)) std::erase_if(queue, isRequest);
+  queue.push_back(std::move(event));
+}
+
+bool holdsClose(const std::deque<Event>& queue) {
+  return std::any_of(queue.begin(), queue.end(), [](const Event& e) { return std::holds_alternative<CloseEvent>(e); });
+}
+
+void putBack(std::deque<Event>& taken, std::deque<Event>& queue) {
+  if (holdsClose(queue)) std::erase_if(taken, isRequest);
+  taken.insert(taken.end(), std::make_move_iterator(queue.begin()), std::make_move_iterator(queue.end()));
+  queue.swap(taken);
+  taken.clear();
+}
+
 bool offerRequest(std::deque<Event>& queue, Event event) {
-  if (!isRequest(event)) {
-    queue.push_back(std::move(event));
+  if (!isRequest(event) || std::holds_alternative<CloseEvent>(event)) {
+    queueEvent(queue, std::move(event));
     return true;
   }
   auto last = std::find_if(queue.rbegin(), queue.rend(), isRequest);
   if (last != queue.rend() && foldRequest(*last, event)) return true;
-  if (!std::holds_alternative<CloseEvent>(event) &&
-      static_cast<size_t>(std::count_if(queue.begin(), queue.end(), isRequest)) >= MaxWaitingRequests)
+  if (static_cast<size_t>(std::count_if(queue.begin(), queue.end(), isRequest)) >= MaxWaitingRequests)
     return false;
   queue.push_back(std::move(event));
   return true;

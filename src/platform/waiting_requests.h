@@ -23,4 +23,12 @@ bool foldRequest(Event& waiting, const Event& newer);
 // that is no request (a service's notice), is always taken.
 bool offerRequest(std::deque<Event>& queue, Event event);
 
+// Queues any event, posted or offered: a close takes the place of the
+// requests waiting before it, which the program would only close after.
+void queueEvent(std::deque<Event>& queue, Event event);
+// Puts events taken out but not yet handled back ahead of queue, what was
+// posted meanwhile; a close among those drops the requests among them.
+void putBack(std::deque<Event>& taken, std::deque<Event>& queue);
+bool holdsClose(const std::deque<Event>& queue);
+
 }  // namespace kiv

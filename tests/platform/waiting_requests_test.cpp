@@ -37,7 +37,6 @@ TEST(WaitingRequests, ANewerRequestFoldsIntoTheOneWaitingOrQueuesBehindIt) {
       {"a save", CommandEvent{Command::SaveVolume}, CommandEvent{Command::SaveVolume}, CommandEvent{Command::SaveVolume}},
       {"the newer song", OpenPathEvent{"/m/1.mp3"}, OpenPathEvent{"/m/2.mp3"}, OpenPathEvent{"/m/2.mp3"}},
       {"raise", RaiseEvent{}, RaiseEvent{}, RaiseEvent{}},
-      {"quit", CloseEvent{}, CloseEvent{}, CloseEvent{}},
       // Each of these must still run.
       {"toggles", CommandEvent{Command::RemotePlayPause}, CommandEvent{Command::RemotePlayPause}, std::nullopt},
       {"next then previous", CommandEvent{Command::RemoteNext}, CommandEvent{Command::RemotePrevious}, std::nullopt},
@@ -57,7 +56,7 @@ TEST(WaitingRequests, ANewerRequestFoldsIntoTheOneWaitingOrQueuesBehindIt) {
   }
 }
 
-TEST(WaitingRequests, OnlySoManyWaitButAQuitAndTheServicesEventsAlwaysGetIn) {
+TEST(WaitingRequests, OnlySoManyWaitButTheServicesEventsAlwaysGetIn) {
   std::deque<Event> queue;
   for (size_t i = 0; i < MaxWaitingRequests; ++i) {
     ASSERT_TRUE(offerRequest(queue, CommandEvent{Command::RemotePlayPause}));
@@ -67,14 +66,31 @@ TEST(WaitingRequests, OnlySoManyWaitButAQuitAndTheServicesEventsAlwaysGetIn) {
   EXPECT_FALSE(offerRequest(queue, OpenPathEvent{"/m/1.mp3"}));
   EXPECT_FALSE(offerRequest(queue, req(RemoteRequest::Volume, 5)));
   EXPECT_TRUE(offerRequest(queue, ServiceNoticeEvent{"the control socket takes no command for now"}));
-  EXPECT_TRUE(offerRequest(queue, CloseEvent{}));
-  EXPECT_EQ(queue.size(), 2 * MaxWaitingRequests + 2);
-  // What supersedes the last one waiting still folds into it.
-  EXPECT_TRUE(offerRequest(queue, CloseEvent{}));
-  EXPECT_EQ(queue.size(), 2 * MaxWaitingRequests + 2);
-  // Room again once the main thread took two requests (the quit counts too).
-  queue.erase(queue.begin(), queue.begin() + 3);
+  EXPECT_EQ(queue.size(), 2 * MaxWaitingRequests + 1);
+  // Room again once the main thread took one.
+  queue.pop_front();
   EXPECT_TRUE(offerRequest(queue, req(RemoteRequest::Volume, 5)));
+}
+
+// Posted (a signal) or offered (a remote's Quit), and even when the queue is
+// full: the program closes next, and the requests waiting before would
+// only delay it. A second close takes the first one's place.
+TEST(WaitingRequests, ACloseTakesThePlaceOfTheRequestsWaiting) {
+  const std::deque<Event> waiting{CommandEvent{Command::RemoteNext}, CommandEvent{Command::PlayerEnded},
+                                  OpenPathEvent{"/m/1.mp3"}, ServiceNoticeEvent{"a notice"}, CloseEvent{}};
+  const std::deque<Event> closing{CommandEvent{Command::PlayerEnded}, ServiceNoticeEvent{"a notice"}, CloseEvent{}};
+  std::deque<Event> posted = waiting, offered = waiting, full;
+  queueEvent(posted, CloseEvent{});
+  EXPECT_EQ(posted, closing);
+  EXPECT_TRUE(offerRequest(offered, CloseEvent{}));
+  EXPECT_EQ(offered, closing);
+  for (size_t i = 0; i < MaxWaitingRequests; ++i)
+    ASSERT_TRUE(offerRequest(full, i % 2 ? req(RemoteRequest::Seek, 1) : req(RemoteRequest::Pause)));
+  EXPECT_FALSE(offerRequest(full, CommandEvent{Command::RemotePlayPause}));
+  EXPECT_TRUE(offerRequest(full, CloseEvent{}));
+  EXPECT_EQ(full, (std::deque<Event>{CloseEvent{}}));
+  queueEvent(posted, CommandEvent{Command::PlayerStopped});  // what follows it stays
+  EXPECT_EQ(posted.size(), 4u);
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ LocalTime HeadlessClock::localTime() {
 void HeadlessMessageLoop::post(Event event) {
   {
     std::lock_guard lock(mutex_);
-    posted_.push_back(std::move(event));
+    queueEvent(posted_, std::move(event));
   }
   postedChanged_.notify_one();
 }

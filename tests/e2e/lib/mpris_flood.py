@@ -1,10 +1,11 @@
 """Floods KIV's MPRIS service with a mix of calls until it is killed.
 
-Usage: mpris_flood.py [IN_FLIGHT]
+Usage: mpris_flood.py [IN_FLIGHT [KINDS]]
 
 Keeps IN_FLIGHT calls (default 32) on their way at all times, each sent
-again as soon as it is answered: Volume writes, PlayPause, Next, Previous,
-Seek, SetPosition, property reads. A call that finds no KIV on the bus (it
+again as soon as it is answered, taking turns among KINDS (a comma-separated
+list of volume, playpause, next, seek, previous, setposition, metadata;
+default all of them). A call that finds no KIV on the bus (it
 has not started yet, or has just closed) is sent again a little later.
 Every answer is counted by its D-Bus error name ("ok" for none) and the
 counts are printed as one JSON line every second.
@@ -23,22 +24,27 @@ PLAYER = "org.mpris.MediaPlayer2.Player"
 PROPERTIES = "org.freedesktop.DBus.Properties"
 ABSENT_RETRY_MS = 20
 
+KINDS = {
+    "volume": lambda n: (PROPERTIES, "Set", GLib.Variant("(ssv)", (PLAYER, "Volume", GLib.Variant("d", n % 100 / 100)))),
+    "playpause": lambda n: (PLAYER, "PlayPause", None),
+    "next": lambda n: (PLAYER, "Next", None),
+    "seek": lambda n: (PLAYER, "Seek", GLib.Variant("(x)", (2000000,))),
+    "previous": lambda n: (PLAYER, "Previous", None),
+    "setposition": lambda n: (PLAYER, "SetPosition", GLib.Variant("(ox)", ("/org/kiv/track/t0", 1000000))),
+    "metadata": lambda n: (PROPERTIES, "Get", GLib.Variant("(ss)", (PLAYER, "Metadata"))),
+}
 in_flight = int(sys.argv[1]) if len(sys.argv) > 1 else 32
+kinds = [KINDS[k] for k in sys.argv[2].split(",")] if len(sys.argv) > 2 else list(KINDS.values())
 bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
 answers = {}
 
 
 def calls():
-    volume = 0
+    n = 0
     while True:
-        volume = (volume + 7) % 100
-        yield PROPERTIES, "Set", GLib.Variant("(ssv)", (PLAYER, "Volume", GLib.Variant("d", volume / 100)))
-        yield PLAYER, "PlayPause", None
-        yield PLAYER, "Next", None
-        yield PLAYER, "Seek", GLib.Variant("(x)", (2000000,))
-        yield PLAYER, "Previous", None
-        yield PLAYER, "SetPosition", GLib.Variant("(ox)", ("/org/kiv/track/t0", 1000000))
-        yield PROPERTIES, "Get", GLib.Variant("(ss)", (PLAYER, "Metadata"))
+        for kind in kinds:
+            n += 7
+            yield kind(n)
 
 
 mix = calls()
