@@ -237,7 +237,7 @@ int runWindow(Platform& platform, const Options& o, SignalWatch* signals) {
   platform.loop().setHandler([&app, &platform](const Event& e) {
     handleEvent(app, e);
     // Other programs ask for the state; it is kept current, not computed for them.
-    if (!platform.headless()) platform.instance().publishState(stateReport(app));
+    if (!platform.headless()) platform.instance().publishState(publishedState(app));
     publishRemoteState(app);
   });
   if (signals) {

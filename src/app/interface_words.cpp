@@ -64,6 +64,8 @@ std::u16string readWordsFile(const std::string& path) {
     if (utf8.substr(0, 3) == Utf8Mark) utf8.remove_prefix(3);
     text = toUtf16(utf8);
     cutUtf16(text, ReadUnits);
+    // Its lines may end with a line feed alone, and a value ends there too.
+    std::replace(text.begin(), text.end(), u'\n', u'\r');
     return text;
   }
   const size_t units = std::min(got, ReadBytes) / 2;

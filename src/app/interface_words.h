@@ -21,6 +21,7 @@ std::string lookupWord(std::u16string_view text, std::u16string_view key, const 
                        size_t maxUnits);
 // The file's first 256 characters as UTF-16 units: UTF-8 when it has UTF-8's
 // mark or is UTF-8 without zero bytes, else UTF-16LE; empty when unreadable.
+// A UTF-8 file's line feeds come as carriage returns: they end a value.
 std::u16string readWordsFile(const std::string& path);
 
 void loadInterfaceWords(App& app);

@@ -35,31 +35,52 @@ Log::~Log() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-bool Log::open(const std::string& path) {
-  // Whoever else can write to the folder may have left a link, a pipe or a
-  // file of theirs under the name: only a plain file of ours is replaced.
+namespace {
+
+// The log at path opened and locked, or -1 with why not. Whoever else can
+// write to the folder may have left a link, a pipe or a file of theirs
+// under the name: only a plain file of ours is taken.
+int openOwnLog(const std::string& path, std::string& problem) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK, 0600);
   if (fd < 0) {
     // A pipe nobody reads, or a device without its driver, refuses a writer that will not wait.
-    problem_ = errno == ELOOP   ? "is a link"
-               : errno == ENXIO ? "is not a plain file"
-                                : std::strerror(errno);
-    return false;
+    problem = errno == ELOOP   ? "is a link"
+              : errno == ENXIO ? "is not a plain file"
+                               : std::strerror(errno);
+    return -1;
   }
   struct stat st{};
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-    problem_ = "is not a plain file";
+    problem = "is not a plain file";
   else if (st.st_uid != geteuid())
-    problem_ = "belongs to another user";
+    problem = "belongs to another user";
   else if (st.st_nlink != 1)
-    problem_ = "has another name";
+    problem = "has another name";
   else if (flock(fd, LOCK_EX | LOCK_NB) != 0)
-    problem_ = "is in use";
-  else if (ftruncate(fd, 0) != 0)
-    problem_ = std::strerror(errno);
+    problem = "is in use";
   else
-    problem_.clear();
-  if (!problem_.empty()) {
+    return fd;
+  ::close(fd);
+  return -1;
+}
+
+}  // namespace
+
+bool Log::open(const std::string& path) {
+  problem_.clear();
+  int fd = openOwnLog(path, problem_);
+  if (fd < 0) return false;
+  // The run before keeps its log one name on, so a start that fails at
+  // once does not take what it said. The rename replaces whatever has
+  // that name, never what a link there leads to.
+  struct stat st{};
+  if (fstat(fd, &st) == 0 && st.st_size > 0 && ::rename(path.c_str(), (path + ".1").c_str()) == 0) {
+    ::close(fd);
+    fd = openOwnLog(path, problem_);
+    if (fd < 0) return false;
+  }
+  if (ftruncate(fd, 0) != 0) {
+    problem_ = std::strerror(errno);
     ::close(fd);
     return false;
   }

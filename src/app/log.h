@@ -24,9 +24,10 @@ class Log {
   Log(const Log&) = delete;
   Log& operator=(const Log&) = delete;
 
-  // Creates or replaces the file. Another running instance holding it keeps
-  // it untouched and this run goes without a log, as does anything at path
-  // but a plain file of this user with no other name.
+  // Creates the file, the one there before kept as path + ".1". Another
+  // running instance holding it keeps it untouched and this run goes
+  // without a log, as does anything at path but a plain file of this user
+  // with no other name.
   bool open(const std::string& path);
   // Why the last open failed, in words; "is in use" for another instance's.
   const std::string& openProblem() const { return problem_; }

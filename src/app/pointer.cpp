@@ -22,7 +22,6 @@ namespace {
 // motion, as it does when the finger rested longer than the list limit.
 constexpr double SlowSpeed = 60.0;
 constexpr uint32_t ListRestLimitMs = 150;
-constexpr uint32_t FlowRestLimitMs = 500;
 constexpr uint32_t AlbumSwipeRestLimitMs = 150;
 // A horizontal swipe this long on the player changes the album; it counts
 // only between the top and bottom margins, below the top bar band. Vertical

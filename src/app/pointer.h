@@ -11,6 +11,10 @@ namespace kiv {
 struct App;
 struct ScrollLimits;
 
+// A finger on the album flow that has not moved for longer than this rests:
+// the flow settles under it, and its release flings nothing.
+constexpr uint32_t FlowRestLimitMs = 500;
+
 // One vertically scrolling list, in touch units.
 // Invariant: minOffset <= offset <= maxOffset; lowest <= 0, and a list with
 // lowest 0 fits and never moves.

@@ -55,9 +55,9 @@ uint64_t longestFrameGapSinceRead(App& app) {
   return app.longestFrameGapMs;
 }
 
-}  // namespace
-
-std::string stateReport(App& app) {
+// Every field of the state line; the frame gap only withFrameGap, for a
+// reader that adds it itself.
+std::string stateFields(App& app, bool withFrameGap) {
   std::string timers = "[";
   for (uint32_t id : app.loop().runningTimers()) {
     if (timers.size() > 1) timers += ',';
@@ -65,10 +65,9 @@ std::string stateReport(App& app) {
   }
   timers += ']';
   JsonLine o;
-  o.field("viewMode", static_cast<int>(app.lists.viewMode))
-      .raw("timers", timers)
-      .field("longestFrameGapMs", static_cast<long long>(longestFrameGapSinceRead(app)))
-      .field("Paused", app.playback.Paused)
+  o.field("viewMode", static_cast<int>(app.lists.viewMode)).raw("timers", timers);
+  if (withFrameGap) o.field("longestFrameGapMs", static_cast<long long>(longestFrameGapSinceRead(app)));
+  o.field("Paused", app.playback.Paused)
       .field("MusicVolume", app.settings.MusicVolume)
       .field("RepeatAlbum", app.settings.RepeatAlbum)
       .field("PlayShuffle", app.settings.PlayShuffle)
@@ -144,6 +143,15 @@ std::string stateReport(App& app) {
       .field("workerBusy", !app.worker.idle())
       .field("albumsLoaded", f.shelf ? f.shelf->loadedCount() : 0);
   return o.str();
+}
+
+}  // namespace
+
+std::string stateReport(App& app) { return stateFields(app, true); }
+
+PublishedState publishedState(App& app) {
+  std::string json = stateFields(app, false);
+  return {std::move(json), longestFrameGapSinceRead(app), app.loop().openTickGap(TimerFrame)};
 }
 
 }  // namespace kiv

@@ -4,10 +4,15 @@
 
 #include <string>
 
+#include "platform/platform.h"
+
 namespace kiv {
 
 struct App;
 
 std::string stateReport(App& app);
+// The same line for other programs, less the frame gap: the thread that
+// answers them adds it when they read, with the time passed since.
+PublishedState publishedState(App& app);
 
 }  // namespace kiv

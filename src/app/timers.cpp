@@ -65,8 +65,7 @@ void onTimer(App& app, uint32_t id) {
       startTelephony(app);
       break;
     case TimerResumeAfterCall:
-      loop.killTimer(id);
-      togglePause(app);
+      resumeAfterCall(app);
       break;
     case TimerResumeLastSong:
       loop.killTimer(id);

@@ -11,13 +11,24 @@ namespace {
 
 constexpr uint32_t ResumeAfterCallMs = 3000;
 
-// Pauses what plays and remembers that the call did it.
+// Paused by the call, and neither resumed nor paused again by anything since.
+bool stillPausedByCall(const App& app) {
+  const Calls& c = app.calls;
+  return c.pausedByCall && app.playback.Paused && app.playback.pauseChanges == c.pauseChangesAtCall;
+}
+
+// Pauses what plays and remembers that the call did it. A call that comes
+// while an earlier call's resume waits holds that pause on: the resume waits
+// for this call's end.
 void pauseForCall(App& app) {
+  Calls& c = app.calls;
+  app.loop().killTimer(TimerResumeAfterCall);
   if (!app.playback.Paused) {
-    app.calls.pausedByCall = 1;
     togglePause(app);
+    c.pausedByCall = 1;
+    c.pauseChangesAtCall = app.playback.pauseChanges;
   } else {
-    app.calls.pausedByCall = 0;
+    c.pausedByCall = stillPausedByCall(app) ? 1 : 0;
   }
 }
 
@@ -111,6 +122,11 @@ void onCallState(App& app, uint32_t call, CallState state, bool voice) {
 void resumeCheck(App& app) {
   if (app.settings.ResumeAfterCall == 1 && app.calls.pausedByCall)
     app.loop().setTimer(TimerResumeAfterCall, ResumeAfterCallMs);
+}
+
+void resumeAfterCall(App& app) {
+  app.loop().killTimer(TimerResumeAfterCall);
+  if (stillPausedByCall(app)) togglePause(app);
 }
 
 }  // namespace kiv

@@ -19,6 +19,7 @@ struct Calls {
   uint8_t ringing = 0;       // offered, not yet connected or ended
   uint8_t dialing = 0;       // dialled, not yet connected or ended
   uint8_t pausedByCall = 0;  // playback ran when the current call began
+  uint32_t pauseChangesAtCall = 0;  // Playback::pauseChanges just after the call paused
 };
 
 // False when the platform has nothing to watch calls with.
@@ -27,5 +28,7 @@ bool startTelephony(App& app);
 void stopTelephony(App& app);
 void onCallState(App& app, uint32_t call, CallState state, bool voice);
 void resumeCheck(App& app);
+// The resume's tick: plays on only while the call's own pause still holds.
+void resumeAfterCall(App& app);
 
 }  // namespace kiv

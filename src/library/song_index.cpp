@@ -207,7 +207,8 @@ void SongIndex::unmap() {
 
 bool SongIndex::load(const std::string& file) {
   unmap();
-  int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  // Without waiting, so a pipe in its place holds nobody up.
+  int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) return false;
   struct stat st;
   bool usable = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && size_t(st.st_size) >= sizeof(Header);
@@ -266,7 +267,7 @@ bool writeSongIndex(const std::string& file, const std::vector<std::string_view>
   pieces.emplace_back(reinterpret_cast<const char*>(&h), sizeof h);
   pieces.insert(pieces.end(), records.begin(), records.end());
   removeStaleTemporaries(file);
-  return replaceFile(file, pieces);
+  return replaceOwnFile(file, pieces);
 }
 
 bool stampCanBeTrusted(const FolderStamp& stamp, int64_t scanNs) {

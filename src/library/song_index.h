@@ -109,8 +109,9 @@ class SongIndex {
 };
 
 // Writes the records, in order, through a temporary beside file and a
-// rename; false when that fails (the old file then stays as it was), and
-// what a killed writer left goes at the next write.
+// rename; false when that fails (the old file then stays as it was) or
+// something else than a plain file of this user is at file, and what a
+// killed writer left goes at the next write.
 bool writeSongIndex(const std::string& file, const std::vector<std::string_view>& records);
 
 // Whether a folder read at scanNs with this stamp may be taken as unchanged

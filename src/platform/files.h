@@ -25,6 +25,9 @@ bool replaceFile(const std::string& path, const std::string& bytes);
 // is never held whole.
 using FilePieces = std::span<const std::string_view>;
 bool replaceFile(const std::string& path, FilePieces pieces);
+// As replaceFile, but never through a link: false, and nothing written,
+// unless path is missing or a plain file of this user.
+bool replaceOwnFile(const std::string& path, FilePieces pieces);
 // As replaceFile, but only where nothing is at path yet (a link there counts
 // as taken); its temporaries are those removeStaleTemporaries(path) clears.
 bool createFile(const std::string& path, const std::string& bytes);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -228,6 +229,9 @@ class MessageLoop {
   // The longest wait in milliseconds between two ticks of a running timer
   // (from its setting to the first) since the last call; 0 when none.
   virtual uint64_t takeLongestTickGap(uint32_t id) = 0;
+  // How long the next tick of a running timer has been waited for, the
+  // gap the call above counts once it comes; none while it is not running.
+  virtual std::optional<uint64_t> openTickGap(uint32_t id) const = 0;
   // Ends run() once the messages already handled return.
   virtual void quit(int exitCode) = 0;
   virtual bool quitting() const = 0;
@@ -368,6 +372,15 @@ class MediaPlayer {
   virtual std::string version() const { return {}; }
 };
 
+// The main thread's state for other programs. Whoever answers from it adds
+// the time passed since, so a main thread that hangs shows in the answer.
+struct PublishedState {
+  std::string json;                // a JSON object of the state, without the fields below
+  uint64_t longestFrameGapMs = 0;  // since the state was last read
+  // The wait for the next frame so far; none while no frame is due.
+  std::optional<uint64_t> openFrameGapMs;
+};
+
 // One running instance per user; other starts talk to it.
 class InstanceChannel {
  public:
@@ -379,9 +392,9 @@ class InstanceChannel {
   // running instance.
   virtual bool send(const std::string& command) = 0;
   virtual void release() = 0;
-  // The main thread's latest state line, the answer to "state"; kept, so
-  // no other thread waits on the main one.
-  virtual void publishState(const std::string& json) { (void)json; }
+  // The main thread's latest state, the answer to "state"; kept, so no
+  // other thread waits on the main one.
+  virtual void publishState(PublishedState state) { (void)state; }
   // Whether the state line last published has been read since.
   virtual bool publishedStateRead() const { return false; }
 };

@@ -68,4 +68,10 @@ uint64_t TimerTable::takeLongestGap(uint32_t id) {
   return 0;
 }
 
+std::optional<uint64_t> TimerTable::openGap(uint32_t id, uint64_t nowMs) const {
+  for (const Timer& t : timers_)
+    if (t.id == id) return nowMs > t.lastTick ? nowMs - t.lastTick : 0;
+  return std::nullopt;
+}
+
 }  // namespace kiv

@@ -28,6 +28,9 @@ class TimerTable {
   // the tick before, or from the setting for the first. Time the timer was
   // killed does not count, so this is its period plus how late the loop was.
   uint64_t takeLongestGap(uint32_t id);
+  // The gap still open at nowMs: how long the next tick of id has been
+  // waited for. None while it is not running.
+  std::optional<uint64_t> openGap(uint32_t id, uint64_t nowMs) const;
 
  private:
   struct Timer {

@@ -25,9 +25,15 @@ constexpr uint32_t PositionPeriodMs = 1000;
 
 MediaPlayer& player(App& app) { return app.platform.player(); }
 
-void writeStatus(App& app, uint8_t paused) {
-  app.playback.publishedStatus = paused;
+// Every change of the play state: the stored "Status" and every picture that
+// shows the state (the button, the markers) follow it.
+void setPaused(App& app, uint8_t paused) {
+  Playback& p = app.playback;
+  if (p.Paused != paused) ++p.pauseChanges;
+  p.Paused = paused;
+  p.publishedStatus = paused;
   writeSetting(app.platform.settings(), "Status", paused);
+  app.repaintNeeded = true;
 }
 
 // One line in the small text, or an empty picture for an empty text.
@@ -109,8 +115,7 @@ void songStarted(App& app, const std::string& path, int32_t startSeconds, bool p
   Playback& p = app.playback;
   p.SongLoaded = 1;
   p.loadedPath = path;
-  p.Paused = paused ? 1 : 0;
-  writeStatus(app, p.Paused);
+  setPaused(app, paused ? 1 : 0);
   if (startSeconds != 0) {
     p.PositionSeconds = p.SeekTarget = startSeconds;
     p.SeekPending = 1;
@@ -137,9 +142,7 @@ bool mediaErrorStops(App& app) {
   app.loop().killTimer(TimerPosition);
   player(app).stop();
   // Shown as paused: Play tries the song again.
-  p.Paused = 1;
-  writeStatus(app, 1);
-  app.repaintNeeded = true;
+  setPaused(app, 1);
   return true;
 }
 
@@ -174,14 +177,12 @@ void togglePause(App& app) {
   if (p.Paused) {
     app.loop().setTimer(TimerPosition, PositionPeriodMs);
     player(app).play();
-    p.Paused = 0;
-    writeStatus(app, 0);
+    setPaused(app, 0);
     app.debug("unpaused");
   } else {
     app.loop().killTimer(TimerPosition);
     player(app).pause();
-    p.Paused = 1;
-    writeStatus(app, 1);
+    setPaused(app, 1);
     app.debug("paused");
   }
 }

@@ -25,6 +25,9 @@ struct NowPlayingTexts {
 
 struct Playback {
   uint8_t Paused = 0;
+  // Every change of Paused, so a later step can tell whether anything else
+  // paused or resumed since it looked.
+  uint32_t pauseChanges = 0;
   int32_t PositionSeconds = 0;
   int32_t DurationSeconds = 0;
   int32_t SeekTarget = 0;  // starts as the stored LastDuration

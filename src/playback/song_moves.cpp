@@ -133,6 +133,9 @@ void playFromSongList(App& app, int row) {
   playSong(app, path, 0, false);
   showSongPicture(app, path);
   app.debug("loaded album");
+  // A song picked from the list comes with its cover, not the track list
+  // the player was left on.
+  app.nowPlaying.trackListShown = false;
   loadAlbumList(app);
   app.debug("loaded album list");
   app.queue.QueueRoot = lib.RootFolder;

@@ -6,6 +6,7 @@
 
 #include "app/app.h"
 #include "app/glide.h"
+#include "app/pointer.h"
 #include "app/timers.h"
 #include "graphics/draw.h"
 #include "screens/album_flow.h"
@@ -177,7 +178,9 @@ void flowGlideStep(App& app) {
   }
   app.debug("AF CAF=%d D=%f P=%d M=%d", f.flowIndex, p.dragX, p.pressed, f.flowMotion);
   if (p.pressed) {
-    if (f.dragStep != 0) settleFlow(app);
+    // A finger still moving keeps the distance it dragged towards its next step.
+    const bool rests = app.platform.clock().tickCount() - p.lastMoveTick > FlowRestLimitMs;
+    if (f.dragStep != 0 && rests) settleFlow(app);
     return;
   }
   int speed = p.dragTimeX == 0 ? 0 : static_cast<int>(p.dragX * FlingSpeedScale / p.dragTimeX);

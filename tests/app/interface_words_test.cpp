@@ -70,6 +70,9 @@ TEST(InterfaceWords, Utf8FilesAreReadAndOther8BitTextMatchesNoKey) {
       {"\xEF\xBB\xBFs_Quit=Schlie\xC3\x9F\r\n", u"s_Quit=", "Quit", 30, "Schlie\xC3\x9F"},  // with its mark
       {"s_Cancel=Abbr\xC3\xBC\x63h\r\n", u"s_Cancel=", "Cancel", 30, "Abbr\xC3\xBC\x63h"},  // without
       {"s_OK=Oui\xE9\r\n", u"s_OK=", "OK", 10, "OK"},                             // Latin-1: no key
+      // A line feed alone ends a line of UTF-8; in UTF-16 it runs on, as above.
+      {"s_Quit=Beenden\ns_OK=Jawohl\n", u"s_Quit=", "Quit", 30, "Beenden"},
+      {"s_Quit=Beenden\ns_OK=Jawohl\n", u"s_OK=", "OK", 10, "Jawohl"},
       {std::string(256, ' ') + "s_OK=Oui\r\n", u"s_OK=", "OK", 10, "OK"},        // past 256 characters
       {std::string(200, ' ') + "s_OK=Oui\r\n", u"s_OK=", "OK", 10, "Oui"},
       // A long file whose read ends inside a character is still UTF-8.

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "support/temp_dir.h"
@@ -55,6 +56,33 @@ TEST(Log, LongMessagesAndLinesAreCutButKeepTheirEnd) {
   EXPECT_LE(text.size(), LogMessageUnits);
 }
 
+// A start that fails at once must not take the log of the run before it.
+TEST(Log, ThePreviousLogIsKeptAsTheOneBefore) {
+  TempDir dir;
+  FixedClock clock;
+  auto run = [&](const char* said) {
+    Log log(clock, [] { return uint64_t{1}; });
+    EXPECT_TRUE(log.open(dir / "kiv.log"));
+    log.write(said);
+    log.close();
+  };
+  auto logged = [](const char16_t* said) {
+    return utf16le(u"09:05:03 \t1 \t" + std::u16string(said) + u"\r\n09:05:03 \t1 \tquit\r\n");
+  };
+  run("first");
+  EXPECT_FALSE(std::filesystem::exists(dir / "kiv.log.1"));
+  run("second");
+  EXPECT_EQ(readFile(dir / "kiv.log.1"), logged(u"first"));
+  // A link under the older name is replaced, never written through.
+  writeFile(dir / "precious", "keep me");
+  std::filesystem::remove(dir / "kiv.log.1");
+  ASSERT_EQ(::symlink((dir / "precious").c_str(), (dir / "kiv.log.1").c_str()), 0);
+  run("third");
+  EXPECT_EQ(readFile(dir / "kiv.log.1"), logged(u"second"));
+  EXPECT_EQ(readFile(dir / "kiv.log"), logged(u"third"));
+  EXPECT_EQ(readFile(dir / "precious"), "keep me");
+}
+
 TEST(Log, ASecondWriterLeavesTheHeldLogUntouched) {
   TempDir dir;
   FixedClock clock;
@@ -67,6 +95,7 @@ TEST(Log, ASecondWriterLeavesTheHeldLogUntouched) {
   second.write("must not appear");
   first.close();
   EXPECT_EQ(readFile(dir / "kiv.log"), utf16le(u"09:05:03 \t1 \tkiv v0.50\r\n09:05:03 \t1 \tquit\r\n"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "kiv.log.1"));
 }
 
 TEST(Log, OnlyAPlainFileOfOursIsReplaced) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "app/timers.h"
 #include "support/headless_app.h"
@@ -69,6 +70,39 @@ TEST(Telephony, ResumeIsScheduledOnlyForCallsThatPausedTheMusic) {
     CallApp h(c.paused, c.resumeAfterCall);
     for (const CallEvent& e : c.events) h.send(e);
     EXPECT_EQ(h.timer(TimerResumeAfterCall), c.resumes) << c.name;
+    h.quit();
+  }
+}
+
+// What happens in the three seconds after a call decides the resume: it
+// only ever undoes the call's own pause.
+TEST(Telephony, TheResumeAfterACallOnlyResumesMusicTheCallStillHoldsPaused) {
+  using Step = std::function<void(CallApp&)>;
+  const Step playPause = [](CallApp& h) { h.send(CommandEvent{Command::PlayPause}); };
+  const Step rings = [](CallApp& h) { h.call(2, CallState::Offering); };
+  const Step ends = [](CallApp& h) { h.call(2, CallState::Disconnected); };
+  struct Case {
+    const char* name;
+    std::vector<Step> within;
+    bool pausedAfter;
+  };
+  const Case cases[] = {
+      {"nothing", {}, false},
+      {"resumed by the user", {playPause}, false},
+      {"resumed and paused again by the user", {playPause, playPause}, true},
+      {"a second call rings", {rings}, true},
+      {"a second call rings and ends", {rings, ends}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CallApp h;
+    h.call(1, CallState::Dialing);
+    h.call(1, CallState::Disconnected);
+    ASSERT_EQ(h.app->playback.Paused, 1);
+    h.wait(1000);
+    for (const Step& step : c.within) step(h);
+    h.wait(3000);
+    EXPECT_EQ(h.app->playback.Paused, c.pausedAfter);
     h.quit();
   }
 }

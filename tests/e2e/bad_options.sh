@@ -78,6 +78,7 @@ done <<EOF_CASES
 1|kiv: no running KIV answered|--command state
 1|kiv: cannot open $missing.mp3|${ok[*]} $missing.mp3
 5|KIV: cannot open the window: no display|--root $work/music
+5|KIV: no input devices: $missing: No such file or directory|--output fbdev --fb $missing --input $missing --root $work/music
 EOF_CASES
 [[ $failures -eq 0 ]] || exit 1
 

@@ -36,8 +36,9 @@ fill() {
   dd if=/dev/zero of="$disk/.filler" bs=1 oflag=append conv=notrunc 2>/dev/null || true
 }
 files() { (cd "$disk" && find . -path ./.filler -prune -o -type f -printf '%p %s\n' | sort); }
-# The log starts over in the page it had, so it alone may change size.
-files_but_log() { files | grep -v '^\./state/kiv/kiv\.log '; }
+# At every start the log moves on to kiv.log.1 and a new one begins, so
+# they alone may change.
+files_but_log() { files | grep -Ev '^\./state/kiv/kiv\.log(\.1)? '; }
 # The log is replaced at every start: on a full disk it holds whole lines only.
 log_is_whole() {
   local log=$disk/state/kiv/kiv.log size
@@ -107,7 +108,7 @@ for file in music/A/kiv1.tag music/A/kiv2.tag music/A/folder.jpg music/B/kiv1.ta
   cache/kiv/kiv.bmp; do
   [[ -s $disk/$file ]] || fail "$file was not written: $(files)"
 done
-known='^\./(music/[AB]/([12]\.mp3|kiv[12]\.tag|folder\.jpg)|config/kiv/settings\.reg|state/kiv/kiv\.log|cache/kiv/(songs\.index|kiv(|af|afbg)\.bmp)) '
+known='^\./(music/[AB]/([12]\.mp3|kiv[12]\.tag|folder\.jpg)|config/kiv/settings\.reg|state/kiv/kiv\.log(\.1)?|cache/kiv/(songs\.index|kiv(|af|afbg)\.bmp)) '
 stray=$(files | grep -Ev "$known") && fail "stray files: $stray"
 iconv -f UTF-16LE -t UTF-8 "$disk/state/kiv/kiv.log" | tr -d '\r' | tail -n1 | grep -q 'quit$' || fail "the log"
 echo PASS

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 
 #include "library/song_search.h"
@@ -172,6 +173,42 @@ TEST_F(SongIndexSearch, DamagedOrForeignIndexIsIgnoredAndRewritten) {
     EXPECT_EQ(damaged.kept, 0);
     EXPECT_TRUE(index.load(indexFile())) << "not rewritten";
     EXPECT_EQ(search(indexFile()).read, 0);
+  }
+}
+
+// Under the index's name only a plain file of ours is read or replaced:
+// what a link leads to is never written, and a pipe holds nobody up.
+TEST_F(SongIndexSearch, WhatIsNotAPlainFileOfOursIsLeftAsItIs) {
+  tree.file("A/1.mp3");
+  Found full = search("");
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& index, const std::string& victim)> plant;
+    bool needsRoot;
+  } cases[] = {
+      {"a link to another file", [](auto& index, auto& victim) { fs::create_symlink(victim, index); }, false},
+      {"a pipe", [](auto& index, auto&) { ASSERT_EQ(mkfifo(index.c_str(), 0600), 0); }, false},
+      {"a file of another user",
+       [](auto& index, auto&) {
+         std::ofstream(index) << "theirs";
+         ASSERT_EQ(chown(index.c_str(), 65534, 65534), 0);
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.needsRoot && geteuid() != 0) continue;
+    test::TempTree cacheOfCase;
+    const std::string index = cacheOfCase.path(SongIndexFileName), victim = cacheOfCase.file("precious", "keep me");
+    c.plant(index, victim);
+    struct stat before;
+    ASSERT_EQ(lstat(index.c_str(), &before), 0);
+    EXPECT_EQ(search(index), full);
+    EXPECT_EQ(test::readFile(victim), "keep me");
+    struct stat after;
+    ASSERT_EQ(lstat(index.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
   }
 }
 

@@ -20,6 +20,7 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "app/user_folders.h"
 #include "library/music_file.h"
@@ -66,13 +67,13 @@ TEST_F(InstanceChannel, SecondStartFindsTheFirstAndForwardsCommands) {
 
   // Whether the state line last published was read: what was measured
   // "since the last read" starts anew only once a reader saw it.
-  first.publishState("{\"a\":1}");
+  first.publishState({"{\"a\":1}", 0, std::nullopt});
   EXPECT_FALSE(first.publishedStateRead());
   std::string json;
   EXPECT_TRUE(kiv::queryControlState(dir / "kiv", json));
-  EXPECT_EQ(json, "{\"a\":1}");
+  EXPECT_THAT(json, testing::MatchesRegex(R"(\{"stateAgeMs":[0-9]+,"longestFrameGapMs":0,"a":1\})"));
   EXPECT_TRUE(first.publishedStateRead());
-  first.publishState("{\"a\":2}");
+  first.publishState({"{\"a\":2}", 0, std::nullopt});
   EXPECT_FALSE(first.publishedStateRead());
 
   first.release();
@@ -459,4 +460,65 @@ TEST_F(InstanceChannel, OutOfDescriptorsItRestsAndThenServesTheClientsThatWaited
   ASSERT_EQ(reasons.size(), 2u);
   EXPECT_EQ(reasons[0], std::strerror(EMFILE));
   EXPECT_THAT(reasons[1], testing::AnyOf(std::string(std::strerror(EMFILE)), std::string(std::strerror(EINVAL))));
+}
+
+// The reader adds what the main thread cannot say while it hangs: how long
+// ago it published, and the frame it has not drawn since.
+TEST_F(InstanceChannel, TheStateLineCountsTheTimeSinceItWasPublished) {
+  struct Case {
+    const char* json;
+    uint64_t longest;
+    std::optional<uint64_t> open;
+    uint64_t age;
+    const char* line;
+  } cases[] = {
+      {"{\"a\":1}", 20, std::nullopt, 500, R"({"stateAgeMs":500,"longestFrameGapMs":20,"a":1})"},  // no frame due
+      {"{\"a\":1}", 20, 10, 500, R"({"stateAgeMs":500,"longestFrameGapMs":510,"a":1})"},
+      {"{\"a\":1}", 900, 10, 5, R"({"stateAgeMs":5,"longestFrameGapMs":900,"a":1})"},
+      {"{}", 0, std::nullopt, 5, R"({"stateAgeMs":5,"longestFrameGapMs":0})"},
+      {"", 0, std::nullopt, 5, ""},  // nothing published yet
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(kiv::stateLine({c.json, c.longest, c.open}, c.age), c.line) << c.json << " " << c.age;
+
+  // Over the socket, with the time the main thread stood still in between.
+  UnixInstanceChannel first(loop.offerer(), dir / "kiv", songName);
+  ASSERT_TRUE(first.claim());
+  first.publishState({"{}", 30, 5});
+  auto published = std::chrono::steady_clock::now();
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  std::string json;
+  ASSERT_TRUE(kiv::queryControlState(dir / "kiv", json));
+  long long waited =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - published).count();
+  long long age = -1, gap = -1;
+  ASSERT_EQ(std::sscanf(json.c_str(), R"({"stateAgeMs":%lld,"longestFrameGapMs":%lld})", &age, &gap), 2) << json;
+  EXPECT_GE(age, 200);
+  EXPECT_LE(age, waited);
+  EXPECT_EQ(gap, age + 5);
+}
+
+// A state line of any length arrives whole, and a reader that does not
+// take it holds up no other client.
+TEST_F(InstanceChannel, AStateLineOfAnyLengthArrivesWhole) {
+  UnixInstanceChannel first(loop.offerer(), dir / "kiv", songName);
+  ASSERT_TRUE(first.claim());
+  for (size_t size : {size_t(100) << 10, size_t(3) << 20}) {
+    SCOPED_TRACE(size);
+    const std::string value(size, 'x');
+    first.publishState({"{\"long\":\"" + value + "\"}", 0, std::nullopt});
+    std::string json;
+    ASSERT_TRUE(kiv::queryControlState(dir / "kiv", json));
+    EXPECT_TRUE(json.ends_with(",\"long\":\"" + value + "\"}")) << json.size();
+
+    int idle = connectTo(dir / "kiv/control");
+    ASSERT_GE(idle, 0);
+    ASSERT_EQ(::send(idle, "state", 5, MSG_NOSIGNAL), 5);
+    EXPECT_TRUE(sendControlCommand(dir / "kiv", "next"));
+    // It is let go in the end.
+    pollfd p{idle, 0, 0};
+    EXPECT_EQ(::poll(&p, 1, 10000), 1);
+    EXPECT_TRUE(p.revents & POLLHUP);
+    ::close(idle);
+  }
 }

@@ -82,8 +82,8 @@ TEST(FbdevWindowHost, CreationSaysWhichInputDeviceIsMissing) {
   testing::internal::CaptureStderr();
   EXPECT_FALSE(window.create("KIV"));
   std::string said = testing::internal::GetCapturedStderr();
-  EXPECT_NE(said.find("KIV: no input devices: /nonexistent/event7: No such file or directory"), std::string::npos)
-      << said;
+  // KIV's line alone: libinput's own complaint is not for the user.
+  EXPECT_EQ(said, "KIV: no input devices: /nonexistent/event7: No such file or directory\n");
   EXPECT_EQ(input.fd(), -1);
 }
 

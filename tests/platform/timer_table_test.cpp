@@ -58,12 +58,14 @@ TEST(TimerTable, MeasuresTheLongestWaitForATickUntilAsked) {
   // Setting it again while it runs still counts from its last tick, so a
   // handler that stalls and then restarts the clock does not hide the stall.
   t.set(1029, 66, 1700);
+  EXPECT_EQ(t.openGap(1029, 1760), 444u);  // a wait not over yet counts too
   EXPECT_EQ(t.takeDue(1766), 1029u);
   EXPECT_EQ(t.takeLongestGap(1029), 450u);
 
   // A stall before a kill still shows; the time it was killed does not.
   EXPECT_EQ(t.takeDue(2000), 1029u);
   t.kill(1029);
+  EXPECT_FALSE(t.openGap(1029, 2100));  // nothing is waited for
   t.set(1029, 66, 9000);
   EXPECT_EQ(t.takeDue(9066), 1029u);
   EXPECT_EQ(t.takeLongestGap(1029), 234u);

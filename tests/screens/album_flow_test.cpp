@@ -97,6 +97,33 @@ TEST(AlbumFlow, ASlowDragOf40PixelsStepsTwiceAndSettlesWhenTheFingerRests) {
   h.quit();
 }
 
+// Every 15 pixels of a level drag step an album however slowly the finger
+// moves; the flow settles once the finger rests for half a second.
+TEST(AlbumFlow, ASteadyDragStepsByItsDistanceAndSettlesOnlyOnceTheFingerRests) {
+  for (int ms : {100, 500, 1400}) {
+    SCOPED_TRACE(ms);
+    FlowApp h(8, 2);
+    h.enter();
+    h.flowPress(200, 120);
+    const int wt = h.app->geometry.touchWidth;
+    for (int i = 1; i <= 10; ++i) {
+      h.wait(ms / 10);
+      h.move(120, wt - (200 - 46 * i / 10));
+    }
+    EXPECT_EQ(h.flow().centreAlbum, 5) << "46 pixels: three albums";
+    EXPECT_NE(h.flow().dragStep, 0) << "still moving";
+    h.wait(400);
+    EXPECT_NE(h.flow().dragStep, 0);
+    h.wait(200);
+    EXPECT_EQ(h.flow().dragStep, 0) << "rested";
+    EXPECT_EQ(h.flow().shelf->entry(5).warpSteps, 0);  // straightened
+    h.release(120, wt - 154);
+    h.wait(200);
+    EXPECT_EQ(h.flow().centreAlbum, 5);
+    h.quit();
+  }
+}
+
 TEST(AlbumFlow, TheEndsStopMovesAndSettleARunningFling) {
   FlowApp h(3, 3);
   h.enter();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "graphics/display.h"
 #include "graphics/draw.h"
@@ -102,6 +103,69 @@ TEST(PlayerScreen, APictureInsideTheSongBecomesTheFoldersPicture) {
   EXPECT_TRUE(h.np().art.hasAlbumPicture);
   EXPECT_TRUE(std::filesystem::exists(h.music + "/B/folder.jpg"));
   h.quit();
+}
+
+// The presented pixels of the play/pause button and, on the track-list
+// side, of the playing song's marker.
+std::vector<uint16_t> playStatePixels(PlayerApp& h) {
+  const App& a = *h.app;
+  const std::vector<uint16_t>& frame = h.platform.capture().frame();
+  std::vector<uint16_t> out;
+  auto take = [&](int x, int y, const Surface& picture) {
+    for (int row = y; row < y + picture.height; ++row)
+      for (int col = x; col < x + picture.width; ++col) out.push_back(frame[size_t(row) * 240 + col]);
+  };
+  take(h.np().at.playX, h.np().at.transportY, a.skin.pause);
+  if (h.np().trackListShown)  // row 0 plays: the marker sits in the list's first row
+    take(18, h.np().at.barH + a.pointer.trackList.offset + 39, a.skin.playingMarker);
+  return out;
+}
+
+// Every way of pausing and resuming but the button's own tap redraws the
+// button, and the marker on the track list, at the next frame.
+TEST(PlayerScreen, ThePlayStateShowsAtTheNextFrameWhateverChangedIt) {
+  using Step = std::function<void(PlayerApp&)>;
+  struct Way {
+    const char* name;
+    Step pause, resume;
+  };
+  auto command = [](Command id) -> Step { return [id](PlayerApp& h) { h.send(CommandEvent{id}); }; };
+  auto remote = [](RemoteRequest r) -> Step { return [r](PlayerApp& h) { h.send(RemoteRequestEvent{r}); }; };
+  const Step enter = [](PlayerApp& h) { h.key(Key::Return); };
+  const Step socketToggle = command(Command::PlayPause), remoteToggle = command(Command::RemotePlayPause);
+  const Step dial = [](PlayerApp& h) { h.send(CallEvent{1, CallState::Dialing}); };
+  const Step hangUp = [](PlayerApp& h) {
+    h.send(CallEvent{1, CallState::Disconnected});
+    h.wait(3000);
+  };
+  const Way ways[] = {
+      {"Enter", enter, enter},
+      {"the control socket's play-pause", socketToggle, socketToggle},
+      {"a headset or MPRIS PlayPause", remoteToggle, remoteToggle},
+      {"MPRIS Pause and Play", remote(RemoteRequest::Pause), remote(RemoteRequest::Play)},
+      {"a call and the resume after it", dial, hangUp},
+  };
+  for (bool trackList : {false, true}) {
+    PlayerApp h;
+    h.store("ResumeAfterCall", 1);
+    h.playRow();
+    if (trackList) h.tap(P::RightTopX, P::TopY);
+    ASSERT_EQ(h.np().trackListShown, trackList);
+    h.wait(200);
+    const std::vector<uint16_t> playing = playStatePixels(h);
+    for (const Way& w : ways) {
+      SCOPED_TRACE(std::string(w.name) + (trackList ? ", track list" : ", cover"));
+      w.pause(h);
+      h.wait(150);
+      ASSERT_EQ(h.app->playback.Paused, 1);
+      EXPECT_TRUE(playStatePixels(h) != playing) << "the paused button";
+      w.resume(h);
+      h.wait(150);
+      ASSERT_EQ(h.app->playback.Paused, 0);
+      EXPECT_TRUE(playStatePixels(h) == playing) << "the playing button";
+    }
+    h.quit();
+  }
 }
 
 TEST(Flip, ATallPictureTurnsOnlyItsVisiblePartAndAnEighthOfAScreenBelow) {

@@ -194,5 +194,25 @@ TEST(PlayerTouch, TheTopLeftButtonSlidesBackToTheSongListWhereItWasLeft) {
   h.quit();
 }
 
+// A song picked from the song list, or opened by another program, comes
+// with its cover, even where the player was left on its track list.
+TEST(PlayerTrackList, ASongPickedFromTheSongListTurnsThePlayerBackToTheCover) {
+  for (bool opened : {false, true}) {
+    SCOPED_TRACE(opened ? "opened" : "tapped");
+    PlayerApp h;
+    h.playRow();
+    h.tap(P::RightTopX, P::TopY);
+    ASSERT_TRUE(h.np().trackListShown);
+    h.tap(P::LeftTopX, P::TopY);
+    ASSERT_EQ(h.app->lists.viewMode, ViewMode::SongListView);
+    if (opened) h.send(OpenPathEvent{h.song("B", 2)});
+    else h.tap(120, P::SongRowY + P::SongRowHeight * 4);  // B/2, after A's three
+    h.wait(300);
+    EXPECT_EQ(h.current(), h.song("B", 2));
+    EXPECT_FALSE(h.np().trackListShown);
+    h.quit();
+  }
+}
+
 }  // namespace
 }  // namespace kiv::test

@@ -47,6 +47,9 @@ class HeadlessMessageLoop : public MessageLoop {
   void killTimer(uint32_t id) override { timers_.kill(id); }
   std::vector<uint32_t> runningTimers() const override { return timers_.runningIds(); }
   uint64_t takeLongestTickGap(uint32_t id) override { return timers_.takeLongestGap(id); }
+  std::optional<uint64_t> openTickGap(uint32_t id) const override {
+    return timers_.openGap(id, clock_.now());
+  }
   void quit(int exitCode) override;
   bool quitting() const override { return quitting_; }
   int run() override;

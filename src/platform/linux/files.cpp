@@ -208,6 +208,14 @@ bool replaceFile(const std::string& path, const std::string& bytes) {
   return replaceFile(path, FilePieces(&whole, 1));
 }
 
+bool replaceOwnFile(const std::string& path, FilePieces pieces) {
+  struct stat st{};
+  bool ours = ::lstat(path.c_str(), &st) == 0 ? S_ISREG(st.st_mode) && st.st_uid == ::geteuid()
+                                              : errno == ENOENT;
+  // The rename replaces a name, never what a link there leads to.
+  return ours && putInPlace(path, pieces, 0);
+}
+
 bool createFile(const std::string& path, const std::string& bytes) {
   std::string_view whole = bytes;
   return putInPlace(path, FilePieces(&whole, 1), RENAME_NOREPLACE);

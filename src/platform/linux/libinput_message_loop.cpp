@@ -60,6 +60,10 @@ std::vector<uint32_t> LibinputMessageLoop::runningTimers() const { return timers
 
 uint64_t LibinputMessageLoop::takeLongestTickGap(uint32_t id) { return timers_.takeLongestGap(id); }
 
+std::optional<uint64_t> LibinputMessageLoop::openTickGap(uint32_t id) const {
+  return timers_.openGap(id, monotonicMs());
+}
+
 void LibinputMessageLoop::quit(int exitCode) {
   exitCode_ = exitCode;
   quitting_ = true;

@@ -28,6 +28,7 @@ class LibinputMessageLoop : public MessageLoop {
   void killTimer(uint32_t id) override;
   std::vector<uint32_t> runningTimers() const override;
   uint64_t takeLongestTickGap(uint32_t id) override;
+  std::optional<uint64_t> openTickGap(uint32_t id) const override;
   void quit(int exitCode) override;
   bool quitting() const override;
   int run() override;

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdarg>
 #include <cstring>
 
 namespace kiv {
@@ -37,6 +38,15 @@ bool isUseful(libinput_device* device) {
          libinput_device_has_capability(device, LIBINPUT_DEVICE_CAP_KEYBOARD);
 }
 
+// libinput tells stderr of every device it cannot use; KIV's own message
+// says what went wrong, once, in its words.
+void quiet(libinput*, libinput_log_priority, const char*, va_list) {}
+
+libinput* quietened(libinput* input) {
+  if (input) libinput_log_set_handler(input, quiet);
+  return input;
+}
+
 uintptr_t idOf(libinput_event* event) { return reinterpret_cast<uintptr_t>(libinput_event_get_device(event)); }
 
 }  // namespace
@@ -53,7 +63,7 @@ bool LibinputReader::open(const std::vector<std::string>& devices) {
 
 bool LibinputReader::openSeat() {
   udev_ = udev_new();
-  if (udev_) input_ = libinput_udev_create_context(&Interface, nullptr, udev_);
+  if (udev_) input_ = quietened(libinput_udev_create_context(&Interface, nullptr, udev_));
   if (!input_) {
     error_ = "no input: libinput cannot start";
     return false;
@@ -71,7 +81,7 @@ bool LibinputReader::openSeat() {
 }
 
 bool LibinputReader::openDevices(const std::vector<std::string>& devices) {
-  input_ = libinput_path_create_context(&Interface, nullptr);
+  input_ = quietened(libinput_path_create_context(&Interface, nullptr));
   if (!input_) {
     error_ = "no input: libinput cannot start";
     return false;

@@ -50,6 +50,10 @@ std::vector<uint32_t> SdlMessageLoop::runningTimers() const { return timers_.run
 
 uint64_t SdlMessageLoop::takeLongestTickGap(uint32_t id) { return timers_.takeLongestGap(id); }
 
+std::optional<uint64_t> SdlMessageLoop::openTickGap(uint32_t id) const {
+  return timers_.openGap(id, SDL_GetTicks64());
+}
+
 void SdlMessageLoop::quit(int exitCode) {
   exitCode_ = exitCode;
   quitting_ = true;

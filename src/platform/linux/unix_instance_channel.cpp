@@ -57,11 +57,33 @@ bool peerIsUs(int fd) {
   return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == geteuid();
 }
 
-// The longest answer: a state line with its paths.
-constexpr size_t StateReplyBytes = 64 * 1024;
+// A state line of any length goes out in packets of at most this size,
+// and the sender's close ends it; a short one is a single packet.
+constexpr size_t AnswerPieceBytes = 64 * 1024;
 
 void reply(int fd, const char* text) {
   [[maybe_unused]] ssize_t sent = ::send(fd, text, std::strlen(text), MSG_NOSIGNAL | MSG_DONTWAIT);
+}
+
+// An answer on its way out to a client that spoke.
+struct Answer {
+  int fd;
+  std::string text;
+  size_t sent = 0;
+  Deadline due;  // by when the client must have taken the next piece
+};
+
+// Sends the pieces that fit now; true once the whole answer is out or the
+// client cannot take it.
+bool sendPieces(Answer& a) {
+  while (a.sent < a.text.size()) {
+    size_t size = std::min(AnswerPieceBytes, a.text.size() - a.sent);
+    ssize_t n = ::send(a.fd, a.text.data() + a.sent, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno != EAGAIN && errno != EWOULDBLOCK;
+    a.sent += size_t(n);
+  }
+  return true;
 }
 
 }  // namespace
@@ -70,6 +92,17 @@ bool isOpenablePath(const std::string& path) {
   if (path.empty() || path.front() != '/' || path.size() > MaxOpenPathBytes) return false;
   return std::none_of(path.begin(), path.end(),
                       [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+}
+
+std::string stateLine(const PublishedState& state, uint64_t ageMs) {
+  if (state.json.size() < 2) return {};
+  uint64_t gap = state.longestFrameGapMs;
+  if (state.openFrameGapMs) gap = std::max(gap, *state.openFrameGapMs + ageMs);
+  std::string line =
+      "{\"stateAgeMs\":" + std::to_string(ageMs) + ",\"longestFrameGapMs\":" + std::to_string(gap);
+  if (state.json.size() > 2) line += ',';
+  line.append(state.json, 1);
+  return line;
 }
 
 std::optional<Event> commandEvent(const std::string& command) {
@@ -140,6 +173,7 @@ void UnixInstanceChannel::serve() {
     Deadline accepted;
   };
   std::vector<Pending> pending;
+  std::vector<Answer> answers;  // after pending in fds
   std::vector<pollfd> fds;
   auto msUntil = [](Deadline when, Deadline now) {
     return int(std::max<long long>(0, std::chrono::ceil<milliseconds>(when - now).count()));
@@ -160,8 +194,15 @@ void UnixInstanceChannel::serve() {
       ::close(p.fd);
       return true;
     });
+    std::erase_if(answers, [&](const Answer& a) {
+      if (a.due > now) return false;
+      ::close(a.fd);
+      return true;
+    });
     // The oldest comes first, so it is due first.
     int timeout = pending.empty() ? -1 : msUntil(pending.front().accepted + milliseconds(ClientDeadlineMs), now);
+    for (const Answer& a : answers)
+      timeout = timeout < 0 ? msUntil(a.due, now) : std::min(timeout, msUntil(a.due, now));
     // While the oldest may still speak, a full house takes no newcomer.
     bool room = pending.size() < MaxPendingClients;
     if (!room) {
@@ -175,6 +216,7 @@ void UnixInstanceChannel::serve() {
     }
     fds.assign({{listenFd_, short(room ? POLLIN : 0), 0}, {wakeFd_[0], POLLIN, 0}});
     for (const Pending& p : pending) fds.push_back({p.fd, POLLIN, 0});
+    for (const Answer& a : answers) fds.push_back({a.fd, POLLOUT, 0});
     if (::poll(fds.data(), fds.size(), timeout) < 0) {
       // No kernel memory, or a descriptor limit lowered below what is
       // watched: both pass, and the waiting clients' deadlines still run.
@@ -184,12 +226,24 @@ void UnixInstanceChannel::serve() {
       continue;
     }
     if (fds[1].revents || (fds[0].revents & (POLLERR | POLLNVAL))) break;
-    // Answered clients leave from the back, so the indexes still match.
+    // Clients leave from the back, so the indexes still match.
+    for (size_t i = answers.size(); i-- > 0;) {
+      if (!fds[i + 2 + pending.size()].revents) continue;
+      size_t before = answers[i].sent;
+      if (!sendPieces(answers[i])) {
+        if (answers[i].sent != before) answers[i].due = now + milliseconds(ClientDeadlineMs);
+        continue;
+      }
+      ::close(answers[i].fd);
+      answers.erase(answers.begin() + long(i));
+    }
     for (size_t i = pending.size(); i-- > 0;) {
       if (!fds[i + 2].revents) continue;
-      answer(pending[i].fd, fds[i + 2].revents);
-      ::close(pending[i].fd);
+      Answer a{pending[i].fd, answer(pending[i].fd, fds[i + 2].revents), 0,
+               now + milliseconds(ClientDeadlineMs)};
       pending.erase(pending.begin() + long(i));
+      if (sendPieces(a)) ::close(a.fd);
+      else answers.push_back(std::move(a));
     }
     if (!(fds[0].revents & POLLIN)) continue;
     for (;;) {
@@ -219,6 +273,7 @@ void UnixInstanceChannel::serve() {
     }
   }
   for (const Pending& p : pending) ::close(p.fd);
+  for (const Answer& a : answers) ::close(a.fd);
 }
 
 bool UnixInstanceChannel::rest() {
@@ -228,29 +283,28 @@ bool UnixInstanceChannel::rest() {
   return woken > 0;
 }
 
-void UnixInstanceChannel::answer(int client, short events) {
+std::string UnixInstanceChannel::answer(int client, short events) {
   // One byte more than the longest command: a longer one arrives cut, and
   // is refused rather than run cut.
   char buf[MaxCommandBytes + 1];
   ssize_t n = ::recv(client, buf, sizeof buf, MSG_DONTWAIT);
   // A client that hung up stopped waiting: what it sent must not run unseen.
-  if (n <= 0 || n > static_cast<ssize_t>(MaxCommandBytes) || (events & POLLHUP)) {
-    reply(client, "unknown");
-    return;
-  }
+  if (n <= 0 || n > static_cast<ssize_t>(MaxCommandBytes) || (events & POLLHUP)) return "unknown";
   std::string command(buf, static_cast<size_t>(n));
   if (command == "state") {
     std::lock_guard hold(stateLock_);
-    reply(client, state_.c_str());
     stateRead_ = true;
-    return;
+    using std::chrono::milliseconds;
+    auto age = std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - publishedAt_);
+    return stateLine(state_, uint64_t(std::max<long long>(0, age.count())));
   }
-  reply(client, handle(command));
+  return handle(command);
 }
 
-void UnixInstanceChannel::publishState(const std::string& json) {
+void UnixInstanceChannel::publishState(PublishedState state) {
   std::lock_guard hold(stateLock_);
-  state_ = json;
+  state_ = std::move(state);
+  publishedAt_ = std::chrono::steady_clock::now();
   stateRead_ = false;
 }
 
@@ -275,11 +329,19 @@ bool exchange(const std::string& folder, const std::string& command, std::string
   bool ok = false;
   if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 && peerIsUs(fd) &&
       ::send(fd, command.data(), command.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(command.size())) {
-    pollfd in{fd, POLLIN, 0};
-    std::string buf(StateReplyBytes, '\0');
-    ssize_t n = ::poll(&in, 1, ReplyWaitMs) == 1 ? ::recv(fd, buf.data(), buf.size(), 0) : -1;
-    ok = n > 0;
-    if (ok) answer.assign(buf.data(), static_cast<size_t>(n));
+    // Packet by packet until the instance closes, each taken whole
+    // whatever its size.
+    answer.clear();
+    for (pollfd in{fd, POLLIN, 0}; ::poll(&in, 1, ReplyWaitMs) == 1;) {
+      ssize_t size = ::recv(fd, nullptr, 0, MSG_PEEK | MSG_TRUNC);
+      if (size <= 0) {
+        ok = size == 0 && !answer.empty();
+        break;
+      }
+      size_t at = answer.size();
+      answer.resize(at + size_t(size));
+      if (::recv(fd, answer.data() + at, size_t(size), 0) != size) break;
+    }
   }
   ::close(fd);
   return ok;

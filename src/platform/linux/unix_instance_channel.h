@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -22,14 +23,15 @@ class UnixInstanceChannel : public InstanceChannel {
   bool claim() override;
   bool send(const std::string& command) override;
   void release() override;
-  void publishState(const std::string& json) override;
+  void publishState(PublishedState state) override;
   bool publishedStateRead() const override;
 
  private:
   void serve();
   // Waits a while after a failure; true when told to stop meanwhile.
   bool rest();
-  void answer(int client, short events);
+  // What a client that spoke gets in reply.
+  std::string answer(int client, short events);
   // The answer: "ok", "unknown", "not a song" or "busy" (too many wait).
   const char* handle(const std::string& command);
 
@@ -40,9 +42,11 @@ class UnixInstanceChannel : public InstanceChannel {
   int listenFd_ = -1;
   int wakeFd_[2] = {-1, -1};
   std::thread server_;
-  mutable std::mutex stateLock_;  // state_ is written by the main thread, read by the server
-  std::string state_;
-  bool stateRead_ = false;  // state_ as it is now was answered; guarded by stateLock_
+  // Guards the three below: the main thread writes them, the server reads.
+  mutable std::mutex stateLock_;
+  PublishedState state_;
+  std::chrono::steady_clock::time_point publishedAt_;
+  bool stateRead_ = false;  // state_ as it is now was answered
 };
 
 // Delivers one command to the instance listening in folder; false when none
@@ -58,6 +62,11 @@ bool queryControlState(const std::string& folder, std::string& json);
 constexpr size_t MaxOpenPathBytes = 4096;
 constexpr size_t MaxCommandBytes = 5 + MaxOpenPathBytes;
 bool isOpenablePath(const std::string& path);
+
+// The answer to "state" ageMs after the state was published: its fields
+// behind the time since (stateAgeMs) and the longest frame gap, counting
+// the one still open (longestFrameGapMs). Empty before the first.
+std::string stateLine(const PublishedState& state, uint64_t ageMs);
 
 // The event a command line posts; none for unknown commands.
 std::optional<Event> commandEvent(const std::string& command);
