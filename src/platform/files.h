@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/platform.h"
+
 namespace kiv {
 // mkdir -p with the given mode for the folders it makes.
 bool makeDirectories(const std::string& path, unsigned mode = 0700);
@@ -62,4 +64,7 @@ std::string programPath();
 // The local file a "file://" URI names; empty for any other URI or a
 // malformed one.
 std::string pathFromFileUri(const std::string& uri);
+// What another program may have opened: a folder, or a regular file that
+// isSong names a song.
+bool isSongOrFolder(const std::string& path, const SongName& isSong);
 }  // namespace kiv

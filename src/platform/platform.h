@@ -178,6 +178,7 @@ enum class RemoteRequest {
   SetPosition,  // value: microseconds, for trackId only
   Repeat,       // value: the repeat mode 0, 1 or 2
   Shuffle,      // value: 0 or 1
+  Volume,       // value: 0 to 100, kept for the next start too
 };
 struct RemoteRequestEvent {
   RemoteRequest request = RemoteRequest::Play;
@@ -201,6 +202,11 @@ using Event = std::variant<CreateEvent, CloseEvent, FocusEvent, DisplayChangeEve
 // How a service or worker hands the main thread an event: safe from any
 // thread, handled later on the main thread.
 using Post = std::function<void(Event)>;
+// How another program's request (a remote's call, a control command) is
+// handed over: false when too many wait and it was refused.
+using Offer = std::function<bool(Event)>;
+// Whether a file of this name is a song (the library's rule, by name).
+using SongName = std::function<bool(const std::string& name)>;
 
 class MessageLoop {
  public:
@@ -212,6 +218,13 @@ class MessageLoop {
   // A Post for services and workers; valid while the loop lives.
   Post poster() {
     return [this](Event event) { post(std::move(event)); };
+  }
+  // Posts another program's request, folded into the one waiting before
+  // it where it supersedes that; false, posting nothing, while too many
+  // wait (see waiting_requests.h). Safe from any thread.
+  virtual bool offer(Event event) = 0;
+  Offer offerer() {
+    return [this](Event event) { return offer(std::move(event)); };
   }
   // Setting a running timer restarts its period. Ticks arrive as
   // TimerEvent.
@@ -460,12 +473,12 @@ struct PlayerSnapshot {
 };
 
 // Buttons from headsets, lock screens and other programs. Requests arrive
-// as posted events between start and stop.
+// as offered events between start and stop.
 class RemoteControl {
  public:
   virtual ~RemoteControl() = default;
   // False when there is no way in (no session bus); the program runs on.
-  virtual bool start(Post post) = 0;
+  virtual bool start(Offer offer) = 0;
   virtual void stop() = 0;
   // Safe while started or not; the latest one is what clients see.
   virtual void publish(const PlayerSnapshot& snapshot) = 0;

@@ -1,12 +1,17 @@
 #include "platform/posted_queue.h"
 
-#include <iterator>
+#include "platform/waiting_requests.h"
 
 namespace kiv {
 
 void PostedQueue::push(Event event) {
   std::lock_guard hold(lock_);
-  events_.push_back(std::move(event));
+  queueEvent(events_, std::move(event));
+}
+
+bool PostedQueue::offer(Event event) {
+  std::lock_guard hold(lock_);
+  return offerRequest(events_, std::move(event));
 }
 
 bool PostedQueue::empty() const {
@@ -24,13 +29,16 @@ void PostedQueue::deliver(const std::function<void(const Event&)>& handle, const
     Event event = std::move(batch.front());
     batch.pop_front();
     handle(event);
-    if (!batch.empty() && yield()) break;
+    if (!batch.empty() && (yield() || closePosted())) break;
   }
   if (batch.empty()) return;
   std::lock_guard hold(lock_);
-  // Ahead of what was posted meanwhile.
-  batch.insert(batch.end(), std::make_move_iterator(events_.begin()), std::make_move_iterator(events_.end()));
-  events_.swap(batch);
+  putBack(batch, events_);
+}
+
+bool PostedQueue::closePosted() const {
+  std::lock_guard hold(lock_);
+  return holdsClose(events_);
 }
 
 }  // namespace kiv

@@ -5,6 +5,7 @@
 #include "app/app.h"
 #include "app/timers.h"
 #include "library/folder_browser.h"
+#include "library/music_file.h"
 #include "library/path.h"
 #include "playback/song_moves.h"
 #include "screens/album_flow.h"
@@ -22,6 +23,11 @@ bool openPath(App& app, const std::string& given) {
   // Named as the song search names them, so the song is found among them.
   const bool folder = S_ISDIR(info.st_mode);
   const size_t slash = given.rfind('/');
+  // A file that is no song leaves the list as it is.
+  if (!folder && (!S_ISREG(info.st_mode) || !isMusicFile(given.substr(slash + 1)))) {
+    app.log.line("Not a song: %s", given.c_str());
+    return false;
+  }
   const std::string root = absoluteFolderPath(folder ? given : given.substr(0, slash + 1), "/");
   if (!folder) path = childPath(root, given.substr(slash + 1));
   if (root.empty()) {

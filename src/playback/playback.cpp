@@ -266,11 +266,20 @@ void showTime(App& app, int32_t seconds) {
   }
 }
 
-void playNextSong(App& app) {
+void playNextSong(App& app, int presses) {
   app.playback.SeekPending = 0;
-  if (app.settings.PlayShuffle == 1) shuffleSong(app);
-  else nextSong(app);
+  if (app.settings.PlayShuffle == 1) shuffleSong(app, presses);
+  else nextSong(app, presses);
 }
+
+namespace {
+
+// A Next or Previous command's param counts the presses that waited
+// together; 0 is one. A flood's count is taken as far as a person would go.
+constexpr intptr_t MostPresses = 10000;
+int pressesOf(intptr_t param) { return static_cast<int>(std::clamp<intptr_t>(param, 1, MostPresses)); }
+
+}  // namespace
 
 void onPlayerCommand(App& app, Command id, intptr_t param) {
   Playback& p = app.playback;
@@ -302,10 +311,10 @@ void onPlayerCommand(App& app, Command id, intptr_t param) {
       togglePause(app);
       break;
     case Next:
-      playNextSong(app);
+      playNextSong(app, pressesOf(param));
       break;
     case Previous:
-      previousSong(app);
+      previousSong(app, pressesOf(param));
       break;
     case SetVolume:
       app.settings.MusicVolume = static_cast<uint32_t>(param);
@@ -320,11 +329,11 @@ void onPlayerCommand(App& app, Command id, intptr_t param) {
       break;
     case RemoteNext:
       remoteKeyStep(app);
-      playNextSong(app);
+      playNextSong(app, pressesOf(param));
       break;
     case RemotePrevious:
       remoteKeyStep(app);
-      previousSong(app);
+      previousSong(app, pressesOf(param));
       break;
     case RemoteNextIfLoaded:
       remoteKeyStep(app);

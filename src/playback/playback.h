@@ -80,7 +80,7 @@ void seekTo(App& app, int32_t seconds);
 void applyPendingSeek(App& app);
 void refreshFromPlayer(App& app);
 // The end-of-song move: shuffle or next, with the pending seek dropped.
-void playNextSong(App& app);
+void playNextSong(App& app, int presses = 1);
 
 // "m:ss", "-m:ss"; minutes are never split into hours.
 std::string formatTime(int32_t seconds);

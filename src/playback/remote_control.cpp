@@ -1,5 +1,6 @@
 #include "playback/remote_control.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/app.h"
@@ -28,7 +29,7 @@ void seekWithin(App& app, int64_t targetUs) {
 }  // namespace
 
 void startRemoteControl(App& app) {
-  if (!app.platform.remote().start(app.loop().poster()))
+  if (!app.platform.remote().start(app.loop().offerer()))
     app.log.write("No session bus: running without remote control");
 }
 
@@ -96,6 +97,12 @@ void onRemoteRequest(App& app, const RemoteRequestEvent& r) {
       break;
     case RemoteRequest::Shuffle:
       setShuffle(app, r.value != 0);
+      app.repaintNeeded = true;
+      break;
+    // Kept as the volume bar keeps what it set.
+    case RemoteRequest::Volume:
+      onPlayerCommand(app, Command::SetVolume, static_cast<intptr_t>(std::clamp<int64_t>(r.value, 0, 100)));
+      onPlayerCommand(app, Command::SaveVolume, 0);
       app.repaintNeeded = true;
       break;
   }

@@ -79,6 +79,24 @@ void runMove(App& app, const QueueMove& m, bool paused, Start start, Glides glid
   offerNextSong(app);
 }
 
+// Moves presses steps, each from where the one before left the queue; the
+// last runs with the work every step left, so only its song is loaded.
+void runSteps(App& app, int presses, const std::function<QueueMove(bool first)>& step) {
+  QueueMove m = step(true);
+  bool picture = false, albumList = false, flow = false;
+  for (int i = 1; i < presses && m.moved; ++i) {
+    applyQueueMove(app.queue, m);
+    picture |= m.lookUpPicture;
+    albumList |= m.reloadAlbumList;
+    flow |= m.turnAlbumFlow;
+    m = step(false);
+  }
+  m.lookUpPicture |= picture;
+  m.reloadAlbumList |= albumList;
+  m.turnAlbumFlow |= flow;
+  runMove(app, m, app.playback.Paused, Start::Load, Glides::Stop);
+}
+
 RandomDraw tickRandom(App& app) {
   // Seeded afresh for every shuffle, from the tick count.
   return [rng = TickRandom(app.platform.clock().tickCount())]() mutable { return rng(); };
@@ -140,23 +158,26 @@ void playFromAlbumFlow(App& app, const std::string& path, bool currentAlbum, boo
   runMove(app, m, false, Start::Load, Glides::Keep);
 }
 
-void nextSong(App& app) {
+void nextSong(App& app, int presses) {
   app.playback.SeekPending = 0;
-  runMove(app, nextSongMove(app.queue, queueRules(app)), app.playback.Paused, Start::Load, Glides::Stop);
+  runSteps(app, presses, [&](bool) { return nextSongMove(app.queue, queueRules(app)); });
 }
 
-void previousSong(App& app) {
+void previousSong(App& app, int presses) {
   Playback& p = app.playback;
   p.SeekPending = 0;
   p.PositionSeconds = getPosition(app);
   app.debug("Prev %d", p.PositionSeconds);
-  QueueMove m = previousSongMove(app.queue, queueRules(app), p.PositionSeconds, tickRandom(app));
-  runMove(app, m, p.Paused, Start::Load, Glides::Stop);
+  RandomDraw draw = tickRandom(app);
+  // Only the song playing now has played for a while.
+  runSteps(app, presses, [&](bool first) {
+    return previousSongMove(app.queue, queueRules(app), first ? p.PositionSeconds : 0, draw);
+  });
 }
 
-void shuffleSong(App& app) {
-  QueueMove m = shuffleSongMove(app.queue, queueRules(app), tickRandom(app));
-  runMove(app, m, app.playback.Paused, Start::Load, Glides::Stop);
+void shuffleSong(App& app, int presses) {
+  RandomDraw draw = tickRandom(app);
+  runSteps(app, presses, [&](bool) { return shuffleSongMove(app.queue, queueRules(app), draw); });
 }
 
 void nextAlbum(App& app) {

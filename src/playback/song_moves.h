@@ -17,9 +17,11 @@ void playFromAlbumFlow(App& app, const std::string& path, bool currentAlbum, boo
 // The album list around the cursor's song, its scroll limits and its
 // position text.
 void loadAlbumList(App& app);
-void nextSong(App& app);
-void previousSong(App& app);
-void shuffleSong(App& app);
+// presses: the button pressed that many times in a row (a remote's presses
+// that waited together); only the song where the moves end is loaded.
+void nextSong(App& app, int presses = 1);
+void previousSong(App& app, int presses = 1);
+void shuffleSong(App& app, int presses = 1);
 void nextAlbum(App& app);
 void previousAlbum(App& app);
 void cycleRepeat(App& app);

@@ -22,6 +22,8 @@ song() {  # folder file title artist album
 }
 song A 1.mp3 First Ann Alpha
 song A 2.mp3 Second Ann Alpha
+mkdir -p "$WORK/music/Docs"
+echo notes >"$WORK/music/Docs/notes.txt"
 
 "$kiv" --root "$WORK/music" --audio-sink "fakesink sync=true" >"$WORK/kiv.out" 2>&1 &
 KIV_PID=$!
@@ -116,6 +118,11 @@ expect Paused status
 held=$(timeout 10 "$kiv" --command state | grep -o '"PositionSeconds":[0-9]*,')
 if mpris_call Seek "'ten'" 2>/dev/null; then echo "FAIL: Seek took a string"; exit 1; fi
 if mpris_call OpenUri "'http://example.invalid/a.mp3'" 2>/dev/null; then echo "FAIL: an http URI was taken"; exit 1; fi
+# Neither a song that is not there nor a file that is no song replaces the list.
+root=$(timeout 10 "$kiv" --command state | grep -o '"RootFolder":"[^"]*"')
+for uri in "file://$WORK/music/A/9.mp3" "file://$WORK/music/Docs/notes.txt"; do
+  if mpris_call OpenUri "'$uri'" 2>/dev/null; then echo "FAIL: OpenUri took $uri"; exit 1; fi
+done
 if timeout 10 gdbus call --session --dest org.mpris.MediaPlayer2.kiv --object-path /org/mpris/MediaPlayer2 \
   --method org.freedesktop.DBus.Properties.Set org.mpris.MediaPlayer2.Player LoopStatus "<'Sometimes'>" 2>/dev/null; then
   echo "FAIL: LoopStatus took a wrong value"; exit 1
@@ -124,7 +131,14 @@ mpris_call SetPosition "objectpath '/org/kiv/track/t0'" "int64 20000000" >/dev/n
 pc loop Playlist
 state_holds '"RepeatAlbum":1'
 state_holds "$held"
+state_holds "$root"
 expect Second metadata title
+expect Paused status
+# A rate of 0 pauses, as the convention has it.
+pc play
+expect Playing status
+timeout 10 gdbus call --session --dest org.mpris.MediaPlayer2.kiv --object-path /org/mpris/MediaPlayer2 \
+  --method org.freedesktop.DBus.Properties.Set org.mpris.MediaPlayer2.Player Rate "<0.0>" >/dev/null
 expect Paused status
 
 timeout 10 gdbus call --session --dest org.mpris.MediaPlayer2.kiv --object-path /org/mpris/MediaPlayer2 \
@@ -152,6 +166,7 @@ for _ in $(seq 100); do
 done
 [[ $status == Playing || $status == Paused ]] || { echo "FAIL: the started KIV is $status"; exit 1; }
 expect Second metadata title
+expect 0.500000 volume  # the volume set over MPRIS was kept
 timeout 10 gdbus call --session --dest org.mpris.MediaPlayer2.kiv --object-path /org/mpris/MediaPlayer2 \
   --method org.mpris.MediaPlayer2.Quit >/dev/null
 timeout 20 tail --pid="$KIV_PID" -f /dev/null || { echo "FAIL: Quit did not end the started KIV"; exit 1; }

@@ -16,12 +16,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <set>
 #include <sstream>
 #include <thread>
 
 #include "app/user_folders.h"
+#include "library/music_file.h"
 #include "platform/headless/headless_loop.h"
 #include "platform/linux/unix_instance_channel.h"
 #include "support/temp_dir.h"
@@ -37,6 +39,8 @@ using kiv::RaiseEvent;
 using kiv::sendControlCommand;
 using kiv::UnixInstanceChannel;
 
+const kiv::SongName songName = [](const std::string& name) { return kiv::isMusicFile(name); };
+
 // A folder of its own, and a loop that keeps what the channel posts.
 class InstanceChannel : public ::testing::Test {
  protected:
@@ -50,9 +54,9 @@ class InstanceChannel : public ::testing::Test {
 };
 
 TEST_F(InstanceChannel, SecondStartFindsTheFirstAndForwardsCommands) {
-  UnixInstanceChannel first(loop.poster(), dir / "kiv");
+  UnixInstanceChannel first(loop.offerer(), dir / "kiv", songName);
   ASSERT_TRUE(first.claim());
-  UnixInstanceChannel second(loop.poster(), dir / "kiv");
+  UnixInstanceChannel second(loop.offerer(), dir / "kiv", songName);
   EXPECT_FALSE(second.claim());
   EXPECT_TRUE(second.send("raise"));
   EXPECT_TRUE(second.send("volume=55"));
@@ -97,15 +101,6 @@ TEST_F(InstanceChannel, OpenTakesOnlyAnAbsolutePathWithoutControlCharactersOfBou
                                  std::string("open /a\x7f"), std::string("open /a\tb"), "open " + longest + "a",
                                  std::string("open"), std::string("opening /a")})
     EXPECT_FALSE(commandEvent(bad)) << bad;
-
-  // Over the socket: the longest path arrives whole; one byte more is refused, not cut.
-  UnixInstanceChannel first(loop.poster(), dir / "kiv");
-  ASSERT_TRUE(first.claim());
-  EXPECT_TRUE(sendControlCommand(dir / "kiv", "open " + longest));
-  EXPECT_FALSE(sendControlCommand(dir / "kiv", "open " + longest + "a"));
-  EXPECT_FALSE(sendControlCommand(dir / "kiv", "open " + longest + std::string(5000, 'a')));
-  loop.drain();
-  EXPECT_EQ(got, (std::vector<Event>{kiv::OpenPathEvent{longest}}));
 }
 
 namespace {
@@ -213,6 +208,18 @@ int connectTo(const std::string& path, int flags = 0) {
   return fd;
 }
 
+// The instance's answer to one command.
+std::string answerTo(const std::string& folder, const std::string& command) {
+  int fd = connectTo(folder + "/control");
+  char answer[64] = {};
+  pollfd p{fd, POLLIN, 0};
+  if (fd < 0 || ::send(fd, command.data(), command.size(), MSG_NOSIGNAL) < 0 || ::poll(&p, 1, 10000) != 1 ||
+      ::recv(fd, answer, sizeof answer - 1, 0) < 0)
+    answer[0] = '\0';
+  if (fd >= 0) ::close(fd);
+  return answer;
+}
+
 std::set<pid_t> ourThreads() {
   std::set<pid_t> ids;
   for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
@@ -280,9 +287,9 @@ TEST_F(InstanceChannel, AFolderAnotherUserMadeFirstIsPassedOver) {
   ScopedEnv runtime("XDG_RUNTIME_DIR", dir / "run"), cache("XDG_CACHE_HOME", dir / "cache");
   std::string ours = controlFolder();
   EXPECT_EQ(ours, dir / "cache/kiv/run");
-  UnixInstanceChannel first(loop.poster(), ours);
+  UnixInstanceChannel first(loop.offerer(), ours, songName);
   ASSERT_TRUE(first.claim());
-  UnixInstanceChannel second(loop.poster(), ours);
+  UnixInstanceChannel second(loop.offerer(), ours, songName);
   EXPECT_FALSE(second.claim());
   EXPECT_TRUE(second.send("raise"));
 }
@@ -298,13 +305,13 @@ TEST_F(InstanceChannel, ASenderSpeaksOnlyToAnInstanceOfItsOwnUser) {
 }
 
 TEST_F(InstanceChannel, SilentClientsHoldUpNoCommand) {
-  UnixInstanceChannel first(loop.poster(), dir / "kiv");
+  UnixInstanceChannel first(loop.offerer(), dir / "kiv", songName);
   ASSERT_TRUE(first.claim());
   std::vector<int> silent;
   for (int i = 0; i < 3; ++i) silent.push_back(connectTo(dir / "kiv/control"));
   for (int fd : silent) ASSERT_GE(fd, 0);
 
-  UnixInstanceChannel second(loop.poster(), dir / "kiv");
+  UnixInstanceChannel second(loop.offerer(), dir / "kiv", songName);
   EXPECT_TRUE(second.send("next"));
   // Answered while the silent ones, ahead of it, are still connected.
   for (int fd : silent) {
@@ -322,8 +329,34 @@ TEST_F(InstanceChannel, SilentClientsHoldUpNoCommand) {
   }
 }
 
+// Open names a song or a folder that is there, or changes nothing. The
+// longest path arrives whole and is looked at; one byte more is refused, not cut.
+TEST_F(InstanceChannel, OpenAnswersWhetherThePathIsASong) {
+  UnixInstanceChannel first(loop.offerer(), dir / "kiv", songName);
+  ASSERT_TRUE(first.claim());
+  const std::string music = dir / "music";
+  std::filesystem::create_directories(music + "/A");
+  for (const char* name : {"/A/1.mp3", "/notes.txt"}) std::ofstream(music + name) << "x";
+  ASSERT_EQ(::mkfifo((music + "/pipe.mp3").c_str(), 0600), 0);
+  const std::string longest = "/" + std::string(kiv::MaxOpenPathBytes - 1, 'a');
+  struct Case {
+    std::string path;
+    const char* answer;
+  } cases[] = {
+      {music + "/A/1.mp3", "ok"},           {music + "/A", "ok"},
+      {music + "/A/2.mp3", "not a song"},   {music + "/notes.txt", "not a song"},
+      {music + "/pipe.mp3", "not a song"},  {longest, "not a song"},
+      {longest + "a", "unknown"},           {longest + std::string(5000, 'a'), "unknown"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(answerTo(dir / "kiv", "open " + c.path), c.answer) << c.path.substr(0, 80);
+    loop.drain();
+  }
+  EXPECT_EQ(got, (std::vector<Event>{kiv::OpenPathEvent{music + "/A/1.mp3"}, kiv::OpenPathEvent{music + "/A"}}));
+}
+
 TEST_F(InstanceChannel, ABurstOfClientsLosesNoneThatSpeaks) {
-  UnixInstanceChannel first(loop.poster(), dir / "kiv");
+  UnixInstanceChannel first(loop.offerer(), dir / "kiv", songName);
   ASSERT_TRUE(first.claim());
   // All connect before any speaks, without waiting: more than the instance
   // keeps waiting at once, so it must not drop the early ones for the late,
@@ -341,7 +374,10 @@ TEST_F(InstanceChannel, ABurstOfClientsLosesNoneThatSpeaks) {
   }
   EXPECT_EQ(ok, 40);
   loop.drain();
-  EXPECT_EQ(got.size(), 40u);
+  // Each press counted, the ones that waited together as one move.
+  intptr_t presses = 0;
+  for (const Event& e : got) presses += std::max<intptr_t>(std::get<CommandEvent>(e).param, 1);
+  EXPECT_EQ(presses, 40);
 
   // Clients that stay silent beyond that number are dropped in turn, the
   // oldest first, so a command still gets through.
@@ -366,7 +402,7 @@ TEST_F(InstanceChannel, OutOfDescriptorsItRestsAndThenServesTheClientsThatWaited
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::set<pid_t> before = ourThreads();
-    UnixInstanceChannel first(loop.poster(), dir / "kiv");
+    UnixInstanceChannel first(loop.offerer(), dir / "kiv", songName);
     ASSERT_TRUE(first.claim());
     std::vector<pid_t> started;
     for (pid_t tid : ourThreads())
@@ -446,7 +482,7 @@ TEST_F(InstanceChannel, TheStateLineCountsTheTimeSinceItWasPublished) {
     EXPECT_EQ(kiv::stateLine({c.json, c.longest, c.open}, c.age), c.line) << c.json << " " << c.age;
 
   // Over the socket, with the time the main thread stood still in between.
-  UnixInstanceChannel first(loop.poster(), dir / "kiv");
+  UnixInstanceChannel first(loop.offerer(), dir / "kiv", songName);
   ASSERT_TRUE(first.claim());
   first.publishState({"{}", 30, 5});
   auto published = std::chrono::steady_clock::now();
@@ -465,7 +501,7 @@ TEST_F(InstanceChannel, TheStateLineCountsTheTimeSinceItWasPublished) {
 // A state line of any length arrives whole, and a reader that does not
 // take it holds up no other client.
 TEST_F(InstanceChannel, AStateLineOfAnyLengthArrivesWhole) {
-  UnixInstanceChannel first(loop.poster(), dir / "kiv");
+  UnixInstanceChannel first(loop.offerer(), dir / "kiv", songName);
   ASSERT_TRUE(first.claim());
   for (size_t size : {size_t(100) << 10, size_t(3) << 20}) {
     SCOPED_TRACE(size);

@@ -163,9 +163,9 @@ TEST(MprisCalls, PropertyWrites) {
     std::optional<Event> event;
     bool refused;
   } cases[] = {
-      {"Volume", "0.5", CommandEvent{Command::SetVolume, 50}, false},
-      {"Volume", "1.7", CommandEvent{Command::SetVolume, 100}, false},
-      {"Volume", "-0.2", CommandEvent{Command::SetVolume, 0}, false},
+      {"Volume", "0.5", req(RemoteRequest::Volume, 50), false},
+      {"Volume", "1.7", req(RemoteRequest::Volume, 100), false},
+      {"Volume", "-0.2", req(RemoteRequest::Volume, 0), false},
       {"Volume", "'loud'", std::nullopt, true},
       {"LoopStatus", "'None'", req(RemoteRequest::Repeat, 0), false},
       {"LoopStatus", "'Playlist'", req(RemoteRequest::Repeat, 1), false},
@@ -174,7 +174,10 @@ TEST(MprisCalls, PropertyWrites) {
       {"Shuffle", "true", req(RemoteRequest::Shuffle, 1), false},
       {"Shuffle", "false", req(RemoteRequest::Shuffle, 0), false},
       {"Rate", "1.0", std::nullopt, false},
+      {"Rate", "0.0", req(RemoteRequest::Pause), false},
+      {"Rate", "-0.0", req(RemoteRequest::Pause), false},
       {"Rate", "2.0", std::nullopt, true},
+      {"Rate", "0.5", std::nullopt, true},
       {"Metadata", "@a{sv} {}", std::nullopt, true},
   };
   for (const Case& c : cases) {

@@ -22,3 +22,22 @@ TEST(PostedQueue, AnEarlyStopKeepsTheRestAheadOfLaterPosts) {
   EXPECT_EQ(got, (std::vector<intptr_t>{0, 1, 2, 3, 4, 9, 10}));
   EXPECT_TRUE(q.empty());
 }
+
+// A close posted while a batch is handled comes next: the requests still
+// waiting would only delay it, the player's own events still arrive.
+TEST(PostedQueue, ACloseGoesAheadOfTheRequestsWaiting) {
+  PostedQueue q;
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(q.offer(CommandEvent{Command::RemotePlayPause}));
+  q.push(CommandEvent{Command::PlayerPlaying});
+  ASSERT_TRUE(q.offer(CommandEvent{Command::RemoteNext}));
+  std::vector<Event> got;
+  auto handle = [&](const Event& e) {
+    got.push_back(e);
+    if (got.size() == 1) q.push(kiv::CloseEvent{});  // the signal arrives during the first
+  };
+  q.deliver(handle, [] { return false; });
+  q.deliver(handle, [] { return false; });
+  EXPECT_EQ(got, (std::vector<Event>{CommandEvent{Command::RemotePlayPause}, CommandEvent{Command::PlayerPlaying},
+                                     kiv::CloseEvent{}}));
+  EXPECT_TRUE(q.empty());
+}

@@ -37,14 +37,15 @@ TEST_F(SdlMessageLoopTest, PostsFromAnotherThreadWakeTheWaitingLoop) {
   // No timers: the loop blocks in SDL until the thread's posts wake it.
   std::thread poster([&] {
     SDL_Delay(50);
-    for (intptr_t i = 0; i < 3; ++i) loop->post(CommandEvent{Command::SetVolume, -i});
+    // A player's events: requests of other programs would give way to the close.
+    for (intptr_t i = 0; i < 3; ++i) loop->post(CommandEvent{Command::PlayerPaused, -i});
     loop->post(CloseEvent{});
     loop->post(CommandEvent{Command::Next});  // after quit: not handled
   });
   EXPECT_EQ(loop->run(), 7);
   poster.join();
-  std::vector<Event> want = {CommandEvent{Command::SetVolume, 0}, CommandEvent{Command::SetVolume, -1},
-                             CommandEvent{Command::SetVolume, -2}, CloseEvent{}};
+  std::vector<Event> want = {CommandEvent{Command::PlayerPaused, 0}, CommandEvent{Command::PlayerPaused, -1},
+                             CommandEvent{Command::PlayerPaused, -2}, CloseEvent{}};
   EXPECT_EQ(got, want);
 }
 

@@ -126,6 +126,44 @@ TEST(RemoteControl, LoopAndShuffleAreStoredLikeTheButtons) {
   h.quit();
 }
 
+TEST(RemoteControl, AVolumeIsKeptForTheNextStart) {
+  RemoteApp h;
+  h.begin();
+  h.request(RemoteRequest::Volume, 64);
+  EXPECT_EQ(h.app->settings.MusicVolume, 64u);
+  EXPECT_EQ(h.platform.player().volume(), 64);
+  StoredValue v;
+  ASSERT_TRUE(h.platform.settings().read(SettingsKey, "MusicVolume", v));
+  EXPECT_EQ(v.number, 64u);
+  EXPECT_EQ(playerSnapshot(*h.app).volume, 64);
+  h.quit();
+}
+
+// Presses of Next or Previous that waited together move as far as they
+// say, and only the song they end at is loaded.
+TEST(RemoteControl, CountedPressesMoveAsFarAndLoadOneSong) {
+  RemoteApp h;
+  h.begin();
+  ASSERT_TRUE(openPath(*h.app, h.music));
+  ASSERT_EQ(h.current(), h.music + "/A/1.mp3");
+  struct Step {
+    Command id;
+    intptr_t presses;
+    const char* song;
+    int albumLength;  // the album list follows the song's album
+  } steps[] = {{Command::RemoteNext, 2, "/B/1.mp3", 1}, {Command::RemotePrevious, 2, "/A/1.mp3", 2},
+               {Command::Next, 1, "/A/2.mp3", 2}, {Command::Previous, 0, "/A/1.mp3", 2}};
+  for (const Step& s : steps) {
+    const int loads = h.platform.simulatedPlayer().loads();
+    h.send(CommandEvent{s.id, s.presses});
+    EXPECT_EQ(h.current(), h.music + s.song) << static_cast<int>(s.id);
+    EXPECT_EQ(h.platform.simulatedPlayer().currentPath(), h.music + s.song);
+    EXPECT_EQ(h.platform.simulatedPlayer().loads(), loads + 1) << static_cast<int>(s.id);
+    EXPECT_EQ(h.app->queue.AlbumLength, s.albumLength) << static_cast<int>(s.id);
+  }
+  h.quit();
+}
+
 TEST(OpenPath, AFolderPlaysFromItsFirstSongAndASongPlaysWithItsFolderAsTheRoot) {
   RemoteApp h;
   h.begin();
@@ -146,12 +184,16 @@ TEST(OpenPath, WhatHoldsNoSongChangesNothingThatPlays) {
   h.begin();
   h.playFirst();
   std::filesystem::create_directories(h.music + "/Empty");
+  std::filesystem::create_directories(h.music + "/Docs");
   std::ofstream(h.music + "/A/notes.txt") << "x";
+  std::ofstream(h.music + "/Docs/notes.txt") << "x";
   for (const std::string& path : {h.music + "/missing.mp3", std::string("relative/1.mp3"), h.music + "/A/notes.txt",
-                                  h.music + "/Empty"}) {
+                                  h.music + "/Docs/notes.txt", h.music + "/Empty"}) {
     EXPECT_FALSE(openPath(*h.app, path)) << path;
     EXPECT_EQ(h.current(), h.music + "/A/2.mp3") << path;
     EXPECT_TRUE(h.playback().SongLoaded);
+    // A file that is no song leaves the song list as it was.
+    if (path != h.music + "/Empty") EXPECT_EQ(h.app->library.RootFolder, h.music + "/A") << path;
   }
   h.quit();
 }

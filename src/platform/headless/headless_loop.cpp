@@ -4,6 +4,8 @@
 #include <chrono>
 #include <ctime>
 
+#include "platform/waiting_requests.h"
+
 namespace kiv {
 
 HeadlessClock::HeadlessClock(const LocalTime& start) : start_(start) {}
@@ -23,9 +25,18 @@ LocalTime HeadlessClock::localTime() {
 void HeadlessMessageLoop::post(Event event) {
   {
     std::lock_guard lock(mutex_);
-    posted_.push_back(std::move(event));
+    queueEvent(posted_, std::move(event));
   }
   postedChanged_.notify_one();
+}
+
+bool HeadlessMessageLoop::offer(Event event) {
+  {
+    std::lock_guard lock(mutex_);
+    if (!offerRequest(posted_, std::move(event))) return false;
+  }
+  postedChanged_.notify_one();
+  return true;
 }
 
 void HeadlessMessageLoop::quit(int exitCode) {

@@ -42,6 +42,7 @@ class HeadlessMessageLoop : public MessageLoop {
   explicit HeadlessMessageLoop(HeadlessClock& clock) : clock_(clock) {}
   void setHandler(Handler handler) override { handler_ = std::move(handler); }
   void post(Event event) override;
+  bool offer(Event event) override;
   void setTimer(uint32_t id, uint32_t periodMs) override { timers_.set(id, periodMs, clock_.now()); }
   void killTimer(uint32_t id) override { timers_.kill(id); }
   std::vector<uint32_t> runningTimers() const override { return timers_.runningIds(); }

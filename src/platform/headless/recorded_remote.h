@@ -8,22 +8,20 @@ namespace kiv {
 
 class RecordedRemoteControl : public RemoteControl {
  public:
-  bool start(Post post) override {
-    post_ = std::move(post);
+  bool start(Offer offer) override {
+    offer_ = std::move(offer);
     return true;
   }
-  void stop() override { post_ = nullptr; }
+  void stop() override { offer_ = nullptr; }
   void publish(const PlayerSnapshot& snapshot) override { last_ = snapshot; }
 
-  bool started() const { return post_ != nullptr; }
+  bool started() const { return offer_ != nullptr; }
   const PlayerSnapshot& last() const { return last_; }
-  // What a client's call would post; nothing while stopped.
-  void request(Event event) {
-    if (post_) post_(std::move(event));
-  }
+  // What a client's call would offer; false while stopped or refused.
+  bool request(Event event) { return offer_ && offer_(std::move(event)); }
 
  private:
-  Post post_;
+  Offer offer_;
   PlayerSnapshot last_;
 };
 

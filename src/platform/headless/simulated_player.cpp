@@ -22,6 +22,7 @@ void SimulatedPlayer::report(int state) {
 
 void SimulatedPlayer::load(const std::string& path) {
   loop_.cancelAlarm();
+  ++loads_;
   path_ = path;
   next_.clear();
   song_ = facts_ ? facts_(path) : SongFacts{};

@@ -49,6 +49,7 @@ class SimulatedPlayer : public MediaPlayer {
   std::string version() const override { return "simulated player"; }
   int replayGain() const { return replayGain_; }
   const std::string& currentPath() const { return path_; }
+  int loads() const { return loads_; }  // songs loaded so far
 
  private:
   enum class State { Stopped, Paused, Playing };
@@ -68,6 +69,7 @@ class SimulatedPlayer : public MediaPlayer {
   uint64_t startedAt_ = 0;    // virtual ms when playing last (re)started
   int volume_ = 100;
   int replayGain_ = 0;
+  int loads_ = 0;
   std::string refusal_;
 };
 

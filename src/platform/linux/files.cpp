@@ -307,6 +307,13 @@ std::string programPath() {
   return length > 0 ? std::string(buffer, static_cast<size_t>(length)) : std::string();
 }
 
+bool isSongOrFolder(const std::string& path, const SongName& isSong) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return false;
+  if (S_ISDIR(info.st_mode)) return true;
+  return S_ISREG(info.st_mode) && isSong(path.substr(path.rfind('/') + 1));
+}
+
 std::string pathFromFileUri(const std::string& uri) {
   // GLib takes only file: URIs and undoes the escapes; a file on another
   // host is not ours to play.

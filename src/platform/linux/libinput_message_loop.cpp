@@ -37,6 +37,16 @@ void LibinputMessageLoop::setHandler(Handler handler) { handler_ = std::move(han
 
 void LibinputMessageLoop::post(Event event) {
   posted_.push(std::move(event));
+  wake();
+}
+
+bool LibinputMessageLoop::offer(Event event) {
+  if (!posted_.offer(std::move(event))) return false;
+  wake();
+  return true;
+}
+
+void LibinputMessageLoop::wake() {
   uint64_t one = 1;
   // Only a counter at its limit refuses, and then a wake is pending anyway.
   if (wakeFd_ >= 0) (void)!write(wakeFd_, &one, sizeof one);

@@ -23,6 +23,7 @@ class LibinputMessageLoop : public MessageLoop {
 
   void setHandler(Handler handler) override;
   void post(Event event) override;
+  bool offer(Event event) override;
   void setTimer(uint32_t id, uint32_t periodMs) override;
   void killTimer(uint32_t id) override;
   std::vector<uint32_t> runningTimers() const override;
@@ -33,6 +34,7 @@ class LibinputMessageLoop : public MessageLoop {
   int run() override;
 
  private:
+  void wake();  // the waiting loop, to deliver what was posted
   void deliver(const Event& event);
   void deliverAll(std::vector<Event>& events);
   void deliverPosted();

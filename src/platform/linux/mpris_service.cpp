@@ -88,6 +88,9 @@ std::string sessionBusAddress() {
   return address;
 }
 
+constexpr const char* Closing = "KIV is closing";
+constexpr const char* Busy = "KIV has too many requests waiting; try again in a moment";
+
 MprisAction post(Event event) { return {std::move(event), {}}; }
 MprisAction refuse(std::string why) { return {std::nullopt, std::move(why)}; }
 MprisAction request(RemoteRequest r, int64_t value = 0, std::string trackId = {}) {
@@ -206,7 +209,7 @@ MprisAction mprisPropertyWrite(const std::string& name, GVariant* v) {
   if (name == "Volume" && g_variant_is_of_type(v, G_VARIANT_TYPE_DOUBLE)) {
     double volume = g_variant_get_double(v);
     if (std::isnan(volume)) return refuse("Volume is a number from 0 to 1");
-    return post(CommandEvent{Command::SetVolume, std::lround(std::clamp(volume, 0.0, 1.0) * 100)});
+    return request(RemoteRequest::Volume, std::lround(std::clamp(volume, 0.0, 1.0) * 100));
   }
   if (name == "LoopStatus" && g_variant_is_of_type(v, G_VARIANT_TYPE_STRING)) {
     const std::string loop = g_variant_get_string(v, nullptr);
@@ -216,16 +219,20 @@ MprisAction mprisPropertyWrite(const std::string& name, GVariant* v) {
   }
   if (name == "Shuffle" && g_variant_is_of_type(v, G_VARIANT_TYPE_BOOLEAN))
     return request(RemoteRequest::Shuffle, g_variant_get_boolean(v) ? 1 : 0);
-  // The one rate there is may be written back; no other can be.
-  if (name == "Rate" && g_variant_is_of_type(v, G_VARIANT_TYPE_DOUBLE) && g_variant_get_double(v) == 1.0) return {};
+  // The one rate there is may be written back, and 0 pauses; no other can be.
+  if (name == "Rate" && g_variant_is_of_type(v, G_VARIANT_TYPE_DOUBLE)) {
+    const double rate = g_variant_get_double(v);
+    if (rate == 1.0) return {};
+    if (rate == 0.0) return request(RemoteRequest::Pause);
+  }
   return refuse("the property " + name + " cannot take that value");
 }
 
 MprisService::~MprisService() { stop(); }
 
-bool MprisService::start(Post post) {
+bool MprisService::start(Offer offer) {
   if (thread_.joinable()) return true;
-  post_ = std::move(post);
+  offer_ = std::move(offer);
   context_ = g_main_context_new();
   loop_ = g_main_loop_new(context_, FALSE);
   std::promise<bool> started;
@@ -268,15 +275,30 @@ void MprisService::serve(std::promise<bool>& started) {
   ownName(BusName);
   started.set_value(true);
   g_main_loop_run(loop_);
+  closeBus();
+  g_main_context_pop_thread_default(context_);
+}
+
+// GDBus hands each call to this context as a source of its own, holding the
+// object's handlers. So the calls stop first (the name given up, the
+// connection closed), then those already handed over run, refused, while
+// the objects live; only then do the objects and the connection go.
+void MprisService::closeBus() {
+  auto drain = [this] {
+    while (g_main_context_iteration(context_, FALSE)) {
+    }
+  };
+  closing_ = true;
   if (ownerId_) g_bus_unown_name(ownerId_);
+  ownerId_ = 0;
+  g_dbus_connection_close_sync(bus_, nullptr, nullptr);
+  drain();
   for (guint id : objectIds_) g_dbus_connection_unregister_object(bus_, id);
   objectIds_.clear();
-  g_dbus_connection_close_sync(bus_, nullptr, nullptr);
+  drain();
   g_object_unref(bus_);
   bus_ = nullptr;
-  while (g_main_context_iteration(context_, FALSE)) {
-  }
-  g_main_context_pop_thread_default(context_);
+  drain();
 }
 
 // A name another program (another user's KIV on a shared bus) holds leaves
@@ -311,7 +333,7 @@ void MprisService::stop() {
   g_main_context_unref(context_);
   loop_ = nullptr;
   context_ = nullptr;
-  post_ = nullptr;
+  offer_ = nullptr;
 }
 
 void MprisService::publish(const PlayerSnapshot& s) {
@@ -361,13 +383,20 @@ void MprisService::announce() {
 void MprisService::onMethodCall(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* method,
                                 GVariant* parameters, GDBusMethodInvocation* invocation, gpointer data) {
   auto* self = static_cast<MprisService*>(data);
-  MprisAction action = mprisMethodAction(method, parameters);
+  MprisAction action = self->closing_ ? refuse(Closing) : mprisMethodAction(method, parameters);
+  // A file that is not there, or no song, leaves everything as it was.
+  if (const auto* open = action.event ? std::get_if<OpenPathEvent>(&*action.event) : nullptr;
+      open && !isSongOrFolder(open->path, self->isSong_))
+    action = refuse(open->path + " is not a song or a folder");
   if (!action.error.empty()) {
     g_dbus_method_invocation_return_dbus_error(invocation, "org.freedesktop.DBus.Error.InvalidArgs",
                                                action.error.c_str());
     return;
   }
-  if (action.event) self->post_(std::move(*action.event));
+  if (action.event && !self->offer_(std::move(*action.event))) {
+    g_dbus_method_invocation_return_dbus_error(invocation, "org.freedesktop.DBus.Error.LimitsExceeded", Busy);
+    return;
+  }
   g_dbus_method_invocation_return_value(invocation, nullptr);
 }
 
@@ -381,12 +410,15 @@ GVariant* MprisService::onGetProperty(GDBusConnection*, const gchar*, const gcha
 gboolean MprisService::onSetProperty(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* name,
                                      GVariant* value, GError** error, gpointer data) {
   auto* self = static_cast<MprisService*>(data);
-  MprisAction action = mprisPropertyWrite(name, value);
+  MprisAction action = self->closing_ ? refuse(Closing) : mprisPropertyWrite(name, value);
   if (!action.error.empty()) {
     g_set_error_literal(error, G_DBUS_ERROR, G_DBUS_ERROR_INVALID_ARGS, action.error.c_str());
     return FALSE;
   }
-  if (action.event) self->post_(std::move(*action.event));
+  if (action.event && !self->offer_(std::move(*action.event))) {
+    g_set_error_literal(error, G_DBUS_ERROR, G_DBUS_ERROR_LIMITS_EXCEEDED, Busy);
+    return FALSE;
+  }
   return TRUE;
 }
 

@@ -4,9 +4,10 @@
 //
 // Implements: every required property of both interfaces, PropertiesChanged
 // for each change but Position, Seeked after every seek, the Player methods
-// and Raise/Quit as posted events, writable Volume, LoopStatus and Shuffle.
+// and Raise/Quit as offered events (refused with LimitsExceeded while too
+// many wait), writable Volume, LoopStatus, Shuffle and Rate 0 (a pause).
 // Leaves out: the TrackList and Playlists interfaces, Fullscreen, rates
-// other than 1. Headset and Bluetooth buttons arrive through
+// other than 0 and 1. Headset and Bluetooth buttons arrive through
 // BlueZ's mpris-proxy, which speaks to this service like any other client.
 #pragma once
 
@@ -46,17 +47,19 @@ MprisAction mprisPropertyWrite(const std::string& name, GVariant* value);
 
 class MprisService : public RemoteControl {
  public:
-  MprisService() = default;
+  // isSong decides which files OpenUri may name.
+  explicit MprisService(SongName isSong) : isSong_(std::move(isSong)) {}
   ~MprisService() override;
   MprisService(const MprisService&) = delete;
   MprisService& operator=(const MprisService&) = delete;
 
-  bool start(Post post) override;
+  bool start(Offer offer) override;
   void stop() override;
   void publish(const PlayerSnapshot& snapshot) override;
 
  private:
   void serve(std::promise<bool>& started);
+  void closeBus();
   void ownName(const std::string& name);
   void announce();
   PlayerSnapshot snapshot();
@@ -68,7 +71,8 @@ class MprisService : public RemoteControl {
   static gboolean onSetProperty(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant*,
                                 GError**, gpointer);
 
-  Post post_;
+  Offer offer_;
+  SongName isSong_;
   std::thread thread_;
   // The service thread's own; the main thread only hands it work.
   GMainContext* context_ = nullptr;
@@ -76,6 +80,7 @@ class MprisService : public RemoteControl {
   GDBusConnection* bus_ = nullptr;
   guint ownerId_ = 0;
   bool triedInstanceName_ = false;
+  bool closing_ = false;  // calls still queued at the close are refused
   std::vector<guint> objectIds_;
   PlayerSnapshot announced_;  // what the clients were last told
 

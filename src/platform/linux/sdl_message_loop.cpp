@@ -22,6 +22,16 @@ void SdlMessageLoop::setHandler(Handler handler) { handler_ = std::move(handler)
 
 void SdlMessageLoop::post(Event event) {
   posted_.push(std::move(event));
+  wake();
+}
+
+bool SdlMessageLoop::offer(Event event) {
+  if (!posted_.offer(std::move(event))) return false;
+  wake();
+  return true;
+}
+
+void SdlMessageLoop::wake() {
   // SDL's wake-up of a waiting loop goes through the display.
   if (sdl_.displayLost() || wakePending_.exchange(true)) return;
   SDL_Event wake{};

@@ -125,8 +125,8 @@ std::optional<Event> commandEvent(const std::string& command) {
   return CommandEvent{Command::SetVolume, v};
 }
 
-UnixInstanceChannel::UnixInstanceChannel(Post post, std::string folder)
-    : post_(std::move(post)), folder_(std::move(folder)) {}
+UnixInstanceChannel::UnixInstanceChannel(Offer offer, std::string folder, SongName isSong)
+    : offer_(std::move(offer)), isSong_(std::move(isSong)), folder_(std::move(folder)) {}
 
 UnixInstanceChannel::~UnixInstanceChannel() { release(); }
 
@@ -158,11 +158,12 @@ bool UnixInstanceChannel::claim() {
   return true;
 }
 
-bool UnixInstanceChannel::handle(const std::string& command) {
+const char* UnixInstanceChannel::handle(const std::string& command) {
   std::optional<Event> event = commandEvent(command);
-  if (!event) return false;
-  post_(std::move(*event));
-  return true;
+  if (!event) return "unknown";
+  if (const auto* open = std::get_if<OpenPathEvent>(&*event); open && !isSongOrFolder(open->path, isSong_))
+    return "not a song";
+  return offer_(std::move(*event)) ? "ok" : "busy";
 }
 
 void UnixInstanceChannel::serve() {
@@ -183,7 +184,7 @@ void UnixInstanceChannel::serve() {
   auto starve = [&](int error) {
     if (starved) return;
     starved = true;
-    post_(ServiceNoticeEvent{std::string("the control socket takes no command for now: ") +
+    offer_(ServiceNoticeEvent{std::string("the control socket takes no command for now: ") +
                              std::strerror(error)});
   };
   for (;;) {
@@ -297,7 +298,7 @@ std::string UnixInstanceChannel::answer(int client, short events) {
     auto age = std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - publishedAt_);
     return stateLine(state_, uint64_t(std::max<long long>(0, age.count())));
   }
-  return handle(command) ? "ok" : "unknown";
+  return handle(command);
 }
 
 void UnixInstanceChannel::publishState(PublishedState state) {

@@ -17,7 +17,8 @@ namespace kiv {
 class UnixInstanceChannel : public InstanceChannel {
  public:
   // An empty folder, or one that is not private, runs without a channel.
-  UnixInstanceChannel(Post post, std::string folder);
+  // isSong decides which files "open PATH" may name.
+  UnixInstanceChannel(Offer offer, std::string folder, SongName isSong);
   ~UnixInstanceChannel() override;
   bool claim() override;
   bool send(const std::string& command) override;
@@ -31,9 +32,11 @@ class UnixInstanceChannel : public InstanceChannel {
   bool rest();
   // What a client that spoke gets in reply.
   std::string answer(int client, short events);
-  bool handle(const std::string& command);
+  // The answer: "ok", "unknown", "not a song" or "busy" (too many wait).
+  const char* handle(const std::string& command);
 
-  Post post_;
+  Offer offer_;
+  SongName isSong_;
   std::string folder_;
   int lockFd_ = -1;
   int listenFd_ = -1;

@@ -9,7 +9,8 @@ clients held open until the instance lets them go, another user's clients
 (when run as root) and a steady stream of valid commands. Afterwards it
 checks that the valid commands took effect exactly once, the refused ones
 changed nothing, no descriptor was left open, and no frame waited longer
-than MAX_FRAME_GAP_MS. It prints its figures as one JSON line; the exit
+than MAX_FRAME_GAP_MS. A valid command may be refused as "busy" while too
+many wait: then it must not run at all. It prints its figures as one JSON line; the exit
 status is 1 on a failure.
 """
 import json
@@ -93,7 +94,7 @@ def wave_messages(rng):
     return refused, valid, wrong_kind
 
 
-def seqpacket_client(message, expect, barrier):
+def seqpacket_client(message, expect, barrier, taken):
     barrier.wait()
     try:
         answer = exchange(message)
@@ -103,6 +104,10 @@ def seqpacket_client(message, expect, barrier):
     if message == b"state":
         if not answer.startswith("{"):
             fail(f"state answered {answer[:40]!r}")
+    elif expect == "ok" and answer in ("ok", "busy"):
+        if answer == "ok":
+            with lock:
+                taken.append(message)
     elif answer != expect:
         fail(f"{message[:30]!r} ({len(message)} bytes) answered {answer[:40]!r}, not {expect}")
 
@@ -120,15 +125,16 @@ def wrong_kind_client(kind, barrier):
 def wave(rng):
     refused, valid, wrong_kind = wave_messages(rng)
     barrier = threading.Barrier(WAVE)
-    threads = [threading.Thread(target=seqpacket_client, args=(m, "unknown", barrier)) for m in refused]
-    threads += [threading.Thread(target=seqpacket_client, args=(m, "ok", barrier)) for m in valid]
+    taken = []
+    threads = [threading.Thread(target=seqpacket_client, args=(m, "unknown", barrier, taken)) for m in refused]
+    threads += [threading.Thread(target=seqpacket_client, args=(m, "ok", barrier, taken)) for m in valid]
     threads += [threading.Thread(target=wrong_kind_client, args=(k, barrier)) for k in wrong_kind]
     assert len(threads) == WAVE
     for t in threads:
         t.start()
     for t in threads:
         t.join()
-    return valid.count(b"play-pause")
+    return taken.count(b"play-pause")
 
 
 def sequential_volumes(stop, sent):
@@ -136,9 +142,10 @@ def sequential_volumes(stop, sent):
         v = SEQUENTIAL_VOLUMES[len(sent) % len(SEQUENTIAL_VOLUMES)]
         answer = exchange(b"volume=%d" % v)
         count(answer)
-        if answer != "ok":
+        if answer == "ok":
+            sent.append(v)
+        elif answer != "busy":
             fail(f"volume={v} answered {answer!r}")
-        sent.append(v)
 
 
 def poll_frames(stop):
