@@ -19,7 +19,6 @@
 #include "app/user_folders.h"
 #include "app/window_proc.h"
 #include "library/list_commands.h"
-#include "library/music_file.h"
 #include "library/path.h"
 #include "library/song_index.h"
 #include "platform/files.h"
@@ -172,7 +171,6 @@ PlatformOptions platformOptions(const Options& o) {
   p.backlight = o.backlight;
   p.startTime = o.clock;
   p.audioSink = o.audioSink;
-  p.isSongName = [](const std::string& name) { return isMusicFile(name); };
   std::string config = configDirFor(o);
   if (!config.empty()) p.settingsFile = config + "/settings.reg";
   if (!o.headless) {

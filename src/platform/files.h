@@ -64,7 +64,7 @@ std::string programPath();
 // The local file a "file://" URI names; empty for any other URI or a
 // malformed one.
 std::string pathFromFileUri(const std::string& uri);
-// What another program may have opened: a folder, or a regular file that
-// isSong names a song.
-bool isSongOrFolder(const std::string& path, const SongName& isSong);
+// What another program may have opened: a folder, or a file whose name is a
+// music file's.
+bool isSongOrFolder(const std::string& path);
 }  // namespace kiv

@@ -205,8 +205,6 @@ using Post = std::function<void(Event)>;
 // How another program's request (a remote's call, a control command) is
 // handed over: false when too many wait and it was refused.
 using Offer = std::function<bool(Event)>;
-// Whether a file of this name is a song (the library's rule, by name).
-using SongName = std::function<bool(const std::string& name)>;
 
 class MessageLoop {
  public:

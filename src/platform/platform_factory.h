@@ -24,7 +24,6 @@ struct PlatformOptions {
   std::vector<std::string> inputDevices;  // empty: the seat's devices
   int turn = 0;  // degrees the panel's picture is turned clockwise
   std::string backlight;          // a /sys/class/backlight name or folder; empty: none
-  SongName isSongName;            // which files other programs may open
   LocalTime startTime{2026, 1, 1, 9, 0, 0, 4};  // headless clock
 };
 

@@ -5,7 +5,7 @@
 #include "app/app.h"
 #include "app/timers.h"
 #include "library/folder_browser.h"
-#include "library/music_file.h"
+#include "base/music_file.h"
 #include "library/path.h"
 #include "playback/song_moves.h"
 #include "screens/album_flow.h"
@@ -23,8 +23,9 @@ bool openPath(App& app, const std::string& given) {
   // Named as the song search names them, so the song is found among them.
   const bool folder = S_ISDIR(info.st_mode);
   const size_t slash = given.rfind('/');
-  // A file that is no song leaves the list as it is.
-  if (!folder && (!S_ISREG(info.st_mode) || !isMusicFile(given.substr(slash + 1)))) {
+  // A file that is no song leaves the list as it is; a pipe under a song's
+  // name is a song that cannot play, passed over like any other.
+  if (!folder && !isMusicFile(given.substr(slash + 1))) {
     app.log.line("Not a song: %s", given.c_str());
     return false;
   }

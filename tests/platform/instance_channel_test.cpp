@@ -23,7 +23,6 @@
 #include <thread>
 
 #include "app/user_folders.h"
-#include "library/music_file.h"
 #include "platform/headless/headless_loop.h"
 #include "platform/linux/unix_instance_channel.h"
 #include "support/temp_dir.h"
@@ -39,8 +38,6 @@ using kiv::RaiseEvent;
 using kiv::sendControlCommand;
 using kiv::UnixInstanceChannel;
 
-const kiv::SongName songName = [](const std::string& name) { return kiv::isMusicFile(name); };
-
 // A folder of its own, and a loop that keeps what the channel posts.
 class InstanceChannel : public ::testing::Test {
  protected:
@@ -54,9 +51,9 @@ class InstanceChannel : public ::testing::Test {
 };
 
 TEST_F(InstanceChannel, SecondStartFindsTheFirstAndForwardsCommands) {
-  UnixInstanceChannel first(loop.offerer(), dir / "kiv", songName);
+  UnixInstanceChannel first(loop.offerer(), dir / "kiv");
   ASSERT_TRUE(first.claim());
-  UnixInstanceChannel second(loop.offerer(), dir / "kiv", songName);
+  UnixInstanceChannel second(loop.offerer(), dir / "kiv");
   EXPECT_FALSE(second.claim());
   EXPECT_TRUE(second.send("raise"));
   EXPECT_TRUE(second.send("volume=55"));
@@ -287,9 +284,9 @@ TEST_F(InstanceChannel, AFolderAnotherUserMadeFirstIsPassedOver) {
   ScopedEnv runtime("XDG_RUNTIME_DIR", dir / "run"), cache("XDG_CACHE_HOME", dir / "cache");
   std::string ours = controlFolder();
   EXPECT_EQ(ours, dir / "cache/kiv/run");
-  UnixInstanceChannel first(loop.offerer(), ours, songName);
+  UnixInstanceChannel first(loop.offerer(), ours);
   ASSERT_TRUE(first.claim());
-  UnixInstanceChannel second(loop.offerer(), ours, songName);
+  UnixInstanceChannel second(loop.offerer(), ours);
   EXPECT_FALSE(second.claim());
   EXPECT_TRUE(second.send("raise"));
 }
@@ -305,13 +302,13 @@ TEST_F(InstanceChannel, ASenderSpeaksOnlyToAnInstanceOfItsOwnUser) {
 }
 
 TEST_F(InstanceChannel, SilentClientsHoldUpNoCommand) {
-  UnixInstanceChannel first(loop.offerer(), dir / "kiv", songName);
+  UnixInstanceChannel first(loop.offerer(), dir / "kiv");
   ASSERT_TRUE(first.claim());
   std::vector<int> silent;
   for (int i = 0; i < 3; ++i) silent.push_back(connectTo(dir / "kiv/control"));
   for (int fd : silent) ASSERT_GE(fd, 0);
 
-  UnixInstanceChannel second(loop.offerer(), dir / "kiv", songName);
+  UnixInstanceChannel second(loop.offerer(), dir / "kiv");
   EXPECT_TRUE(second.send("next"));
   // Answered while the silent ones, ahead of it, are still connected.
   for (int fd : silent) {
@@ -329,10 +326,11 @@ TEST_F(InstanceChannel, SilentClientsHoldUpNoCommand) {
   }
 }
 
-// Open names a song or a folder that is there, or changes nothing. The
+// Open names a song or a folder that is there (a pipe under a song's name is
+// a song that will not play), or changes nothing. The
 // longest path arrives whole and is looked at; one byte more is refused, not cut.
 TEST_F(InstanceChannel, OpenAnswersWhetherThePathIsASong) {
-  UnixInstanceChannel first(loop.offerer(), dir / "kiv", songName);
+  UnixInstanceChannel first(loop.offerer(), dir / "kiv");
   ASSERT_TRUE(first.claim());
   const std::string music = dir / "music";
   std::filesystem::create_directories(music + "/A");
@@ -345,18 +343,19 @@ TEST_F(InstanceChannel, OpenAnswersWhetherThePathIsASong) {
   } cases[] = {
       {music + "/A/1.mp3", "ok"},           {music + "/A", "ok"},
       {music + "/A/2.mp3", "not a song"},   {music + "/notes.txt", "not a song"},
-      {music + "/pipe.mp3", "not a song"},  {longest, "not a song"},
+      {music + "/pipe.mp3", "ok"},          {longest, "not a song"},
       {longest + "a", "unknown"},           {longest + std::string(5000, 'a'), "unknown"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(answerTo(dir / "kiv", "open " + c.path), c.answer) << c.path.substr(0, 80);
     loop.drain();
   }
-  EXPECT_EQ(got, (std::vector<Event>{kiv::OpenPathEvent{music + "/A/1.mp3"}, kiv::OpenPathEvent{music + "/A"}}));
+  EXPECT_EQ(got, (std::vector<Event>{kiv::OpenPathEvent{music + "/A/1.mp3"}, kiv::OpenPathEvent{music + "/A"},
+                                      kiv::OpenPathEvent{music + "/pipe.mp3"}}));
 }
 
 TEST_F(InstanceChannel, ABurstOfClientsLosesNoneThatSpeaks) {
-  UnixInstanceChannel first(loop.offerer(), dir / "kiv", songName);
+  UnixInstanceChannel first(loop.offerer(), dir / "kiv");
   ASSERT_TRUE(first.claim());
   // All connect before any speaks, without waiting: more than the instance
   // keeps waiting at once, so it must not drop the early ones for the late,
@@ -402,7 +401,7 @@ TEST_F(InstanceChannel, OutOfDescriptorsItRestsAndThenServesTheClientsThatWaited
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::set<pid_t> before = ourThreads();
-    UnixInstanceChannel first(loop.offerer(), dir / "kiv", songName);
+    UnixInstanceChannel first(loop.offerer(), dir / "kiv");
     ASSERT_TRUE(first.claim());
     std::vector<pid_t> started;
     for (pid_t tid : ourThreads())
@@ -482,7 +481,7 @@ TEST_F(InstanceChannel, TheStateLineCountsTheTimeSinceItWasPublished) {
     EXPECT_EQ(kiv::stateLine({c.json, c.longest, c.open}, c.age), c.line) << c.json << " " << c.age;
 
   // Over the socket, with the time the main thread stood still in between.
-  UnixInstanceChannel first(loop.offerer(), dir / "kiv", songName);
+  UnixInstanceChannel first(loop.offerer(), dir / "kiv");
   ASSERT_TRUE(first.claim());
   first.publishState({"{}", 30, 5});
   auto published = std::chrono::steady_clock::now();
@@ -501,7 +500,7 @@ TEST_F(InstanceChannel, TheStateLineCountsTheTimeSinceItWasPublished) {
 // A state line of any length arrives whole, and a reader that does not
 // take it holds up no other client.
 TEST_F(InstanceChannel, AStateLineOfAnyLengthArrivesWhole) {
-  UnixInstanceChannel first(loop.offerer(), dir / "kiv", songName);
+  UnixInstanceChannel first(loop.offerer(), dir / "kiv");
   ASSERT_TRUE(first.claim());
   for (size_t size : {size_t(100) << 10, size_t(3) << 20}) {
     SCOPED_TRACE(size);

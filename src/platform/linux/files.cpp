@@ -1,5 +1,7 @@
 #include "platform/files.h"
 
+#include "base/music_file.h"
+
 #include <dirent.h>
 #include <glib.h>
 #include <fcntl.h>
@@ -307,11 +309,13 @@ std::string programPath() {
   return length > 0 ? std::string(buffer, static_cast<size_t>(length)) : std::string();
 }
 
-bool isSongOrFolder(const std::string& path, const SongName& isSong) {
+bool isSongOrFolder(const std::string& path) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) return false;
   if (S_ISDIR(info.st_mode)) return true;
-  return S_ISREG(info.st_mode) && isSong(path.substr(path.rfind('/') + 1));
+  // A pipe or device under a song's name is opened as a song that cannot
+  // play: the player passes it over without waiting on it.
+  return isMusicFile(path.substr(path.rfind('/') + 1));
 }
 
 std::string pathFromFileUri(const std::string& uri) {

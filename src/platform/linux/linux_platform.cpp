@@ -89,13 +89,13 @@ class LinuxPlatform : public Platform {
   explicit LinuxPlatform(const PlatformOptions& o)
       : screen_(makeScreen(o)),
         settings_(o.settingsFile),
-        instance_(screen_->loop().offerer(), o.controlFolder, o.isSongName),
+        instance_(screen_->loop().offerer(), o.controlFolder),
         player_(o.audioSink),
         telephony_(dbus_),
         power_(dbus_, o.backlight),
         status_(dbus_),
         orientation_(dbus_),
-        remote_(o.isSongName) {}
+        remote_() {}
 
   MessageLoop& loop() override { return screen_->loop(); }
   Clock& clock() override { return clock_; }

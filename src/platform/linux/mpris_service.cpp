@@ -386,7 +386,7 @@ void MprisService::onMethodCall(GDBusConnection*, const gchar*, const gchar*, co
   MprisAction action = self->closing_ ? refuse(Closing) : mprisMethodAction(method, parameters);
   // A file that is not there, or no song, leaves everything as it was.
   if (const auto* open = action.event ? std::get_if<OpenPathEvent>(&*action.event) : nullptr;
-      open && !isSongOrFolder(open->path, self->isSong_))
+      open && !isSongOrFolder(open->path))
     action = refuse(open->path + " is not a song or a folder");
   if (!action.error.empty()) {
     g_dbus_method_invocation_return_dbus_error(invocation, "org.freedesktop.DBus.Error.InvalidArgs",

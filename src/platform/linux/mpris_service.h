@@ -48,7 +48,7 @@ MprisAction mprisPropertyWrite(const std::string& name, GVariant* value);
 class MprisService : public RemoteControl {
  public:
   // isSong decides which files OpenUri may name.
-  explicit MprisService(SongName isSong) : isSong_(std::move(isSong)) {}
+  MprisService() = default;
   ~MprisService() override;
   MprisService(const MprisService&) = delete;
   MprisService& operator=(const MprisService&) = delete;
@@ -72,7 +72,6 @@ class MprisService : public RemoteControl {
                                 GError**, gpointer);
 
   Offer offer_;
-  SongName isSong_;
   std::thread thread_;
   // The service thread's own; the main thread only hands it work.
   GMainContext* context_ = nullptr;

@@ -125,8 +125,8 @@ std::optional<Event> commandEvent(const std::string& command) {
   return CommandEvent{Command::SetVolume, v};
 }
 
-UnixInstanceChannel::UnixInstanceChannel(Offer offer, std::string folder, SongName isSong)
-    : offer_(std::move(offer)), isSong_(std::move(isSong)), folder_(std::move(folder)) {}
+UnixInstanceChannel::UnixInstanceChannel(Offer offer, std::string folder)
+    : offer_(std::move(offer)), folder_(std::move(folder)) {}
 
 UnixInstanceChannel::~UnixInstanceChannel() { release(); }
 
@@ -161,7 +161,7 @@ bool UnixInstanceChannel::claim() {
 const char* UnixInstanceChannel::handle(const std::string& command) {
   std::optional<Event> event = commandEvent(command);
   if (!event) return "unknown";
-  if (const auto* open = std::get_if<OpenPathEvent>(&*event); open && !isSongOrFolder(open->path, isSong_))
+  if (const auto* open = std::get_if<OpenPathEvent>(&*event); open && !isSongOrFolder(open->path))
     return "not a song";
   return offer_(std::move(*event)) ? "ok" : "busy";
 }

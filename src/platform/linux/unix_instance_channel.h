@@ -18,7 +18,7 @@ class UnixInstanceChannel : public InstanceChannel {
  public:
   // An empty folder, or one that is not private, runs without a channel.
   // isSong decides which files "open PATH" may name.
-  UnixInstanceChannel(Offer offer, std::string folder, SongName isSong);
+  UnixInstanceChannel(Offer offer, std::string folder);
   ~UnixInstanceChannel() override;
   bool claim() override;
   bool send(const std::string& command) override;
@@ -36,7 +36,6 @@ class UnixInstanceChannel : public InstanceChannel {
   const char* handle(const std::string& command);
 
   Offer offer_;
-  SongName isSong_;
   std::string folder_;
   int lockFd_ = -1;
   int listenFd_ = -1;
