@@ -8,7 +8,7 @@
 #include <fstream>
 #include <iostream>
 
-#include "app/app.h"
+#include "context/app.h"
 #include "app/lifecycle.h"
 #include "app/option_values.h"
 #include "app/options.h"

@@ -1,6 +1,6 @@
 #include "app/glide.h"
 
-#include "app/app.h"
+#include "context/app.h"
 #include "screens/album_flow.h"
 
 namespace kiv {

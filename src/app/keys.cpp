@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "app/app.h"
+#include "context/app.h"
 #include "app/window_proc.h"
 #include "device/power.h"
 #include "playback/song_moves.h"

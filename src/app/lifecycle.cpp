@@ -1,6 +1,6 @@
 #include "app/lifecycle.h"
 
-#include "app/app.h"
+#include "context/app.h"
 #include "app/interface_words.h"
 #include "app/screen_output.h"
 #include "app/timers.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/app.h"
+#include "context/app.h"
 #include "device/power.h"
 #include "screens/list_geometry.h"
 #include "screens/scroll_limits.h"

@@ -1,6 +1,6 @@
 #include "app/screen_output.h"
 
-#include "app/app.h"
+#include "context/app.h"
 #include "graphics/display_output.h"
 #include "graphics/draw.h"
 #include "platform/system_info.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/app.h"
+#include "context/app.h"
 #include "app/json_line.h"
 #include "app/timers.h"
 #include "library/play_queue.h"

@@ -1,6 +1,6 @@
 #include "app/timers.h"
 
-#include "app/app.h"
+#include "context/app.h"
 #include "app/lifecycle.h"
 #include "device/gsensor.h"
 #include "device/phone_status.h"

@@ -1,6 +1,6 @@
 #include "app/window_proc.h"
 
-#include "app/app.h"
+#include "context/app.h"
 #include "app/keys.h"
 #include "app/lifecycle.h"
 #include "app/pointer.h"

@@ -1,6 +1,6 @@
 #include "device/gsensor.h"
 
-#include "app/app.h"
+#include "context/app.h"
 #include "app/timers.h"
 #include "screens/album_flow.h"
 

@@ -1,6 +1,6 @@
 #include "device/telephony.h"
 
-#include "app/app.h"
+#include "context/app.h"
 #include "app/timers.h"
 #include "device/power.h"
 #include "playback/playback.h"

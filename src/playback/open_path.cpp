@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include "app/app.h"
+#include "context/app.h"
 #include "app/timers.h"
 #include "library/folder_browser.h"
 #include "base/music_file.h"

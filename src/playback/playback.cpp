@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/app.h"
+#include "context/app.h"
 #include "app/timers.h"
 #include "device/power.h"
 #include "graphics/text.h"

@@ -1,6 +1,6 @@
 #include "playback/player_host.h"
 
-#include "app/app.h"
+#include "context/app.h"
 #include "library/media_library_files.h"
 
 namespace kiv {

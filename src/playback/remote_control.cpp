@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/app.h"
+#include "context/app.h"
 #include "playback/playback.h"
 #include "playback/song_moves.h"
 

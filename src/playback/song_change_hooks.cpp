@@ -1,6 +1,6 @@
 #include "playback/song_change_hooks.h"
 
-#include "app/app.h"
+#include "context/app.h"
 
 namespace kiv {
 

@@ -3,7 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "app/app.h"
+#include "context/app.h"
 #include "library/path.h"
 #include "playback/playback.h"
 #include "playback/song_change_hooks.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/app.h"
+#include "context/app.h"
 #include "app/screen_output.h"
 #include "app/timers.h"
 #include "graphics/draw.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "app/app.h"
+#include "context/app.h"
 #include "app/glide.h"
 #include "app/pointer.h"
 #include "app/timers.h"

@@ -1,6 +1,6 @@
 #include "screens/album_info_panel.h"
 
-#include "app/app.h"
+#include "context/app.h"
 #include "graphics/draw.h"
 #include "graphics/text.h"
 #include "library/path_list.h"

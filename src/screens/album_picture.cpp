@@ -1,6 +1,6 @@
 #include "screens/album_picture.h"
 
-#include "app/app.h"
+#include "context/app.h"
 #include "playback/song_change_hooks.h"
 #include "screens/player_layout.h"
 

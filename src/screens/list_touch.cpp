@@ -1,6 +1,6 @@
 #include "screens/list_touch.h"
 
-#include "app/app.h"
+#include "context/app.h"
 #include "app/window_proc.h"
 #include "graphics/draw.h"
 #include "graphics/image_load.h"

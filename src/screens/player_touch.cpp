@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/app.h"
+#include "context/app.h"
 #include "app/pointer.h"
 #include "playback/playback.h"
 #include "playback/song_change_hooks.h"

@@ -1,6 +1,6 @@
 #include "screens/scroll_limits.h"
 
-#include "app/app.h"
+#include "context/app.h"
 
 namespace kiv {
 

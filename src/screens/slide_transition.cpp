@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/app.h"
+#include "context/app.h"
 #include "app/timers.h"
 #include "graphics/draw.h"
 #include "screens/chrome.h"

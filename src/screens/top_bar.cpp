@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "app/app.h"
+#include "context/app.h"
 #include "screens/chrome.h"
 #include "screens/list_geometry.h"
 #include "screens/screen_pen.h"

@@ -7,9 +7,9 @@
 
 #include "app/interface_words.h"
 #include "app/keys.h"
-#include "app/log.h"
+#include "context/log.h"
 #include "app/pointer.h"
-#include "app/settings.h"
+#include "context/settings.h"
 #include "app/workers.h"
 #include "device/gsensor.h"
 #include "device/power.h"
