@@ -4,7 +4,7 @@
 #include <climits>
 
 #include "context/app.h"
-#include "app/window_proc.h"
+#include "screens/window_actions.h"
 #include "device/power.h"
 #include "playback/song_moves.h"
 

@@ -97,15 +97,4 @@ struct EventHandlers {
 
 void handleEvent(App& app, const Event& event) { std::visit(EventHandlers{app}, event); }
 
-void minimiseToBackground(App& app) {
-  fadeOutDisplay(app, app.geometry.halfResolutionSystem ? 3 : 1);
-  suspendOutput(app);
-  app.platform.window().minimise();
-}
-
-void requestQuit(App& app) {
-  app.pointer.pressed = 0;
-  app.loop().setTimer(TimerQuit, 0);
-}
-
 }  // namespace kiv

@@ -5,12 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "app/interface_words.h"
-#include "app/keys.h"
+#include "context/interface_words_state.h"
+#include "context/key_state.h"
 #include "context/log.h"
-#include "app/pointer.h"
+#include "context/pointer_state.h"
 #include "context/settings.h"
-#include "app/workers.h"
 #include "device/gsensor.h"
 #include "device/power.h"
 #include "device/phone_status.h"

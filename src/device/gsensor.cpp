@@ -1,7 +1,7 @@
 #include "device/gsensor.h"
 
 #include "context/app.h"
-#include "app/timers.h"
+#include "context/timer_ids.h"
 #include "screens/album_flow.h"
 
 namespace kiv {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "context/app.h"
-#include "app/timers.h"
+#include "context/timer_ids.h"
 
 namespace kiv {
 

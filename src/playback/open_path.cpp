@@ -3,7 +3,7 @@
 #include <sys/stat.h>
 
 #include "context/app.h"
-#include "app/timers.h"
+#include "context/timer_ids.h"
 #include "library/folder_browser.h"
 #include "base/music_file.h"
 #include "library/path.h"

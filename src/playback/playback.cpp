@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "context/app.h"
-#include "app/timers.h"
+#include "context/timer_ids.h"
 #include "device/power.h"
 #include "graphics/text.h"
 #include "library/folder_reader.h"

@@ -1,4 +1,5 @@
 #include "playback/song_change_hooks.h"
+#include "screens/scroll_list.h"
 
 #include "context/app.h"
 

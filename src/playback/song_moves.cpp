@@ -1,4 +1,5 @@
 #include "playback/song_moves.h"
+#include "screens/scroll_list.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,10 +1,11 @@
 #include "screens/album_flow.h"
+#include "screens/scroll_list.h"
 
 #include <algorithm>
 
 #include "context/app.h"
-#include "app/screen_output.h"
-#include "app/timers.h"
+#include "screens/window_actions.h"
+#include "context/timer_ids.h"
 #include "graphics/draw.h"
 #include "graphics/text.h"
 #include "library/play_queue.h"

@@ -5,9 +5,9 @@
 #include <initializer_list>
 
 #include "context/app.h"
-#include "app/glide.h"
-#include "app/pointer.h"
-#include "app/timers.h"
+#include "screens/scroll_list.h"
+#include "context/pointer_state.h"
+#include "context/timer_ids.h"
 #include "graphics/draw.h"
 #include "screens/album_flow.h"
 #include "screens/album_flow_parts.h"

@@ -1,4 +1,5 @@
 #include "screens/album_info_panel.h"
+#include "screens/scroll_list.h"
 
 #include "context/app.h"
 #include "graphics/draw.h"

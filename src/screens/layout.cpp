@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "context/app.h"
-#include "app/glide.h"
+#include "screens/scroll_list.h"
 #include "graphics/draw.h"
 #include "screens/album_flow.h"
 #include "screens/chrome.h"

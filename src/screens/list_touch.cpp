@@ -1,7 +1,8 @@
 #include "screens/list_touch.h"
+#include "screens/scroll_list.h"
 
 #include "context/app.h"
-#include "app/window_proc.h"
+#include "screens/window_actions.h"
 #include "graphics/draw.h"
 #include "graphics/image_load.h"
 #include "library/folder_browser.h"

@@ -1,9 +1,10 @@
 #include "screens/player_touch.h"
+#include "screens/scroll_list.h"
 
 #include <algorithm>
 
 #include "context/app.h"
-#include "app/pointer.h"
+#include "context/pointer_state.h"
 #include "playback/playback.h"
 #include "playback/song_change_hooks.h"
 #include "playback/song_moves.h"

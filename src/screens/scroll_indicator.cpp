@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "context/app.h"
+#include "screens/scroll_list.h"
 #include "screens/chrome.h"
 #include "screens/screen_pen.h"
 

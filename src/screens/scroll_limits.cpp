@@ -1,4 +1,5 @@
 #include "screens/scroll_limits.h"
+#include "screens/scroll_list.h"
 
 #include "context/app.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "context/app.h"
-#include "app/timers.h"
+#include "context/timer_ids.h"
 #include "graphics/draw.h"
 #include "screens/chrome.h"
 #include "screens/list_geometry.h"
