@@ -77,7 +77,7 @@ void onTimer(App& app, uint32_t id) {
       break;
     case TimerOrientation:
       loop.killTimer(id);
-      orientationCheck(app);
+      followTurn(app, settleOrientation(app));
       break;
     case TimerFlowWarmUp:
       flowWarmUpTick(app);

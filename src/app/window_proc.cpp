@@ -11,7 +11,7 @@
 #include "device/power.h"
 #include "device/telephony.h"
 #include "app/screen_output.h"
-#include "playback/open_path.h"
+#include "app/open_path.h"
 #include "playback/playback.h"
 #include "playback/remote_control.h"
 

@@ -4,7 +4,6 @@
 #include "base/utf16.h"
 #include "device/clock_text.h"
 #include "graphics/text.h"
-#include "playback/remote_control.h"
 
 namespace kiv {
 

@@ -321,6 +321,14 @@ void enterAlbumFlow(App& app, int rotation) {
   app.repaintNeeded = true;
 }
 
+void followTurn(App& app, const SettledTurn& turn) {
+  ViewMode view = app.lists.viewMode;
+  if (view == ViewMode::PlayerView && turn.toLandscape)
+    enterAlbumFlow(app, turn.now == 0 ? Rotation90 : Rotation270);
+  else if (view == ViewMode::AlbumFlowView && turn.toPortrait)
+    leaveAlbumFlow(app);
+}
+
 void leaveAlbumFlow(App& app) {
   AlbumFlowScreen& f = screenOf(app);
   app.loop().killTimer(TimerFrame);

@@ -4,6 +4,8 @@
 // double tap), moved by drags, flings and taps, left the same ways.
 #pragma once
 
+#include "device/gsensor.h"
+
 namespace kiv {
 
 struct App;
@@ -17,6 +19,8 @@ void buildAlbumFlowList(App& app);
 // rotation 0 (no turn), 1 or 4.
 void enterAlbumFlow(App& app, int rotation);
 void leaveAlbumFlow(App& app);
+// A turn onto a side in now playing enters the flow; one upright leaves it.
+void followTurn(App& app, const SettledTurn& turn);
 
 void moveToNextAlbum(App& app, bool quick);
 void moveToPreviousAlbum(App& app, bool quick);

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "library/play_queue.h"
-#include "playback/open_path.h"
+#include "app/open_path.h"
 #include "screens/screen_app.h"
 #include "support/song_files.h"
 

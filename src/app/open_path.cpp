@@ -1,4 +1,4 @@
-#include "playback/open_path.h"
+#include "app/open_path.h"
 
 #include <sys/stat.h>
 
