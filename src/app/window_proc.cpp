@@ -11,6 +11,7 @@
 #include "device/power.h"
 #include "device/telephony.h"
 #include "app/screen_output.h"
+#include "screens/song_change.h"
 #include "app/open_path.h"
 #include "playback/playback.h"
 #include "playback/remote_control.h"
@@ -95,6 +96,9 @@ struct EventHandlers {
 
 }  // namespace
 
-void handleEvent(App& app, const Event& event) { std::visit(EventHandlers{app}, event); }
+void handleEvent(App& app, const Event& event) {
+  std::visit(EventHandlers{app}, event);
+  applyStaleScreens(app);
+}
 
 }  // namespace kiv

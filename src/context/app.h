@@ -9,6 +9,7 @@
 #include "context/key_state.h"
 #include "context/log.h"
 #include "context/pointer_state.h"
+#include "context/stale_screens.h"
 #include "context/settings.h"
 #include "device/gsensor.h"
 #include "device/power.h"
@@ -80,6 +81,7 @@ struct App {
   NowPlayingScreen nowPlaying;
   AlbumFlowScreen flowScreen;
   TransitionScratch transition;
+  StaleScreens stale;
   // Set by whatever changes what is shown; the frame timer then paints.
   bool repaintNeeded = false;
   // The frame clock's longest gap since the state line was last read: how

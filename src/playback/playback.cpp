@@ -9,8 +9,7 @@
 #include "device/power.h"
 #include "graphics/text.h"
 #include "library/folder_reader.h"
-#include "screens/album_picture.h"
-#include "playback/song_change_hooks.h"
+#include "context/art_options.h"
 #include "playback/song_moves.h"
 
 namespace kiv {
@@ -65,7 +64,7 @@ void centreTitleTexts(App& app) {
   t.albumX = centred(app, t.album);
   t.artistX = centred(app, t.artist);
   t.titleLineX = centred(app, t.titleLine);
-  layoutTitlePanel(app);
+  app.stale.titlePanel = true;
 }
 
 }  // namespace

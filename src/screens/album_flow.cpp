@@ -1,10 +1,8 @@
 #include "screens/album_flow.h"
-#include "screens/scroll_list.h"
 
 #include <algorithm>
 
 #include "context/app.h"
-#include "screens/window_actions.h"
 #include "context/timer_ids.h"
 #include "graphics/draw.h"
 #include "graphics/text.h"
@@ -15,6 +13,8 @@
 #include "screens/chrome.h"
 #include "screens/layout.h"
 #include "screens/screen_pen.h"
+#include "screens/scroll_list.h"
+#include "screens/window_actions.h"
 
 namespace kiv {
 

@@ -1,8 +1,6 @@
 #include "screens/list_touch.h"
-#include "screens/scroll_list.h"
 
 #include "context/app.h"
-#include "screens/window_actions.h"
 #include "graphics/draw.h"
 #include "graphics/image_load.h"
 #include "library/folder_browser.h"
@@ -11,11 +9,13 @@
 #include "screens/folder_picture.h"
 #include "screens/layout.h"
 #include "screens/list_geometry.h"
+#include "screens/player_touch.h"
+#include "screens/scroll_list.h"
 #include "screens/slide_transition.h"
 #include "screens/song_list.h"
 #include "screens/tap_rules.h"
 #include "screens/touch_rect.h"
-#include "screens/player_touch.h"
+#include "screens/window_actions.h"
 
 namespace kiv {
 

@@ -4,7 +4,7 @@
 
 #include "context/app.h"
 #include "graphics/draw.h"
-#include "playback/song_change_hooks.h"
+#include "screens/song_change.h"
 #include "screens/list_geometry.h"
 
 namespace kiv {

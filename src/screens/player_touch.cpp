@@ -1,18 +1,18 @@
 #include "screens/player_touch.h"
-#include "screens/scroll_list.h"
 
 #include <algorithm>
 
 #include "context/app.h"
 #include "context/pointer_state.h"
 #include "playback/playback.h"
-#include "playback/song_change_hooks.h"
 #include "playback/song_moves.h"
 #include "screens/flip_transition.h"
 #include "screens/list_geometry.h"
 #include "screens/list_touch.h"
 #include "screens/player_layout.h"
+#include "screens/scroll_list.h"
 #include "screens/slide_transition.h"
+#include "screens/song_change.h"
 #include "screens/touch_rect.h"
 
 namespace kiv {

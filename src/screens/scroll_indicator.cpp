@@ -1,9 +1,9 @@
 #include <algorithm>
 
 #include "context/app.h"
-#include "screens/scroll_list.h"
 #include "screens/chrome.h"
 #include "screens/screen_pen.h"
+#include "screens/scroll_list.h"
 
 namespace kiv {
 

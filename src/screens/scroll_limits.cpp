@@ -1,7 +1,7 @@
 #include "screens/scroll_limits.h"
-#include "screens/scroll_list.h"
 
 #include "context/app.h"
+#include "screens/scroll_list.h"
 
 namespace kiv {
 
