@@ -17,7 +17,7 @@
 #include "media/media_info_reader.h"
 #include "platform/system_info.h"
 #include "playback/player_host.h"
-#include "playback/remote_control.h"
+#include "app/remote_control.h"
 #include "playback/song_moves.h"
 #include "screens/album_flow.h"
 #include "screens/layout.h"

@@ -14,7 +14,7 @@
 #include "screens/song_change.h"
 #include "app/open_path.h"
 #include "playback/playback.h"
-#include "playback/remote_control.h"
+#include "app/remote_control.h"
 
 namespace kiv {
 
@@ -75,7 +75,7 @@ struct EventHandlers {
   }
   void operator()(const CommandEvent& e) {
     app.debug("WM_COMMAND %d", static_cast<int>(e.id));
-    onPlayerCommand(app, e.id, e.param);
+    runCommand(app, e.id, e.param);
     keepAwakeCheck(app);  // play states arrive as commands
   }
   void operator()(const TimerEvent& e) { onTimer(app, e.id); }

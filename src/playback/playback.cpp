@@ -6,7 +6,6 @@
 
 #include "context/app.h"
 #include "context/timer_ids.h"
-#include "device/power.h"
 #include "graphics/text.h"
 #include "library/folder_reader.h"
 #include "context/art_options.h"
@@ -323,19 +322,15 @@ void onPlayerCommand(App& app, Command id, intptr_t param) {
       writeSetting(app.platform.settings(), "MusicVolume", app.settings.MusicVolume);
       break;
     case RemotePlayPause:
-      remoteKeyStep(app);
       togglePause(app);
       break;
     case RemoteNext:
-      remoteKeyStep(app);
       playNextSong(app, pressesOf(param));
       break;
     case RemotePrevious:
-      remoteKeyStep(app);
       previousSong(app, pressesOf(param));
       break;
     case RemoteNextIfLoaded:
-      remoteKeyStep(app);
       if (p.SongLoaded) playNextSong(app);
       break;
     default:

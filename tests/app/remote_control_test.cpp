@@ -1,7 +1,7 @@
 // The main thread's side of remote control: what it publishes, how it
 // answers the requests a remote posts, and songs or folders opened from
 // outside.
-#include "playback/remote_control.h"
+#include "app/remote_control.h"
 
 #include <gtest/gtest.h>
 
