@@ -91,13 +91,6 @@ TEST(SdlInput, DisabledWindowGetsNoInputButStillCloseAndFocus) {
   EXPECT_EQ(*input.translate(focus, disabled), Event(FocusEvent{false}));
   focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
   EXPECT_EQ(*input.translate(focus, disabled), Event(FocusEvent{true}));
-
-  SDL_Event orientation{};
-  orientation.type = SDL_DISPLAYEVENT;
-  orientation.display.event = SDL_DISPLAYEVENT_ORIENTATION;
-  std::optional<Event> change = input.translate(orientation, disabled);
-  ASSERT_TRUE(change);
-  EXPECT_EQ(*change, Event(DisplayChangeEvent{}));
 }
 
 TEST(SdlInput, WindowCloseFollowedBySdlQuitClosesOnce) {

@@ -1,8 +1,9 @@
-// Implements: window close and quit, focus, display orientation changes,
-// the keys the program uses (repeats as further key downs), media keys as remote-control commands, one finger or the left
-// mouse button as the pointer in system-metric units.
-// Leaves out: text input, other mouse buttons and the wheel, multi-touch
-// gestures, keys the program has no use for.
+// Implements: window close and quit, focus, the keys the program uses
+// (repeats as further key downs), media keys as remote-control commands, one
+// finger or the left mouse button as the pointer in system-metric units.
+// Leaves out: display orientation (the desktop turns a window's picture),
+// text input, other mouse buttons and the wheel, multi-touch gestures, keys
+// the program has no use for.
 #include "platform/linux/sdl_input.h"
 
 #include <algorithm>
@@ -80,9 +81,6 @@ std::optional<Event> SdlInput::translate(const SDL_Event& event, const InputSpac
           return FocusEvent{false};
         default: return std::nullopt;
       }
-    case SDL_DISPLAYEVENT:
-      if (event.display.event != SDL_DISPLAYEVENT_ORIENTATION) return std::nullopt;
-      return DisplayChangeEvent{};
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       if (!space.enabled) return std::nullopt;

@@ -2,7 +2,7 @@
 // enabled), show, raise, minimise (kept up by the host where the desktop
 // ignores it), focus query, full screen on request, the system busy and
 // arrow cursors, message boxes (also on stderr), screen metrics in UI-scale
-// units and the display orientation.
+// units; the window is never turned (the desktop turns its picture).
 // Leaves out: window classes and owned windows (one window per process),
 // resizing by the user (the panel size is fixed when the window is made).
 #include "platform/linux/sdl_window_host.h"
@@ -233,15 +233,10 @@ ScreenMetrics SdlWindowHost::screenMetrics() const {
   return ScreenMetrics{panelWidth() / scale, panelHeight() / scale};
 }
 
-int SdlWindowHost::displayOrientation() const {
-  if (!sdl_.videoReady()) return 0;
-  int index = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
-  switch (SDL_GetDisplayOrientation(index < 0 ? 0 : index)) {
-    case SDL_ORIENTATION_LANDSCAPE: return 1;
-    case SDL_ORIENTATION_LANDSCAPE_FLIPPED: return 4;
-    case SDL_ORIENTATION_PORTRAIT_FLIPPED: return 2;
-    default: return 0;
-  }
-}
+// A window's picture is turned by the desktop, and SDL's display orientation
+// only guesses from the output's shape (a compositor's output with no
+// physical size reads as landscape): taps turned by it land a quarter turn
+// away from what is drawn.
+int SdlWindowHost::displayOrientation() const { return 0; }
 
 }  // namespace kiv
