@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The window under a Wayland compositor whose output has no physical size:
 # KIV lays out upright at the window's own scale, and a tap lands on the row
-# under the finger.
+# under the finger. When the compositor goes away under the playing window,
+# KIV says so, saves what a quit saves and exits 5, as on X11, so that a
+# service manager starts it again.
 set -euo pipefail
 build=$1
 source "$(dirname "$0")/lib/wayland_test.sh"
@@ -12,4 +14,19 @@ start_kiv --root "$WORK/music"
 tap 200 290
 state_holds '"current":"[^"]*/04\.mp3","Status":0'
 echo "a tap on the fourth row plays the fourth song"
+
+{ kill -KILL "$SWAY_PID"; wait "$SWAY_PID"; } 2>/dev/null || true
+SWAY_PID=
+for _ in $(seq 100); do kill -0 "$KIV_PID" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$KIV_PID" 2>/dev/null; then echo "FAIL: KIV runs on 10 s after the compositor went"; exit 1; fi
+code=0
+wait "$KIV_PID" || code=$?
+KIV_PID=
+out=$(cat "$WORK/kiv.out")
+[[ $code -eq 5 ]] || { echo "FAIL: exit status $code, not 5"; echo "$out"; exit 1; }
+[[ $(grep -c 'went away' <<<"$out") -eq 1 ]] && grep -qF "kiv: the display $WAYLAND_DISPLAY went away" <<<"$out" ||
+  { echo "FAIL: not one line on the display: $out"; exit 1; }
+grep -qF "\"LastMusic\"=\"$WORK/music/A/04.mp3\"" "$XDG_CONFIG_HOME/kiv/settings.reg" ||
+  { echo "FAIL: the song is not kept"; cat "$XDG_CONFIG_HOME/kiv/settings.reg"; exit 1; }
+echo "the lost compositor ended KIV with 5 and one line, the song kept"
 echo PASS

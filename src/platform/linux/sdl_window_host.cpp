@@ -9,9 +9,12 @@
 
 #include <SDL.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "platform/linux/sdl_session.h"
+#include "platform/linux/wayland_display_loss.h"
 #include "platform/linux/x11_display_loss.h"
 
 namespace kiv {
@@ -58,12 +61,26 @@ bool SdlWindowHost::create(const std::string& title) {
   return true;
 }
 
-// Only SDL's X11 driver talks to Xlib; its Wayland driver reports a lost
-// compositor as a quit.
+// SDL's X11 driver meets the loss inside Xlib; its Wayland driver reports
+// it as a quit, which the event filter tells from a close.
 void SdlWindowHost::onDisplayLost(DisplayLost lost, int exitCode) {
   const char* driver = SDL_GetCurrentVideoDriver();
-  if (!driver || SDL_strcmp(driver, "x11") != 0) return;
-  onX11DisplayLost(sdl_.displayLostFlag(), std::move(lost), exitCode);
+  if (!driver) return;
+  if (SDL_strcmp(driver, "x11") == 0) {
+    onX11DisplayLost(sdl_.displayLostFlag(), std::move(lost), exitCode);
+  } else if (SDL_strcmp(driver, "wayland") == 0) {
+    waylandLost_ = std::move(lost);
+    lostExitCode_ = exitCode;
+  }
+}
+
+void SdlWindowHost::endForLostCompositor() {
+  sdl_.displayLostFlag().store(true);
+  DisplayLost lost = std::move(waylandLost_);
+  lost(waylandDisplayName());
+  // As on X11: nothing else may run into the dead connection.
+  std::fflush(nullptr);
+  _exit(lostExitCode_);
 }
 
 bool SdlWindowHost::failToCreate(const std::string& title, const std::string& why) {
@@ -104,6 +121,9 @@ int SdlWindowHost::filterEvent(void* self, SDL_Event* event) {
 
 bool SdlWindowHost::keepEvent(const SDL_Event& event) {
   switch (event.type) {
+    case SDL_QUIT:
+      if (waylandLost_ && waylandConnectionLost(window_)) endForLostCompositor();
+      return true;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
         background_ = false;

@@ -67,6 +67,7 @@ class SdlWindowHost : public WindowHost {
   bool keepInput(const SDL_Event& event);
   void comeBack();
   void reportFocus(bool gained);
+  [[noreturn]] void endForLostCompositor();
 
   SdlSession& sdl_;
   SdlWindowOptions options_;
@@ -81,6 +82,8 @@ class SdlWindowHost : public WindowHost {
   SDL_Scancode heldBackKey_ = SDL_SCANCODE_UNKNOWN;  // brought the window back, not yet released
   bool pointerHeldBack_ = false;    // a press brought the window back, not yet released
   std::string error_;
+  DisplayLost waylandLost_;  // set on SDL's Wayland driver only
+  int lostExitCode_ = 1;
 };
 
 }  // namespace kiv
