@@ -16,7 +16,10 @@
 namespace kiv {
 
 SdlMessageLoop::SdlMessageLoop(SdlSession& sdl, const SdlWindowHost& window)
-    : sdl_(sdl), window_(window) {}
+    : sdl_(sdl), window_(window) {
+  // The X server's own times of the pointer's events come only with these.
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
 
 void SdlMessageLoop::setHandler(Handler handler) { handler_ = std::move(handler); }
 
@@ -72,7 +75,7 @@ void SdlMessageLoop::handleEvent(const SDL_Event& event) {
     return;
   }
   InputSpace space{window_.panelWidth(), window_.panelHeight(), window_.uiScale(),
-                   window_.inputEnabled()};
+                   window_.inputEnabled(), clock_.tickCount(), SDL_GetTicks()};
   if (std::optional<Event> translated = input_.translate(event, space)) deliver(*translated);
 }
 

@@ -3,6 +3,7 @@
 
 #include <atomic>
 
+#include "platform/linux/linux_clock.h"
 #include "platform/linux/sdl_input.h"
 #include "platform/platform.h"
 #include "platform/posted_queue.h"
@@ -39,6 +40,7 @@ class SdlMessageLoop : public MessageLoop {
   Handler handler_;
   TimerTable timers_;
   SdlInput input_;
+  LinuxClock clock_;  // the program's, on which input events are timed
 
   PostedQueue posted_;
   // One wake event in SDL's queue is enough however many posts wait.
