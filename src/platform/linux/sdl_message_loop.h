@@ -17,7 +17,7 @@ class SdlWindowHost;
 class SdlMessageLoop : public MessageLoop {
  public:
   // Input is translated for the window's panel size and UI scale.
-  SdlMessageLoop(SdlSession& sdl, const SdlWindowHost& window);
+  SdlMessageLoop(SdlSession& sdl, SdlWindowHost& window);
 
   void setHandler(Handler handler) override;
   void post(Event event) override;
@@ -36,7 +36,7 @@ class SdlMessageLoop : public MessageLoop {
   void handleEvent(const SDL_Event& event);
 
   SdlSession& sdl_;
-  const SdlWindowHost& window_;
+  SdlWindowHost& window_;
   Handler handler_;
   TimerTable timers_;
   SdlInput input_;

@@ -53,6 +53,8 @@ bool SdlWindowHost::create(const std::string& title) {
   window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                              height, flags);
   if (!window_) return failToCreate(title, SDL_GetError());
+  const char* driver = SDL_GetCurrentVideoDriver();
+  wayland_ = driver && SDL_strcmp(driver, "wayland") == 0;
   // SDL may report the full-screen size only once the window is mapped;
   // the panel is the size the window was made at.
   panelWidth_ = width;
@@ -112,7 +114,28 @@ void SdlWindowHost::minimise() {
 }
 
 bool SdlWindowHost::isForeground() const {
-  return window_ && !background_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS);
+  return window_ && !background_ && (wayland_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS));
+}
+
+std::optional<uint64_t> SdlWindowHost::shownDeadline() const { return shown_.deadline(); }
+
+void SdlWindowHost::checkShown(uint64_t nowMs) {
+  if (shown_.take(nowMs) == WaylandShownProbe::Answer::Hidden && !background_ && !focusLossReported_)
+    reportFocus(false);
+}
+
+// The compositor's focus words are the keyboard's: a loss only asks whether
+// the window is still shown, and a gain matters only to a window that went.
+bool SdlWindowHost::keepWaylandFocus(const SDL_WindowEvent& event) {
+  if (event.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+    if (!background_) shown_.start(window_, SDL_GetTicks64());
+    return false;
+  }
+  shown_.cancel();
+  if (!background_ && !focusLossReported_) return false;
+  background_ = false;
+  focusLossReported_ = false;
+  return true;
 }
 
 int SdlWindowHost::filterEvent(void* self, SDL_Event* event) {
@@ -125,6 +148,9 @@ bool SdlWindowHost::keepEvent(const SDL_Event& event) {
       if (waylandLost_ && waylandConnectionLost(window_)) endForLostCompositor();
       return true;
     case SDL_WINDOWEVENT:
+      if (wayland_ && (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                       event.window.event == SDL_WINDOWEVENT_FOCUS_LOST))
+        return keepWaylandFocus(event.window);
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
         background_ = false;
         focusLossReported_ = false;

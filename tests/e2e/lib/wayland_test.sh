@@ -2,7 +2,8 @@
 # sway on its headless backend with one 480x640 output, run as an
 # unprivileged user (the script starts itself again as nobody when run as
 # root: the compositor will not run as root), with a private home and
-# runtime folder, and a virtual pointer (its seat has no other). Skips
+# runtime folder, and a virtual pointer and keyboard (its seat has no
+# other). Skips
 # (exit 0) with a message where the compositor cannot start. Expects build
 # set; sets WORK, kiv, SWAY_PID, WAYLAND_DISPLAY and KIV_PID (for KIV when
 # started), and stops them all at exit.
@@ -56,21 +57,22 @@ if [[ -z $socket || -z $ipc ]]; then
 fi
 export WAYLAND_DISPLAY=${socket##*/} SWAYSOCK=$ipc
 
-coproc POINTER { exec python3 "$(dirname "${BASH_SOURCE[0]}")/wayland_pointer.py" 480 640 2>&1; }
+coproc POINTER { exec python3 "$(dirname "${BASH_SOURCE[0]}")/wayland_input.py" 480 640 2>&1; }
 POINTER_PID=$POINTER_PID
-# One pointer step (move X Y, press, release), back once the compositor has it.
-pointer() {
+# One input step (move X Y, press, release; plug, unplug the keyboard), back
+# once the compositor has it.
+input() {
   local reply=
   echo "$*" >&"${POINTER[1]}"
   read -r -t 10 reply <&"${POINTER[0]}" || true
-  [[ $reply == ok ]] || { echo "FAIL: the virtual pointer did not take '$*': $reply"; exit 1; }
+  [[ $reply == ok ]] || { echo "FAIL: the virtual input did not take '$*': $reply"; exit 1; }
 }
 # A tap of about 100 ms at (X, Y).
 tap() {
-  pointer move "$1" "$2"
-  pointer press
+  input move "$1" "$2"
+  input press
   sleep 0.1
-  pointer release
+  input release
 }
 
 source "$(dirname "${BASH_SOURCE[0]}")/kiv_state.sh"
