@@ -2,7 +2,9 @@
 // enabled), show, raise, minimise (kept up by the host where the desktop
 // ignores it), focus query, full screen on request, the system busy and
 // arrow cursors, message boxes (also on stderr), screen metrics in UI-scale
-// units; the window is never turned (the desktop turns its picture).
+// units; the window is never turned (the desktop turns its picture). On
+// Wayland a focus loss is the keyboard's only: the window goes to the
+// background when the compositor no longer draws it.
 // Leaves out: window classes and owned windows (one window per process),
 // resizing by the user (the panel size is fixed when the window is made).
 #include "platform/linux/sdl_window_host.h"
