@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "media/media_file.h"
 
@@ -26,6 +27,7 @@ class FileRange : public ByteSource {
       : file_(file), pos_(pos), end_(std::min(end, file.size())) {}
 
   bool read(uint8_t* dst, size_t n) override {
+    if (n == 0) return true;
     if (!fits(n) || file_.readAt(pos_, dst, n) != n) return false;
     pos_ += n;
     return true;
@@ -44,6 +46,19 @@ class FileRange : public ByteSource {
   uint64_t pos_;
   uint64_t end_;
 };
+
+// Appends n bytes read from `in`, the buffer growing only as they arrive,
+// so a length a file claims is never allocated before its bytes are there.
+inline bool readGrowing(ByteSource& in, std::vector<uint8_t>& out, uint64_t n) {
+  constexpr uint64_t Chunk = 64 << 10;
+  while (n > 0) {
+    size_t step = static_cast<size_t>(std::min(n, Chunk)), at = out.size();
+    out.resize(at + step);
+    if (!in.read(out.data() + at, step)) return false;
+    n -= step;
+  }
+  return true;
+}
 
 inline uint32_t readBe32(const uint8_t* p) {
   return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];

@@ -131,6 +131,7 @@ bool itemData(MediaFile& file, const Atom& item, uint64_t& start, uint64_t& leng
 }
 
 std::vector<uint8_t> readBytes(MediaFile& file, uint64_t start, uint64_t length) {
+  if (length == 0) return {};
   std::vector<uint8_t> bytes(static_cast<size_t>(length));
   bytes.resize(file.readAt(start, bytes.data(), bytes.size()));
   return bytes;

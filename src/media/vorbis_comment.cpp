@@ -78,8 +78,7 @@ bool readVorbisComments(ByteSource& in, TrackInfo& info, PictureChoice* pictures
     // The value: what came with the name, then the rest up to what is used.
     size_t wanted = picture ? length : std::min<size_t>(length, equals + 1 + MaxTextBytes);
     value.assign(head + equals + 1, head + got);
-    value.resize(wanted - equals - 1);
-    if (!in.read(value.data() + (got - equals - 1), wanted - got) || !in.skip(length - wanted)) break;
+    if (!readGrowing(in, value, wanted - got) || !in.skip(length - wanted)) break;
     std::string_view text(reinterpret_cast<const char*>(value.data()), value.size());
     switch (field) {
       case Field::Title: info.title = utf8Field(value); break;
