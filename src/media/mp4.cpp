@@ -32,7 +32,9 @@ struct Atom {
 uint64_t be64(const uint8_t* p) { return uint64_t(readBe32(p)) << 32 | readBe32(p + 4); }
 uint16_t be16(const uint8_t* p) { return static_cast<uint16_t>(p[0] << 8 | p[1]); }
 
-// The atom at pos, which must end by `end`; size 0 runs to `end`.
+// The atom at pos inside a parent ending at `end`; size 0 runs to `end`.
+// One claiming more than is left is cut to `end`: in a cut file the atoms
+// around the cut end early, and what is left of them is still read.
 bool readAtom(MediaFile& file, uint64_t pos, uint64_t end, Atom& atom) {
   uint8_t h[16];
   if (pos >= end || end - pos < 8 || file.readAt(pos, h, 8) != 8) return false;
@@ -44,7 +46,8 @@ bool readAtom(MediaFile& file, uint64_t pos, uint64_t end, Atom& atom) {
   } else if (size == 0) {
     size = end - pos;
   }
-  if (size < header || size > end - pos) return false;
+  size = std::min(size, end - pos);
+  if (size < header) return false;
   std::memcpy(atom.type, h + 4, 4);
   atom.body = pos + header;
   atom.end = pos + size;
