@@ -1,7 +1,10 @@
 // A music file opened for reading its metadata. Its first 4 KiB and its last
 // 128 bytes are kept in memory once read, so the probe, the frame search and
 // the tag reader never fetch those bytes from the disk twice; everything
-// else is read where it is needed.
+// else is read where it is needed. A small read elsewhere brings in the
+// 4 KiB from where it starts: the walks over atoms, pages and metadata
+// blocks read many headers a few bytes apart, one system call for each
+// would cost more than the bytes.
 #pragma once
 
 #include <array>
@@ -47,6 +50,9 @@ class MediaFile {
   bool headRead_ = false;
   std::vector<uint8_t> tail_;
   bool tailRead_ = false;
+  std::array<uint8_t, HeadSize> block_;
+  uint64_t blockStart_ = 0;
+  size_t blockSize_ = 0;
 };
 
 }  // namespace kiv

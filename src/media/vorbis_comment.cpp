@@ -58,7 +58,13 @@ bool readVorbisComments(ByteSource& in, TrackInfo& info, PictureChoice* pictures
   uint32_t count = readLe32(n);
   bool seen[8] = {};
   std::vector<uint8_t> value;
-  for (uint32_t i = 0; i < count; ++i) {
+  // Once every field has its first value and no picture is wanted, the
+  // rest (in a file with a cover, mostly the cover) is not walked.
+  auto done = [&] {
+    return seen[int(Field::Title)] && seen[int(Field::Artist)] && seen[int(Field::Album)] &&
+           seen[int(Field::Date)] && seen[int(Field::Track)] && (pictures == nullptr || pictures->settled());
+  };
+  for (uint32_t i = 0; i < count && !done(); ++i) {
     if (!in.read(n, 4)) break;
     uint32_t length = readLe32(n);
     char head[NameBytes];
