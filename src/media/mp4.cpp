@@ -54,7 +54,7 @@ bool readAtom(MediaFile& file, uint64_t pos, uint64_t end, Atom& atom) {
   return true;
 }
 
-// The first child of `parent` named `name`.
+// The first atom named `name` among those from `from` to `end`.
 bool findChild(MediaFile& file, uint64_t from, uint64_t end, const char* name, Atom& found) {
   Atom atom;
   for (int i = 0; i < MaxAtoms && readAtom(file, from, end, atom); ++i) {

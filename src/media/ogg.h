@@ -28,8 +28,6 @@ class OggPackets : public ByteSource {
   bool nextPacket();
   bool read(uint8_t* dst, size_t n) override { return advance(dst, n); }
   bool skip(uint64_t n) override { return advance(nullptr, n); }
-  // Where the page after the current one starts.
-  uint64_t nextPage() const { return nextPage_; }
   // Where the page the current packet starts on starts.
   uint64_t packetPage() const { return packetPage_; }
 
@@ -53,8 +51,8 @@ class OggPackets : public ByteSource {
   int pages_ = 0;
 };
 
-// Identifies the stream of the first page and measures it; tagsStart is the
-// page its comments start on.
+// Identifies the stream of the first page and measures it; the tags are
+// found from the first page again, by the stream's serial.
 bool parseOgg(MediaFile& file, OggCodec& codec, ContainerStream& stream);
 
 // Reads the comments (and, for FLAC in Ogg, its picture blocks); true when
