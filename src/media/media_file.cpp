@@ -12,8 +12,6 @@ namespace kiv {
 namespace {
 
 constexpr size_t TailSize = 128;
-// Reads up to this size go through the block.
-constexpr size_t SmallRead = 512;
 
 }  // namespace
 
@@ -92,11 +90,11 @@ size_t MediaFile::readAt(uint64_t offset, void* dst, size_t n) {
     std::memcpy(out, tail_.data() + (offset - tailStart), n);
     return n;
   }
-  if (n > SmallRead) return readFromDisk(offset, out, n);
+  if (n > BlockSize) return readFromDisk(offset, out, n);
   bool inBlock = offset >= blockStart_ && offset - blockStart_ + n <= blockSize_;
   if (!inBlock) {
     blockStart_ = offset;
-    blockSize_ = readFromDisk(offset, block_.data(), static_cast<size_t>(std::min<uint64_t>(HeadSize, size_ - offset)));
+    blockSize_ = readFromDisk(offset, block_.data(), static_cast<size_t>(std::min<uint64_t>(BlockSize, size_ - offset)));
     n = std::min(n, blockSize_);
   }
   std::memcpy(out, block_.data() + (offset - blockStart_), n);
