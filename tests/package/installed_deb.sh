@@ -59,19 +59,16 @@ rm "$root/usr/share/kiv/gfx/pplay.png" "$root/usr/share/kiv/gfx-2x/pplay.png"
 mkdir -p "$work/music/A" "$work/config"
 sox -n -r 44100 -c 2 "$work/music/A/1.wav" synth 3 sine 440
 printf 'REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Wex\\KIV]\n"DebugOn"=dword:00000001\n' >"$work/config/settings.reg"
-state=$("$root/usr/bin/kiv" --headless --config-dir "$work/config" --state-dir "$work" --cache-dir "$work/cache" \
-  --root "$work/music" --audio-sink 'fakesink sync=true' --script - <<'EOF_SCRIPT'
-tap 100 60
-wait 1500
-state
-quit
-EOF_SCRIPT
-)
-for want in "\"current\":\"$work/music/A/1.wav\"" '"SongLoaded":1' '"Status":0' '"DurationSeconds":3'; do
-  grep -qF "$want" <<<"$state" || fail "the state lacks $want: $state"
-done
-grep -qE '"PositionSeconds":[12],' <<<"$state" || fail "the song did not play on: $state"
-log=$(iconv -f UTF-16LE -t UTF-8 "$work/kiv.log" | tr -d '\r')
+source "$(dirname "$0")/../e2e/lib/live_script.sh"
+live_start "$work/run" "$root/usr/bin/kiv" --headless --config-dir "$work/config" --cache-dir "$work/cache" \
+  --root "$work/music" --audio-sink 'fakesink sync=true'
+live_send "tap 100 60"
+live_until 10 playing "A/1.wav" || fail "the song never played: $STATE"
+live_until 10 eval '(( $(field PositionSeconds) >= 1 ))' || fail "the song did not play on: $STATE"
+[[ $(field DurationSeconds) == 3 ]] || fail "the song's length: $STATE"
+live_quit
+[[ $LIVE_EXIT == 0 ]] || fail "exit status $LIVE_EXIT"
+log=$(live_log)
 grep -q "Skin picture not loaded: $root/usr/share/kiv/gfx[^/]*/pplay.png" <<<"$log" ||
   fail "the program did not use the package's skin: $(grep -i skin <<<"$log")"
 echo PASS
