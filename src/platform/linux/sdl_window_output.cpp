@@ -1,7 +1,11 @@
 // Implements: the frame output of the SDL window: one streaming RGB565
 // texture of the panel's size, the whole back buffer uploaded per present,
 // scaled to the window with its aspect kept; the last frame is shown again
-// when the window is exposed or resized.
+// when the window is exposed or resized. The frame is drawn whole in memory,
+// so SDL's software renderer copies it into the window surface (XShm on
+// X11), converted once to the surface's format, with no GL library loaded
+// and no GL thread started; only a video driver without window surfaces
+// gets its default renderer.
 // Leaves out: partial updates, vsync (frames are paced by the frame timer).
 #include "platform/linux/sdl_window_output.h"
 
@@ -24,7 +28,10 @@ bool SdlWindowOutput::open(int& width, int& height) {
   }
   width_ = window_.panelWidth();
   height_ = window_.panelHeight();
-  renderer_ = SDL_CreateRenderer(window, -1, 0);
+  // Without the hint SDL would back the window surface itself with a GL texture.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window, -1, 0);
   if (renderer_)
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
                                  width_, height_);

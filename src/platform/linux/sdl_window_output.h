@@ -1,4 +1,5 @@
-// Frames shown in the SDL window through a streaming RGB565 texture.
+// Frames shown in the SDL window through a streaming RGB565 texture of SDL's
+// software renderer.
 #pragma once
 
 #include <string>
