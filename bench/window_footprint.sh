@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # bench/window_footprint.sh BUILD: the window at 480x640 under Xvfb playing
-# a song, drawn through SDL's software renderer (KIV's way) and through its
-# OpenGL renderer (the old way, chosen with SDL_RENDER_DRIVER=opengl), side
-# by side: the time from the start to a visible window, the threads and the
+# a song, side by side: KIV's way (SDL's software renderer, MP3 decoded by
+# mpg123), with SDL's OpenGL renderer (SDL_RENDER_DRIVER=opengl), and the
+# old way (OpenGL, and libav's MP3 decoder kept by a GST_PLUGIN_FEATURE_RANK
+# of the user's own): the time from the start to a visible window, the threads and the
 # GL libraries mapped 3 s into the song, and the peak resident memory. A
 # first run makes the GStreamer registry, so both figures are warm starts.
 # Goals: under 50 MB, under 20 threads, first showing under 100 ms.
@@ -39,6 +40,7 @@ measure() {
 
 measure warm-up >/dev/null
 for run in 1 2 3; do
-  measure software
+  measure now
   measure opengl SDL_RENDER_DRIVER=opengl
+  measure old SDL_RENDER_DRIVER=opengl GST_PLUGIN_FEATURE_RANK=avdec_mp3:marginal
 done
