@@ -39,6 +39,11 @@ if gl=$(grep -oE 'lib(GL|GLX|EGL|LLVM)[-._a-zA-Z0-9]*' "/proc/$KIV_PID/maps" | s
   echo "FAIL: GL libraries in the window's process: $gl"
   exit 1
 fi
+# Where mpg123's decoder is installed, the MP3 does not bring in libav's plugin.
+if gst-inspect-1.0 mpg123audiodec >/dev/null 2>&1 && grep -q libgstlibav "/proc/$KIV_PID/maps"; then
+  echo "FAIL: libav's plugin decodes the MP3 although mpg123's is there"
+  exit 1
+fi
 threads=$(ls "/proc/$KIV_PID/task" | wc -l)
 (( threads < 20 )) || { echo "FAIL: $threads threads while playing"; exit 1; }
 echo "no GL, $threads threads"
