@@ -58,7 +58,10 @@ $(FUZZ_BUILD)/build.ninja:
 # Every reader of outside bytes, each target name with its longest input and
 # its seeds: the test files, the skin and fuzz/seeds/<target>/.
 FUZZ_TARGETS = \
-  media_info:65536:tests/data/media \
+  media_info:65536:tests/data/media,fuzz/seeds/flac,fuzz/seeds/ogg,fuzz/seeds/mp4 \
+  flac:65536:fuzz/seeds/flac \
+  ogg:65536:fuzz/seeds/ogg \
+  mp4:65536:fuzz/seeds/mp4 \
   image_load:65536:gfx,fuzz/seeds/image_load \
   folder_cache:4096:tests/data/media/cache \
   settings_file:16384:fuzz/seeds/settings \
