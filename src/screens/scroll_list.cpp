@@ -44,7 +44,7 @@ void startDrag(App& app, int x, int y) {
   p.pressX = x;
   p.lastY = p.pressY = y;
   p.lastX = x;
-  p.lastMoveTick = app.platform.clock().tickCount();
+  p.lastMoveTick = p.eventTick;
   stopGlide(p);
 }
 
