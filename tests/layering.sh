@@ -21,9 +21,9 @@ declare -A allowed=(
   [screens]="device playback context $below_context"
   [app]="screens device playback context platform/linux platform/headless $below_context"
 )
-# The App record holds each folder's own record by value, so its header
-# alone sees the records of the folders above.
-declare -A record_holders=([context/app.h]="screens device playback")
+# The App record holds the screens' records by value, so its header alone
+# sees them.
+declare -A record_holders=([context/app.h]="screens")
 status=0
 # The folder an include names: the platform's implementations count apart.
 folder_of() {

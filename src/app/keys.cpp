@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "context/app.h"
+#include "playback/playback.h"
 #include "screens/window_actions.h"
 #include "device/power.h"
 #include "playback/song_moves.h"

@@ -6,6 +6,7 @@
 #include "device/phone_status.h"
 #include "device/power.h"
 #include "device/telephony.h"
+#include "playback/playback.h"
 #include "playback/song_moves.h"
 #include "screens/album_flow.h"
 #include "screens/layout.h"

@@ -5,16 +5,14 @@
 #include <memory>
 #include <string>
 
+#include "context/device_state.h"
 #include "context/interface_words_state.h"
 #include "context/key_state.h"
 #include "context/log.h"
+#include "context/playback_state.h"
 #include "context/pointer_state.h"
 #include "context/stale_screens.h"
 #include "context/settings.h"
-#include "device/gsensor.h"
-#include "device/power.h"
-#include "device/phone_status.h"
-#include "device/telephony.h"
 #include "graphics/display.h"
 #include "graphics/geometry.h"
 #include "library/library.h"
@@ -26,7 +24,6 @@
 #include "media/cache_worker.h"
 #include "media/media_info_reader.h"
 #include "platform/platform.h"
-#include "playback/playback.h"
 #include "screens/album_flow_screen.h"
 #include "screens/list_screens.h"
 #include "screens/now_playing.h"

@@ -2,6 +2,7 @@
 
 #include "context/app.h"
 #include "context/timer_ids.h"
+#include "device/power.h"
 
 namespace kiv {
 

@@ -6,14 +6,11 @@
 
 #include <cstdint>
 
+#include "context/device_state.h"
+
 namespace kiv {
 
 struct App;
-
-struct Orientation {
-  uint8_t lastOrientation = 255;  // last accepted code 0..3; 255 unknown
-  uint8_t pendingOrientation = 255;  // waiting for its confirmation
-};
 
 // Looks for the sensor; the answer comes later to onSensorPresence.
 void detectGSensor(App& app);

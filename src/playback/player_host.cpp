@@ -2,6 +2,7 @@
 
 #include "context/app.h"
 #include "library/media_library_files.h"
+#include "playback/playback.h"
 
 namespace kiv {
 
