@@ -21,9 +21,6 @@ declare -A allowed=(
   [screens]="device playback context $below_context"
   [app]="screens device playback context platform/linux platform/headless $below_context"
 )
-# The App record holds the screens' records by value, so its header alone
-# sees them.
-declare -A record_holders=([context/app.h]="screens")
 status=0
 # The folder an include names: the platform's implementations count apart.
 folder_of() {
@@ -41,7 +38,6 @@ for folder in "${!allowed[@]}"; do
       target=$(folder_of "$include")
       [[ $target == "$folder" ]] && continue
       [[ " ${allowed[$folder]} " == *" $target "* ]] && continue
-      [[ " ${record_holders[${file#"$src"/}]:-} " == *" $target "* ]] && continue
       echo "layering: ${file#"$src"/} includes $target/ (${folder}/ may use: ${allowed[$folder]:-nothing})"
       status=1
     done < <(grep -o '^#include "[a-z_]*/[a-z_/]*' "$file" | sed 's/^#include "//')

@@ -7,7 +7,7 @@
 #include "context/app.h"
 #include "screens/scroll_list.h"
 #include "device/power.h"
-#include "screens/list_geometry.h"
+#include "context/list_geometry.h"
 #include "screens/scroll_limits.h"
 #include "screens/album_flow.h"
 #include "screens/list_touch.h"

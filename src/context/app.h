@@ -5,12 +5,16 @@
 #include <memory>
 #include <string>
 
+#include "context/album_flow_screen.h"
 #include "context/device_state.h"
 #include "context/interface_words_state.h"
 #include "context/key_state.h"
+#include "context/list_screens.h"
 #include "context/log.h"
+#include "context/now_playing.h"
 #include "context/playback_state.h"
 #include "context/pointer_state.h"
+#include "context/screen_records.h"
 #include "context/stale_screens.h"
 #include "context/settings.h"
 #include "graphics/display.h"
@@ -24,10 +28,6 @@
 #include "media/cache_worker.h"
 #include "media/media_info_reader.h"
 #include "platform/platform.h"
-#include "screens/album_flow_screen.h"
-#include "screens/list_screens.h"
-#include "screens/now_playing.h"
-#include "screens/slide_transition.h"
 
 namespace kiv {
 

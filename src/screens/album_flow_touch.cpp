@@ -7,6 +7,7 @@
 #include "screens/album_flow_parts.h"
 #include "screens/album_info_panel.h"
 #include "screens/scroll_list.h"
+#include "screens/tap_rules.h"
 
 namespace kiv {
 

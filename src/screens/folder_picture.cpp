@@ -6,7 +6,7 @@
 #include "graphics/draw.h"
 #include "graphics/text.h"
 #include "library/folder_browser.h"
-#include "screens/list_geometry.h"
+#include "context/list_geometry.h"
 #include "screens/scroll_limits.h"
 
 namespace kiv {

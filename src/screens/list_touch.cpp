@@ -8,7 +8,7 @@
 #include "screens/album_flow.h"
 #include "screens/folder_picture.h"
 #include "screens/layout.h"
-#include "screens/list_geometry.h"
+#include "context/list_geometry.h"
 #include "screens/player_touch.h"
 #include "screens/scroll_list.h"
 #include "screens/slide_transition.h"

@@ -5,7 +5,7 @@
 #include "context/app.h"
 #include "graphics/draw.h"
 #include "screens/song_change.h"
-#include "screens/list_geometry.h"
+#include "context/list_geometry.h"
 
 namespace kiv {
 

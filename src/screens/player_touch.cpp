@@ -7,7 +7,7 @@
 #include "playback/playback.h"
 #include "playback/song_moves.h"
 #include "screens/flip_transition.h"
-#include "screens/list_geometry.h"
+#include "context/list_geometry.h"
 #include "screens/list_touch.h"
 #include "screens/player_layout.h"
 #include "screens/scroll_list.h"

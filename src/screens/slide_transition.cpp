@@ -6,7 +6,7 @@
 #include "context/timer_ids.h"
 #include "graphics/draw.h"
 #include "screens/chrome.h"
-#include "screens/list_geometry.h"
+#include "context/list_geometry.h"
 #include "screens/player_screen.h"
 #include "screens/screen_pen.h"
 #include "screens/search_band.h"

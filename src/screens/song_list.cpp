@@ -6,9 +6,10 @@
 #include "graphics/draw.h"
 #include "graphics/text.h"
 #include "media/file_name_title.h"
-#include "screens/list_geometry.h"
+#include "context/list_geometry.h"
 #include "screens/scroll_limits.h"
 #include "screens/screen_pen.h"
+#include "screens/song_ring.h"
 
 namespace kiv {
 

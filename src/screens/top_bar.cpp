@@ -2,7 +2,7 @@
 
 #include "context/app.h"
 #include "screens/chrome.h"
-#include "screens/list_geometry.h"
+#include "context/list_geometry.h"
 #include "screens/screen_pen.h"
 
 namespace kiv {

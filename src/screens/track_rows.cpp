@@ -7,7 +7,7 @@
 #include "graphics/draw.h"
 #include "graphics/text.h"
 #include "playback/playback.h"
-#include "screens/list_geometry.h"
+#include "context/list_geometry.h"
 
 namespace kiv {
 
