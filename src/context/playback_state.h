@@ -9,7 +9,8 @@
 
 namespace kiv {
 
-// The now-playing texts as pictures, and the x that centres each.
+// The now-playing texts as pictures, and the x that centres each; the
+// now-playing screen renders them from what playback keeps.
 struct NowPlayingTexts {
   Surface title, titleLine, album, artist;
   Surface elapsed, remaining, albumPosition;

@@ -6,7 +6,6 @@
 
 #include "context/app.h"
 #include "context/timer_ids.h"
-#include "graphics/text.h"
 #include "library/folder_reader.h"
 #include "context/art_options.h"
 #include "playback/song_moves.h"
@@ -15,10 +14,6 @@ namespace kiv {
 
 namespace {
 
-constexpr uint32_t White = 0x00FFFFFF;
-constexpr uint32_t Grey = 0x00B4B4B4;  // album and artist lines
-constexpr int32_t TextWeight = 400;
-constexpr int32_t WrapInset = -70;  // the wrapped texts' box, less this, times the scale
 constexpr uint32_t PositionPeriodMs = 1000;
 
 MediaPlayer& player(App& app) { return app.platform.player(); }
@@ -34,54 +29,14 @@ void setPaused(App& app, uint8_t paused) {
   app.repaintNeeded = true;
 }
 
-// One line in the small text, or an empty picture for an empty text.
-void renderLine(App& app, Surface& picture, const std::string& text, uint32_t colour) {
-  if (text.empty() ||
-      !renderText(picture, app.fonts, app.lists.metrics.smallFontHeight, TextWeight, colour, text, TextLeft, 0, 0, 0, 0))
-    resetSurface(picture, false);
-}
-
-// Centred and wrapped to the screen's width less the inset.
-void renderWrapped(App& app, Surface& picture, const std::string& text, uint32_t colour) {
-  const Geometry& g = app.geometry;
-  if (text.empty() || !renderText(picture, app.fonts, app.lists.metrics.smallFontHeight, TextWeight, colour, text,
-                                  TextCentre | TextWordBreak, g.screenWidth, g.screenHeight, WrapInset * g.uiScale, 0))
-    resetSurface(picture, false);
-}
-
-int centred(const App& app, const Surface& picture) { return (app.geometry.screenWidth - picture.width) / 2; }
-
-void renderTitle(App& app, const std::string& title) {
-  NowPlayingTexts& t = app.playback.texts;
-  renderWrapped(app, t.title, title, White);
-  renderLine(app, t.titleLine, title, White);
-}
-
-void centreTitleTexts(App& app) {
-  NowPlayingTexts& t = app.playback.texts;
-  t.titleX = centred(app, t.title);
-  t.albumX = centred(app, t.album);
-  t.artistX = centred(app, t.artist);
-  t.titleLineX = centred(app, t.titleLine);
-  app.stale.titlePanel = true;
-}
-
 }  // namespace
 
-void showAlbumPosition(App& app) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%d of %d", app.queue.AlbumIndex + 1, app.queue.AlbumLength);
-  NowPlayingTexts& t = app.playback.texts;
-  renderLine(app, t.albumPosition, text, White);
-  t.albumPositionX = centred(app, t.albumPosition);
-}
 
 namespace {
 
 // The duration and the tags from the song's file.
 void readSongFile(App& app, const std::string& path) {
   Playback& p = app.playback;
-  NowPlayingTexts& t = p.texts;
   MediaInfoReader* reader = app.sharedReader.get();
   TrackInfo info;
   bool tagged = false;
@@ -95,17 +50,9 @@ void readSongFile(App& app, const std::string& path) {
   }
   p.artist = tagged ? info.artist : "";
   p.album = tagged ? info.album : "";
-  if (tagged) {
-    renderWrapped(app, t.album, info.album, Grey);
-    renderWrapped(app, t.artist, info.artist, Grey);
-    p.NeedsPlayerTags = 0;
-  } else {
-    for (Surface* s : {&t.title, &t.titleLine, &t.album, &t.artist}) resetSurface(*s, false);
-    p.NeedsPlayerTags = 1;
-  }
+  p.NeedsPlayerTags = tagged ? 0 : 1;
   p.title = info.title;
-  renderTitle(app, info.title);
-  centreTitleTexts(app);
+  app.stale.titleTexts = true;
 }
 
 // What every song start does once the player has the song.
@@ -122,7 +69,7 @@ void songStarted(App& app, const std::string& path, int32_t startSeconds, bool p
   }
   readSongFile(app, path);
   showTime(app, p.PositionSeconds);
-  showAlbumPosition(app);
+  app.stale.albumPosition = true;
   writeCurrentTitle(app.platform.settings(), p.title);
   p.StartTick = app.platform.clock().tickCount();
   app.lists.middleButtonShown = 1;
@@ -221,14 +168,13 @@ void refreshFromPlayer(App& app) {
   // The player's 0 means it does not know yet: the file's measure stands.
   if (auto seconds = static_cast<int32_t>(player(app).duration()); seconds > 0) p.DurationSeconds = seconds;
   if (p.NeedsPlayerTags) {
-    NowPlayingTexts& t = p.texts;
     std::string title = player(app).itemInfo("Title");
     std::string album = player(app).itemInfo("Album");
     std::string artist = player(app).itemInfo("Artist");
-    if (!title.empty()) renderTitle(app, p.title = title);
-    if (!album.empty()) renderWrapped(app, t.album, p.album = album, Grey);
-    if (!artist.empty()) renderWrapped(app, t.artist, p.artist = artist, Grey);
-    centreTitleTexts(app);
+    if (!title.empty()) p.title = title;
+    if (!album.empty()) p.album = album;
+    if (!artist.empty()) p.artist = artist;
+    app.stale.titleTexts = true;
     app.repaintNeeded = true;
   }
   p.NeedsPlayerTags = 0;
@@ -248,20 +194,9 @@ std::string formatTime(int32_t seconds) {
 }
 
 void showTime(App& app, int32_t seconds) {
-  Playback& p = app.playback;
-  NowPlayingTexts& t = p.texts;
   // At or just past the end this is 0; during playback below 0.
-  auto remaining = static_cast<int32_t>(static_cast<double>(seconds - p.DurationSeconds) - 0.9);
-  if (seconds != t.elapsedShown) {
-    renderLine(app, t.elapsed, formatTime(seconds), White);
-    t.elapsedShown = seconds;
-    app.repaintNeeded = true;
-  }
-  if (remaining != t.remainingShown) {
-    renderLine(app, t.remaining, formatTime(remaining), White);
-    t.remainingShown = remaining;
-    app.repaintNeeded = true;
-  }
+  auto remaining = static_cast<int32_t>(static_cast<double>(seconds - app.playback.DurationSeconds) - 0.9);
+  app.stale.shownTime = ShownTime{seconds, remaining};
 }
 
 void playNextSong(App& app, int presses) {

@@ -1,5 +1,5 @@
 // Playing: hands songs to the platform's player, pauses, seeks, keeps the
-// position and the time texts, and turns the player's events and other
+// position and what the texts are to say, and turns the player's events and other
 // programs' commands into actions. Which song comes next is the queue's
 // business (library/play_queue.h, playback/song_moves.h).
 #pragma once
@@ -41,9 +41,8 @@ void playNextSong(App& app, int presses = 1);
 
 // "m:ss", "-m:ss"; minutes are never split into hours.
 std::string formatTime(int32_t seconds);
-// Renders the album position "n of m" of the queue's cursor.
-void showAlbumPosition(App& app);
-// Renders the elapsed and remaining time texts for secs.
+// The elapsed and remaining time texts are to show seconds; the now-playing
+// screen renders them after the event.
 void showTime(App& app, int32_t seconds);
 
 }  // namespace kiv

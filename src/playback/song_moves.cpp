@@ -45,10 +45,10 @@ void restartCurrentSong(App& app) {
   showTime(app, 0);
 }
 
-// The album list's position text; the screens follow the list.
+// The screens follow the rebuilt album list and its position text.
 void albumListRebuilt(App& app) {
-  showAlbumPosition(app);
   app.stale.albumList = true;
+  app.stale.albumPosition = true;
 }
 
 void runMove(App& app, const QueueMove& m, bool paused, Start start, Glides glides) {

@@ -2,6 +2,7 @@
 
 #include "context/app.h"
 #include "screens/album_flow.h"
+#include "screens/now_playing_texts.h"
 #include "screens/scroll_limits.h"
 #include "screens/scroll_list.h"
 
@@ -31,10 +32,15 @@ void applyStaleScreens(App& app) {
   // Taken whole first: a step that changes the song again records afresh.
   StaleScreens s = std::move(app.stale);
   app.stale = {};
-  if (s.titlePanel) layoutTitlePanel(app);
+  if (s.titleTexts) {
+    renderTitleTexts(app);
+    layoutTitlePanel(app);
+  }
   if (s.albumFlowList) buildAlbumFlowList(app);
   if (s.songPicture) showSongPicture(app, *s.songPicture);
   if (s.albumList) albumListRebuilt(app);
+  if (s.albumPosition) renderAlbumPosition(app);
+  if (s.shownTime) renderTime(app, *s.shownTime);
   if (s.playingAlbum) followPlayingAlbum(app);
   if (s.glides) stopGlide(app.pointer);
 }
