@@ -141,7 +141,7 @@ void startDrag(App& app, int x, int y) {
   p.pressX = x;
   p.lastY = p.pressY = y;
   p.lastX = x;
-  p.lastMoveTick = app.platform.clock().tickCount();
+  p.lastMoveTick = p.eventTick;
   stopGlide(p);
 }
 
@@ -204,7 +204,7 @@ void onPointerMove(App& app, int x, int y) {
     return;
   }
   if (!p.pressed) return;
-  uint32_t now = app.platform.clock().tickCount();
+  uint32_t now = p.eventTick;
   p.moveInterval = now - p.lastMoveTick;
   int dY = p.lastY - y, dX = p.lastX - x;
   p.previousSpeedY = p.speedY;
@@ -248,7 +248,7 @@ void onPointerRelease(App& app, int x, int y) {
   restartBacklightTimers(app);
   // The release is a pointer event too: a finger that rested before lifting
   // has a long interval and leaves no glide.
-  if (p.pressed) p.moveInterval = app.platform.clock().tickCount() - p.lastMoveTick;
+  if (p.pressed) p.moveInterval = p.eventTick - p.lastMoveTick;
   if (ScrollList* list = activeList(app)) {
     // The album flow's panel springs back over the touch height: it is
     // drawn turned on a landscape screen.
@@ -272,6 +272,7 @@ void onPointerRelease(App& app, int x, int y) {
 
 void onPointer(App& app, const PointerEvent& e) {
   TouchPoint point = mapTouchPoint(app.geometry, e.x, e.y);
+  app.pointer.eventTick = e.timeMs ? *e.timeMs : app.platform.clock().tickCount();
   switch (e.phase) {
     case PointerPhase::Down: onPointerPress(app, point.x, point.y); break;
     case PointerPhase::Move: onPointerMove(app, point.x, point.y); break;

@@ -33,6 +33,7 @@ struct PointerState {
   uint8_t pressed = 0;             // a drag is being tracked
   int pressX = 0, pressY = 0;
   int lastX = 0, lastY = 0;
+  uint32_t eventTick = 0;  // when the pointer event being handled happened
   uint32_t lastMoveTick = 0;
   uint32_t moveInterval = 0;  // ms between the last two pointer events
   // Movement since the last reversal, previous minus new position: positive

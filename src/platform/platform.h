@@ -84,8 +84,15 @@ struct KeyEvent {
 enum class PointerPhase { Down, Move, Up };
 // A point in system-metric units.
 struct PointerEvent {
-  PointerPhase phase = PointerPhase::Down;
-  int x = 0, y = 0;
+  PointerEvent(PointerPhase phase = PointerPhase::Down, int x = 0, int y = 0,
+               std::optional<uint32_t> timeMs = std::nullopt)
+      : phase(phase), x(x), y(y), timeMs(timeMs) {}
+  PointerPhase phase;
+  int x, y;
+  // When the finger or button did it, on the clock's tick count; none from a
+  // source that knows no time (taken as when it is handled). A busy main
+  // thread handles a press and its release together.
+  std::optional<uint32_t> timeMs;
   bool operator==(const PointerEvent&) const = default;
 };
 struct CommandEvent {

@@ -78,10 +78,10 @@ void releaseAlbumFlow(App& app, int x, int y) {
     return;
   }
   const PointerState& p = app.pointer;
-  if (!isTap(p.pressX, p.pressY, app.lists.pressTick, x, y, app.platform.clock().tickCount())) return;
+  if (!isTap(p.pressX, p.pressY, app.lists.pressTick, x, y, p.eventTick)) return;
   const int u = app.geometry.uiScale, wt = app.geometry.touchWidth;
   bool inStrip = y > app.geometry.touchHeight - BottomStrip;
-  if (secondOfDoubleTap(f.taps, x, y, app.platform.clock().tickCount()) && inStrip && !f.infoPanelOpen) {
+  if (secondOfDoubleTap(f.taps, x, y, p.eventTick) && inStrip && !f.infoPanelOpen) {
     leaveAlbumFlow(app);
     return;
   }

@@ -20,7 +20,7 @@ namespace kiv {
 
 bool isTapRelease(App& app, int x, int y) {
   const PointerState& p = app.pointer;
-  return isTap(p.pressX, p.pressY, app.lists.pressTick, x, y, app.platform.clock().tickCount());
+  return isTap(p.pressX, p.pressY, app.lists.pressTick, x, y, p.eventTick);
 }
 
 void snapshotSongList(App& app) {
@@ -234,7 +234,7 @@ void releaseListView(App& app, int x, int y) {
 
 void handlePress(App& app, int x, int y) {
   ListScreens& lists = app.lists;
-  lists.pressTick = app.platform.clock().tickCount();
+  lists.pressTick = app.pointer.eventTick;
   app.pointer.pressX = x;
   app.pointer.pressY = y;
   lists.songMark = RowMark{};
@@ -251,7 +251,7 @@ void handleRelease(App& app, int x, int y) {
   if (isListView(app.lists.viewMode)) releaseListView(app, x, y);
   else if (app.lists.viewMode == ViewMode::AlbumFlowView) releaseAlbumFlow(app, x, y);
   else if (app.lists.viewMode == ViewMode::PlayerView && y < PlayerDragTop && isTapRelease(app, x, y) &&
-           secondOfDoubleTap(app.nowPlaying.taps, x, y, app.platform.clock().tickCount()))
+           secondOfDoubleTap(app.nowPlaying.taps, x, y, app.pointer.eventTick))
     enterAlbumFlow(app, Rotation0);  // the flow without turning the screen
   else if (app.lists.viewMode == ViewMode::PlayerView) releasePlayerView(app, x, y);
 }

@@ -142,6 +142,21 @@ TEST(LibinputTranslation, TheFirstFingerIsThePointerInSystemMetricUnits) {
                                      PointerEvent{PointerPhase::Up, 10, 20}}));
 }
 
+// libinput's event times are the monotonic clock's, as the program's ticks.
+TEST(LibinputTranslation, ATouchCarriesTheTimesItHappenedAt) {
+  LibinputTranslation t;
+  auto at = [](LibinputRecord r, uint32_t ms) {
+    r.timeMs = ms;
+    return r;
+  };
+  std::vector<Event> out = replay(t, {at(touch(Kind::TouchDown, 0, 20, 40), 1000),
+                                      at(touch(Kind::TouchMotion, 0, 22, 40), 1070),
+                                      at(touch(Kind::TouchUp, 0), 1150)});
+  EXPECT_EQ(out, (std::vector<Event>{PointerEvent{PointerPhase::Down, 10, 20, 1000},
+                                     PointerEvent{PointerPhase::Move, 11, 20, 1070},
+                                     PointerEvent{PointerPhase::Up, 11, 20, 1150}}));
+}
+
 TEST(LibinputTranslation, NothingStartsBeforeTheWindowIsEnabled) {
   LibinputTranslation t;
   PanelSpace disabled = Panel;

@@ -1,6 +1,8 @@
 #include "platform/linux/sdl_input.h"
 
 #include <gtest/gtest.h>
+// After the test framework: X11's macros would reach into it.
+#include <SDL_syswm.h>
 
 namespace kiv {
 namespace {
@@ -91,13 +93,6 @@ TEST(SdlInput, DisabledWindowGetsNoInputButStillCloseAndFocus) {
   EXPECT_EQ(*input.translate(focus, disabled), Event(FocusEvent{false}));
   focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
   EXPECT_EQ(*input.translate(focus, disabled), Event(FocusEvent{true}));
-
-  SDL_Event orientation{};
-  orientation.type = SDL_DISPLAYEVENT;
-  orientation.display.event = SDL_DISPLAYEVENT_ORIENTATION;
-  std::optional<Event> change = input.translate(orientation, disabled);
-  ASSERT_TRUE(change);
-  EXPECT_EQ(*change, Event(DisplayChangeEvent{}));
 }
 
 TEST(SdlInput, WindowCloseFollowedBySdlQuitClosesOnce) {
@@ -129,14 +124,14 @@ TEST(SdlInput, OnlyTheFirstFingerIsThePointerAndTheMouseWaitsForIt) {
   std::optional<Event> down = input.translate(finger(SDL_FINGERDOWN, 1, 1.0f, 0.0f), Enabled);
   ASSERT_TRUE(down);
   // The right edge stays inside the panel: 479 / 2.
-  EXPECT_EQ(*down, Event(PointerEvent{PointerPhase::Down, 239, 0}));
+  EXPECT_EQ(*down, Event(PointerEvent{PointerPhase::Down, 239, 0, 0}));
   EXPECT_FALSE(input.translate(finger(SDL_FINGERDOWN, 2, 0.1f, 0.1f), Enabled));
   EXPECT_FALSE(input.translate(finger(SDL_FINGERMOTION, 2, 0.1f, 0.1f), Enabled));
   EXPECT_FALSE(input.translate(mouse, Enabled));
   EXPECT_EQ(*input.translate(finger(SDL_FINGERUP, 1, 0.5f, 0.5f), Enabled),
-            Event(PointerEvent{PointerPhase::Up, 120, 160}));
+            Event(PointerEvent{PointerPhase::Up, 120, 160, 0}));
   EXPECT_FALSE(input.translate(finger(SDL_FINGERUP, 2, 0.1f, 0.1f), Enabled));
-  EXPECT_EQ(*input.translate(mouse, Enabled), Event(PointerEvent{PointerPhase::Down, 0, 0}));
+  EXPECT_EQ(*input.translate(mouse, Enabled), Event(PointerEvent{PointerPhase::Down, 0, 0, 0}));
 }
 
 TEST(SdlInput, LosingTheFocusForgetsAHeldButton) {
@@ -148,11 +143,61 @@ TEST(SdlInput, LosingTheFocusForgetsAHeldButton) {
   up.button.button = SDL_BUTTON_LEFT;
   lost.type = SDL_WINDOWEVENT;
   lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-  Event press = PointerEvent{PointerPhase::Down, 0, 0};
+  Event press = PointerEvent{PointerPhase::Down, 0, 0, 0};
   ASSERT_EQ(*input.translate(down, Enabled), press);
   EXPECT_EQ(*input.translate(lost, Enabled), Event(FocusEvent{false}));
   EXPECT_FALSE(input.translate(up, Enabled));  // the release of a press already dropped
   EXPECT_EQ(*input.translate(down, Enabled), press);  // the next click counts
+}
+
+// SDL stamps an event when its pump reads it, late when the program was
+// busy; the X server stamps it when it happened.
+TEST(SdlInput, PointerEventsCarryTheTimeTheyHappenedOnTheProgramsClock) {
+  InputSpace space = Enabled;
+  space.tickNow = 50000;
+  space.sdlNow = 1200;  // SDL's clock began 48800 ms after the program's
+  auto xEvent = [](int type, uint32_t time) {
+    SDL_SysWMmsg msg{};
+    msg.subsystem = SDL_SYSWM_X11;
+    msg.msg.x11.event.type = type;
+    msg.msg.x11.event.xbutton.time = time;
+    return msg;
+  };
+  auto sdlEvent = [](uint32_t type, uint32_t stamp) {
+    SDL_Event e{};
+    e.type = type;
+    e.common.timestamp = stamp;
+    e.button.button = SDL_BUTTON_LEFT;
+    return e;
+  };
+  auto timeOf = [](const std::optional<Event>& e) { return std::get<PointerEvent>(*e).timeMs; };
+  struct Case {
+    const char* what;
+    std::optional<uint32_t> serverTime;  // the X event SDL reported first
+    uint32_t stamp;
+    uint32_t want;
+  } cases[] = {
+      {"no server time: SDL's stamp", std::nullopt, 1100, 49900},
+      {"the server's time", 49850, 1190, 49850},
+      {"a server on another clock", 900000, 1190, 49990},
+      {"a server time from the future", 50001, 1190, 49990},
+  };
+  for (const Case& c : cases) {
+    SdlInput input;
+    for (uint32_t type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+      if (c.serverTime) {
+        SDL_SysWMmsg msg = xEvent(type == SDL_MOUSEBUTTONDOWN ? ButtonPress : ButtonRelease, *c.serverTime);
+        SDL_Event wm{};
+        wm.type = SDL_SYSWMEVENT;
+        wm.syswm.msg = &msg;
+        EXPECT_FALSE(input.translate(wm, space));
+      }
+      EXPECT_EQ(timeOf(input.translate(sdlEvent(type, c.stamp), space)), c.want) << c.what;
+    }
+  }
+  SdlInput input;
+  SDL_Event finger = sdlEvent(SDL_FINGERDOWN, 1000);
+  EXPECT_EQ(timeOf(input.translate(finger, space)), 49800u);
 }
 
 }  // namespace

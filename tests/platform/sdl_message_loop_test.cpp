@@ -156,6 +156,8 @@ TEST_F(SdlMessageLoopTest, PushedInputArrivesAsEventsInSystemMetricUnits) {
     if (std::holds_alternative<CloseEvent>(e)) loop->quit(0);
     if (std::holds_alternative<FocusEvent>(e)) return;  // the driver's own
     got.push_back(e);
+    // The times are the input's own test's.
+    if (auto* pointer = std::get_if<PointerEvent>(&got.back())) pointer->timeMs.reset();
   });
   push(keyEvent(SDL_KEYDOWN, SDLK_RETURN));
   push(keyEvent(SDL_KEYUP, SDLK_RETURN));

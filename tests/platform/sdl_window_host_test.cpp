@@ -57,7 +57,6 @@ TEST(SdlWindowHost, StartsHiddenAndDisabledAndStaysAWindowUnlessFullScreenWasAsk
   EXPECT_FALSE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN);
   host.setBusyCursor(true);
   host.setBusyCursor(false);
-  EXPECT_EQ(host.displayOrientation(), 0);  // the driver knows none
 }
 
 TEST(SdlWindowHost, FullScreenTakesTheDesktopsSize) {

@@ -86,9 +86,14 @@ TEST(SdlOnX11, ShowsTheFrameAndDeliversRealKeysAndClicks) {
       EXPECT_EQ(std::system(commands.c_str()), 0);
     } else if (tick) {
       loop.quit(1);  // gave up waiting
-    } else if (std::holds_alternative<KeyEvent>(e) || std::holds_alternative<PointerEvent>(e)) {
+    } else if (const PointerEvent* pointer = std::get_if<PointerEvent>(&e)) {
+      // The server's times, which the comparison below leaves out.
+      EXPECT_TRUE(pointer->timeMs);
+      PointerEvent untimed{pointer->phase, pointer->x, pointer->y};
+      got.push_back(untimed);
+      if (untimed == PointerEvent{PointerPhase::Up, 20, 30}) loop.quit(0);
+    } else if (std::holds_alternative<KeyEvent>(e)) {
       got.push_back(e);
-      if (e == Event(PointerEvent{PointerPhase::Up, 20, 30})) loop.quit(0);
     }
   });
   loop.setTimer(1, 500);

@@ -187,6 +187,25 @@ TEST(ListTouch, ATapOnASongPlaysItAndSlidesToThePlayerAndNowPlayingReturnsThere)
   h.quit();
 }
 
+// A busy program handles a press and its release together, or late: the
+// bounce rule reads the times the events carry.
+TEST(ListTouch, TheBounceRuleTakesTheTimesTheEventsCarry) {
+  struct Case {
+    uint32_t heldMs;     // between the press and the release, as they happened
+    uint32_t handledMs;  // between their handling
+    bool plays;
+  } cases[] = {{150, 0, true}, {20, 200, false}, {31, 0, true}};
+  for (const Case& c : cases) {
+    BrowserApp h;
+    uint32_t at = h.app->platform.clock().tickCount() - c.heldMs;
+    h.send(PointerEvent{PointerPhase::Down, 100, 60, at});
+    h.wait(c.handledMs);
+    h.send(PointerEvent{PointerPhase::Up, 100, 60, at + c.heldMs});
+    EXPECT_EQ(h.view() == ViewMode::PlayerView, c.plays) << c.heldMs << " ms held, " << c.handledMs << " ms apart";
+    h.quit();
+  }
+}
+
 TEST(ListTouch, AfterScrollingATapHitsTheRowUnderTheFinger) {
   ScreenApp h;
   std::vector<std::string> folders;

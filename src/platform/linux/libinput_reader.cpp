@@ -141,6 +141,7 @@ void LibinputReader::read(int width, int height, std::vector<LibinputRecord>& ou
         r.slot = libinput_event_touch_get_seat_slot(touch);
         r.x = libinput_event_touch_get_x_transformed(touch, w);
         r.y = libinput_event_touch_get_y_transformed(touch, h);
+        r.timeMs = libinput_event_touch_get_time(touch);
         break;
       }
       case LIBINPUT_EVENT_TOUCH_UP:
@@ -148,6 +149,7 @@ void LibinputReader::read(int width, int height, std::vector<LibinputRecord>& ou
         r.kind = libinput_event_get_type(event) == LIBINPUT_EVENT_TOUCH_UP ? LibinputRecord::Kind::TouchUp
                                                                            : LibinputRecord::Kind::TouchCancel;
         r.slot = libinput_event_touch_get_seat_slot(libinput_event_get_touch_event(event));
+        r.timeMs = libinput_event_touch_get_time(libinput_event_get_touch_event(event));
         break;
       case LIBINPUT_EVENT_KEYBOARD_KEY: {
         libinput_event_keyboard* key = libinput_event_get_keyboard_event(event);

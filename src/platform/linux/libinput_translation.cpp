@@ -101,7 +101,7 @@ void LibinputTranslation::touch(const LibinputRecord& record, const PanelSpace& 
   bool ours = fingerDown_ && record.device == fingerDevice_ && record.slot == fingerSlot_;
   if (record.kind == LibinputRecord::Kind::TouchUp || record.kind == LibinputRecord::Kind::TouchCancel) {
     // libinput gives no position at the end: the finger left where it was.
-    if (ours) endTouch(out);
+    if (ours) endTouch(out, record.timeMs);
     return;
   }
   if (record.kind == LibinputRecord::Kind::TouchDown ? fingerDown_ || !space.enabled : !ours) return;
@@ -117,12 +117,12 @@ void LibinputTranslation::touch(const LibinputRecord& record, const PanelSpace& 
     fingerSlot_ = record.slot;
     phase = PointerPhase::Down;
   }
-  out.emplace_back(std::in_place_type<PointerEvent>, PointerEvent{phase, lastX_, lastY_});
+  out.emplace_back(std::in_place_type<PointerEvent>, PointerEvent{phase, lastX_, lastY_, record.timeMs});
 }
 
-void LibinputTranslation::endTouch(std::vector<Event>& out) {
+void LibinputTranslation::endTouch(std::vector<Event>& out, std::optional<uint32_t> timeMs) {
   fingerDown_ = false;
-  out.emplace_back(std::in_place_type<PointerEvent>, PointerEvent{PointerPhase::Up, lastX_, lastY_});
+  out.emplace_back(std::in_place_type<PointerEvent>, PointerEvent{PointerPhase::Up, lastX_, lastY_, timeMs});
 }
 
 void LibinputTranslation::key(const LibinputRecord& record, const PanelSpace& space, uint64_t nowMs,
@@ -162,7 +162,7 @@ void LibinputTranslation::key(const LibinputRecord& record, const PanelSpace& sp
 
 void LibinputTranslation::deviceRemoved(uintptr_t device, std::vector<Event>& out) {
   // Whatever the device held ends, so that no press or repeat outlives it.
-  if (fingerDown_ && fingerDevice_ == device) endTouch(out);
+  if (fingerDown_ && fingerDevice_ == device) endTouch(out, std::nullopt);
   if (repeating_ && repeating_->first == device) repeating_.reset();
   for (auto it = heldKeys_.begin(); it != heldKeys_.end();) {
     if (it->first.first != device) {

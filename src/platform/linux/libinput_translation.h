@@ -23,6 +23,9 @@ struct LibinputRecord {
   double x = 0, y = 0;   // touch down and motion: framebuffer pixels, calibration applied
   uint32_t code = 0;     // key: the Linux KEY_* code
   bool pressed = false;  // key
+  // Touch: when it happened, in libinput's milliseconds (the monotonic
+  // clock, as the program's tick count).
+  std::optional<uint32_t> timeMs;
 };
 
 // The panel as the pointer sees it.
@@ -61,7 +64,7 @@ class LibinputTranslation {
   void key(const LibinputRecord& record, const PanelSpace& space, uint64_t nowMs,
            std::vector<Event>& out);
   void deviceRemoved(uintptr_t device, std::vector<Event>& out);
-  void endTouch(std::vector<Event>& out);
+  void endTouch(std::vector<Event>& out, std::optional<uint32_t> timeMs);
 
   // One finger is the pointer; the others are ignored.
   bool fingerDown_ = false;

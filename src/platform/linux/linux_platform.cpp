@@ -19,6 +19,7 @@
 #include "platform/linux/sdl_session.h"
 #include "platform/linux/sdl_window_host.h"
 #include "platform/linux/sdl_window_output.h"
+#include "platform/linux/session_bus.h"
 #include "platform/linux/unix_instance_channel.h"
 #include "platform/platform_factory.h"
 #include "platform/reg_file_store.h"
@@ -129,6 +130,7 @@ class LinuxPlatform : public Platform {
 }  // namespace
 
 std::unique_ptr<Platform> makeLinuxPlatform(const PlatformOptions& options) {
+  settleSessionBusAddress();
   return std::make_unique<LinuxPlatform>(options);
 }
 

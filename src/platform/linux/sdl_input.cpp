@@ -1,17 +1,27 @@
-// Implements: window close and quit, focus, display orientation changes,
-// the keys the program uses (repeats as further key downs), media keys as remote-control commands, one finger or the left
-// mouse button as the pointer in system-metric units.
-// Leaves out: text input, other mouse buttons and the wheel, multi-touch
-// gestures, keys the program has no use for.
+// Implements: window close and quit, focus, the keys the program uses
+// (repeats as further key downs), media keys as remote-control commands, one
+// finger or the left mouse button as the pointer in system-metric units.
+// Leaves out: display orientation (the desktop turns a window's picture),
+// text input, other mouse buttons and the wheel, multi-touch gestures, keys
+// the program has no use for.
 #include "platform/linux/sdl_input.h"
 
+#include <SDL_syswm.h>
+
 #include <algorithm>
+#include <utility>
 
 namespace kiv {
 
 namespace {
 
-PointerEvent pointerEvent(PointerPhase phase, int x, int y) { return {phase, x, y}; }
+// An X server on this machine stamps its events with the monotonic clock,
+// as the program's tick count is; a time outside the last ten seconds comes
+// from another clock (a remote server) and is not used.
+constexpr uint32_t XServerTimeReach = 10000;
+
+// SDL's stamp on the program's clock.
+uint32_t sdlTime(uint32_t stamp, const InputSpace& space) { return space.tickNow - (space.sdlNow - stamp); }
 
 int toUnits(float normalised, int panelSize, int scale) {
   int pixel = static_cast<int>(normalised * static_cast<float>(panelSize));
@@ -64,6 +74,9 @@ std::optional<Event> SdlInput::translate(const SDL_Event& event, const InputSpac
   bool afterClose = closeSent_;
   closeSent_ = false;
   switch (event.type) {
+    case SDL_SYSWMEVENT:
+      if (event.syswm.msg) noteSystemEvent(*event.syswm.msg);
+      return std::nullopt;
     case SDL_QUIT:
       if (afterClose) return std::nullopt;
       return CloseEvent{};
@@ -80,9 +93,6 @@ std::optional<Event> SdlInput::translate(const SDL_Event& event, const InputSpac
           return FocusEvent{false};
         default: return std::nullopt;
       }
-    case SDL_DISPLAYEVENT:
-      if (event.display.event != SDL_DISPLAYEVENT_ORIENTATION) return std::nullopt;
-      return DisplayChangeEvent{};
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       if (!space.enabled) return std::nullopt;
@@ -126,44 +136,59 @@ std::optional<Event> SdlInput::finger(const SDL_TouchFingerEvent& event,
   bool ours = fingerDown_ && event.touchId == touchId_ && event.fingerId == fingerId_;
   int x = toUnits(event.x, space.panelWidth, space.scale);
   int y = toUnits(event.y, space.panelHeight, space.scale);
+  uint32_t time = sdlTime(event.timestamp, space);
   switch (event.type) {
     case SDL_FINGERDOWN:
       if (fingerDown_) return std::nullopt;
       fingerDown_ = true;
       touchId_ = event.touchId;
       fingerId_ = event.fingerId;
-      return pointerEvent(PointerPhase::Down, x, y);
+      return PointerEvent{PointerPhase::Down, x, y, time};
     case SDL_FINGERMOTION:
       if (!ours) return std::nullopt;
-      return pointerEvent(PointerPhase::Move, x, y);
+      return PointerEvent{PointerPhase::Move, x, y, time};
     default:
       if (!ours) return std::nullopt;
       fingerDown_ = false;
-      return pointerEvent(PointerPhase::Up, x, y);
+      return PointerEvent{PointerPhase::Up, x, y, time};
   }
 }
 
 std::optional<Event> SdlInput::mouse(const SDL_Event& event, const InputSpace& space) {
+  std::optional<uint32_t> server = std::exchange(xServerTime_, std::nullopt);
   // Touches already arrive as finger events; SDL's mouse copies of them and
   // a mouse used while a finger is down would be a second pointer.
   if (event.type == SDL_MOUSEMOTION) {
     if (event.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) return std::nullopt;
-    return pointerEvent(PointerPhase::Move, event.motion.x / space.scale,
-                          event.motion.y / space.scale);
+    return PointerEvent{PointerPhase::Move, event.motion.x / space.scale, event.motion.y / space.scale,
+                        mouseTime(server, event.motion.timestamp, space)};
   }
   const SDL_MouseButtonEvent& button = event.button;
   if (button.which == SDL_TOUCH_MOUSEID || button.button != SDL_BUTTON_LEFT)
     return std::nullopt;
   int x = button.x / space.scale;
   int y = button.y / space.scale;
+  uint32_t time = mouseTime(server, button.timestamp, space);
   if (event.type == SDL_MOUSEBUTTONDOWN) {
     if (fingerDown_ || mouseDown_) return std::nullopt;
     mouseDown_ = true;
-    return pointerEvent(PointerPhase::Down, x, y);
+    return PointerEvent{PointerPhase::Down, x, y, time};
   }
   if (!mouseDown_) return std::nullopt;
   mouseDown_ = false;
-  return pointerEvent(PointerPhase::Up, x, y);
+  return PointerEvent{PointerPhase::Up, x, y, time};
+}
+
+void SdlInput::noteSystemEvent(const SDL_SysWMmsg& message) {
+  if (message.subsystem != SDL_SYSWM_X11) return;
+  const XEvent& e = message.msg.x11.event;
+  if (e.type == ButtonPress || e.type == ButtonRelease) xServerTime_ = e.xbutton.time;
+  else if (e.type == MotionNotify) xServerTime_ = e.xmotion.time;
+}
+
+uint32_t SdlInput::mouseTime(std::optional<uint32_t> server, uint32_t stamp, const InputSpace& space) {
+  if (server && space.tickNow - *server <= XServerTimeReach) return *server;
+  return sdlTime(stamp, space);
 }
 
 }  // namespace kiv

@@ -17,6 +17,10 @@ struct InputSpace {
   int panelHeight = 0;
   int scale = 1;       // physical pixels per system-metric unit
   bool enabled = false;  // keys and pointer are dropped until the window is enabled
+  // The clocks when the event is translated: the program's tick count and
+  // SDL's, which stamps an event when its pump reads it.
+  uint32_t tickNow = 0;
+  uint32_t sdlNow = 0;
 };
 
 // The program's key for an SDL key, none for keys it does not use.
@@ -32,6 +36,8 @@ class SdlInput {
   std::optional<Event> key(const SDL_KeyboardEvent& event);
   std::optional<Event> finger(const SDL_TouchFingerEvent& event, const InputSpace& space);
   std::optional<Event> mouse(const SDL_Event& event, const InputSpace& space);
+  void noteSystemEvent(const SDL_SysWMmsg& message);
+  static uint32_t mouseTime(std::optional<uint32_t> server, uint32_t stamp, const InputSpace& space);
 
   // The key each held key sent at key down, so that its key up matches
   // even when the modifiers changed in between.
@@ -43,6 +49,9 @@ class SdlInput {
   bool mouseDown_ = false;
   // SDL follows a window's close with a quit event; one close is enough.
   bool closeSent_ = false;
+  // The X server's time of the button or motion SDL is about to report:
+  // SDL's own stamp is when its pump got round to reading it.
+  std::optional<uint32_t> xServerTime_;
 };
 
 }  // namespace kiv

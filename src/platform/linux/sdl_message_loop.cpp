@@ -15,8 +15,11 @@
 
 namespace kiv {
 
-SdlMessageLoop::SdlMessageLoop(SdlSession& sdl, const SdlWindowHost& window)
-    : sdl_(sdl), window_(window) {}
+SdlMessageLoop::SdlMessageLoop(SdlSession& sdl, SdlWindowHost& window)
+    : sdl_(sdl), window_(window) {
+  // The X server's own times of the pointer's events come only with these.
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
 
 void SdlMessageLoop::setHandler(Handler handler) { handler_ = std::move(handler); }
 
@@ -86,19 +89,22 @@ void SdlMessageLoop::handleEvent(const SDL_Event& event) {
     return;
   }
   InputSpace space{window_.panelWidth(), window_.panelHeight(), window_.uiScale(),
-                   window_.inputEnabled()};
+                   window_.inputEnabled(), clock_.tickCount(), SDL_GetTicks()};
   if (std::optional<Event> translated = input_.translate(event, space)) deliver(*translated);
 }
 
 int SdlMessageLoop::run() {
   while (!quitting_) {
+    window_.checkShown(SDL_GetTicks64());
     deliverDueTimers();
     deliverPosted();
     if (quitting_) break;
     int timeout = -1;
+    std::optional<uint64_t> deadline = timers_.nextDeadline();
+    if (std::optional<uint64_t> shown = window_.shownDeadline()) deadline = std::min(deadline.value_or(*shown), *shown);
     if (!posted_.empty()) {
       timeout = 0;
-    } else if (std::optional<uint64_t> deadline = timers_.nextDeadline()) {
+    } else if (deadline) {
       uint64_t now = SDL_GetTicks64();
       timeout = *deadline <= now ? 0 : static_cast<int>(std::min<uint64_t>(*deadline - now, 1u << 30));
     }

@@ -3,6 +3,7 @@
 
 #include <atomic>
 
+#include "platform/linux/linux_clock.h"
 #include "platform/linux/sdl_input.h"
 #include "platform/platform.h"
 #include "platform/posted_queue.h"
@@ -16,7 +17,7 @@ class SdlWindowHost;
 class SdlMessageLoop : public MessageLoop {
  public:
   // Input is translated for the window's panel size and UI scale.
-  SdlMessageLoop(SdlSession& sdl, const SdlWindowHost& window);
+  SdlMessageLoop(SdlSession& sdl, SdlWindowHost& window);
 
   void setHandler(Handler handler) override;
   void post(Event event) override;
@@ -38,10 +39,11 @@ class SdlMessageLoop : public MessageLoop {
   void handleEvent(const SDL_Event& event);
 
   SdlSession& sdl_;
-  const SdlWindowHost& window_;
+  SdlWindowHost& window_;
   Handler handler_;
   TimerTable timers_;
   SdlInput input_;
+  LinuxClock clock_;  // the program's, on which input events are timed
 
   PostedQueue posted_;
   // One wake event in SDL's queue is enough however many posts wait.

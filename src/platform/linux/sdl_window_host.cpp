@@ -2,16 +2,21 @@
 // enabled), show, raise, minimise (kept up by the host where the desktop
 // ignores it), focus query, full screen on request, the system busy and
 // arrow cursors, message boxes (also on stderr), screen metrics in UI-scale
-// units and the display orientation.
+// units; the window is never turned (the desktop turns its picture). On
+// Wayland a focus loss is the keyboard's only: the window goes to the
+// background when the compositor no longer draws it.
 // Leaves out: window classes and owned windows (one window per process),
 // resizing by the user (the panel size is fixed when the window is made).
 #include "platform/linux/sdl_window_host.h"
 
 #include <SDL.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "platform/linux/sdl_session.h"
+#include "platform/linux/wayland_display_loss.h"
 #include "platform/linux/x11_display_loss.h"
 
 namespace kiv {
@@ -50,6 +55,8 @@ bool SdlWindowHost::create(const std::string& title) {
   window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                              height, flags);
   if (!window_) return failToCreate(title, SDL_GetError());
+  const char* driver = SDL_GetCurrentVideoDriver();
+  wayland_ = driver && SDL_strcmp(driver, "wayland") == 0;
   // SDL may report the full-screen size only once the window is mapped;
   // the panel is the size the window was made at.
   panelWidth_ = width;
@@ -58,12 +65,26 @@ bool SdlWindowHost::create(const std::string& title) {
   return true;
 }
 
-// Only SDL's X11 driver talks to Xlib; its Wayland driver reports a lost
-// compositor as a quit.
+// SDL's X11 driver meets the loss inside Xlib; its Wayland driver reports
+// it as a quit, which the event filter tells from a close.
 void SdlWindowHost::onDisplayLost(DisplayLost lost, int exitCode) {
   const char* driver = SDL_GetCurrentVideoDriver();
-  if (!driver || SDL_strcmp(driver, "x11") != 0) return;
-  onX11DisplayLost(sdl_.displayLostFlag(), std::move(lost), exitCode);
+  if (!driver) return;
+  if (SDL_strcmp(driver, "x11") == 0) {
+    onX11DisplayLost(sdl_.displayLostFlag(), std::move(lost), exitCode);
+  } else if (SDL_strcmp(driver, "wayland") == 0) {
+    waylandLost_ = std::move(lost);
+    lostExitCode_ = exitCode;
+  }
+}
+
+void SdlWindowHost::endForLostCompositor() {
+  sdl_.displayLostFlag().store(true);
+  DisplayLost lost = std::move(waylandLost_);
+  lost(waylandDisplayName());
+  // As on X11: nothing else may run into the dead connection.
+  std::fflush(nullptr);
+  _exit(lostExitCode_);
 }
 
 bool SdlWindowHost::failToCreate(const std::string& title, const std::string& why) {
@@ -95,7 +116,28 @@ void SdlWindowHost::minimise() {
 }
 
 bool SdlWindowHost::isForeground() const {
-  return window_ && !background_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS);
+  return window_ && !background_ && (wayland_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS));
+}
+
+std::optional<uint64_t> SdlWindowHost::shownDeadline() const { return shown_.deadline(); }
+
+void SdlWindowHost::checkShown(uint64_t nowMs) {
+  if (shown_.take(nowMs) == WaylandShownProbe::Answer::Hidden && !background_ && !focusLossReported_)
+    reportFocus(false);
+}
+
+// The compositor's focus words are the keyboard's: a loss only asks whether
+// the window is still shown, and a gain matters only to a window that went.
+bool SdlWindowHost::keepWaylandFocus(const SDL_WindowEvent& event) {
+  if (event.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+    if (!background_) shown_.start(window_, SDL_GetTicks64());
+    return false;
+  }
+  shown_.cancel();
+  if (!background_ && !focusLossReported_) return false;
+  background_ = false;
+  focusLossReported_ = false;
+  return true;
 }
 
 int SdlWindowHost::filterEvent(void* self, SDL_Event* event) {
@@ -104,7 +146,13 @@ int SdlWindowHost::filterEvent(void* self, SDL_Event* event) {
 
 bool SdlWindowHost::keepEvent(const SDL_Event& event) {
   switch (event.type) {
+    case SDL_QUIT:
+      if (waylandLost_ && waylandConnectionLost(window_)) endForLostCompositor();
+      return true;
     case SDL_WINDOWEVENT:
+      if (wayland_ && (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                       event.window.event == SDL_WINDOWEVENT_FOCUS_LOST))
+        return keepWaylandFocus(event.window);
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
         background_ = false;
         focusLossReported_ = false;
@@ -233,15 +281,10 @@ ScreenMetrics SdlWindowHost::screenMetrics() const {
   return ScreenMetrics{panelWidth() / scale, panelHeight() / scale};
 }
 
-int SdlWindowHost::displayOrientation() const {
-  if (!sdl_.videoReady()) return 0;
-  int index = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
-  switch (SDL_GetDisplayOrientation(index < 0 ? 0 : index)) {
-    case SDL_ORIENTATION_LANDSCAPE: return 1;
-    case SDL_ORIENTATION_LANDSCAPE_FLIPPED: return 4;
-    case SDL_ORIENTATION_PORTRAIT_FLIPPED: return 2;
-    default: return 0;
-  }
-}
+// A window's picture is turned by the desktop, and SDL's display orientation
+// only guesses from the output's shape (a compositor's output with no
+// physical size reads as landscape): taps turned by it land a quarter turn
+// away from what is drawn.
+int SdlWindowHost::displayOrientation() const { return 0; }
 
 }  // namespace kiv

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/linux/ui_scale.h"
+#include "platform/linux/wayland_shown_probe.h"
 #include "platform/platform.h"
 
 namespace kiv {
@@ -52,6 +53,11 @@ class SdlWindowHost : public WindowHost {
   // The panel in physical pixels: the window's size once it exists.
   int panelWidth() const;
   int panelHeight() const;
+  // While the compositor is asked whether it still shows the window: when
+  // checkShown must run next.
+  std::optional<uint64_t> shownDeadline() const;
+  // A window the compositor no longer shows goes to the background.
+  void checkShown(uint64_t nowMs);
   // Input is ignored until enable().
   bool inputEnabled() const { return enabled_; }
   SDL_Window* sdlWindow() const { return window_; }
@@ -65,8 +71,10 @@ class SdlWindowHost : public WindowHost {
   // Main thread only: SDL queues window and input events from its pump.
   bool keepEvent(const SDL_Event& event);
   bool keepInput(const SDL_Event& event);
+  bool keepWaylandFocus(const SDL_WindowEvent& event);
   void comeBack();
   void reportFocus(bool gained);
+  [[noreturn]] void endForLostCompositor();
 
   SdlSession& sdl_;
   SdlWindowOptions options_;
@@ -81,6 +89,10 @@ class SdlWindowHost : public WindowHost {
   SDL_Scancode heldBackKey_ = SDL_SCANCODE_UNKNOWN;  // brought the window back, not yet released
   bool pointerHeldBack_ = false;    // a press brought the window back, not yet released
   std::string error_;
+  bool wayland_ = false;  // SDL's Wayland driver: focus is the keyboard's only
+  WaylandShownProbe shown_;
+  DisplayLost waylandLost_;  // set on SDL's Wayland driver only
+  int lostExitCode_ = 1;
 };
 
 }  // namespace kiv

@@ -45,18 +45,7 @@ mkdir -p "$work/music/A" "$XDG_CONFIG_HOME/kiv"
 ffmpeg -v error -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=120" -ac 2 -f wav - |
   lame --quiet -b 64 - "$work/music/A/1.mp3"
 
-state() { timeout 10 "$kiv" --command state 2>/dev/null || true; }
-# Polls the state line until it matches the pattern (about 15 s at most).
-state_holds() {
-  local line
-  for _ in $(seq 150); do
-    line=$(state)
-    grep -qE "$1" <<<"$line" && return 0
-    sleep 0.1
-  done
-  echo "FAIL: the state never held $1: $line"
-  exit 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/kiv_state.sh"
 # Whether a timer is set now.
 timer_set() { grep -qE "\"timers\":\\[([0-9]+,)*$1[],]" <<<"$(state)"; }
 # Polls until the timer has run out (about 15 s at most).

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# A tap made while KIV is busy (here: stopped) reaches it only when it runs
+# again, press and release together: it still counts as the 150 ms tap it
+# was, and plays the song.
+set -euo pipefail
+build=$1
+source "$(dirname "$0")/lib/window_test.sh"
+setup_window_test 480x640x24
+work=$WORK
+kiv=$build/kiv
+make_song "$work/music/A/1.mp3" 5
+
+"$kiv" --root "$work/music" --audio-sink "fakesink sync=true" >"$work/kiv.out" 2>&1 &
+KIV_PID=$!
+wait_for_window || { echo "FAIL: no KIV window"; cat "$work/kiv.out"; exit 1; }
+state_holds '"viewMode":1'
+win=$(xdotool search --onlyvisible --name '^KIV$' | head -n1)
+xdotool mousemove --window "$win" 200 120
+kill -STOP "$KIV_PID"
+xdotool mousedown 1 sleep 0.15 mouseup 1
+kill -CONT "$KIV_PID"
+state_holds '"Status":0'
+echo "the tap made while KIV was stopped plays the song"
+echo PASS
