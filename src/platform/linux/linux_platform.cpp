@@ -1,5 +1,4 @@
 // The Linux platform: SDL2 window, loop and output, the framebuffer when the
-// The Linux platform: SDL2 window, loop and output, the framebuffer when the
 // machine has one, or on a panel without a desktop the framebuffer alone with
 // libinput's devices; the settings file, the control socket, the GStreamer
 // player, the phone's services over D-Bus and MPRIS.
