@@ -3,6 +3,7 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
 FUZZ_BUILD ?= build-fuzz
+DEB_BUILD  ?= build-deb
 FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 PREFIX     ?=
@@ -12,7 +13,7 @@ ifeq ($(CI),true)
   CMAKE_FLAGS += -DKIV_WERROR=ON
 endif
 
-.PHONY: all deps build asan run test bench fuzz soak format install clean
+.PHONY: all deps build asan run test bench fuzz soak format install uninstall deb deb-test clean
 
 all: build
 
@@ -58,7 +59,10 @@ $(FUZZ_BUILD)/build.ninja:
 # Every reader of outside bytes, each target name with its longest input and
 # its seeds: the test files, the skin and fuzz/seeds/<target>/.
 FUZZ_TARGETS = \
-  media_info:65536:tests/data/media \
+  media_info:65536:tests/data/media,fuzz/seeds/flac,fuzz/seeds/ogg,fuzz/seeds/mp4 \
+  flac:65536:fuzz/seeds/flac \
+  ogg:65536:fuzz/seeds/ogg \
+  mp4:65536:fuzz/seeds/mp4 \
   image_load:65536:gfx,fuzz/seeds/image_load \
   folder_cache:4096:tests/data/media/cache \
   settings_file:16384:fuzz/seeds/settings \
@@ -109,5 +113,23 @@ format:
 install: build
 	cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX))
 
+# Removes what the last `make install` put in place (give it the same DESTDIR).
+uninstall:
+	cmake --build $(BUILD) --target uninstall
+
+# The Debian package kiv, built by dpkg-buildpackage from the committed tree
+# (what a clean clone holds) in $(DEB_BUILD)/, where the .deb lands; lintian
+# must find no error and no warning. About two minutes on two cores:
+# outside `make test`.
+deb: deps
+	rm -rf $(DEB_BUILD) && mkdir -p $(DEB_BUILD)/kiv
+	git archive HEAD | tar -x -C $(DEB_BUILD)/kiv
+	cd $(DEB_BUILD)/kiv && DEB_BUILD_OPTIONS="nocheck parallel=$(JOBS)" dpkg-buildpackage -us -uc -b
+	lintian --fail-on error,warning --info $(DEB_BUILD)/kiv_*.changes
+
+# The built package, unpacked into a scratch root, started headless from there.
+deb-test: deb
+	tests/package/installed_deb.sh $(DEB_BUILD)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(DEB_BUILD)

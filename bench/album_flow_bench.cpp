@@ -9,7 +9,6 @@
 //   the same covers with bare libjpeg at the same DCT scale;
 // - the resident size with all 200 albums loaded.
 #include <benchmark/benchmark.h>
-#include <jpeglib.h>
 
 #include <chrono>
 #include <cstdio>
@@ -24,6 +23,7 @@
 #include "platform/headless/headless_platform.h"
 #include "playback/song_moves.h"
 #include "screens/album_flow.h"
+#include "bare_jpeg.h"
 
 using namespace kiv;
 
@@ -179,24 +179,8 @@ void BareLibjpegCovers(benchmark::State& state) {
   std::vector<unsigned char> row;
   for (auto _ : state) {
     for (const std::string& folder : folders) {
-      FILE* file = std::fopen((folder + "/folder.jpg").c_str(), "rb");
-      if (!file) return state.SkipWithError("no folder.jpg");
-      jpeg_decompress_struct info;
-      jpeg_error_mgr errors;
-      info.err = jpeg_std_error(&errors);
-      jpeg_create_decompress(&info);
-      jpeg_stdio_src(&info, file);
-      jpeg_read_header(&info, TRUE);
-      info.scale_num = 1;
-      info.scale_denom = 8;
-      info.out_color_space = JCS_RGB;
-      jpeg_start_decompress(&info);
-      row.resize(static_cast<size_t>(info.output_width) * 3);
-      unsigned char* rows[] = {row.data()};
-      while (info.output_scanline < info.output_height) jpeg_read_scanlines(&info, rows, 1);
-      jpeg_finish_decompress(&info);
-      jpeg_destroy_decompress(&info);
-      std::fclose(file);
+      if (!bench::decodeEighthWithLibjpeg(folder + "/folder.jpg", row))
+        return state.SkipWithError("no folder.jpg");
     }
   }
   state.counters["albumsPerSecond"] =

@@ -1,5 +1,6 @@
-// What kiv-info prints, as a TagLib program: FileRef with audio properties,
-// then title, artist and album, one line per file through one stream.
+// What kiv-info prints, as a TagLib program: FileRef with audio properties
+// (length, channels, sample rate, bitrate), then title, artist, album, year
+// and track, one line per file through one stream.
 #include <fileref.h>
 #include <tag.h>
 
@@ -8,11 +9,14 @@
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     TagLib::FileRef file(argv[i], true, TagLib::AudioProperties::Average);
-    int ms = file.audioProperties() ? file.audioProperties()->lengthInMilliseconds() : 0;
+    TagLib::AudioProperties* p = file.audioProperties();
     TagLib::Tag* tag = file.tag();
-    std::printf("{\"file\":\"%s\",\"duration_ms\":%d,\"title\":\"%s\",\"artist\":\"%s\",\"album\":\"%s\"}\n",
-                argv[i], ms, tag ? tag->title().toCString(true) : "", tag ? tag->artist().toCString(true) : "",
-                tag ? tag->album().toCString(true) : "");
+    std::printf(
+        "{\"file\":\"%s\",\"duration_ms\":%d,\"channels\":%d,\"sample_rate\":%d,\"bitrate\":%d,\"title\":\"%s\","
+        "\"artist\":\"%s\",\"album\":\"%s\",\"year\":%u,\"track\":%u}\n",
+        argv[i], p ? p->lengthInMilliseconds() : 0, p ? p->channels() : 0, p ? p->sampleRate() : 0,
+        p ? p->bitrate() : 0, tag ? tag->title().toCString(true) : "", tag ? tag->artist().toCString(true) : "",
+        tag ? tag->album().toCString(true) : "", tag ? tag->year() : 0, tag ? tag->track() : 0);
   }
   return 0;
 }

@@ -21,8 +21,9 @@ constexpr const char* Usage =
     "Usage: kiv-info [--fast-pictures] [--extract-picture OUT] [--code-page N] FILE...\n";
 constexpr const char* Help =
     "Prints one line of JSON per FILE with what KIV sees in it: the kind of\n"
-    "stream (\"mpeg\", \"wav\" or \"none\"), its duration and format, the ID3 tags,\n"
-    "and its display title: the title tag, else the file name without its ending.\n"
+    "stream (\"mpeg\", \"wav\", \"flac\", \"vorbis\", \"opus\", \"mp4\" or \"none\"), its\n"
+    "duration and format, its tags (ID3, Vorbis comments or MP4 items) and its\n"
+    "display title: the title tag, else the file name without its ending.\n"
     "\n"
     "  --fast-pictures        take JPEG pictures as stored, without undoing the\n"
     "                         unsynchronisation of their bytes (the player's\n"
@@ -32,7 +33,8 @@ constexpr const char* Help =
     "                         device); adds \"picture_written\" to each line\n"
     "  --code-page N          read ID3v1 tags and ID3v2 texts declared ISO-8859-1\n"
     "                         in the Windows or DOS code page N (the player's\n"
-    "                         TagCodePage setting); 0, the default, is 1252\n"
+    "                         TagCodePage setting); 0, the default, is 1252;\n"
+    "                         the tags of the other formats are always UTF-8\n"
     "  -h, --help             show this help and exit\n"
     "\n"
     "Exit status: 0 when every FILE could be examined (recognised or not),\n"
@@ -47,6 +49,14 @@ const char* kindName(kiv::StreamKind kind) {
       return "mpeg";
     case kiv::StreamKind::Wave:
       return "wav";
+    case kiv::StreamKind::Flac:
+      return "flac";
+    case kiv::StreamKind::Vorbis:
+      return "vorbis";
+    case kiv::StreamKind::Opus:
+      return "opus";
+    case kiv::StreamKind::Mp4:
+      return "mp4";
     case kiv::StreamKind::None:
       break;
   }

@@ -44,7 +44,9 @@ bool decodeBmp(const uint8_t* data, size_t size, const FitTarget& fit, RasterIma
   }
   const bool bottomUp = rawHeight > 0;
   const int height = bottomUp ? rawHeight : -rawHeight;
-  if (!fit.sizeFor(width, height, targetWidth, targetHeight)) return false;
+  if (!fit.sizeFor(width, height, targetWidth, targetHeight) ||
+      samplesCost(width, height, alpha ? 4 : 3, targetWidth, targetHeight) > MaxDecodeBytes)
+    return false;
   const size_t stride = (static_cast<size_t>(width) * bits + 31) / 32 * 4;
   if (pixelOffset > size || (size - pixelOffset) / stride < static_cast<size_t>(height))
     return false;

@@ -66,10 +66,21 @@ bool decodePng(const uint8_t* data, size_t size, const FitTarget& fit, RasterIma
 bool decodeBmp(const uint8_t* data, size_t size, const FitTarget& fit, RasterImage& out,
                int& targetWidth, int& targetHeight);
 
+// A picture whose decoding would hold more than this at once is refused from
+// its header, whatever size it claims: a few kilobytes of file can ask a
+// decoder for hundreds of megabytes.
+constexpr size_t MaxDecodeBytes = 32u * 1024 * 1024;
+
+// What loadImage holds beside the decoder's own buffers: the decoded
+// width x height samples and, when the target differs, the resample's rows,
+// tables and result.
+size_t samplesCost(int width, int height, int channels, int targetWidth, int targetHeight);
+
 // Area-averaging resample (a box filter with fractional coverage) to exactly
 // width x height. Four-channel pictures are averaged with their colour
-// weighted by alpha, so transparent pixels do not darken the edges.
-bool resampleArea(const RasterImage& in, int width, int height, RasterImage& out);
+// weighted by alpha, so transparent pixels do not darken the edges; that
+// weighting is done in place, so a four-channel `in` is spent.
+bool resampleArea(RasterImage& in, int width, int height, RasterImage& out);
 
 // Resizes without throwing; false when memory is short.
 bool growBuffer(SampleBuffer& buffer, size_t bytes);

@@ -40,6 +40,28 @@ void chooseScale(jpeg_decompress_struct& info, int targetWidth, int targetHeight
   jpeg_calc_output_dimensions(&info);
 }
 
+size_t roundUp(size_t n, size_t step) { return (n + step - 1) / step * step; }
+
+// What the library holds for a decode at the chosen scale. A picture in
+// several scans (progressive, or components in scans of their own) keeps
+// every component's coefficients at full size whatever the scale; one in a
+// single scan keeps an MCU row of them. Each component also has a few MCU
+// rows of samples (the context its upsampling reads), and the upsampled rows
+// wait for colour conversion.
+size_t libraryCost(jpeg_decompress_struct& info) {
+  const bool wholeImage = jpeg_has_multiple_scans(&info);
+  const size_t scaled = std::max<size_t>(1, DCTSIZE * info.scale_num / info.scale_denom);
+  size_t bytes = 0;
+  for (int i = 0; i < info.num_components; ++i) {
+    const jpeg_component_info& c = info.comp_info[i];
+    const size_t across = roundUp(c.width_in_blocks, c.h_samp_factor);
+    const size_t down = wholeImage ? roundUp(c.height_in_blocks, c.v_samp_factor) : c.v_samp_factor;
+    bytes += across * down * sizeof(JBLOCK);
+    bytes += across * scaled * c.v_samp_factor * scaled * 3;
+  }
+  return bytes + size_t(info.output_width) * info.num_components * info.max_v_samp_factor * scaled;
+}
+
 // Adobe CMYK JPEGs store inverted inks, so the ink times black is the light.
 void cmykToRgb(RasterImage& image) {
   const size_t n = static_cast<size_t>(image.width) * image.height;
@@ -80,6 +102,13 @@ bool decodeJpeg(const uint8_t* data, size_t size, const FitTarget& fit, RasterIm
   const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
   info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
   chooseScale(info, targetWidth, targetHeight);
+  const size_t cost = libraryCost(info) + samplesCost(static_cast<int>(info.output_width),
+                                                      static_cast<int>(info.output_height),
+                                                      cmyk ? 4 : 3, targetWidth, targetHeight);
+  if (cost > MaxDecodeBytes) {
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
   jpeg_start_decompress(&info);
   out.width = static_cast<int>(info.output_width);
   out.height = static_cast<int>(info.output_height);

@@ -16,8 +16,9 @@ namespace kiv {
 
 namespace {
 
-// Larger files are not pictures this program could show.
-constexpr int64_t MaxImageFileBytes = 512ll * 1024 * 1024;
+// A file's bytes are held while it decodes, so a larger one could not
+// decode within the budget.
+constexpr int64_t MaxImageFileBytes = MaxDecodeBytes;
 
 bool withinLimit(int width, int height) {
   return width > 0 && height > 0 && int64_t{width} * height <= MaxImagePixels;

@@ -19,6 +19,13 @@ bool decodePng(const uint8_t* data, size_t size, const FitTarget& fit, RasterIma
   }
   const bool alpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
   image.format = alpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
+  // The reader's own rows: one of the file's (up to 16-bit RGBA) and one
+  // converted, whatever the interlacing.
+  const size_t rows = size_t(width) * 8 * 2;
+  if (rows + samplesCost(width, height, alpha ? 4 : 3, targetWidth, targetHeight) > MaxDecodeBytes) {
+    png_image_free(&image);
+    return false;
+  }
   out.width = width;
   out.height = height;
   out.channels = alpha ? 4 : 3;

@@ -94,7 +94,17 @@ void horizontalPass(const uint16_t* line, const AxisTaps& xt, int width, uint8_t
 
 }  // namespace
 
-bool resampleArea(const RasterImage& in, int width, int height, RasterImage& out) {
+size_t samplesCost(int width, int height, int channels, int targetWidth, int targetHeight) {
+  const size_t decoded = size_t(width) * height * channels;
+  if (width == targetWidth && height == targetHeight) return decoded;
+  const size_t rows = size_t(width) * channels * (sizeof(uint32_t) + sizeof(uint16_t));
+  // Each axis: two ints and about (from + to) weights of two bytes.
+  const size_t taps = size_t(targetWidth + targetHeight) * (2 * sizeof(int) + 2) +
+                      size_t(width + height) * 2;
+  return decoded + rows + taps + size_t(targetWidth) * targetHeight * channels;
+}
+
+bool resampleArea(RasterImage& in, int width, int height, RasterImage& out) {
   const int c = in.channels;
   if (width <= 0 || height <= 0 || in.width <= 0 || in.height <= 0 || (c != 3 && c != 4))
     return false;
@@ -102,18 +112,13 @@ bool resampleArea(const RasterImage& in, int width, int height, RasterImage& out
   if (!xt.build(in.width, width) || !yt.build(in.height, height)) return false;
 
   // Colour weighted by alpha, so transparent pixels add no colour.
-  SampleBuffer premultiplied;
-  const uint8_t* src = in.data.data();
   if (c == 4) {
-    if (!growBuffer(premultiplied, in.data.size())) return false;
     for (size_t i = 0; i < in.data.size(); i += 4) {
       const unsigned a = in.data[i + 3];
-      for (int k = 0; k < 3; ++k)
-        premultiplied[i + k] = static_cast<uint8_t>((in.data[i + k] * a + 127) / 255);
-      premultiplied[i + 3] = static_cast<uint8_t>(a);
+      for (int k = 0; k < 3; ++k) in.data[i + k] = static_cast<uint8_t>((in.data[i + k] * a + 127) / 255);
     }
-    src = premultiplied.data();
   }
+  const uint8_t* src = in.data.data();
 
   out.width = width;
   out.height = height;

@@ -55,13 +55,14 @@ std::vector<uint8_t> resynchronisedJpeg(std::span<const uint8_t> data) {
   return out;
 }
 
-// Whole or not at all, and what a killed extraction left is cleared first.
-bool putPicture(const std::string& path, std::span<const uint8_t> data) {
-  removeStaleTemporaries(path);
-  return replaceFile(path, std::string(data.begin(), data.end()));
-}
-
 }  // namespace
+
+bool writePicture(std::span<const uint8_t> image, const std::string& path) {
+  if (image.empty() || pictureTargetRefusal(path) != nullptr) return false;
+  // What a killed extraction left is cleared first.
+  removeStaleTemporaries(path);
+  return replaceFile(path, std::string(image.begin(), image.end()));
+}
 
 const char* pictureTargetRefusal(const std::string& path) {
   struct stat st;
@@ -91,8 +92,8 @@ bool extractPicture(std::span<const uint8_t> body, bool legacyFrame, bool fastPi
   if (start >= body.size() || pictureTargetRefusal(path) != nullptr) return false;
   std::span<const uint8_t> image = body.subspan(start);
   if (!legacyFrame && !png && !fastPictures && image.size() > 3 && image[3] == 0x00)
-    return putPicture(path, resynchronisedJpeg(image));
-  return putPicture(path, image);
+    return writePicture(resynchronisedJpeg(image), path);
+  return writePicture(image, path);
 }
 
 }  // namespace kiv

@@ -1,4 +1,4 @@
-// The picture stored in a song's ID3v2 tag, written out as a file.
+// The picture stored in a song's tags, written out as a file.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,10 @@ namespace kiv {
 // regular file or a name not taken yet is replaced, never a symbolic link,
 // a directory or a device.
 const char* pictureTargetRefusal(const std::string& path);
+
+// Writes image bytes as they stand to `path`, whole or not at all (the
+// target rules of pictureTargetRefusal). False when nothing was written.
+bool writePicture(std::span<const uint8_t> image, const std::string& path);
 
 // Writes the image of an "APIC" frame body (or a version 2.2 "PIC" body when
 // `legacyFrame`) to `path`. The file appears whole or not at all: it is

@@ -1,7 +1,6 @@
 #include "media/id3_tags.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -45,20 +44,6 @@ size_t resynchronise(std::span<uint8_t> bytes) {
   return out;
 }
 
-// strtol's reading of a track text: blanks, a sign, the leading digits.
-int32_t trackNumberOf(const std::string& text) {
-  size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  int64_t value = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    value = value * 10 + (text[i] - '0');
-    if (value > INT32_MAX) return negative ? INT32_MIN : INT32_MAX;
-  }
-  return static_cast<int32_t>(negative ? -value : value);
-}
-
 enum class Field { None, Title, Artist, Album, Track, Picture };
 
 Field fieldOf(const uint8_t* id, bool legacy) {
@@ -92,7 +77,7 @@ void useFrame(Field field, std::span<const uint8_t> data, bool legacy, TrackInfo
     case Field::Track: {
       std::string text;
       if (!decodeTagText(data, text, codePage)) break;
-      info.trackNumber = trackNumberOf(text.substr(0, text.find('/')));
+      info.trackNumber = trackNumberOf(text);
       break;
     }
     case Field::Picture:

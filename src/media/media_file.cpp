@@ -43,6 +43,7 @@ void MediaFile::close() {
   headRead_ = false;
   tail_.clear();
   tailRead_ = false;
+  blockSize_ = 0;
 }
 
 size_t MediaFile::readFromDisk(uint64_t offset, uint8_t* dst, size_t n) {
@@ -89,7 +90,15 @@ size_t MediaFile::readAt(uint64_t offset, void* dst, size_t n) {
     std::memcpy(out, tail_.data() + (offset - tailStart), n);
     return n;
   }
-  return readFromDisk(offset, out, n);
+  if (n > BlockSize) return readFromDisk(offset, out, n);
+  bool inBlock = offset >= blockStart_ && offset - blockStart_ + n <= blockSize_;
+  if (!inBlock) {
+    blockStart_ = offset;
+    blockSize_ = readFromDisk(offset, block_.data(), static_cast<size_t>(std::min<uint64_t>(BlockSize, size_ - offset)));
+    n = std::min(n, blockSize_);
+  }
+  std::memcpy(out, block_.data() + (offset - blockStart_), n);
+  return n;
 }
 
 }  // namespace kiv

@@ -1,7 +1,10 @@
 // A music file opened for reading its metadata. Its first 4 KiB and its last
 // 128 bytes are kept in memory once read, so the probe, the frame search and
 // the tag reader never fetch those bytes from the disk twice; everything
-// else is read where it is needed.
+// else is read where it is needed. A read of up to BlockSize bytes elsewhere
+// brings in the BlockSize bytes from where it starts: the walks over atoms,
+// pages and metadata blocks read many headers a few bytes apart, and one
+// system call for each would cost more than the bytes.
 #pragma once
 
 #include <array>
@@ -16,6 +19,7 @@ namespace kiv {
 class MediaFile {
  public:
   static constexpr size_t HeadSize = 4096;
+  static constexpr size_t BlockSize = 512;
 
   MediaFile() = default;
   MediaFile(const MediaFile&) = delete;
@@ -47,6 +51,9 @@ class MediaFile {
   bool headRead_ = false;
   std::vector<uint8_t> tail_;
   bool tailRead_ = false;
+  std::array<uint8_t, BlockSize> block_;
+  uint64_t blockStart_ = 0;
+  size_t blockSize_ = 0;
 };
 
 }  // namespace kiv

@@ -4,7 +4,9 @@
 #include <limits>
 
 #include "media/file_name_title.h"
+#include "media/flac.h"
 #include "media/id3_tags.h"
+#include "media/mp4.h"
 
 namespace kiv {
 
@@ -15,6 +17,17 @@ bool MediaInfoReader::open(const std::string& path) {
   openError_ = file_.open(path);
   if (openError_ != 0) return false;
   path_ = path;
+  uint64_t flacMarker = 0;
+  if (findFlacMarker(file_, flacMarker) && parseFlac(file_, flacMarker, container_))
+    return useContainer(StreamKind::Flac);
+  if (parseOgg(file_, oggCodec_, container_)) {
+    return useContainer(oggCodec_ == OggCodec::Vorbis ? StreamKind::Vorbis
+                        : oggCodec_ == OggCodec::Opus ? StreamKind::Opus
+                                                      : StreamKind::Flac);
+  }
+  oggCodec_ = OggCodec::None;
+  if (parseMp4(file_, container_)) return useContainer(StreamKind::Mp4);
+  container_ = ContainerStream{};
   auto head = file_.head();
   MpegStream mpeg;
   if (looksLikeMpegAudio(head) && analyseMpeg(file_, id3v2TagLength(head), mpeg)) {
@@ -33,11 +46,20 @@ bool MediaInfoReader::open(const std::string& path) {
   return false;
 }
 
+bool MediaInfoReader::useContainer(StreamKind kind) {
+  kind_ = kind;
+  streamInfo_ = container_.header;
+  totalSamples_ = container_.totalSamples;
+  return true;
+}
+
 void MediaInfoReader::close() {
   std::lock_guard object(objectLock_);
   std::lock_guard fileGuard(fileLock_);
   file_.close();
   wave_ = WaveStream{};
+  container_ = ContainerStream{};
+  oggCodec_ = OggCodec::None;
   streamInfo_ = FrameHeader{};
   totalSamples_ = 0;
   path_.clear();
@@ -53,6 +75,9 @@ int32_t MediaInfoReader::durationMs() const {
 bool MediaInfoReader::readTags(TrackInfo& info, bool fastPictures, const std::string& picturePath) {
   std::lock_guard fileGuard(fileLock_);
   if (!file_.isOpen()) return false;
+  if (oggCodec_ != OggCodec::None) return readOggTags(file_, oggCodec_, container_, info, picturePath);
+  if (kind_ == StreamKind::Mp4) return readMp4Tags(file_, container_, info, picturePath);
+  if (kind_ == StreamKind::Flac && readFlacTags(file_, container_, info, picturePath)) return true;
   if (readId3v2(file_, info, fastPictures, picturePath, tagCodePage_)) return true;
   return readId3v1(file_.tail(), info, tagCodePage_);
 }

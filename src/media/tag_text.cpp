@@ -1,6 +1,7 @@
 #include "media/tag_text.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "media/code_page.h"
 
@@ -120,5 +121,28 @@ bool decodeTagText(std::span<const uint8_t> body, std::string& text, uint32_t co
   text = utf16ToUtf8(units);
   return true;
 }
+
+int32_t trackNumberOf(std::string_view text) {
+  text = text.substr(0, text.find('/'));
+  size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  int64_t value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    value = value * 10 + (text[i] - '0');
+    if (value > INT32_MAX) return negative ? INT32_MIN : INT32_MAX;
+  }
+  return static_cast<int32_t>(negative ? -value : value);
+}
+
+int32_t yearOf(std::string_view text) {
+  int32_t year = 0;
+  for (size_t i = 0; i < text.size() && i < 4 && text[i] >= '0' && text[i] <= '9'; ++i)
+    year = year * 10 + (text[i] - '0');
+  return year;
+}
+
+std::string utf8Field(std::span<const uint8_t> bytes) { return utf16ToUtf8(decodeUtf8(bytes)); }
 
 }  // namespace kiv

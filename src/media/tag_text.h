@@ -24,4 +24,14 @@ std::u16string decodeUtf8(std::span<const uint8_t> bytes);
 // Unpaired surrogates become U+FFFD.
 std::string utf16ToUtf8(std::u16string_view text);
 
+// A UTF-8 tag value as the fields hold it: cut as decodeUtf8 cuts.
+std::string utf8Field(std::span<const uint8_t> bytes);
+
+// strtol's reading of a track text ("3/12" is 3): blanks, a sign, the
+// leading digits.
+int32_t trackNumberOf(std::string_view text);
+
+// The year a date begins with ("2019-05-03" is 2019); 0 without one.
+int32_t yearOf(std::string_view text);
+
 }  // namespace kiv

@@ -11,7 +11,7 @@ struct TrackInfo {
   std::string title;
   std::string artist;
   std::string album;
-  int32_t year = 0;         // ID3v1 only
+  int32_t year = 0;         // not from ID3v2
   int32_t trackNumber = 0;
 
   bool operator==(const TrackInfo&) const = default;

@@ -54,7 +54,7 @@ TEST(MusicFile, TheDesktopEntryAndTheAppStreamDataNameTheTypesOfTheTable) {
   desktop.erase("inode/directory");
   EXPECT_EQ(desktop, table);
 
-  std::string metainfo = sourceFile("data/kiv.metainfo.xml");
+  std::string metainfo = sourceFile("data/org.kiv.KIV.metainfo.xml");
   EXPECT_EQ(matches(metainfo, std::regex("<mediatype>([^<]*)</mediatype>")), table);
 }
 

@@ -17,6 +17,10 @@ start_kiv --root "$WORK/music"
 tap 200 290
 state_holds '"current":"[^"]*/04\.mp3","Status":0'
 echo "a tap on the fourth row plays the fourth song"
+# The frames go to the compositor in shared memory: no GL renderer, and so
+# none of software GL's threads.
+threads=$(ls "/proc/$KIV_PID/task" | wc -l)
+(( threads < 20 )) || { echo "FAIL: $threads threads while playing"; exit 1; }
 
 # How bright a part of the compositor's picture is on average, 0 to 1000.
 brightness() { grim -g "$1" - | convert png:- -colorspace gray -format '%[fx:int(1000*mean)]' info:; }

@@ -2,6 +2,8 @@
 # The player in the real window under Xvfb: a click on a song (through X,
 # SDL and the window procedure) slides to the now-playing screen with the
 # album's folder.jpg as its cover, and the top-left button slides back.
+# The frames reach the window without OpenGL: while the song plays no GL
+# library is mapped and the program runs under 20 threads.
 set -euo pipefail
 build=$1
 source "$(dirname "$0")/lib/window_test.sh"
@@ -32,6 +34,19 @@ xdotool mousemove --window "$win" 200 120 mousedown 1 sleep 0.1 mouseup 1  # the
 state_holds '"viewMode":2'
 state_holds '"hasAlbumPicture":true'
 state_holds "\"CurrentAlbum\":\"$work/music/A/folder.jpg\""
+if gl=$(grep -oE 'lib(GL|GLX|EGL|LLVM)[-._a-zA-Z0-9]*' "/proc/$KIV_PID/maps" | sort -u | tr '\n' ' ') &&
+  [[ -n $gl ]]; then
+  echo "FAIL: GL libraries in the window's process: $gl"
+  exit 1
+fi
+# Where mpg123's decoder is installed, the MP3 does not bring in libav's plugin.
+if gst-inspect-1.0 mpg123audiodec >/dev/null 2>&1 && grep -q libgstlibav "/proc/$KIV_PID/maps"; then
+  echo "FAIL: libav's plugin decodes the MP3 although mpg123's is there"
+  exit 1
+fi
+threads=$(ls "/proc/$KIV_PID/task" | wc -l)
+(( threads < 20 )) || { echo "FAIL: $threads threads while playing"; exit 1; }
+echo "no GL, $threads threads"
 sleep 1  # the panel's fade
 import -window root "$work/player.png"
 IFS=, read -r r g b <<<"$(pixel "$work/player.png" 240 330)"

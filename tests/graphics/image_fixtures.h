@@ -24,11 +24,15 @@ inline std::vector<uint8_t> gradientRgb(int w, int h) {
   return rgb;
 }
 
+// One interleaved scan; a progressive series; or, sequential, one scan for
+// each component.
+enum class JpegScans { One, Progressive, PerComponent };
+
 // samples: w * h * components bytes in the colour space given (JCS_RGB,
 // JCS_GRAYSCALE, or JCS_CMYK with Adobe's inverted inks).
 inline std::vector<uint8_t> encodeJpeg(const std::vector<uint8_t>& samples, int w, int h,
                                        int quality = 90, J_COLOR_SPACE space = JCS_RGB,
-                                       bool progressive = false) {
+                                       JpegScans scans = JpegScans::One) {
   const int components = space == JCS_GRAYSCALE ? 1 : space == JCS_CMYK ? 4 : 3;
   jpeg_compress_struct info;
   jpeg_error_mgr errors;
@@ -43,7 +47,14 @@ inline std::vector<uint8_t> encodeJpeg(const std::vector<uint8_t>& samples, int 
   info.in_color_space = space;
   jpeg_set_defaults(&info);
   jpeg_set_quality(&info, quality, TRUE);
-  if (progressive) jpeg_simple_progression(&info);
+  jpeg_scan_info perComponent[4];
+  if (scans == JpegScans::Progressive) jpeg_simple_progression(&info);
+  if (scans == JpegScans::PerComponent) {
+    for (int c = 0; c < components; ++c)
+      perComponent[c] = {1, {c, 0, 0, 0}, 0, 63, 0, 0};
+    info.scan_info = perComponent;
+    info.num_scans = components;
+  }
   jpeg_start_compress(&info, TRUE);
   while (info.next_scanline < info.image_height) {
     JSAMPROW row = const_cast<uint8_t*>(
@@ -104,6 +115,20 @@ inline std::vector<uint8_t> encodeBmp(const std::vector<uint8_t>& rgb, int w, in
     }
   }
   return out;
+}
+
+// The picture with its frame header rewritten to claim w x h, its data left
+// as it is: a few kilobytes that ask a decoder for a picture of that size.
+inline std::vector<uint8_t> claimJpegSize(std::vector<uint8_t> jpeg, int w, int h) {
+  for (size_t i = 2; i + 9 < jpeg.size(); ++i)
+    if (jpeg[i] == 0xFF && (jpeg[i + 1] == 0xC0 || jpeg[i + 1] == 0xC2)) {
+      jpeg[i + 5] = static_cast<uint8_t>(h >> 8);
+      jpeg[i + 6] = static_cast<uint8_t>(h);
+      jpeg[i + 7] = static_cast<uint8_t>(w >> 8);
+      jpeg[i + 8] = static_cast<uint8_t>(w);
+      break;
+    }
+  return jpeg;
 }
 
 inline bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {

@@ -262,16 +262,43 @@ TEST(ImageLimits, AbsurdSizesAreRefused) {
   EXPECT_FALSE(fit.sizeFor(8192, 8193, w, h));
   EXPECT_FALSE(fit.sizeFor(0, 10, w, h));
   // A JPEG header claiming 60000 x 60000 is refused before any decoding.
-  auto jpeg = encodeJpeg(gradientRgb(16, 16), 16, 16);
-  for (size_t i = 2; i + 9 < jpeg.size(); ++i)
-    if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
-      jpeg[i + 5] = jpeg[i + 7] = 0xEA;
-      jpeg[i + 6] = jpeg[i + 8] = 0x60;
-      break;
-    }
+  auto jpeg = claimJpegSize(encodeJpeg(gradientRgb(16, 16), 16, 16), 60000, 60000);
   Surface s;
   EXPECT_EQ(loadImageData(s, jpeg.data(), jpeg.size(), FitBox, 160, 160), 0);
   EXPECT_EQ(s.width, 0);
+}
+
+// What decoding would hold is charged from the header: a few kilobytes that
+// claim a huge picture are refused before any decoding, while a baseline
+// JPEG that decodes scaled down, and ordinary covers, still load.
+TEST(ImageBudget, PicturesThatWouldDecodeBeyondTheBudgetAreRefused) {
+  const auto tiny = gradientRgb(16, 16);
+  const auto progressive = encodeJpeg(tiny, 16, 16, 90, JCS_RGB, JpegScans::Progressive);
+  const auto perComponent = encodeJpeg(tiny, 16, 16, 90, JCS_RGB, JpegScans::PerComponent);
+  const auto baseline = encodeJpeg(tiny, 16, 16);
+  // 3400 x 3400 decodes to 34.7 MB of RGB.
+  const std::vector<uint8_t> grey(3400 * 3400, 90), rgb(3400 * 3400 * 3, 90);
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    int fit;
+    bool loads;
+  } cases[] = {
+      {"progressive claiming 8000 x 8000", claimJpegSize(progressive, 8000, 8000), FitBox, false},
+      {"a scan per component claiming 8000 x 8000", claimJpegSize(perComponent, 8000, 8000), FitBox, false},
+      {"baseline claiming 8000 x 8000, an eighth of it", claimJpegSize(baseline, 8000, 8000), FitBox, true},
+      {"baseline claiming 8000 x 8000 at its own size", claimJpegSize(baseline, 8000, 8000), FitNative, false},
+      {"progressive 1500 x 1500 cover", claimJpegSize(progressive, 1500, 1500), FitBox, true},
+      {"PNG of 3400 x 3400", encodePng(grey.data(), 3400, 3400, PNG_FORMAT_GRAY), FitBox, false},
+      {"PNG of 2000 x 2000", encodePng(grey.data(), 2000, 2000, PNG_FORMAT_GRAY), FitBox, true},
+      {"BMP of 3400 x 3400", encodeBmp(rgb, 3400, 3400, 24), FitBox, false},
+      {"BMP of 2000 x 2000", encodeBmp(rgb, 2000, 2000, 24), FitBox, true},
+  };
+  for (const Case& c : cases) {
+    Surface s;
+    EXPECT_EQ(loadImageData(s, c.bytes.data(), c.bytes.size(), c.fit, 160, 160), c.loads ? 1 : 0) << c.name;
+    EXPECT_EQ(s.width, c.loads ? 160 : 0) << c.name;
+  }
 }
 
 TEST(ImageResample, AveragesAreasAndWeighsColourByAlpha) {
@@ -325,7 +352,7 @@ TEST(ImageCorpus, CorruptFilesNeverBreakTheLoader) {
   std::vector<uint8_t> rgba(37 * 23 * 4);
   for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<uint8_t>(i * 7);
   const std::vector<std::vector<uint8_t>> originals = {
-      encodeJpeg(rgb, 37, 23), encodeJpeg(rgb, 37, 23, 80, JCS_RGB, true), encodePng(rgba.data(), 37, 23, PNG_FORMAT_RGBA),
+      encodeJpeg(rgb, 37, 23), encodeJpeg(rgb, 37, 23, 80, JCS_RGB, JpegScans::Progressive), encodePng(rgba.data(), 37, 23, PNG_FORMAT_RGBA),
       encodePng(rgb.data(), 37, 23, PNG_FORMAT_RGB), encodeBmp(rgb, 37, 23, 24),
       encodeBmp(rgb, 37, -23, 32)};
   std::mt19937 rng(11);

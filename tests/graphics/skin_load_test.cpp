@@ -161,15 +161,7 @@ TEST(SkinLoad, MissingOrBrokenFilesLeaveOnlyTheirPicturesEmpty) {
 // A few hundred bytes whose header claims width x height: the decoder would
 // fill the whole size from almost nothing.
 void writeClaimingJpeg(const std::string& path, int width, int height) {
-  std::vector<uint8_t> jpeg = test::encodeJpeg(test::gradientRgb(8, 8), 8, 8);
-  for (size_t i = 0; i + 8 < jpeg.size(); ++i) {
-    if (jpeg[i] != 0xFF || jpeg[i + 1] != 0xC0) continue;  // the frame header
-    jpeg[i + 5] = static_cast<uint8_t>(height >> 8), jpeg[i + 6] = static_cast<uint8_t>(height);
-    jpeg[i + 7] = static_cast<uint8_t>(width >> 8), jpeg[i + 8] = static_cast<uint8_t>(width);
-    break;
-  }
-  std::ofstream(path, std::ios::binary | std::ios::trunc)
-      .write(reinterpret_cast<const char*>(jpeg.data()), static_cast<std::streamsize>(jpeg.size()));
+  test::writeFile(path, test::claimJpegSize(test::encodeJpeg(test::gradientRgb(8, 8), 8, 8), width, height));
 }
 
 int64_t decodedBytes(const Skin& skin) {

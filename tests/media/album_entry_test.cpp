@@ -68,6 +68,19 @@ TEST(AlbumEntry, CachedNamesAndNoPictureFileGiveThePlaceholder) {
   EXPECT_FALSE(exists(flow.f.album + "/folder.jpg"));
 }
 
+// A folder.jpg of a few kilobytes claiming 8000 x 8000 in progressive scans
+// would take hundreds of megabytes to decode: it is refused like a damaged one.
+TEST(AlbumEntry, ACoverTooCostlyToDecodeGivesThePlaceholder) {
+  Flow flow;
+  flow.f.put("a.mp3", songBytes({"T", "X", "Abc", {}}));
+  flow.f.put("folder.jpg", claimJpegSize(encodeJpeg(gradientRgb(16, 16), 16, 16, 90, JCS_RGB,
+                                                    JpegScans::Progressive),
+                                         8000, 8000));
+  ASSERT_TRUE(flow.load());
+  EXPECT_EQ(flow.entry.albumName, "Abc");
+  EXPECT_EQ(flow.entry.cover.width, 8);
+}
+
 TEST(AlbumEntry, UntaggedOrEmptyFoldersAreNamedAfterTheFolder) {
   Flow flow;
   // An earlier album's extracted picture must not become this one's cover.

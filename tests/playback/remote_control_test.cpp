@@ -193,7 +193,9 @@ TEST(OpenPath, WhatHoldsNoSongChangesNothingThatPlays) {
     EXPECT_EQ(h.current(), h.music + "/A/2.mp3") << path;
     EXPECT_TRUE(h.playback().SongLoaded);
     // A file that is no song leaves the song list as it was.
-    if (path != h.music + "/Empty") EXPECT_EQ(h.app->library.RootFolder, h.music + "/A") << path;
+    if (path != h.music + "/Empty") {
+      EXPECT_EQ(h.app->library.RootFolder, h.music + "/A") << path;
+    }
   }
   h.quit();
 }

@@ -130,7 +130,7 @@ TEST(PlayerScreen, ThePlayStateShowsAtTheNextFrameWhateverChangedIt) {
     Step pause, resume;
   };
   auto command = [](Command id) -> Step { return [id](PlayerApp& h) { h.send(CommandEvent{id}); }; };
-  auto remote = [](RemoteRequest r) -> Step { return [r](PlayerApp& h) { h.send(RemoteRequestEvent{r}); }; };
+  auto remote = [](RemoteRequest r) -> Step { return [r](PlayerApp& h) { h.send(RemoteRequestEvent{r, 0, {}}); }; };
   const Step enter = [](PlayerApp& h) { h.key(Key::Return); };
   const Step socketToggle = command(Command::PlayPause), remoteToggle = command(Command::RemotePlayPause);
   const Step dial = [](PlayerApp& h) { h.send(CallEvent{1, CallState::Dialing}); };

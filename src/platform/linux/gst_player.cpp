@@ -302,6 +302,24 @@ struct GstPlayer::Pipeline {
   }
 };
 
+// libav's MP3 decoder and mpg123's share a rank, and then the name picks
+// libav's, whose plugin maps libavfilter and all it links (speech voices,
+// SVG, video codecs): about 30 MB of a 70 MB window. mpg123's is small. A
+// user's own GST_PLUGIN_FEATURE_RANK stands.
+void preferMpg123ForMp3() {
+  if (g_getenv("GST_PLUGIN_FEATURE_RANK")) return;
+  GstRegistry* registry = gst_registry_get();
+  GstPluginFeature* mpg123 = gst_registry_lookup_feature(registry, "mpg123audiodec");
+  if (!mpg123) return;
+  guint rank = gst_plugin_feature_get_rank(mpg123);
+  if (GstPluginFeature* libav = gst_registry_lookup_feature(registry, "avdec_mp3")) {
+    rank = std::max(rank, gst_plugin_feature_get_rank(libav) + 1);
+    gst_object_unref(libav);
+  }
+  gst_plugin_feature_set_rank(mpg123, rank);
+  gst_object_unref(mpg123);
+}
+
 std::string audioSinkProblem(const std::string& description) {
   GError* err = nullptr;
   if (!gst_init_check(nullptr, nullptr, &err)) return "GStreamer: " + takeError(err);
@@ -323,6 +341,7 @@ bool GstPlayer::open(Post post) {
     openError_ = "GStreamer: " + takeError(err);
     return false;
   }
+  preferMpg123ForMp3();
   GstElement* playbin = gst_element_factory_make("playbin", nullptr);
   if (!playbin) {
     openError_ = "GStreamer has no playbin (gstreamer1.0-plugins-base)";

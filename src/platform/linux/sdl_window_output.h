@@ -1,8 +1,10 @@
-// Frames shown in the SDL window through a streaming RGB565 texture.
+// Frames shown in the SDL window through a streaming RGB565 texture of SDL's
+// software renderer, or on Wayland in shared-memory buffers.
 #pragma once
 
 #include <string>
 
+#include "platform/linux/wayland_shm_frames.h"
 #include "platform/platform.h"
 
 struct SDL_Renderer;
@@ -32,14 +34,18 @@ class SdlWindowOutput : public FrameOutput {
  private:
   static int onWindowEvent(void* self, SDL_Event* event);
   void showTexture();
+  void showAgain();
+  bool opened(int& width, int& height);
 
   SdlWindowHost& window_;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  WaylandShmFrames wayland_;
   int width_ = 0;
   int height_ = 0;
   bool suspended_ = false;
   bool hasFrame_ = false;
+  bool watching_ = false;
   std::string error_;
 };
 
