@@ -74,20 +74,6 @@ const char* playbackStatus(const PlayerSnapshot& s) {
   return s.paused ? "Paused" : "Playing";
 }
 
-// The session's bus where the session has one. GLib would otherwise start
-// a bus of its own for an X display, which nobody else would ever use.
-std::string sessionBusAddress() {
-  if (const char* address = g_getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address) return address;
-  const char* runtime = g_getenv("XDG_RUNTIME_DIR");
-  if (!runtime || !*runtime) return {};
-  std::string socket = std::string(runtime) + "/bus";
-  if (!g_file_test(socket.c_str(), G_FILE_TEST_EXISTS)) return {};
-  gchar* escaped = g_dbus_address_escape_value(socket.c_str());
-  std::string address = std::string("unix:path=") + escaped;
-  g_free(escaped);
-  return address;
-}
-
 constexpr const char* Closing = "KIV is closing";
 constexpr const char* Busy = "KIV has too many requests waiting; try again in a moment";
 
@@ -248,10 +234,11 @@ bool MprisService::start(Offer offer) {
 }
 
 bool MprisService::serve() {
-  const std::string address = sessionBusAddress();
-  if (!address.empty())
+  // The platform settled the address before any thread began (session_bus.h).
+  const char* address = g_getenv("DBUS_SESSION_BUS_ADDRESS");
+  if (address && *address)
     bus_ = g_dbus_connection_new_for_address_sync(
-        address.c_str(),
+        address,
         GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
                              G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
         nullptr, nullptr, nullptr);
