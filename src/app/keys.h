@@ -18,7 +18,7 @@ struct KeyState {
   uint8_t backlightKeyToggle = 0;
 };
 
-Key remapArrowKey(Key key, int deviceRotation, int drawRotation);
+Key remapArrowKey(Key key, Rotation deviceRotation, Rotation drawRotation);
 void onKeyDown(App& app, Key key);
 void onKeyUp(App& app, Key key);
 void volumeStep(App& app, int step);

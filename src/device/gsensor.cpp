@@ -53,7 +53,7 @@ void orientationCheck(App& app) {
   if (now != o.pendingOrientation) return;  // it moved on; a newer change follows
   ViewMode view = app.lists.viewMode;
   if (view == ViewMode::PlayerView && portrait(o.lastOrientation) && landscape(now))
-    enterAlbumFlow(app, now == 0 ? Rotation90 : Rotation270);
+    enterAlbumFlow(app, now == 0 ? Rotation::Left : Rotation::Right);
   else if (view == ViewMode::AlbumFlowView && landscape(o.lastOrientation) && portrait(now))
     leaveAlbumFlow(app);
   if (o.pendingOrientation < 4) o.lastOrientation = o.pendingOrientation;

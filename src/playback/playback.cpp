@@ -51,21 +51,10 @@ void renderWrapped(App& app, Surface& picture, const std::string& text, uint32_t
     resetSurface(picture, false);
 }
 
-int centred(const App& app, const Surface& picture) { return (app.geometry.screenWidth - picture.width) / 2; }
-
 void renderTitle(App& app, const std::string& title) {
   NowPlayingTexts& t = app.playback.texts;
   renderWrapped(app, t.title, title, White);
   renderLine(app, t.titleLine, title, White);
-}
-
-void centreTitleTexts(App& app) {
-  NowPlayingTexts& t = app.playback.texts;
-  t.titleX = centred(app, t.title);
-  t.albumX = centred(app, t.album);
-  t.artistX = centred(app, t.artist);
-  t.titleLineX = centred(app, t.titleLine);
-  layoutTitlePanel(app);
 }
 
 }  // namespace
@@ -75,7 +64,6 @@ void showAlbumPosition(App& app) {
   std::snprintf(text, sizeof text, "%d of %d", app.queue.AlbumIndex + 1, app.queue.AlbumLength);
   NowPlayingTexts& t = app.playback.texts;
   renderLine(app, t.albumPosition, text, White);
-  t.albumPositionX = centred(app, t.albumPosition);
 }
 
 namespace {
@@ -107,7 +95,7 @@ void readSongFile(App& app, const std::string& path) {
   }
   p.title = info.title;
   renderTitle(app, info.title);
-  centreTitleTexts(app);
+  layoutTitlePanel(app);
 }
 
 // What every song start does once the player has the song.
@@ -126,7 +114,6 @@ void songStarted(App& app, const std::string& path, int32_t startSeconds, bool p
   showTime(app, p.PositionSeconds);
   showAlbumPosition(app);
   writeCurrentTitle(app.platform.settings(), p.title);
-  p.StartTick = app.platform.clock().tickCount();
   app.lists.middleButtonShown = 1;
   app.repaintNeeded = true;
 }
@@ -230,7 +217,7 @@ void refreshFromPlayer(App& app) {
     if (!title.empty()) renderTitle(app, p.title = title);
     if (!album.empty()) renderWrapped(app, t.album, p.album = album, Grey);
     if (!artist.empty()) renderWrapped(app, t.artist, p.artist = artist, Grey);
-    centreTitleTexts(app);
+    layoutTitlePanel(app);
     app.repaintNeeded = true;
   }
   p.NeedsPlayerTags = 0;

@@ -4,6 +4,8 @@
 // double tap), moved by drags, flings and taps, left the same ways.
 #pragma once
 
+#include "base/rotation.h"
+
 namespace kiv {
 
 struct App;
@@ -15,7 +17,7 @@ void setupAlbumFlow(App& app);
 void buildAlbumFlowList(App& app);
 
 // rotation 0 (no turn), 1 or 4.
-void enterAlbumFlow(App& app, int rotation);
+void enterAlbumFlow(App& app, Rotation rotation);
 void leaveAlbumFlow(App& app);
 
 void moveToNextAlbum(App& app, bool quick);
