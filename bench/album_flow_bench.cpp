@@ -91,7 +91,7 @@ struct FlowBenchApp {
     platform.virtualLoop().advance(500);
     playFromSongList(*app, Albums / 2);
     app->lists.viewMode = ViewMode::PlayerView;
-    enterAlbumFlow(*app, Rotation90);
+    enterAlbumFlow(*app, Rotation::Left);
     platform.virtualLoop().advance(150);  // the warm-up
   }
   ~FlowBenchApp() { handleEvent(*app, CloseEvent{}); }

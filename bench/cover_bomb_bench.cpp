@@ -95,7 +95,7 @@ bool flowLoadsEveryAlbum() {
   platform.virtualLoop().advance(500);
   playFromSongList(app, Albums / 2);
   app.lists.viewMode = ViewMode::PlayerView;
-  enterAlbumFlow(app, Rotation90);
+  enterAlbumFlow(app, Rotation::Left);
   platform.virtualLoop().advance(150);
   while (!app.worker.idle() || app.flowScreen.shelf->anyClaimed()) std::this_thread::yield();
   platform.virtualLoop().drain();

@@ -58,7 +58,7 @@ void pixelsPerFrame(benchmark::State& state) {
 void BM_KeyedAlphaFrame(benchmark::State& state) {
   const Surface strip = skinStrip(true);
   Display d = frame();
-  setRotation(d, static_cast<int>(state.range(0)));
+  setRotation(d, rotationFromCode(static_cast<int>(state.range(0))));
   for (auto _ : state) {
     for (int i = 0; i < Strips; ++i) blit(strip, d, 0, i * StripH, 0, 0, 0, 0, BlitKeyedAlpha, 32);
     benchmark::ClobberMemory();
@@ -68,7 +68,7 @@ void BM_KeyedAlphaFrame(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * drawn);
   state.SetBytesProcessed(state.iterations() * drawn * 2);
 }
-BENCHMARK(BM_KeyedAlphaFrame)->Arg(Rotation0)->Arg(Rotation90);
+BENCHMARK(BM_KeyedAlphaFrame)->Arg(rotationCode(Rotation::Upright))->Arg(rotationCode(Rotation::Left));
 
 void BM_BlendFrame(benchmark::State& state) {
   const Surface strip = skinStrip(false);

@@ -11,17 +11,18 @@
 
 namespace kiv {
 
-Key remapArrowKey(Key key, int deviceRotation, int drawRotation) {
+Key remapArrowKey(Key key, Rotation device, Rotation draw) {
   if (key < Key::Left || key > Key::Down) return key;
   using enum Key;
   // Rows give what LEFT, UP, RIGHT, DOWN become.
   static const Key quarterLeft[4] = {Up, Right, Down, Left};
   static const Key quarterRight[4] = {Down, Left, Up, Right};
   static const Key halfTurn[4] = {Right, Down, Left, Up};
+  using R = Rotation;
   const Key* row = nullptr;
-  if ((deviceRotation == 0 && drawRotation == 1) || (deviceRotation == 4 && drawRotation == 0)) row = quarterLeft;
-  else if ((deviceRotation == 0 && drawRotation == 4) || (deviceRotation == 1 && drawRotation == 0)) row = quarterRight;
-  else if ((deviceRotation == 1 && drawRotation == 4) || (deviceRotation == 4 && drawRotation == 1)) row = halfTurn;
+  if ((device == R::Upright && draw == R::Left) || (device == R::Right && draw == R::Upright)) row = quarterLeft;
+  else if ((device == R::Upright && draw == R::Right) || (device == R::Left && draw == R::Upright)) row = quarterRight;
+  else if ((device == R::Left && draw == R::Right) || (device == R::Right && draw == R::Left)) row = halfTurn;
   return row ? row[static_cast<uint32_t>(key) - static_cast<uint32_t>(Left)] : key;
 }
 

@@ -12,7 +12,7 @@ namespace kiv {
 struct App;
 
 
-Key remapArrowKey(Key key, int deviceRotation, int drawRotation);
+Key remapArrowKey(Key key, Rotation deviceRotation, Rotation drawRotation);
 void onKeyDown(App& app, Key key);
 void onKeyUp(App& app, Key key);
 void volumeStep(App& app, int step);

@@ -97,9 +97,9 @@ void clearNowPlayingValues(App& app) {
 }
 
 void stopPlayerObjects(App& app) {
-  if (disconnectPlayerEvents(app)) app.debug("Closing 2");
+  // The player's events end with the player itself.
+  if (app.playback.playerOpen) app.debug("Closing 2");
   if (closePlayer(app)) app.debug("Closing 3");
-  forgetPlayerHost(app);
   app.debug("Closing 4");
 }
 
@@ -108,7 +108,7 @@ void leavePower(App& app) {
     leaveBackgroundPower(app);
     app.debug("Closing 5");
   }
-  if (stopPowerListener(app)) app.debug("Closing 6");
+  if (stopPowerNotices(app)) app.debug("Closing 6");
 }
 
 void closeSharedReader(App& app) {
@@ -137,8 +137,6 @@ bool initialiseMainWindow(App& app) {
     failWithMessage(app, error);
     return false;
   }
-  obtainPlayerControls(app);
-  app.lifecycle.platformMinorVersion = NewerEventModel;
   if (!openDisplayStep(app, error)) {
     failWithMessage(app, error);
     return false;

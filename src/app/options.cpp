@@ -141,7 +141,7 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
         error = "--rotate is 0, 90, 180 or 270";
         return false;
       }
-      o.rotate = std::stoi(turn);
+      o.rotate = *rotationFromDegrees(std::stoi(turn));
     }
     else if (a == "--skin") { if (!value(v)) return false; o.skinDir = v; }
     else if (a == "--backlight") { if (!value(v)) return false; o.backlight = v; }
@@ -162,7 +162,7 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
       return false;
     }
   }
-  if ((!o.inputDevices.empty() || o.rotate != 0) && o.output != "fbdev") {
+  if ((!o.inputDevices.empty() || o.rotate != Rotation::Upright) && o.output != "fbdev") {
     error = std::string(o.inputDevices.empty() ? "--rotate" : "--input") + " needs --output fbdev";
     return false;
   }

@@ -19,7 +19,7 @@ struct Options {
   std::string output;          // "sdl", "fbdev" or empty for the device's choice
   std::string framebufferDevice = "/dev/fb0";
   std::vector<std::string> inputDevices;  // --output fbdev: empty takes the seat's
-  int rotate = 0;              // --output fbdev: degrees the picture is turned clockwise
+  Rotation rotate = Rotation::Upright;  // --output fbdev: how the picture lies on the panel
   std::string skinDir;
   std::string backlight;       // the backlight device KIV may switch
   std::string configDir, stateDir, cacheDir;

@@ -128,17 +128,12 @@ void cancelPointerPress(App& app) {
 
 void onPointerPress(App& app, int x, int y) {
   wakeOnInput(app);
-  PointerState& p = app.pointer;
-  p.pointerX = x;
-  p.pointerY = y;
   handlePress(app, x, y);
   app.repaintNeeded = true;
 }
 
 void onPointerMove(App& app, int x, int y) {
   PointerState& p = app.pointer;
-  p.pointerX = x;
-  p.pointerY = y;
   if (p.volumeDragging || app.keys.seeking) {
     if (p.volumeDragging) dragVolume(app, x, y);
     else dragSeek(app, x, y);

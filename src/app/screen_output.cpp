@@ -53,6 +53,6 @@ void loadSkinStep(App& app) {
                       app.pictureSizes.smallPictureSide};
   loadSkin(app.skin, request, app.display, app.fonts, [&app](const std::string& line) { app.debug("%s", line.c_str()); });
 }
-int queryDisplayRotation(App& app) { return queryDisplayRotation(app.platform.window()); }
+Rotation queryDisplayRotation(App& app) { return queryDisplayRotation(app.platform.window()); }
 
 }  // namespace kiv

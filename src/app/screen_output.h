@@ -4,11 +4,13 @@
 
 #include <string>
 
+#include "base/rotation.h"
+
 namespace kiv {
 
 struct App;
 
-// Touch size and rotation codes, before the settings are loaded.
+// Touch size and rotations, before the settings are loaded.
 void setupTouchGeometry(App& app);
 // False with the reason in error when no display can be had.
 bool openDisplayStep(App& app, std::string& error);
@@ -21,6 +23,6 @@ void closeDisplayStep(App& app);
 void clearScreen(App& app);
 // The skin, with the status read it needs.
 void loadSkinStep(App& app);
-int queryDisplayRotation(App& app);
+Rotation queryDisplayRotation(App& app);
 
 }  // namespace kiv

@@ -128,7 +128,7 @@ class Runner {
       uintptr_t wParam = n.size() > 1 ? uintptr_t(n[1]) : 0;
       intptr_t lParam = n.size() > 2 ? intptr_t(n[2]) : 0;
       if (n[0] == MsgSettingChange && wParam == SettingChangeDisplay)
-        platform_.recordedWindow().setDisplayOrientation(int(lParam));
+        platform_.recordedWindow().setDisplayOrientation(rotationFromCode(int(lParam)));
       if (n[0] == MsgSensor) platform_.scriptedOrientation().reading = wParam == 0 ? NoOrientation : int(wParam & 0xF);
       if (auto event = eventFromMessage(uint32_t(n[0]), wParam, lParam)) deliver(*event);
     } else if (c == "call") {

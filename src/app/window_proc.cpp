@@ -47,7 +47,8 @@ void onFocusLost(App& app) {
 
 void onDisplayChange(App& app) {
   app.geometry.deviceRotation = queryDisplayRotation(app);
-  app.debug("WM_SETTINGCHANGE: OA = %d, Angle=%d", app.geometry.deviceRotation, app.geometry.drawRotation);
+  app.debug("WM_SETTINGCHANGE: OA = %d, Angle=%d", rotationCode(app.geometry.deviceRotation),
+            rotationCode(app.geometry.drawRotation));
 }
 
 void closeRequested(App& app) {

@@ -20,8 +20,6 @@ bool startWorkers(App& app) {
   return true;
 }
 
-bool stopPowerListener(App& app) { return stopPowerNotices(app); }
-
 bool stopCacheWorker(App& app) { return app.worker.stop(app.platform.clock(), WorkerStopWaitMs); }
 
 }  // namespace kiv

@@ -1,5 +1,5 @@
-// What runs beside the main thread: the album-flow cache worker and the
-// power notices. Started after the first showing, stopped at shutdown.
+// The album-flow cache worker, which runs beside the main thread, and the
+// power notices: started after the first showing, stopped at shutdown.
 #pragma once
 
 namespace kiv {
@@ -8,8 +8,7 @@ struct App;
 
 // False when the cache worker could not be started (the program then quits).
 bool startWorkers(App& app);
-// Each returns whether there was something to stop.
-bool stopPowerListener(App& app);
+// Whether there was something to stop.
 bool stopCacheWorker(App& app);
 
 }  // namespace kiv

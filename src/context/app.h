@@ -42,13 +42,8 @@ struct AppPaths {
   std::string output;      // "sdl", "fbdev" or empty for the device's choice
 };
 
-// Linux players report the end of a song the newer way; the kernel's own
-// version is only logged.
-constexpr uint32_t NewerEventModel = 2;
-
 struct Lifecycle {
   uint8_t firstShowPending = 1;
-  uint32_t platformMinorVersion = 0;
   bool gsensorPresent = false;
   bool created = false;  // a second creation event is ignored
   bool initialised = false;

@@ -9,12 +9,11 @@
 
 namespace kiv {
 
-// The now-playing texts as pictures, and the x that centres each; the
-// now-playing screen renders them from what playback keeps.
+// The now-playing texts as pictures; the now-playing screen renders them
+// from what playback keeps, and its painter centres them.
 struct NowPlayingTexts {
   Surface title, titleLine, album, artist;
   Surface elapsed, remaining, albumPosition;
-  int titleX = 0, titleLineX = 0, albumX = 0, artistX = 0, albumPositionX = 0;
   // The time texts last rendered, so a tick that changes nothing renders nothing.
   int32_t elapsedShown = INT32_MIN, remainingShown = INT32_MIN;
 };
@@ -29,7 +28,6 @@ struct Playback {
   int32_t SeekTarget = 0;  // starts as the stored LastDuration
   uint8_t SeekPending = 0;
   uint8_t SongLoaded = 0;
-  uint32_t StartTick = 0;
   uint8_t NeedsPlayerTags = 0;
   std::string title;       // of the song that last started
   std::string artist, album;

@@ -21,8 +21,7 @@ struct ScrollList {
 };
 
 struct PointerState {
-  int pointerX = 0, pointerY = 0;  // last press or move, drawing coordinates
-  uint8_t pressed = 0;             // a drag is being tracked
+  uint8_t pressed = 0;  // a drag is being tracked
   int pressX = 0, pressY = 0;
   int lastX = 0, lastY = 0;
   uint32_t eventTick = 0;  // when the pointer event being handled happened

@@ -40,23 +40,23 @@ void freeBackBuffer(Display& display) {
   setRotation(display, display.rotation);
 }
 
-void setRotation(Display& display, int code) {
-  display.rotation = code;
+void setRotation(Display& display, Rotation rotation) {
+  display.rotation = rotation;
   if (display.backBuffer.empty()) {
     display.viewOrigin = nullptr;
     display.viewWidth = display.viewHeight = 0;
     display.viewXStep = display.viewYStep = 0;
     return;
   }
-  switch (code) {
-    case Rotation90:  // logical (x, y) is physical (y, H - 1 - x)
+  switch (rotation) {
+    case Rotation::Left:  // logical (x, y) is physical (y, H - 1 - x)
       display.viewWidth = display.physHeight;
       display.viewHeight = display.physWidth;
       display.viewOrigin = display.bottomLeftCorner;
       display.viewXStep = -display.rowStep;
       display.viewYStep = display.pixelStep;
       break;
-    case Rotation270:  // logical (x, y) is physical (W - 1 - y, x)
+    case Rotation::Right:  // logical (x, y) is physical (W - 1 - y, x)
       display.viewWidth = display.physHeight;
       display.viewHeight = display.physWidth;
       display.viewOrigin = display.topRightCorner;

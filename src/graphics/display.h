@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/rotation.h"
 #include "graphics/pixel.h"
 
 namespace kiv {
@@ -18,14 +19,6 @@ enum : uint32_t {
   BlitBlend = 1001,
   BlitKeyed = 1002,       // key: the source's first pixel
   BlitKeyedAlpha = 1003,  // key: the source pixel at (srcX, srcY)
-};
-
-// Display orientation codes.
-enum : int {
-  Rotation0 = 0,
-  Rotation90 = 1,
-  Rotation180 = 2,
-  Rotation270 = 4,
 };
 
 // Numbers left in Display::lastError.
@@ -62,7 +55,7 @@ struct Display {
   int32_t physWidth = 0;
   int32_t physHeight = 0;
 
-  int rotation = Rotation0;
+  Rotation rotation = Rotation::Upright;
   // The view: logical (x, y) is at viewOrigin + x * viewXStep + y * viewYStep
   // (byte distances, signed).
   uint16_t* viewOrigin = nullptr;
@@ -88,8 +81,8 @@ struct Display {
 bool allocateBackBuffer(Display& display, int width, int height);
 void freeBackBuffer(Display& display);
 
-// Chooses the view for a rotation code: 1 and 4 turn it a quarter, anything
-// else is upright.
-void setRotation(Display& display, int code);
+// Chooses the view for a rotation: Left and Right turn it a quarter; upside
+// down is drawn upright.
+void setRotation(Display& display, Rotation rotation);
 
 }  // namespace kiv

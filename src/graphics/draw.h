@@ -36,9 +36,9 @@ int blitOnto(Surface& destination, const Display* display, const Surface& source
 // with the selected brush at an alpha level.
 int fillRect(Display& display, int x1, int y1, int x2, int y2, int alpha);
 // The same rectangle given in view coordinates of a layout of
-// screenWidth x screenHeight under a rotation code.
+// screenWidth x screenHeight under a rotation.
 int fillRectLogical(Display& display, int screenWidth, int screenHeight, int x1, int y1, int x2,
-                    int y2, int alpha, int rotation);
+                    int y2, int alpha, Rotation rotation);
 // Every byte of the back buffer becomes the low byte of value.
 int clearBackBuffer(Display& display, int value);
 

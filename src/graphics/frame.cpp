@@ -112,10 +112,10 @@ int fillRect(Display& display, int x1, int y1, int x2, int y2, int alpha) {
 }
 
 int fillRectLogical(Display& display, int screenWidth, int screenHeight, int x1, int y1, int x2,
-                    int y2, int alpha, int rotation) {
-  if (rotation == Rotation90)
+                    int y2, int alpha, Rotation rotation) {
+  if (rotation == Rotation::Left)
     return fillRect(display, y1, screenWidth - x1, y2, screenWidth - x2, alpha);
-  if (rotation == Rotation270)
+  if (rotation == Rotation::Right)
     return fillRect(display, screenHeight - y1, x1, screenHeight - y2, x2, alpha);
   return fillRect(display, x1, y1, x2, y2, alpha);
 }

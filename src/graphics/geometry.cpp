@@ -7,8 +7,6 @@ namespace kiv {
 
 namespace {
 
-bool isLandscape(int code) { return code == Rotation90 || code == Rotation270; }
-
 void setTouchThirds(Geometry& g) {
   g.touchLeftThird = g.touchWidth / 3;
   g.touchRightThird = g.touchWidth - g.touchWidth / 3;
@@ -18,7 +16,7 @@ void setTouchThirds(Geometry& g) {
 
 }  // namespace
 
-int queryDisplayRotation(const WindowHost& window) { return window.displayOrientation(); }
+Rotation queryDisplayRotation(const WindowHost& window) { return window.displayOrientation(); }
 
 void beginGeometry(Geometry& g, const WindowHost& window) {
   ScreenMetrics metrics = window.screenMetrics();
@@ -34,7 +32,7 @@ void finishGeometry(Geometry& g, Display& display, int method, int platformMajor
   // Drawing always starts upright on the panel; layoutRotation keeps the
   // device's, so the first layout recomputation turns the sizes back.
   if (isLandscape(g.drawRotation)) {
-    g.drawRotation = Rotation0;
+    g.drawRotation = Rotation::Upright;
     g.screenWidth = display.physHeight;
     g.screenHeight = display.physWidth;
   }
@@ -42,7 +40,7 @@ void finishGeometry(Geometry& g, Display& display, int method, int platformMajor
 
   char line[128];
   std::snprintf(line, sizeof line, "WM%d.%d sysWidth=%d sysHeight=%d A=%d D=%d", platformMajor,
-                platformMinor, g.screenWidth, g.screenHeight, g.drawRotation, method);
+                platformMinor, g.screenWidth, g.screenHeight, rotationCode(g.drawRotation), method);
   if (log) log(line);
 
   int reportedWidth = g.touchWidth;
@@ -92,10 +90,11 @@ TouchPoint mapTouchPoint(const Geometry& g, int x, int y) {
     x = x * 4 / 3;
     y = y * 4 / 3;
   }
-  int device = g.deviceRotation, draw = g.drawRotation;
-  if ((device == 0 && draw == 1) || (device == 4 && draw == 0)) return {g.touchWidth - y, x};
-  if ((device == 0 && draw == 4) || (device == 1 && draw == 0)) return {y, g.touchHeight - x};
-  if ((device == 1 && draw == 4) || (device == 4 && draw == 1))
+  using enum Rotation;
+  const Rotation device = g.deviceRotation, draw = g.drawRotation;
+  if ((device == Upright && draw == Left) || (device == Right && draw == Upright)) return {g.touchWidth - y, x};
+  if ((device == Upright && draw == Right) || (device == Left && draw == Upright)) return {y, g.touchHeight - x};
+  if ((device == Left && draw == Right) || (device == Right && draw == Left))
     return {g.touchWidth - x, g.touchHeight - y};
   return {x, y};
 }

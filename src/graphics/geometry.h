@@ -14,9 +14,9 @@ namespace kiv {
 struct Geometry {
   int screenWidth = 0, screenHeight = 0;  // layout size in the drawing rotation
   int touchWidth = 0, touchHeight = 0;    // the space touch points arrive in
-  int drawRotation = 0;    // the view used for drawing: 0, or 1 / 4 landscape
-  int deviceRotation = 0;  // the display's orientation as last announced
-  int layoutRotation = 0;  // the rotation the sizes were last arranged for
+  Rotation drawRotation = Rotation::Upright;    // the view used for drawing: upright or landscape
+  Rotation deviceRotation = Rotation::Upright;  // the display's orientation as last announced
+  Rotation layoutRotation = Rotation::Upright;  // the rotation the sizes were last arranged for
   int uiScale = 1;         // multiplies every layout constant
   bool halfResolutionSystem = false;  // metrics are half the panel (scale 2)
   bool touchScaleFourThirds = false;  // touch points need * 4 / 3
@@ -30,9 +30,8 @@ struct TouchPoint {
 
 using LogLine = std::function<void(const std::string&)>;
 
-// The display's orientation code: 0 portrait, 1 landscape, 4 flipped
-// landscape, 2 flipped portrait.
-int queryDisplayRotation(const WindowHost& window);
+// How the display lies, as its window host reports it.
+Rotation queryDisplayRotation(const WindowHost& window);
 
 // The start of setupGeometry, before the display exists: the touch size from
 // the screen metrics and all three rotations from the display.

@@ -26,9 +26,6 @@ constexpr uint16_t rgb565(unsigned r, unsigned g, unsigned b) {
   return static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
 }
 
-// Three bytes in the order blue, green, red.
-inline uint16_t bgrTo565(const uint8_t* bgr) { return rgb565(bgr[2], bgr[1], bgr[0]); }
-
 // The spread form keeps green in the upper half and red/blue in the lower
 // half with gaps, so one multiply scales all three channels at once.
 constexpr uint32_t SpreadMask = 0x07E0F81Fu;

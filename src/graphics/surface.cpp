@@ -5,10 +5,6 @@
 
 namespace kiv {
 
-void releaseSurface(Surface& surface) {
-  surface = Surface{};
-}
-
 void resetSurface(Surface& surface, bool freeBuffers) {
   surface.width = 0;
   surface.height = 0;

@@ -25,8 +25,6 @@ struct Surface {
   bool hasAlpha() const { return alphaSize != 0; }
 };
 
-// Frees both buffers.
-void releaseSurface(Surface& surface);
 // Zeroes the sizes; frees the buffers only when asked.
 void resetSurface(Surface& surface, bool freeBuffers);
 

@@ -43,13 +43,6 @@ bool FolderReader::isFolder() {
   return S_ISDIR(st.st_mode);
 }
 
-bool FolderReader::identity(FolderIdentity& out) const {
-  struct stat st;
-  if (!dir_ || fstat(dirfd(dir_), &st) != 0) return false;
-  out = {st.st_dev, st.st_ino};
-  return true;
-}
-
 namespace {
 
 FolderStamp stampFromStat(const struct stat& st) {

@@ -78,7 +78,6 @@ class FolderReader {
   bool kindNeedsStat() const { return type_ == DT_UNKNOWN || type_ == DT_LNK; }
   // A folder whose name does not begin with ".".
   bool isVisibleFolder() { return !name_.empty() && name_[0] != '.' && isFolder(); }
-  bool identity(FolderIdentity& out) const;
   bool stamp(FolderStamp& out) const;
 
  private:

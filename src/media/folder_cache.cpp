@@ -31,7 +31,6 @@ void putText(std::string& out, const std::string& utf8) {
 class Cursor {
  public:
   explicit Cursor(std::string_view bytes) : bytes_(bytes) {}
-  bool done() const { return pos_ == bytes_.size(); }
 
   bool byte(uint8_t& value) {
     if (pos_ >= bytes_.size()) return false;

@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/rotation.h"
 #include "base/thread_signal.h"
 
 namespace kiv {
@@ -288,9 +289,8 @@ class WindowHost {
   virtual void messageBox(const std::string& title, const std::string& text) = 0;
   virtual ScreenMetrics screenMetrics() const = 0;
   virtual int uiScale() const = 0;  // physical pixels per system-metric unit
-  // Display orientation code: 0 portrait, 1 landscape, 4 flipped landscape,
-  // 2 flipped portrait.
-  virtual int displayOrientation() const = 0;
+  // How the display lies.
+  virtual Rotation displayOrientation() const = 0;
   // A desktop's display can go away under the window (its X server ends).
   // Then lost runs once, on the main thread inside the call that met the
   // loss, given the display's name, and the process ends with exitCode

@@ -22,7 +22,7 @@ struct PlatformOptions {
   // A panel without a desktop: the framebuffer alone, input from libinput.
   bool bareFramebuffer = false;
   std::vector<std::string> inputDevices;  // empty: the seat's devices
-  int turn = 0;  // degrees the panel's picture is turned clockwise
+  Rotation turn = Rotation::Upright;  // how the panel's picture lies on it
   std::string backlight;          // a /sys/class/backlight name or folder; empty: none
   LocalTime startTime{2026, 1, 1, 9, 0, 0, 4};  // headless clock
 };

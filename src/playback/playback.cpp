@@ -71,7 +71,6 @@ void songStarted(App& app, const std::string& path, int32_t startSeconds, bool p
   showTime(app, p.PositionSeconds);
   app.stale.albumPosition = true;
   writeCurrentTitle(app.platform.settings(), p.title);
-  p.StartTick = app.platform.clock().tickCount();
   app.lists.middleButtonShown = 1;
   app.repaintNeeded = true;
 }

@@ -18,8 +18,6 @@ bool startPlayerControl(App& app, std::string& error) {
   return true;
 }
 
-bool obtainPlayerControls(App& app) { return app.playback.playerOpen; }
-
 void applyPlayerSettings(App& app) {
   setVolume(app, static_cast<int>(app.settings.MusicVolume));
   app.platform.player().setReplayGain(app.settings.ReplayGain);
@@ -29,16 +27,11 @@ void stopPlayer(App& app) {
   if (app.playback.playerOpen) app.platform.player().stop();
 }
 
-// The player's events end with the player itself.
-bool disconnectPlayerEvents(App& app) { return app.playback.playerOpen; }
-
 bool closePlayer(App& app) {
   if (!app.playback.playerOpen) return false;
   app.platform.player().close();
   app.playback.playerOpen = false;
   return true;
 }
-
-void forgetPlayerHost(App&) {}
 
 }  // namespace kiv

@@ -89,7 +89,7 @@ void findPlayingAlbum(App& app) {
     }
 }
 
-void setDrawRotation(App& app, int rotation) {
+void setDrawRotation(App& app, Rotation rotation) {
   app.geometry.drawRotation = rotation;
   setRotation(app.display, rotation);
   arrangeForRotation(app.geometry);
@@ -287,7 +287,7 @@ void buildAlbumFlowList(App& app) {
   app.worker.setShelf(f.shelf);
 }
 
-void enterAlbumFlow(App& app, int rotation) {
+void enterAlbumFlow(App& app, Rotation rotation) {
   AlbumFlowScreen& f = screenOf(app);
   if (!f.shelf || f.albumCount == 0) return;  // nothing plays yet: no albums to show
   MessageLoop& loop = app.loop();
@@ -302,9 +302,9 @@ void enterAlbumFlow(App& app, int rotation) {
   f.infoPanelAlbum = -1;
   AlbumEntry& centre = flow::entry(app, f.centreAlbum);
   warpFaceOn(centre);
-  if (rotation != 0) {
+  if (rotation != Rotation::Upright) {
     const Surface& picture = app.skin.defaultAlbumPicture;
-    turnTransition(app, centre.cover.hasPixels() ? centre.cover : picture, rotation == Rotation270);
+    turnTransition(app, centre.cover.hasPixels() ? centre.cover : picture, rotation == Rotation::Right);
   }
   setDrawRotation(app, rotation);
   const int u = app.geometry.uiScale;
@@ -324,7 +324,7 @@ void enterAlbumFlow(App& app, int rotation) {
 void followTurn(App& app, const SettledTurn& turn) {
   ViewMode view = app.lists.viewMode;
   if (view == ViewMode::PlayerView && turn.toLandscape)
-    enterAlbumFlow(app, turn.now == 0 ? Rotation90 : Rotation270);
+    enterAlbumFlow(app, turn.now == 0 ? Rotation::Left : Rotation::Right);
   else if (view == ViewMode::AlbumFlowView && turn.toPortrait)
     leaveAlbumFlow(app);
 }
@@ -333,9 +333,9 @@ void leaveAlbumFlow(App& app) {
   AlbumFlowScreen& f = screenOf(app);
   app.loop().killTimer(TimerFrame);
   app.loop().killTimer(TimerFlowWarmUp);
-  int rotation = app.geometry.drawRotation;
-  if (rotation != 0) turnTransition(app, flow::entry(app, f.centreAlbum).cover, rotation == Rotation90);
-  setDrawRotation(app, Rotation0);
+  const Rotation rotation = app.geometry.drawRotation;
+  if (rotation != Rotation::Upright) turnTransition(app, flow::entry(app, f.centreAlbum).cover, rotation == Rotation::Left);
+  setDrawRotation(app, Rotation::Upright);
   app.lists.viewMode = ViewMode::PlayerView;
   stopGlide(app.pointer);
   app.pointer.pressed = 0;

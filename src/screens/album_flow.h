@@ -4,6 +4,7 @@
 // double tap), moved by drags, flings and taps, left the same ways.
 #pragma once
 
+#include "base/rotation.h"
 #include "device/gsensor.h"
 
 namespace kiv {
@@ -17,7 +18,7 @@ void setupAlbumFlow(App& app);
 void buildAlbumFlowList(App& app);
 
 // rotation 0 (no turn), 1 or 4.
-void enterAlbumFlow(App& app, int rotation);
+void enterAlbumFlow(App& app, Rotation rotation);
 void leaveAlbumFlow(App& app);
 // A turn onto a side in now playing enters the flow; one upright leaves it.
 void followTurn(App& app, const SettledTurn& turn);

@@ -218,10 +218,10 @@ void dragAlbumFlow(App& app, int x) {
   }
   // The thirds lie across the long side, the landscape view's width.
   const Geometry& g = app.geometry;
-  const int rotation = g.drawRotation;
+  const Rotation rotation = g.drawRotation;
   bool up = p.dragY < -SwipeDistance, down = p.dragY > SwipeDistance;
-  if ((x < g.touchTopThird && ((rotation == Rotation270 && up) || (rotation != Rotation270 && down))) ||
-      (x > g.touchBottomThird && ((rotation == Rotation90 && up) || (rotation != Rotation90 && down))))
+  if ((x < g.touchTopThird && ((rotation == Rotation::Right && up) || (rotation != Rotation::Right && down))) ||
+      (x > g.touchBottomThird && ((rotation == Rotation::Left && up) || (rotation != Rotation::Left && down))))
     leaveAlbumFlow(app);
 }
 
@@ -230,8 +230,8 @@ void swipeIntoAlbumFlow(App& app, int x) {
   const PointerState& p = app.pointer;
   bool up = p.dragY < -SwipeDistance, down = p.dragY > SwipeDistance;
   if (!up && !down) return;
-  if (x < g.touchLeftThird) enterAlbumFlow(app, up ? Rotation90 : Rotation270);
-  else if (x > g.touchRightThird) enterAlbumFlow(app, up ? Rotation270 : Rotation90);
+  if (x < g.touchLeftThird) enterAlbumFlow(app, up ? Rotation::Left : Rotation::Right);
+  else if (x > g.touchRightThird) enterAlbumFlow(app, up ? Rotation::Right : Rotation::Left);
 }
 
 }  // namespace kiv

@@ -253,7 +253,7 @@ void handleRelease(App& app, int x, int y) {
   else if (app.lists.viewMode == ViewMode::AlbumFlowView) releaseAlbumFlow(app, x, y);
   else if (app.lists.viewMode == ViewMode::PlayerView && y < PlayerDragTop && isTapRelease(app, x, y) &&
            secondOfDoubleTap(app.nowPlaying.taps, x, y, app.pointer.eventTick))
-    enterAlbumFlow(app, Rotation0);  // the flow without turning the screen
+    enterAlbumFlow(app, Rotation::Upright);  // the flow without turning the screen
   else if (app.lists.viewMode == ViewMode::PlayerView) releasePlayerView(app, x, y);
 }
 

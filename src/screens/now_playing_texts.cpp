@@ -31,8 +31,6 @@ void renderWrapped(App& app, Surface& picture, const std::string& text, uint32_t
     resetSurface(picture, false);
 }
 
-int centred(const App& app, const Surface& picture) { return (app.geometry.screenWidth - picture.width) / 2; }
-
 }  // namespace
 
 void renderTitleTexts(App& app) {
@@ -42,10 +40,6 @@ void renderTitleTexts(App& app) {
   renderLine(app, t.titleLine, p.title, White);
   renderWrapped(app, t.album, p.album, Grey);
   renderWrapped(app, t.artist, p.artist, Grey);
-  t.titleX = centred(app, t.title);
-  t.albumX = centred(app, t.album);
-  t.artistX = centred(app, t.artist);
-  t.titleLineX = centred(app, t.titleLine);
 }
 
 void renderAlbumPosition(App& app) {
@@ -53,7 +47,6 @@ void renderAlbumPosition(App& app) {
   std::snprintf(text, sizeof text, "%d of %d", app.queue.AlbumIndex + 1, app.queue.AlbumLength);
   NowPlayingTexts& t = app.playback.texts;
   renderLine(app, t.albumPosition, text, White);
-  t.albumPositionX = centred(app, t.albumPosition);
 }
 
 void renderTime(App& app, const ShownTime& time) {

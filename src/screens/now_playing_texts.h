@@ -1,5 +1,5 @@
 // The now-playing texts as pictures: title, album and artist, the album
-// position and the time texts, each centred where the screen shows it.
+// position and the time texts.
 #pragma once
 
 #include "context/stale_screens.h"

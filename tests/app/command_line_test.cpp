@@ -138,7 +138,7 @@ TEST(CommandLine, PanelOptionsTakeDevicesAndATurn) {
       << error;
   EXPECT_EQ(o.framebufferDevice, "/dev/fb1");
   EXPECT_EQ(o.inputDevices, (std::vector<std::string>{"/dev/input/event0", "/dev/input/event3", "/dev/input/event5"}));
-  EXPECT_EQ(o.rotate, 270);
+  EXPECT_EQ(o.rotate, Rotation::Left);
 
   for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
            {"--output", "fbdev", "--rotate", "45"}, {"--rotate", "90"}, {"--input", "/dev/input/event0"},

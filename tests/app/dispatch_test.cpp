@@ -56,13 +56,17 @@ TEST(Keys, VolumeIsStoredOnlyWhenTheKeyIsReleased) {
 
 TEST(Keys, ArrowsFollowTheRotation) {
   using enum Key;
-  EXPECT_EQ(remapArrowKey(Down, 1, 0), Right);
-  EXPECT_EQ(remapArrowKey(Left, 0, 1), Up);
-  EXPECT_EQ(remapArrowKey(Up, 4, 1), Down);
-  EXPECT_EQ(remapArrowKey(Right, 0, 4), Up);
+  // Rotations by their display codes.
+  auto remap = [](Key k, int device, int draw) {
+    return remapArrowKey(k, rotationFromCode(device), rotationFromCode(draw));
+  };
+  EXPECT_EQ(remap(Down, 1, 0), Right);
+  EXPECT_EQ(remap(Left, 0, 1), Up);
+  EXPECT_EQ(remap(Up, 4, 1), Down);
+  EXPECT_EQ(remap(Right, 0, 4), Up);
   for (int r : {0, 1, 4})
-    for (Key k : {Left, Up, Right, Down}) EXPECT_EQ(remapArrowKey(k, r, r), k);
-  EXPECT_EQ(remapArrowKey(Return, 1, 0), Return);
+    for (Key k : {Left, Up, Right, Down}) EXPECT_EQ(remap(k, r, r), k);
+  EXPECT_EQ(remap(Return, 1, 0), Return);
 }
 
 TEST(Keys, FastSeekGrowsWithRepeatsAndSeeksOnRelease) {
@@ -152,10 +156,10 @@ TEST(Focus, KeyGuardDropsReleasesButNotPresses) {
 TEST(Dispatch, DisplayChangeReadsTheRotationAgain) {
   HeadlessApp h;
   h.start();
-  h.platform.recordedWindow().setDisplayOrientation(1);
-  EXPECT_EQ(h.app->geometry.deviceRotation, 0);
+  h.platform.recordedWindow().setDisplayOrientation(Rotation::Left);
+  EXPECT_EQ(h.app->geometry.deviceRotation, Rotation::Upright);
   h.send(DisplayChangeEvent{});
-  EXPECT_EQ(h.app->geometry.deviceRotation, 1);
+  EXPECT_EQ(h.app->geometry.deviceRotation, Rotation::Left);
 }
 
 TEST(Dispatch, TalkKeyQuitsThroughTheQuitTimer) {

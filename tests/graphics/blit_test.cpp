@@ -120,17 +120,17 @@ TEST(Blit, ClipsInOrder) {
 
 TEST(Blit, RotatedViewsLandOnTheTabledPhysicalPixels) {
   Surface dot = solidSurface(1, 1, White);
-  Display d = displayOf(240, 320, Rotation90);
+  Display d = displayOf(240, 320, Rotation::Left);
   EXPECT_EQ(d.viewWidth, 320);
   EXPECT_EQ(d.viewHeight, 240);
   blit(dot, d, 0, 0, 0, 0, 0, 0, BlitCopy, 32);
   EXPECT_EQ(physical(d, 0, 319), White);
   blit(dot, d, 5, 7, 0, 0, 0, 0, BlitCopy, 32);  // (y, H - 1 - x)
   EXPECT_EQ(physical(d, 7, 314), White);
-  Display e = displayOf(240, 320, Rotation270);
+  Display e = displayOf(240, 320, Rotation::Right);
   blit(dot, e, 5, 7, 0, 0, 0, 0, BlitCopy, 32);  // (W - 1 - y, x)
   EXPECT_EQ(physical(e, 232, 5), White);
-  Display f = displayOf(240, 320, Rotation180);
+  Display f = displayOf(240, 320, Rotation::UpsideDown);
   EXPECT_EQ(f.viewWidth, 240);
   blit(dot, f, 5, 7, 0, 0, 0, 0, BlitCopy, 32);
   EXPECT_EQ(physical(f, 5, 7), White);
@@ -147,7 +147,7 @@ TEST(Blit, TurnedViewsDrawWhatAnUprightViewDraws) {
   sizeAlphaPlane(withAlpha);
   for (auto& a : withAlpha.alpha) a = static_cast<uint8_t>(rng() % 33);
   const int W = 24, H = 290;  // physical panel
-  for (int rotation : {Rotation90, Rotation270})
+  for (Rotation rotation : {Rotation::Left, Rotation::Right})
     for (const Surface* s : {&src, &withAlpha})
       for (uint32_t mode : {BlitCopy, BlitBlend, BlitKeyed, BlitKeyedAlpha}) {
         Display turned = displayOf(W, H, rotation);
@@ -168,19 +168,19 @@ TEST(Blit, TurnedViewsDrawWhatAnUprightViewDraws) {
             ASSERT_EQ(*reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(turned.viewOrigin) +
                                                    x * turned.viewXStep + y * turned.viewYStep),
                       upright.backBuffer[y * upright.viewWidth + x])
-                << "rotation " << rotation << " mode " << mode << " at " << x << "," << y;
+                << "rotation " << rotationCode(rotation) << " mode " << mode << " at " << x << "," << y;
       }
 }
 
 TEST(Blit, LogicalFillCoversWhatALogicalBlitCovers) {
   const Brush brush = makeBrush(White);
-  for (int rotation : {Rotation0, Rotation90, Rotation270}) {
+  for (Rotation rotation : {Rotation::Upright, Rotation::Left, Rotation::Right}) {
     Display a = displayOf(24, 32, rotation);
     Display b = displayOf(24, 32, rotation);
     selectBrush(b, &brush);
     blit(solidSurface(5, 3, White), a, 4, 6, 0, 0, 0, 0, BlitCopy, 32);
     fillRectLogical(b, a.viewWidth, a.viewHeight, 4, 6, 9, 9, 32, rotation);
-    EXPECT_EQ(a.backBuffer, b.backBuffer) << "rotation " << rotation;
+    EXPECT_EQ(a.backBuffer, b.backBuffer) << "rotation " << rotationCode(rotation);
   }
 }
 

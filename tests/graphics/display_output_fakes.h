@@ -11,7 +11,7 @@ namespace kiv::test {
 
 class MetricsWindow : public WindowHost {
  public:
-  MetricsWindow(int width, int height, int orientation = 0)
+  MetricsWindow(int width, int height, Rotation orientation = Rotation::Upright)
       : metrics_{width, height}, orientation_(orientation) {}
   bool create(const std::string&) override { return true; }
   void show() override {}
@@ -24,11 +24,11 @@ class MetricsWindow : public WindowHost {
   void messageBox(const std::string&, const std::string&) override {}
   ScreenMetrics screenMetrics() const override { return metrics_; }
   int uiScale() const override { return 1; }
-  int displayOrientation() const override { return orientation_; }
+  Rotation displayOrientation() const override { return orientation_; }
 
  private:
   ScreenMetrics metrics_;
-  int orientation_;
+  Rotation orientation_;
 };
 
 class FakeOutput : public FrameOutput {

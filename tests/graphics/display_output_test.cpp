@@ -78,14 +78,14 @@ TEST(OpenDisplay, NoBackBufferIsError102AndTheOutputIsClosedAgain) {
 }
 
 TEST(OpenDisplay, ViewFollowsTheDisplayOrientation) {
-  test::MetricsWindow window(240, 320, 1);
+  test::MetricsWindow window(240, 320, Rotation::Left);
   test::FakeOutput sdl(240, 320);
   Display display;
   int method = MethodWindow;
   std::string reason;
   ASSERT_TRUE(openDisplay(display, window, {&sdl, nullptr}, method, "", OutputChoice::Automatic,
                           reason));
-  EXPECT_EQ(display.rotation, 1);
+  EXPECT_EQ(display.rotation, Rotation::Left);
   EXPECT_EQ(display.viewWidth, 320);
   EXPECT_EQ(display.viewHeight, 240);
 }

@@ -37,7 +37,7 @@ inline Surface countingSurface(int w, int h) {
   return s;
 }
 
-inline Display displayOf(int w, int h, int rotation = Rotation0) {
+inline Display displayOf(int w, int h, Rotation rotation = Rotation::Upright) {
   Display d;
   d.rotation = rotation;
   allocateBackBuffer(d, w, h);

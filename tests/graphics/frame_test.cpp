@@ -116,7 +116,7 @@ TEST(Frame, FadeOutWhileSuspendedReportsTheRefusal) {
 
 TEST(Frame, BackBufferAllocationSetsCornersAndView) {
   Display d;
-  d.rotation = Rotation90;
+  d.rotation = Rotation::Left;
   ASSERT_TRUE(allocateBackBuffer(d, 240, 320));
   EXPECT_EQ(d.pixelStep, 2);
   EXPECT_EQ(d.rowStep, 480);
@@ -125,7 +125,7 @@ TEST(Frame, BackBufferAllocationSetsCornersAndView) {
   EXPECT_EQ(d.viewOrigin, d.bottomLeftCorner);
   EXPECT_EQ(d.viewXStep, -480);
   EXPECT_EQ(d.viewYStep, 2);
-  setRotation(d, Rotation0);
+  setRotation(d, Rotation::Upright);
   EXPECT_EQ(d.viewOrigin, d.backBuffer.data());
   Display e;
   EXPECT_FALSE(allocateBackBuffer(e, 0, 10));

@@ -18,7 +18,7 @@ struct Started {
 // platform reports the given metrics and orientation.
 void start(Started& s, int panelWidth, int panelHeight, int reportedWidth, int reportedHeight,
            int orientation = 0) {
-  test::MetricsWindow window(reportedWidth, reportedHeight, orientation);
+  test::MetricsWindow window(reportedWidth, reportedHeight, rotationFromCode(orientation));
   test::FakeOutput output(panelWidth, panelHeight);
   std::string reason;
   ASSERT_TRUE(setupGeometry(s.geometry, s.display, window, {&output, nullptr}, "",
@@ -75,10 +75,10 @@ TEST(SetupGeometry, LandscapeStartDrawsUprightAndTheFirstArrangementTurnsTheSize
   Started s;
   start(s, 240, 320, 320, 240, 1);
   Geometry& g = s.geometry;
-  EXPECT_EQ(g.drawRotation, 0);
-  EXPECT_EQ(g.deviceRotation, 1);
-  EXPECT_EQ(g.layoutRotation, 1);
-  EXPECT_EQ(s.display.rotation, 0);
+  EXPECT_EQ(g.drawRotation, Rotation::Upright);
+  EXPECT_EQ(g.deviceRotation, Rotation::Left);
+  EXPECT_EQ(g.layoutRotation, Rotation::Left);
+  EXPECT_EQ(s.display.rotation, Rotation::Upright);
   EXPECT_EQ(g.screenWidth, 320);
   EXPECT_EQ(g.screenHeight, 240);
   EXPECT_EQ(s.log.at(0), "WM6.1 sysWidth=320 sysHeight=240 A=0 D=2");
@@ -87,7 +87,7 @@ TEST(SetupGeometry, LandscapeStartDrawsUprightAndTheFirstArrangementTurnsTheSize
   EXPECT_EQ(g.screenHeight, 320);
   EXPECT_EQ(g.touchWidth, 240);
   EXPECT_EQ(g.touchHeight, 320);
-  EXPECT_EQ(g.layoutRotation, 0);
+  EXPECT_EQ(g.layoutRotation, Rotation::Upright);
 }
 
 TEST(ArrangeForRotation, SwapsOnlyBetweenPortraitAndLandscape) {
@@ -98,12 +98,12 @@ TEST(ArrangeForRotation, SwapsOnlyBetweenPortraitAndLandscape) {
   for (const Case& c : cases) {
     Geometry g;
     g.screenWidth = 240, g.screenHeight = 320, g.touchWidth = 240, g.touchHeight = 320;
-    g.layoutRotation = c.layout;
-    g.drawRotation = c.draw;
+    g.layoutRotation = rotationFromCode(c.layout);
+    g.drawRotation = rotationFromCode(c.draw);
     arrangeForRotation(g);
     EXPECT_EQ(g.screenWidth, c.swapped ? 320 : 240) << c.layout << "->" << c.draw;
     EXPECT_EQ(g.touchHeight, c.swapped ? 240 : 320) << c.layout << "->" << c.draw;
-    EXPECT_EQ(g.layoutRotation, c.draw);
+    EXPECT_EQ(rotationCode(g.layoutRotation), c.draw);
   }
 }
 
@@ -120,8 +120,8 @@ TEST(MapTouchPoint, TurnsPointsFromTheDeviceRotationIntoTheDrawingOne) {
     Geometry g;
     g.touchWidth = 320;
     g.touchHeight = 240;
-    g.deviceRotation = c.device;
-    g.drawRotation = c.draw;
+    g.deviceRotation = rotationFromCode(c.device);
+    g.drawRotation = rotationFromCode(c.draw);
     TouchPoint p = mapTouchPoint(g, 10, 20);
     EXPECT_EQ(p.x, c.x) << c.device << "/" << c.draw;
     EXPECT_EQ(p.y, c.y) << c.device << "/" << c.draw;
@@ -135,7 +135,7 @@ TEST(MapTouchPoint, FourThirdsScalingComesFirst) {
   TouchPoint p = mapTouchPoint(g, 10, 239);
   EXPECT_EQ(p.x, 13);
   EXPECT_EQ(p.y, 318);
-  g.drawRotation = 1;
+  g.drawRotation = Rotation::Left;
   p = mapTouchPoint(g, 10, 239);
   EXPECT_EQ(p.x, 320 - 318);
   EXPECT_EQ(p.y, 13);

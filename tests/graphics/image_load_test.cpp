@@ -242,7 +242,7 @@ TEST_F(ImageLoad, FifoIsRefusedWithoutWaiting) {
 }
 
 TEST_F(ImageLoad, SnapshotIsTheBackBufferByteForByte) {
-  Display d = displayOf(240, 320, Rotation90);
+  Display d = displayOf(240, 320, Rotation::Left);
   for (size_t i = 0; i < d.backBuffer.size(); ++i)
     d.backBuffer[i] = static_cast<uint16_t>(i * 2654435761u >> 7);
   Surface s;

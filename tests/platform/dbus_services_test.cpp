@@ -180,7 +180,7 @@ class DbusServices : public ::testing::Test {
     if (!PrivateBus::ready) GTEST_SKIP() << "no dbus-daemon";
   }
   Recorder events;
-  DbusThread thread;
+  GlibThread thread;
 };
 
 bool isCall(const CallEvent& e, uint32_t id, CallState state) { return e.call == id && e.state == state; }

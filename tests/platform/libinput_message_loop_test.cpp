@@ -78,7 +78,7 @@ TEST(FbdevWindowHost, AMinimiseComesBackAsAFocusGain) {
 TEST(FbdevWindowHost, CreationSaysWhichInputDeviceIsMissing) {
   FbdevOutput framebuffer{"/nonexistent/fb0"};
   LibinputReader input;
-  FbdevWindowHost window{framebuffer, input, {{"/nonexistent/event7"}, 0, 0}, [](const Event&) {}};
+  FbdevWindowHost window{framebuffer, input, {{"/nonexistent/event7"}, 0, Rotation::Upright}, [](const Event&) {}};
   testing::internal::CaptureStderr();
   EXPECT_FALSE(window.create("KIV"));
   std::string said = testing::internal::GetCapturedStderr();
@@ -93,7 +93,7 @@ TEST(FbdevWindowHost, MetricsFollowTheTurnedPicture) {
   LibinputReader input;
   FbdevWindowHost window{framebuffer, input, {}, [](const Event&) {}};
   EXPECT_EQ(window.screenMetrics().width, 0);
-  EXPECT_EQ(window.displayOrientation(), 0);
+  EXPECT_EQ(window.displayOrientation(), Rotation::Upright);
   EXPECT_FALSE(window.panelSpace().enabled);
   window.enable();
   EXPECT_TRUE(window.panelSpace().enabled);

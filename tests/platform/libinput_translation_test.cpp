@@ -12,7 +12,7 @@ namespace {
 
 using Kind = LibinputRecord::Kind;
 
-constexpr PanelSpace Panel{480, 640, 2, 0, true};
+constexpr PanelSpace Panel{480, 640, 2, Rotation::Upright, true};
 constexpr uintptr_t Screen = 1, Buttons = 2;
 
 LibinputRecord touch(Kind kind, int32_t slot, double x = 0, double y = 0, uintptr_t device = Screen) {
@@ -192,7 +192,7 @@ TEST(LibinputTranslation, ADeviceThatVanishesEndsItsPressesAndRepeats) {
 // A touch lands on the picture's pixel that the turned output drew there.
 TEST(LibinputTranslation, TouchesTurnWithThePicture) {
   constexpr int FbWidth = 6, FbHeight = 4;
-  for (int turn : {0, 90, 180, 270}) {
+  for (Rotation turn : {Rotation::Upright, Rotation::Right, Rotation::UpsideDown, Rotation::Left}) {
     int width = FbWidth, height = FbHeight;
     turnedSize(turn, width, height);
     std::vector<uint16_t> picture(static_cast<size_t>(width) * height);
@@ -207,10 +207,10 @@ TEST(LibinputTranslation, TouchesTurnWithThePicture) {
         std::vector<Event> out = replay(t, {touch(Kind::TouchDown, 0, fx + 0.5, fy + 0.5)}, space);
         ASSERT_EQ(out.size(), 1u);
         const auto& p = std::get<PointerEvent>(out[0]);
-        ASSERT_TRUE(p.x >= 0 && p.x < width && p.y >= 0 && p.y < height) << turn;
+        ASSERT_TRUE(p.x >= 0 && p.x < width && p.y >= 0 && p.y < height) << rotationCode(turn);
         uint16_t shown;
         std::memcpy(&shown, &frame[static_cast<size_t>(fy) * (FbWidth * 2 + 2) + fx * 2], 2);
-        EXPECT_EQ(shown, picture[static_cast<size_t>(p.y) * width + p.x]) << "turn " << turn << " at " << fx << "," << fy;
+        EXPECT_EQ(shown, picture[static_cast<size_t>(p.y) * width + p.x]) << "turn " << rotationCode(turn) << " at " << fx << "," << fy;
       }
     }
   }
@@ -221,7 +221,7 @@ TEST(LibinputTranslation, AQuarterTurnPutsThePictureTopLeftAtTheFramebufferTopRi
   // the framebuffer's top right.
   const uint16_t picture[2 * 3] = {1, 2, 3, 4, 5, 6};  // 2 wide, 3 high
   uint16_t frame[3 * 2] = {};                        // 3 wide, 2 high
-  copyTurned(picture, 2, 3, reinterpret_cast<uint8_t*>(frame), 3 * 2, 90);
+  copyTurned(picture, 2, 3, reinterpret_cast<uint8_t*>(frame), 3 * 2, Rotation::Right);
   EXPECT_EQ(std::vector<uint16_t>(frame, frame + 6), (std::vector<uint16_t>{5, 3, 1, 6, 4, 2}));
 }
 

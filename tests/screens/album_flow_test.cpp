@@ -38,7 +38,7 @@ TEST(AlbumFlowGeometry, NeighboursStopAtTheEnds) {
 
 TEST(AlbumFlow, EnteringLoadsTheCentreAtOnceAndTheNeighboursOverTwoTicks) {
   FlowApp h(6);
-  enterAlbumFlow(*h.app, Rotation90);
+  enterAlbumFlow(*h.app, Rotation::Left);
   AlbumFlowScreen& f = h.flow();
   EXPECT_EQ(h.app->lists.viewMode, ViewMode::AlbumFlowView);
   EXPECT_EQ(h.app->geometry.screenWidth, 320);
@@ -145,7 +145,7 @@ TEST(AlbumFlow, TheEndsStopMovesAndSettleARunningFling) {
 
 TEST(AlbumFlow, MovesWaitForTheWarmUp) {
   FlowApp h(5, 2);
-  enterAlbumFlow(*h.app, Rotation0);
+  enterAlbumFlow(*h.app, Rotation::Upright);
   moveToNextAlbum(*h.app, false);
   EXPECT_EQ(h.flow().centreAlbum, 2);
   h.wait(150);
@@ -179,10 +179,10 @@ TEST(AlbumFlow, FollowingThePlayingAlbumAndLeavingWithTheCacheStopped) {
 TEST(AlbumFlow, AnOpenedSongLeavesTheTurnedFlowFirst) {
   FlowApp h(4);
   h.enter();
-  ASSERT_EQ(h.app->geometry.drawRotation, Rotation90);
+  ASSERT_EQ(h.app->geometry.drawRotation, Rotation::Left);
   h.send(OpenPathEvent{h.root + "/Album 1/02 Two.mp3"});
   EXPECT_EQ(h.app->lists.viewMode, ViewMode::SongListView);
-  EXPECT_EQ(h.app->geometry.drawRotation, Rotation0);
+  EXPECT_EQ(h.app->geometry.drawRotation, Rotation::Upright);
   EXPECT_EQ(h.app->geometry.screenWidth, 240);
   TouchPoint back = mapTouchPoint(h.app->geometry, 40, 300);
   EXPECT_EQ(back.x, 40);
@@ -216,7 +216,7 @@ TEST_P(Sensor, TurningTheDevice) {
     h.wait(code < 0 ? 100 : 600);
   }
   EXPECT_EQ(h.app->lists.viewMode, t.viewAfter);
-  EXPECT_EQ(h.app->geometry.drawRotation, t.rotationAfter);
+  EXPECT_EQ(rotationCode(h.app->geometry.drawRotation), t.rotationAfter);
   EXPECT_EQ(h.app->orientation.lastOrientation, t.lastAfter);
   h.quit();
 }
@@ -243,7 +243,7 @@ TEST(AlbumFlow, ATurnWithTheLightOffIsNeitherActedOnNorRemembered) {
   h.app->power.backlightOff = 0;
   h.turn(1);
   h.wait(600);
-  EXPECT_EQ(h.app->geometry.drawRotation, 4);
+  EXPECT_EQ(h.app->geometry.drawRotation, Rotation::Right);
   h.quit();
 }
 

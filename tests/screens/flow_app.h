@@ -35,7 +35,7 @@ struct FlowApp : ScreenApp {
     send(OrientationEvent{code});
   }
   void enter() {
-    enterAlbumFlow(*app, Rotation90);
+    enterAlbumFlow(*app, Rotation::Left);
     wait(150);  // both warm-up ticks
   }
   // The flow entered turned (rotation 1): a point of the landscape view is

@@ -66,8 +66,8 @@ TEST(PlayerScreen, ARotationLaysThePlayerOutForTheOtherShape) {
   PlayerApp h;
   h.playRow();
   App& a = *h.app;
-  a.geometry.drawRotation = Rotation90;
-  setRotation(a.display, Rotation90);
+  a.geometry.drawRotation = Rotation::Left;
+  setRotation(a.display, Rotation::Left);
   computeLayout(a);
   EXPECT_EQ(a.geometry.screenWidth, 320);
   EXPECT_EQ(h.np().art.albumPictureX, (320 - a.skin.defaultAlbumPicture.width) / 2);

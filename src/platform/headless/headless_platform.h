@@ -36,7 +36,6 @@ class HeadlessPlatform : public Platform {
   RemoteControl& remote() override { return remote_; }
   bool headless() const override { return true; }
 
-  HeadlessClock& virtualClock() { return clock_; }
   HeadlessMessageLoop& virtualLoop() { return loop_; }
   HeadlessWindowHost& recordedWindow() { return window_; }
   FrameCapture& capture() { return capture_; }

@@ -24,16 +24,16 @@ class HeadlessWindowHost : public WindowHost {
   void messageBox(const std::string& title, const std::string& text) override;
   ScreenMetrics screenMetrics() const override;
   int uiScale() const override { return scale_; }
-  int displayOrientation() const override { return orientation_; }
+  Rotation displayOrientation() const override { return orientation_; }
 
-  void setDisplayOrientation(int code) { orientation_ = code; }
+  void setDisplayOrientation(Rotation r) { orientation_ = r; }
   const std::vector<std::string>& calls() const { return calls_; }
   bool visible() const { return visible_; }
   bool enabled() const { return enabled_; }
 
  private:
   int width_, height_, scale_;
-  int orientation_ = 0;
+  Rotation orientation_ = Rotation::Upright;
   bool visible_ = false, enabled_ = false, foreground_ = false;
   std::vector<std::string> calls_;
 };

@@ -9,14 +9,14 @@
 #include <optional>
 
 #include "platform/linux/dbus_mirror.h"
-#include "platform/linux/dbus_thread.h"
+#include "platform/linux/glib_thread.h"
 #include "platform/platform.h"
 
 namespace kiv {
 
 class DbusDeviceStatus : public DeviceStatus {
  public:
-  explicit DbusDeviceStatus(DbusThread& thread) : thread_(thread) {}
+  explicit DbusDeviceStatus(GlibThread& thread) : thread_(thread) {}
   ~DbusDeviceStatus() override { stop(); }
   bool start(Post post) override;
   void stop() override;
@@ -25,7 +25,7 @@ class DbusDeviceStatus : public DeviceStatus {
   void recompute();
   void postIfChanged(StatusMessage message, uint32_t param, const std::string& text = {});
 
-  DbusThread& thread_;
+  GlibThread& thread_;
   Post post_;
   std::unique_ptr<DbusMirror> modems_, network_, bluetooth_, ringer_;
   // The last value posted per message.

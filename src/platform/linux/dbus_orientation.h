@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "platform/linux/dbus_mirror.h"
-#include "platform/linux/dbus_thread.h"
+#include "platform/linux/glib_thread.h"
 #include "platform/platform.h"
 
 namespace kiv {
@@ -21,7 +21,7 @@ int orientationCode(const std::string& name);
 
 class DbusOrientation : public OrientationSensor {
  public:
-  explicit DbusOrientation(DbusThread& thread) : thread_(thread) {}
+  explicit DbusOrientation(GlibThread& thread) : thread_(thread) {}
   ~DbusOrientation() override { stop(); }
   void detect(Post post) override;
   bool start(Post post) override;
@@ -32,7 +32,7 @@ class DbusOrientation : public OrientationSensor {
   void reading();
   void claim();
 
-  DbusThread& thread_;
+  GlibThread& thread_;
   Post post_;
   std::unique_ptr<DbusMirror> proxy_;
   PendingCalls calls_;

@@ -13,14 +13,14 @@
 
 #include "platform/linux/backlight_switch.h"
 #include "platform/linux/dbus_mirror.h"
-#include "platform/linux/dbus_thread.h"
+#include "platform/linux/glib_thread.h"
 #include "platform/platform.h"
 
 namespace kiv {
 
 class DbusPower : public PowerService {
  public:
-  DbusPower(DbusThread& thread, const std::string& backlight) : thread_(thread), backlight_(backlight) {}
+  DbusPower(GlibThread& thread, const std::string& backlight) : thread_(thread), backlight_(backlight) {}
   ~DbusPower() override;
   bool start(Post post) override;
   void stop() override;
@@ -38,7 +38,7 @@ class DbusPower : public PowerService {
   static void screenSaverChanged(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
                                  GVariant* params, gpointer self);
 
-  DbusThread& thread_;
+  GlibThread& thread_;
   BacklightSwitch backlight_;
   Post post_;
   std::unique_ptr<DbusMirror> upower_, logind_;

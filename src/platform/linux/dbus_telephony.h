@@ -13,14 +13,14 @@
 #include <string>
 
 #include "platform/linux/dbus_mirror.h"
-#include "platform/linux/dbus_thread.h"
+#include "platform/linux/glib_thread.h"
 #include "platform/platform.h"
 
 namespace kiv {
 
 class DbusTelephony : public Telephony {
  public:
-  explicit DbusTelephony(DbusThread& thread) : thread_(thread) {}
+  explicit DbusTelephony(GlibThread& thread) : thread_(thread) {}
   ~DbusTelephony() override { stop(); }
   bool start(Post post) override;
   void stop() override;
@@ -60,7 +60,7 @@ class DbusTelephony : public Telephony {
   void remove(const std::string& path);
   void endCalls(Backend backend, const std::string& modem);  // modem empty: every call of the backend
 
-  DbusThread& thread_;
+  GlibThread& thread_;
   GDBusConnection* bus_ = nullptr;
   Post post_;
   Watch mm_, ofono_;

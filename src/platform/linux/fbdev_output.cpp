@@ -26,7 +26,7 @@ bool isRgb565(const fb_var_screeninfo& var) {
 }  // namespace
 
 void copyTurned(const uint16_t* pixels, int width, int height, uint8_t* frame, size_t lineBytes,
-                int turn) {
+                Rotation turn) {
   int frameWidth = width, frameHeight = height;
   turnedSize(turn, frameWidth, frameHeight);
   for (int fy = 0; fy < frameHeight; ++fy) {
@@ -34,13 +34,13 @@ void copyTurned(const uint16_t* pixels, int width, int height, uint8_t* frame, s
     for (int fx = 0; fx < frameWidth; ++fx) {
       // The picture's (x, y) that lands on the frame's (fx, fy).
       int x = fx, y = fy;
-      if (turn == 90) {
+      if (turn == Rotation::Right) {
         x = fy;
         y = height - 1 - fx;
-      } else if (turn == 180) {
+      } else if (turn == Rotation::UpsideDown) {
         x = width - 1 - fx;
         y = height - 1 - fy;
-      } else if (turn == 270) {
+      } else if (turn == Rotation::Left) {
         x = width - 1 - fy;
         y = fx;
       }
@@ -49,7 +49,7 @@ void copyTurned(const uint16_t* pixels, int width, int height, uint8_t* frame, s
   }
 }
 
-FbdevOutput::FbdevOutput(std::string devicePath, int turn) : path_(std::move(devicePath)), turn_(turn) {}
+FbdevOutput::FbdevOutput(std::string devicePath, Rotation turn) : path_(std::move(devicePath)), turn_(turn) {}
 
 FbdevOutput::~FbdevOutput() { close(); }
 
@@ -121,7 +121,7 @@ void FbdevOutput::present(const uint16_t* pixels, int width, int height) {
   int expectedWidth = width_, expectedHeight = height_;
   turnedSize(turn_, expectedWidth, expectedHeight);
   if (!frame_ || suspended_ || width != expectedWidth || height != expectedHeight) return;
-  if (turn_ != 0) {
+  if (turn_ != Rotation::Upright) {
     copyTurned(pixels, width, height, frame_, lineBytes_, turn_);
     return;
   }

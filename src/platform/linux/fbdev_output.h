@@ -12,21 +12,20 @@
 
 namespace kiv {
 
-// A width x height framebuffer holds a picture turned by turn degrees of
-// this size.
-inline void turnedSize(int turn, int& width, int& height) {
-  if (turn == 90 || turn == 270) std::swap(width, height);
+// A width x height framebuffer holds a picture turned by turn of this size.
+inline void turnedSize(Rotation turn, int& width, int& height) {
+  if (isLandscape(turn)) std::swap(width, height);
 }
 
 // Copies a width x height picture into a framebuffer holding it turned by
-// turn degrees clockwise (90 and 270 exchange the sides).
+// turn (a quarter turn exchanges the sides).
 void copyTurned(const uint16_t* pixels, int width, int height, uint8_t* frame, size_t lineBytes,
-                int turn);
+                Rotation turn);
 
 class FbdevOutput : public FrameOutput {
  public:
-  // turn: degrees the program's picture is turned clockwise on the panel.
-  explicit FbdevOutput(std::string devicePath = "/dev/fb0", int turn = 0);
+  // turn: how the program's picture lies on the panel.
+  explicit FbdevOutput(std::string devicePath = "/dev/fb0", Rotation turn = Rotation::Upright);
   ~FbdevOutput() override;
   FbdevOutput(const FbdevOutput&) = delete;
   FbdevOutput& operator=(const FbdevOutput&) = delete;
@@ -50,7 +49,7 @@ class FbdevOutput : public FrameOutput {
   int openDevice(fb_var_screeninfo& var, fb_fix_screeninfo& fix);
 
   std::string path_;
-  int turn_ = 0;
+  Rotation turn_ = Rotation::Upright;
   int fd_ = -1;
   uint8_t* map_ = nullptr;
   size_t mapBytes_ = 0;

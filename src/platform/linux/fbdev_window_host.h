@@ -15,7 +15,7 @@ namespace kiv {
 struct PanelOptions {
   std::vector<std::string> inputDevices;  // empty: the seat's devices
   int scale = 0;                          // 1 or 2; 0 picks by the panel width
-  int turn = 0;                           // degrees the picture is turned clockwise
+  Rotation turn = Rotation::Upright;      // how the picture lies on the panel
 };
 
 class FbdevWindowHost : public WindowHost {
@@ -39,7 +39,7 @@ class FbdevWindowHost : public WindowHost {
   ScreenMetrics screenMetrics() const override;
   int uiScale() const override;
   // The picture's turn is the output's business: the program sees an upright panel.
-  int displayOrientation() const override { return 0; }
+  Rotation displayOrientation() const override { return Rotation::Upright; }
 
   PanelSpace panelSpace() const;
 

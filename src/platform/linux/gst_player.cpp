@@ -10,9 +10,9 @@
 #include <deque>
 #include <filesystem>
 #include <mutex>
-#include <thread>
 
 #include "platform/files.h"
+#include "platform/linux/glib_thread.h"
 #include "platform/play_state_sink.h"
 
 namespace kiv {
@@ -23,9 +23,8 @@ namespace {
 constexpr unsigned kFlagAudio = 0x02;
 constexpr unsigned kFlagSoftVolume = 0x10;
 
-// Messages of our own on the bus: the end of the bus thread, and the line
-// between one song's messages and the next one's.
-constexpr const char* kQuitMessage = "kiv-quit";
+// Messages of our own on the bus: the line between one song's messages and
+// the next one's.
 constexpr const char* kLoadedMessage = "kiv-loaded";
 // A song playbin was never given fails in its place, in order with the rest.
 constexpr const char* kRefusedMessage = "kiv-refused";
@@ -108,7 +107,8 @@ GstPadProbeReturn onFilterEvent(GstPad*, GstPadProbeInfo* info, gpointer) {
 struct GstPlayer::Pipeline {
   GstElement* playbin = nullptr;
   GstBus* bus = nullptr;
-  std::thread busThread;
+  GlibThread busThread;     // watches the bus
+  GSource* watch = nullptr;  // the bus thread's
   std::optional<PlayStateSink> sink;
   // Bumped by every load: the bus thread skips messages until it sees this
   // generation's kLoadedMessage, so the last song's stop is not reported.
@@ -215,13 +215,11 @@ struct GstPlayer::Pipeline {
     fail(missingPlugin.empty() ? text : "missing plugin: " + missingPlugin);
   }
 
-  // False once the bus thread is to end.
-  bool handle(GstMessage* m) {
+  void handle(GstMessage* m) {
     if (GST_MESSAGE_TYPE(m) == GST_MESSAGE_APPLICATION) {
       const GstStructure* s = gst_message_get_structure(m);
-      if (gst_structure_has_name(s, kQuitMessage)) return false;
       guint64 gen = 0;
-      if (!gst_structure_get_uint64(s, "generation", &gen) || gen != generation.load()) return true;
+      if (!gst_structure_get_uint64(s, "generation", &gen) || gen != generation.load()) return;
       if (gst_structure_has_name(s, kRefusedMessage)) {
         fail(gst_structure_get_string(s, "why"));
       } else {
@@ -232,9 +230,9 @@ struct GstPlayer::Pipeline {
         reported = Stopped;
         missingPlugin.clear();
       }
-      return true;
+      return;
     }
-    if (seen != generation.load()) return true;  // the last song's, or after close
+    if (seen != generation.load()) return;  // the last song's, or after close
     switch (GST_MESSAGE_TYPE(m)) {
       case GST_MESSAGE_STATE_CHANGED: onStateChanged(m); break;
       case GST_MESSAGE_ASYNC_DONE:
@@ -259,17 +257,26 @@ struct GstPlayer::Pipeline {
       case GST_MESSAGE_EOS: report(MediaEnded); break;
       default: break;
     }
-    return true;
   }
 
-  void busLoop() {
-    for (;;) {
-      GstMessage* m = gst_bus_timed_pop(bus, GST_CLOCK_TIME_NONE);
-      if (!m) continue;
-      bool more = handle(m);
-      gst_message_unref(m);
-      if (!more) return;
-    }
+  void watchBus() {
+    busThread.invokeAndWait([this] {
+      watch = gst_bus_create_watch(bus);
+      auto onMessage = [](GstBus*, GstMessage* m, gpointer self) -> gboolean {
+        static_cast<Pipeline*>(self)->handle(m);
+        return G_SOURCE_CONTINUE;
+      };
+      g_source_set_callback(watch, G_SOURCE_FUNC(+onMessage), this, nullptr);
+      g_source_attach(watch, busThread.context());
+    });
+  }
+
+  void unwatchBus() {
+    busThread.invokeAndWait([this] {
+      g_source_destroy(watch);
+      g_source_unref(watch);
+      watch = nullptr;
+    });
   }
 
   void postOwn(GstStructure* s) {
@@ -357,7 +364,7 @@ bool GstPlayer::open(Post post) {
   p_->bus = gst_element_get_bus(playbin);
   p_->sink.emplace(std::move(post));
   g_signal_connect(playbin, "about-to-finish", G_CALLBACK(Pipeline::onAboutToFinish), p_.get());
-  p_->busThread = std::thread([p = p_.get()] { p->busLoop(); });
+  p_->watchBus();
   setVolume(volume_);
   appliedReplayGain_ = 0;
   applyReplayGain();
@@ -367,8 +374,7 @@ bool GstPlayer::open(Post post) {
 void GstPlayer::close() {
   if (!p_) return;
   ++p_->generation;
-  p_->postOwn(gst_structure_new_empty(kQuitMessage));
-  p_->busThread.join();
+  p_->unwatchBus();
   gst_element_set_state(p_->playbin, GST_STATE_NULL);
   gst_object_unref(p_->bus);
   gst_object_unref(p_->playbin);

@@ -1,6 +1,6 @@
 // The Linux player: GStreamer's playbin, audio only, driven from the main
-// thread. A thread of its own pops the pipeline's bus and only turns each
-// message into PlayStateSink calls; it never touches program state.
+// thread. A GlibThread of its own watches the pipeline's bus and only turns
+// each message into PlayStateSink calls; it never touches program state.
 // Implements: load by byte path (names need not be UTF-8), play, pause,
 // stop, positions and seeks, duration, the "Title"/"Artist"/"Album" tags,
 // the 0..100 volume on the cubic scale, the next song without a gap, replay

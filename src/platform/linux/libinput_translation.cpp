@@ -68,18 +68,18 @@ std::optional<Command> mediaCommandForLinuxCode(uint32_t code) {
   }
 }
 
-void turnPoint(int& x, int& y, int width, int height, int turn) {
+void turnPoint(int& x, int& y, int width, int height, Rotation turn) {
   int fx = x, fy = y;
   switch (turn) {
-    case 90:
+    case Rotation::Right:
       x = fy;
       y = width - 1 - fx;
       break;
-    case 180:
+    case Rotation::UpsideDown:
       x = width - 1 - fx;
       y = height - 1 - fy;
       break;
-    case 270:
+    case Rotation::Left:
       x = height - 1 - fy;
       y = fx;
       break;

@@ -32,7 +32,7 @@ struct LibinputRecord {
 struct PanelSpace {
   int width = 0, height = 0;  // the framebuffer in pixels, before any turn
   int scale = 1;              // physical pixels per system-metric unit
-  int turn = 0;               // degrees the picture is turned clockwise: 0, 90, 180, 270
+  Rotation turn = Rotation::Upright;  // how the picture lies on the panel
   bool enabled = false;       // keys and touches are dropped until the window is enabled
 };
 
@@ -42,7 +42,7 @@ std::optional<Key> keyForLinuxCode(uint32_t code, bool ctrl, bool shift);
 std::optional<Command> mediaCommandForLinuxCode(uint32_t code);
 
 // Turns a framebuffer pixel into the turned picture's pixel.
-void turnPoint(int& x, int& y, int width, int height, int turn);
+void turnPoint(int& x, int& y, int width, int height, Rotation turn);
 
 // Keys repeat while held, as a desktop's do: the fast seek counts on it.
 constexpr uint32_t KeyRepeatDelayMs = 500;

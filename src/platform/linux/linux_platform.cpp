@@ -1,5 +1,4 @@
 // The Linux platform: SDL2 window, loop and output, the framebuffer when the
-// The Linux platform: SDL2 window, loop and output, the framebuffer when the
 // machine has one, or on a panel without a desktop the framebuffer alone with
 // libinput's devices; the settings file, the control socket, the GStreamer
 // player, the phone's services over D-Bus and MPRIS.
@@ -7,7 +6,7 @@
 #include "platform/linux/dbus_orientation.h"
 #include "platform/linux/dbus_power.h"
 #include "platform/linux/dbus_telephony.h"
-#include "platform/linux/dbus_thread.h"
+#include "platform/linux/glib_thread.h"
 #include "platform/linux/fbdev_output.h"
 #include "platform/linux/fbdev_window_host.h"
 #include "platform/linux/gst_player.h"
@@ -96,7 +95,7 @@ class LinuxPlatform : public Platform {
         power_(dbus_, o.backlight),
         status_(dbus_),
         orientation_(dbus_),
-        remote_() {}
+        remote_(dbus_) {}
 
   MessageLoop& loop() override { return screen_->loop(); }
   Clock& clock() override { return clock_; }
@@ -119,7 +118,7 @@ class LinuxPlatform : public Platform {
   RegFileStore settings_;
   UnixInstanceChannel instance_;
   GstPlayer player_;
-  DbusThread dbus_;  // the services below run on it and go before it
+  GlibThread dbus_;  // the services below run on it and go before it
   DbusTelephony telephony_;
   DbusPower power_;
   DbusDeviceStatus status_;

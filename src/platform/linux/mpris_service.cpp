@@ -74,20 +74,6 @@ const char* playbackStatus(const PlayerSnapshot& s) {
   return s.paused ? "Paused" : "Playing";
 }
 
-// The session's bus where the session has one. GLib would otherwise start
-// a bus of its own for an X display, which nobody else would ever use.
-std::string sessionBusAddress() {
-  if (const char* address = g_getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address) return address;
-  const char* runtime = g_getenv("XDG_RUNTIME_DIR");
-  if (!runtime || !*runtime) return {};
-  std::string socket = std::string(runtime) + "/bus";
-  if (!g_file_test(socket.c_str(), G_FILE_TEST_EXISTS)) return {};
-  gchar* escaped = g_dbus_address_escape_value(socket.c_str());
-  std::string address = std::string("unix:path=") + escaped;
-  g_free(escaped);
-  return address;
-}
-
 constexpr const char* Closing = "KIV is closing";
 constexpr const char* Busy = "KIV has too many requests waiting; try again in a moment";
 
@@ -231,52 +217,43 @@ MprisAction mprisPropertyWrite(const std::string& name, GVariant* v) {
 MprisService::~MprisService() { stop(); }
 
 bool MprisService::start(Offer offer) {
-  if (thread_.joinable()) return true;
-  offer_ = std::move(offer);
-  context_ = g_main_context_new();
-  loop_ = g_main_loop_new(context_, FALSE);
-  std::promise<bool> started;
-  std::future<bool> result = started.get_future();
-  thread_ = std::thread([this, &started] { serve(started); });
-  if (result.get()) {
+  {
     std::lock_guard hold(lock_);
-    running_ = true;
-    return true;
+    if (running_) return true;
   }
-  thread_.join();
-  g_main_loop_unref(loop_);
-  g_main_context_unref(context_);
-  loop_ = nullptr;
-  context_ = nullptr;
-  return false;
+  offer_ = std::move(offer);
+  bool served = false;
+  thread_.invokeAndWait([&] { served = serve(); });
+  if (!served) {
+    offer_ = nullptr;
+    return false;
+  }
+  std::lock_guard hold(lock_);
+  running_ = true;
+  return true;
 }
 
-void MprisService::serve(std::promise<bool>& started) {
-  g_main_context_push_thread_default(context_);
-  const std::string address = sessionBusAddress();
-  if (!address.empty())
+bool MprisService::serve() {
+  // The platform settled the address before any thread began (session_bus.h).
+  const char* address = g_getenv("DBUS_SESSION_BUS_ADDRESS");
+  if (address && *address)
     bus_ = g_dbus_connection_new_for_address_sync(
-        address.c_str(),
+        address,
         GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
                              G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
         nullptr, nullptr, nullptr);
-  if (!bus_) {
-    g_main_context_pop_thread_default(context_);
-    started.set_value(false);
-    return;
-  }
+  if (!bus_) return false;
   // The bus going away ends the service, never the program.
   g_dbus_connection_set_exit_on_close(bus_, FALSE);
+  closing_ = false;
+  triedInstanceName_ = false;
   static const GDBusInterfaceVTable vtable = {onMethodCall, onGetProperty, onSetProperty, {}};
   GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(Introspection, nullptr);
   for (GDBusInterfaceInfo** i = node->interfaces; *i; ++i)
     objectIds_.push_back(g_dbus_connection_register_object(bus_, MprisObjectPath, *i, &vtable, this, nullptr, nullptr));
   g_dbus_node_info_unref(node);
   ownName(BusName);
-  started.set_value(true);
-  g_main_loop_run(loop_);
-  closeBus();
-  g_main_context_pop_thread_default(context_);
+  return true;
 }
 
 // GDBus hands each call to this context as a source of its own, holding the
@@ -285,7 +262,7 @@ void MprisService::serve(std::promise<bool>& started) {
 // the objects live; only then do the objects and the connection go.
 void MprisService::closeBus() {
   auto drain = [this] {
-    while (g_main_context_iteration(context_, FALSE)) {
+    while (g_main_context_iteration(thread_.context(), FALSE)) {
     }
   };
   closing_ = true;
@@ -316,23 +293,12 @@ void MprisService::ownName(const std::string& name) {
 }
 
 void MprisService::stop() {
-  if (!thread_.joinable()) return;
   {
     std::lock_guard hold(lock_);
+    if (!running_) return;
     running_ = false;
   }
-  g_main_context_invoke(
-      context_,
-      [](gpointer loop) {
-        g_main_loop_quit(static_cast<GMainLoop*>(loop));
-        return G_SOURCE_REMOVE;
-      },
-      loop_);
-  thread_.join();
-  g_main_loop_unref(loop_);
-  g_main_context_unref(context_);
-  loop_ = nullptr;
-  context_ = nullptr;
+  thread_.invokeAndWait([this] { closeBus(); });
   offer_ = nullptr;
 }
 
@@ -342,13 +308,7 @@ void MprisService::publish(const PlayerSnapshot& s) {
   snapshot_ = s;
   if (!running_ || announcePending_) return;
   announcePending_ = true;
-  g_main_context_invoke(
-      context_,
-      [](gpointer self) {
-        static_cast<MprisService*>(self)->announce();
-        return G_SOURCE_REMOVE;
-      },
-      this);
+  thread_.invoke([this] { announce(); });
 }
 
 PlayerSnapshot MprisService::snapshot() {

@@ -1,6 +1,7 @@
 // Remote control over MPRIS on the session bus: org.mpris.MediaPlayer2.kiv
 // at /org/mpris/MediaPlayer2 with the root and Player interfaces, served by
-// GDBus on a thread with a GMainContext of its own.
+// GDBus on the D-Bus thread over a connection of its own, which it closes
+// at its stop without touching the buses the phone's services share.
 //
 // Implements: every required property of both interfaces, PropertiesChanged
 // for each change but Position, Seeked after every seek, the Player methods
@@ -13,13 +14,12 @@
 
 #include <gio/gio.h>
 
-#include <future>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "platform/linux/glib_thread.h"
 #include "platform/platform.h"
 
 namespace kiv {
@@ -47,8 +47,8 @@ MprisAction mprisPropertyWrite(const std::string& name, GVariant* value);
 
 class MprisService : public RemoteControl {
  public:
-  // isSong decides which files OpenUri may name.
-  MprisService() = default;
+  // thread: the D-Bus thread, which outlives the service.
+  explicit MprisService(GlibThread& thread) : thread_(thread) {}
   ~MprisService() override;
   MprisService(const MprisService&) = delete;
   MprisService& operator=(const MprisService&) = delete;
@@ -58,7 +58,7 @@ class MprisService : public RemoteControl {
   void publish(const PlayerSnapshot& snapshot) override;
 
  private:
-  void serve(std::promise<bool>& started);
+  bool serve();
   void closeBus();
   void ownName(const std::string& name);
   void announce();
@@ -71,11 +71,9 @@ class MprisService : public RemoteControl {
   static gboolean onSetProperty(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant*,
                                 GError**, gpointer);
 
+  GlibThread& thread_;
   Offer offer_;
-  std::thread thread_;
-  // The service thread's own; the main thread only hands it work.
-  GMainContext* context_ = nullptr;
-  GMainLoop* loop_ = nullptr;
+  // The D-Bus thread's own; the main thread only hands it work.
   GDBusConnection* bus_ = nullptr;
   guint ownerId_ = 0;
   bool triedInstanceName_ = false;

@@ -285,6 +285,6 @@ ScreenMetrics SdlWindowHost::screenMetrics() const {
 // only guesses from the output's shape (a compositor's output with no
 // physical size reads as landscape): taps turned by it land a quarter turn
 // away from what is drawn.
-int SdlWindowHost::displayOrientation() const { return 0; }
+Rotation SdlWindowHost::displayOrientation() const { return Rotation::Upright; }
 
 }  // namespace kiv

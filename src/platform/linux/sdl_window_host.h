@@ -47,7 +47,7 @@ class SdlWindowHost : public WindowHost {
   void messageBox(const std::string& title, const std::string& text) override;
   ScreenMetrics screenMetrics() const override;
   int uiScale() const override;
-  int displayOrientation() const override;
+  Rotation displayOrientation() const override;
   void onDisplayLost(DisplayLost lost, int exitCode) override;
 
   // The panel in physical pixels: the window's size once it exists.

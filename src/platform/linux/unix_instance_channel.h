@@ -17,7 +17,7 @@ namespace kiv {
 class UnixInstanceChannel : public InstanceChannel {
  public:
   // An empty folder, or one that is not private, runs without a channel.
-  // isSong decides which files "open PATH" may name.
+  // "open PATH" may name only a song or a folder (isSongOrFolder).
   UnixInstanceChannel(Offer offer, std::string folder);
   ~UnixInstanceChannel() override;
   bool claim() override;

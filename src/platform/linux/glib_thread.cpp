@@ -1,4 +1,4 @@
-#include "platform/linux/dbus_thread.h"
+#include "platform/linux/glib_thread.h"
 
 #include <future>
 
@@ -15,7 +15,7 @@ void freeWork(gpointer data) { delete static_cast<std::function<void()>*>(data);
 
 }  // namespace
 
-DbusThread::DbusThread() : context_(g_main_context_new()), loop_(g_main_loop_new(context_, FALSE)) {
+GlibThread::GlibThread() : context_(g_main_context_new()), loop_(g_main_loop_new(context_, FALSE)) {
   thread_ = std::thread([this] {
     g_main_context_push_thread_default(context_);
     g_main_loop_run(loop_);
@@ -29,19 +29,19 @@ DbusThread::DbusThread() : context_(g_main_context_new()), loop_(g_main_loop_new
   });
 }
 
-DbusThread::~DbusThread() {
+GlibThread::~GlibThread() {
   invoke([this] { g_main_loop_quit(loop_); });
   thread_.join();
   g_main_loop_unref(loop_);
   g_main_context_unref(context_);
 }
 
-void DbusThread::invoke(std::function<void()> work) {
+void GlibThread::invoke(std::function<void()> work) {
   g_main_context_invoke_full(context_, G_PRIORITY_DEFAULT, runWork, new std::function<void()>(std::move(work)),
                              freeWork);
 }
 
-void DbusThread::invokeAndWait(std::function<void()> work) {
+void GlibThread::invokeAndWait(std::function<void()> work) {
   std::promise<void> done;
   invoke([&] {
     work();
@@ -50,7 +50,7 @@ void DbusThread::invokeAndWait(std::function<void()> work) {
   done.get_future().wait();
 }
 
-GDBusConnection* DbusThread::open(GBusType type, GDBusConnection*& bus, bool& tried) {
+GDBusConnection* GlibThread::open(GBusType type, GDBusConnection*& bus, bool& tried) {
   if (!tried) {
     tried = true;
     bus = g_bus_get_sync(type, nullptr, nullptr);
@@ -59,7 +59,7 @@ GDBusConnection* DbusThread::open(GBusType type, GDBusConnection*& bus, bool& tr
   return bus;
 }
 
-GDBusConnection* DbusThread::systemBus() { return open(G_BUS_TYPE_SYSTEM, system_, systemTried_); }
-GDBusConnection* DbusThread::sessionBus() { return open(G_BUS_TYPE_SESSION, session_, sessionTried_); }
+GDBusConnection* GlibThread::systemBus() { return open(G_BUS_TYPE_SYSTEM, system_, systemTried_); }
+GDBusConnection* GlibThread::sessionBus() { return open(G_BUS_TYPE_SESSION, session_, sessionTried_); }
 
 }  // namespace kiv
