@@ -17,7 +17,7 @@
 #include <fstream>
 #include <thread>
 
-#include "app/app.h"
+#include "context/app.h"
 #include "app/window_proc.h"
 #include "media/cache_worker.h"
 #include "platform/headless/headless_platform.h"

@@ -17,7 +17,7 @@
 #include <functional>
 #include <thread>
 
-#include "app/app.h"
+#include "context/app.h"
 #include "app/window_proc.h"
 #include "graphics/image_fixtures.h"
 #include "platform/headless/headless_platform.h"

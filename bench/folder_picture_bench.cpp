@@ -21,7 +21,7 @@
 #include <memory>
 #include <string>
 
-#include "app/app.h"
+#include "context/app.h"
 #include "app/window_proc.h"
 #include "library/folder_browser.h"
 #include "platform/headless/headless_platform.h"

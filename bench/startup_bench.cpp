@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/app.h"
+#include "context/app.h"
 #include "app/timers.h"
 #include "app/window_proc.h"
 #include "bench_tree.h"

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/app.h"
+#include "context/app.h"
 #include "app/timers.h"
 #include "app/window_proc.h"
 #include "platform/headless/headless_platform.h"

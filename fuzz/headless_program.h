@@ -2,7 +2,7 @@
 // a small panel, so each start costs the fuzzer little.
 #pragma once
 
-#include "app/app.h"
+#include "context/app.h"
 #include "app/song_facts.h"
 #include "app/window_proc.h"
 #include "platform/headless/headless_platform.h"

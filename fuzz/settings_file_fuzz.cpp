@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/settings.h"
+#include "context/settings.h"
 #include "platform/files.h"
 #include "platform/reg_file_store.h"
 #include "scratch_folder.h"

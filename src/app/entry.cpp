@@ -8,7 +8,7 @@
 #include <fstream>
 #include <iostream>
 
-#include "app/app.h"
+#include "context/app.h"
 #include "app/lifecycle.h"
 #include "app/option_values.h"
 #include "app/options.h"
@@ -26,7 +26,7 @@
 #include "platform/linux/unix_instance_channel.h"
 #include "platform/memory_use.h"
 #include "platform/signal_watch.h"
-#include "playback/remote_control.h"
+#include "app/remote_control.h"
 
 namespace kiv {
 

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "app/app.h"
+#include "context/app.h"
 #include "base/utf16.h"
 #include "graphics/text.h"
 

@@ -6,14 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "context/interface_words_state.h"
+
 namespace kiv {
 
 struct App;
 
-struct InterfaceWords {
-  std::string noService = "No Service";    // the status bar's words
-  std::string flightMode = "Flight Mode";
-};
 
 // The value after the first whole occurrence of key in text, up to a CR, a
 // zero or the end, at most maxUnits code units; fallback when there is none.

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <climits>
 
-#include "app/app.h"
-#include "app/window_proc.h"
+#include "context/app.h"
+#include "playback/playback.h"
+#include "screens/window_actions.h"
 #include "device/power.h"
 #include "playback/song_moves.h"
 

@@ -4,19 +4,13 @@
 
 #include <cstdint>
 
+#include "context/key_state.h"
 #include "platform/platform.h"
 
 namespace kiv {
 
 struct App;
 
-struct KeyState {
-  int32_t seekRepeatCount = 0;
-  uint8_t seeking = 0;
-  int32_t seekThumbX = 0;
-  uint8_t keyGuard = 0;
-  uint8_t backlightKeyToggle = 0;
-};
 
 Key remapArrowKey(Key key, Rotation deviceRotation, Rotation drawRotation);
 void onKeyDown(App& app, Key key);

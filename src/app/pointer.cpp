@@ -4,9 +4,10 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/app.h"
+#include "context/app.h"
+#include "screens/scroll_list.h"
 #include "device/power.h"
-#include "screens/list_geometry.h"
+#include "context/list_geometry.h"
 #include "screens/scroll_limits.h"
 #include "screens/album_flow.h"
 #include "screens/list_touch.h"
@@ -112,39 +113,6 @@ void springBack(PointerState& p, ScrollList& list, int height) {
 
 }  // namespace
 
-void applyScrollLimits(ScrollList& list, const ScrollLimits& limits) {
-  list.offset = 0;
-  list.lowest = limits.lowest;
-  list.minOffset = limits.minOffset;
-  list.maxOffset = limits.maxOffset;
-  list.overscrolled = false;
-}
-
-ScrollList* activeList(App& app) {
-  switch (app.lists.viewMode) {
-    case ViewMode::FolderView: return &app.pointer.folderList;
-    case ViewMode::SongListView: return &app.pointer.songList;
-    case ViewMode::PlayerView: return app.nowPlaying.trackListShown ? &app.pointer.trackList : nullptr;
-    case ViewMode::AlbumFlowView: return app.flowScreen.infoPanelOpen ? &app.pointer.infoPanelList : nullptr;
-  }
-  return nullptr;
-}
-
-void stopGlide(PointerState& p) {
-  p.dragX = p.dragY = 0;
-  p.dragTimeX = p.dragTimeY = 0;
-}
-
-void startDrag(App& app, int x, int y) {
-  PointerState& p = app.pointer;
-  p.pressed = 1;
-  p.pressX = x;
-  p.lastY = p.pressY = y;
-  p.lastX = x;
-  p.lastMoveTick = p.eventTick;
-  stopGlide(p);
-}
-
 void cancelPointerPress(App& app) {
   PointerState& p = app.pointer;
   if (p.pressed) {
@@ -156,32 +124,6 @@ void cancelPointerPress(App& app) {
   p.volumeDragging = 0;
   app.keys.seeking = 0;
   endListPress(app);
-}
-
-void scrollList(PointerState& p, ScrollList& list, int d) {
-  if (list.lowest == 0) return;
-  list.offset -= d;
-  if (list.offset < list.minOffset) list.offset = list.minOffset;
-  if (list.offset > list.maxOffset) list.offset = list.maxOffset;
-  if (!p.pressed && list.overscrolled) {
-    bool crossedTop = p.dragY > 0 && list.offset < 0;
-    bool crossedEnd = p.dragY < 0 && list.offset > list.lowest;
-    if (crossedTop || crossedEnd) {
-      list.offset = crossedTop ? 0 : list.lowest;
-      p.dragY = 0;
-      p.dragTimeY = 0;
-      list.overscrolled = false;
-    }
-    return;
-  }
-  if (list.offset >= list.lowest && list.offset <= 0) {
-    list.overscrolled = false;
-  } else {
-    list.overscrolled = true;
-    // A glide that just ran past an end turns round; the branch above then
-    // stops it exactly at the end.
-    if (!p.pressed) p.dragY = -p.dragY;
-  }
 }
 
 void onPointerPress(App& app, int x, int y) {

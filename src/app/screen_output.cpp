@@ -1,6 +1,6 @@
 #include "app/screen_output.h"
 
-#include "app/app.h"
+#include "context/app.h"
 #include "graphics/display_output.h"
 #include "graphics/draw.h"
 #include "platform/system_info.h"
@@ -39,9 +39,6 @@ void finishGeometry(App& app) {
 
 void suspendOutput(App& app) { suspendOutput(app.display); }
 void resumeOutput(App& app) { resumeOutput(app.display); }
-void fadeOutDisplay(App& app, int step) {
-  if (!app.display.backBuffer.empty()) fadeOut(app.display, step);
-}
 void fadeInDisplay(App& app, int step) {
   if (!app.display.backBuffer.empty()) fadeIn(app.display, step);
 }

@@ -18,7 +18,6 @@ bool openDisplayStep(App& app, std::string& error);
 void finishGeometry(App& app);
 void suspendOutput(App& app);
 void resumeOutput(App& app);
-void fadeOutDisplay(App& app, int step);
 void fadeInDisplay(App& app, int step);
 void closeDisplayStep(App& app);
 void clearScreen(App& app);

@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-#include "app/app.h"
+#include "context/app.h"
 #include "app/keys.h"
 #include "app/state_report.h"
 #include "platform/headless/headless_platform.h"

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/app.h"
+#include "context/app.h"
 #include "app/json_line.h"
 #include "app/timers.h"
+#include "device/phone_status.h"
+#include "device/power.h"
 #include "library/play_queue.h"
 
 namespace kiv {

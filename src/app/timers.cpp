@@ -1,11 +1,12 @@
 #include "app/timers.h"
 
-#include "app/app.h"
+#include "context/app.h"
 #include "app/lifecycle.h"
 #include "device/gsensor.h"
 #include "device/phone_status.h"
 #include "device/power.h"
 #include "device/telephony.h"
+#include "playback/playback.h"
 #include "playback/song_moves.h"
 #include "screens/album_flow.h"
 #include "screens/layout.h"
@@ -77,7 +78,7 @@ void onTimer(App& app, uint32_t id) {
       break;
     case TimerOrientation:
       loop.killTimer(id);
-      orientationCheck(app);
+      followTurn(app, settleOrientation(app));
       break;
     case TimerFlowWarmUp:
       flowWarmUpTick(app);

@@ -1,6 +1,6 @@
 #include "app/window_proc.h"
 
-#include "app/app.h"
+#include "context/app.h"
 #include "app/keys.h"
 #include "app/lifecycle.h"
 #include "app/pointer.h"
@@ -11,9 +11,10 @@
 #include "device/power.h"
 #include "device/telephony.h"
 #include "app/screen_output.h"
-#include "playback/open_path.h"
+#include "screens/song_change.h"
+#include "app/open_path.h"
 #include "playback/playback.h"
-#include "playback/remote_control.h"
+#include "app/remote_control.h"
 
 namespace kiv {
 
@@ -75,7 +76,7 @@ struct EventHandlers {
   }
   void operator()(const CommandEvent& e) {
     app.debug("WM_COMMAND %d", static_cast<int>(e.id));
-    onPlayerCommand(app, e.id, e.param);
+    runCommand(app, e.id, e.param);
     keepAwakeCheck(app);  // play states arrive as commands
   }
   void operator()(const TimerEvent& e) { onTimer(app, e.id); }
@@ -96,17 +97,9 @@ struct EventHandlers {
 
 }  // namespace
 
-void handleEvent(App& app, const Event& event) { std::visit(EventHandlers{app}, event); }
-
-void minimiseToBackground(App& app) {
-  fadeOutDisplay(app, app.geometry.halfResolutionSystem ? 3 : 1);
-  suspendOutput(app);
-  app.platform.window().minimise();
-}
-
-void requestQuit(App& app) {
-  app.pointer.pressed = 0;
-  app.loop().setTimer(TimerQuit, 0);
+void handleEvent(App& app, const Event& event) {
+  std::visit(EventHandlers{app}, event);
+  applyStaleScreens(app);
 }
 
 }  // namespace kiv

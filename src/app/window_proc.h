@@ -8,7 +8,5 @@ namespace kiv {
 struct App;
 
 void handleEvent(App& app, const Event& event);
-void minimiseToBackground(App& app);
-void requestQuit(App& app);
 
 }  // namespace kiv

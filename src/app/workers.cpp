@@ -1,6 +1,6 @@
 #include "app/workers.h"
 
-#include "app/app.h"
+#include "context/app.h"
 #include "device/power.h"
 
 namespace kiv {

@@ -1,8 +1,8 @@
 #include "device/gsensor.h"
 
-#include "app/app.h"
-#include "app/timers.h"
-#include "screens/album_flow.h"
+#include "context/app.h"
+#include "context/timer_ids.h"
+#include "device/power.h"
 
 namespace kiv {
 
@@ -47,16 +47,14 @@ void onSensorMessage(App& app, int code) {
   }
 }
 
-void orientationCheck(App& app) {
+SettledTurn settleOrientation(App& app) {
   Orientation& o = app.orientation;
   int now = app.platform.orientation().orientation();
-  if (now != o.pendingOrientation) return;  // it moved on; a newer change follows
-  ViewMode view = app.lists.viewMode;
-  if (view == ViewMode::PlayerView && portrait(o.lastOrientation) && landscape(now))
-    enterAlbumFlow(app, now == 0 ? Rotation::Left : Rotation::Right);
-  else if (view == ViewMode::AlbumFlowView && landscape(o.lastOrientation) && portrait(now))
-    leaveAlbumFlow(app);
+  if (now != o.pendingOrientation) return {};  // it moved on; a newer change follows
+  SettledTurn turn{portrait(o.lastOrientation) && landscape(now), landscape(o.lastOrientation) && portrait(now),
+                   now};
   if (o.pendingOrientation < 4) o.lastOrientation = o.pendingOrientation;
+  return turn;
 }
 
 }  // namespace kiv

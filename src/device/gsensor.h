@@ -1,19 +1,16 @@
-// The orientation sensor: turning the device on its side in now playing
-// opens the album flow, turning it upright closes it. Changes count only
-// once they have held for half a second, and only while the program is in
-// front with the light on.
+// The orientation sensor: it reports the turns of the device, from upright
+// onto a side and back; the screens decide what a turn does. Changes count
+// only once they have held for half a second, and only while the program is
+// in front with the light on.
 #pragma once
 
 #include <cstdint>
 
+#include "context/device_state.h"
+
 namespace kiv {
 
 struct App;
-
-struct Orientation {
-  uint8_t lastOrientation = 255;  // last accepted code 0..3; 255 unknown
-  uint8_t pendingOrientation = 255;  // waiting for its confirmation
-};
 
 // Looks for the sensor; the answer comes later to onSensorPresence.
 void detectGSensor(App& app);
@@ -24,7 +21,14 @@ bool startGSensor(App& app);
 bool stopGSensor(App& app);
 // A change of the reading (an OrientationEvent's code).
 void onSensorMessage(App& app, int code);
-// Timer 1045: the change held; acts on it.
-void orientationCheck(App& app);
+// A turn that held, between upright and on a side.
+struct SettledTurn {
+  bool toLandscape = false;
+  bool toPortrait = false;
+  int now = 255;  // the code the device settled on
+};
+// Timer 1045: the change held, or moved on (no turn); the accepted
+// orientation follows it.
+SettledTurn settleOrientation(App& app);
 
 }  // namespace kiv

@@ -1,10 +1,9 @@
 #include "device/phone_status.h"
 
-#include "app/app.h"
+#include "context/app.h"
 #include "base/utf16.h"
 #include "device/clock_text.h"
 #include "graphics/text.h"
-#include "playback/remote_control.h"
 
 namespace kiv {
 

@@ -5,17 +5,12 @@
 
 #include <string>
 
+#include "context/device_state.h"
 #include "platform/platform.h"
 
 namespace kiv {
 
 struct App;
-
-// Main thread only; the pictures and slots live in the status bar's state.
-struct PhoneStatus {
-  std::string operatorText = " ";
-  std::string clockText;
-};
 
 // The status icon slots, in drawing order.
 enum StatusSlot : int { SlotRinger = 0, SlotBluetooth, SlotWifi, SlotBluetoothProfile, SlotData, StatusSlotCount };

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/app.h"
-#include "app/timers.h"
+#include "context/app.h"
+#include "context/timer_ids.h"
 
 namespace kiv {
 

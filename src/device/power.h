@@ -5,23 +5,12 @@
 
 #include <cstdint>
 
+#include "context/device_state.h"
 #include "platform/platform.h"
 
 namespace kiv {
 
 struct App;
-
-// Main thread only.
-struct Power {
-  uint8_t lcdOffSupported = 0;  // the platform can switch the backlight
-  uint8_t backlightOff = 0;     // what the program believes
-  bool darkenedHere = false;    // the light is off because this program switched it off
-  uint32_t lcdOnTick = 0;       // when the backlight last came on; 0 until then
-  uint32_t suspendPeriodMs = 0; // period of the keep-awake timer
-  bool arranged = false;        // background power entered (not in SafeMode)
-  bool sleepInhibited = false;  // the sleep inhibitor is held
-  bool noticesStarted = false;
-};
 
 void queryBacklightSupport(App& app);
 void enterBackgroundPower(App& app);

@@ -1,7 +1,7 @@
 #include "device/telephony.h"
 
-#include "app/app.h"
-#include "app/timers.h"
+#include "context/app.h"
+#include "context/timer_ids.h"
 #include "device/power.h"
 #include "playback/playback.h"
 

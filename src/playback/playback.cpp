@@ -4,23 +4,16 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/app.h"
-#include "app/timers.h"
-#include "device/power.h"
-#include "graphics/text.h"
+#include "context/app.h"
+#include "context/timer_ids.h"
 #include "library/folder_reader.h"
-#include "screens/album_picture.h"
-#include "playback/song_change_hooks.h"
+#include "context/art_options.h"
 #include "playback/song_moves.h"
 
 namespace kiv {
 
 namespace {
 
-constexpr uint32_t White = 0x00FFFFFF;
-constexpr uint32_t Grey = 0x00B4B4B4;  // album and artist lines
-constexpr int32_t TextWeight = 400;
-constexpr int32_t WrapInset = -70;  // the wrapped texts' box, less this, times the scale
 constexpr uint32_t PositionPeriodMs = 1000;
 
 MediaPlayer& player(App& app) { return app.platform.player(); }
@@ -36,42 +29,14 @@ void setPaused(App& app, uint8_t paused) {
   app.repaintNeeded = true;
 }
 
-// One line in the small text, or an empty picture for an empty text.
-void renderLine(App& app, Surface& picture, const std::string& text, uint32_t colour) {
-  if (text.empty() ||
-      !renderText(picture, app.fonts, app.lists.metrics.smallFontHeight, TextWeight, colour, text, TextLeft, 0, 0, 0, 0))
-    resetSurface(picture, false);
-}
-
-// Centred and wrapped to the screen's width less the inset.
-void renderWrapped(App& app, Surface& picture, const std::string& text, uint32_t colour) {
-  const Geometry& g = app.geometry;
-  if (text.empty() || !renderText(picture, app.fonts, app.lists.metrics.smallFontHeight, TextWeight, colour, text,
-                                  TextCentre | TextWordBreak, g.screenWidth, g.screenHeight, WrapInset * g.uiScale, 0))
-    resetSurface(picture, false);
-}
-
-void renderTitle(App& app, const std::string& title) {
-  NowPlayingTexts& t = app.playback.texts;
-  renderWrapped(app, t.title, title, White);
-  renderLine(app, t.titleLine, title, White);
-}
-
 }  // namespace
 
-void showAlbumPosition(App& app) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%d of %d", app.queue.AlbumIndex + 1, app.queue.AlbumLength);
-  NowPlayingTexts& t = app.playback.texts;
-  renderLine(app, t.albumPosition, text, White);
-}
 
 namespace {
 
 // The duration and the tags from the song's file.
 void readSongFile(App& app, const std::string& path) {
   Playback& p = app.playback;
-  NowPlayingTexts& t = p.texts;
   MediaInfoReader* reader = app.sharedReader.get();
   TrackInfo info;
   bool tagged = false;
@@ -85,17 +50,9 @@ void readSongFile(App& app, const std::string& path) {
   }
   p.artist = tagged ? info.artist : "";
   p.album = tagged ? info.album : "";
-  if (tagged) {
-    renderWrapped(app, t.album, info.album, Grey);
-    renderWrapped(app, t.artist, info.artist, Grey);
-    p.NeedsPlayerTags = 0;
-  } else {
-    for (Surface* s : {&t.title, &t.titleLine, &t.album, &t.artist}) resetSurface(*s, false);
-    p.NeedsPlayerTags = 1;
-  }
+  p.NeedsPlayerTags = tagged ? 0 : 1;
   p.title = info.title;
-  renderTitle(app, info.title);
-  layoutTitlePanel(app);
+  app.stale.titleTexts = true;
 }
 
 // What every song start does once the player has the song.
@@ -112,7 +69,7 @@ void songStarted(App& app, const std::string& path, int32_t startSeconds, bool p
   }
   readSongFile(app, path);
   showTime(app, p.PositionSeconds);
-  showAlbumPosition(app);
+  app.stale.albumPosition = true;
   writeCurrentTitle(app.platform.settings(), p.title);
   app.lists.middleButtonShown = 1;
   app.repaintNeeded = true;
@@ -210,14 +167,13 @@ void refreshFromPlayer(App& app) {
   // The player's 0 means it does not know yet: the file's measure stands.
   if (auto seconds = static_cast<int32_t>(player(app).duration()); seconds > 0) p.DurationSeconds = seconds;
   if (p.NeedsPlayerTags) {
-    NowPlayingTexts& t = p.texts;
     std::string title = player(app).itemInfo("Title");
     std::string album = player(app).itemInfo("Album");
     std::string artist = player(app).itemInfo("Artist");
-    if (!title.empty()) renderTitle(app, p.title = title);
-    if (!album.empty()) renderWrapped(app, t.album, p.album = album, Grey);
-    if (!artist.empty()) renderWrapped(app, t.artist, p.artist = artist, Grey);
-    layoutTitlePanel(app);
+    if (!title.empty()) p.title = title;
+    if (!album.empty()) p.album = album;
+    if (!artist.empty()) p.artist = artist;
+    app.stale.titleTexts = true;
     app.repaintNeeded = true;
   }
   p.NeedsPlayerTags = 0;
@@ -237,20 +193,9 @@ std::string formatTime(int32_t seconds) {
 }
 
 void showTime(App& app, int32_t seconds) {
-  Playback& p = app.playback;
-  NowPlayingTexts& t = p.texts;
   // At or just past the end this is 0; during playback below 0.
-  auto remaining = static_cast<int32_t>(static_cast<double>(seconds - p.DurationSeconds) - 0.9);
-  if (seconds != t.elapsedShown) {
-    renderLine(app, t.elapsed, formatTime(seconds), White);
-    t.elapsedShown = seconds;
-    app.repaintNeeded = true;
-  }
-  if (remaining != t.remainingShown) {
-    renderLine(app, t.remaining, formatTime(remaining), White);
-    t.remainingShown = remaining;
-    app.repaintNeeded = true;
-  }
+  auto remaining = static_cast<int32_t>(static_cast<double>(seconds - app.playback.DurationSeconds) - 0.9);
+  app.stale.shownTime = ShownTime{seconds, remaining};
 }
 
 void playNextSong(App& app, int presses) {
@@ -311,19 +256,15 @@ void onPlayerCommand(App& app, Command id, intptr_t param) {
       writeSetting(app.platform.settings(), "MusicVolume", app.settings.MusicVolume);
       break;
     case RemotePlayPause:
-      remoteKeyStep(app);
       togglePause(app);
       break;
     case RemoteNext:
-      remoteKeyStep(app);
       playNextSong(app, pressesOf(param));
       break;
     case RemotePrevious:
-      remoteKeyStep(app);
       previousSong(app, pressesOf(param));
       break;
     case RemoteNextIfLoaded:
-      remoteKeyStep(app);
       if (p.SongLoaded) playNextSong(app);
       break;
     default:

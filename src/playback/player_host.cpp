@@ -1,7 +1,8 @@
 #include "playback/player_host.h"
 
-#include "app/app.h"
+#include "context/app.h"
 #include "library/media_library_files.h"
+#include "playback/playback.h"
 
 namespace kiv {
 

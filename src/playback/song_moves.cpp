@@ -3,18 +3,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "app/app.h"
+#include "context/app.h"
 #include "library/path.h"
 #include "playback/playback.h"
-#include "playback/song_change_hooks.h"
-#include "screens/album_flow.h"
-#include "screens/scroll_limits.h"
 
 namespace kiv {
 
 namespace {
-
-constexpr int AlbumListMargin = 5;
 
 enum class Start { Load, AlreadyPlaying };
 enum class Glides { Stop, Keep };
@@ -50,20 +45,10 @@ void restartCurrentSong(App& app) {
   showTime(app, 0);
 }
 
-// The album list's scroll limits, position text and panel, after the queue
-// rebuilt it.
+// The screens follow the rebuilt album list and its position text.
 void albumListRebuilt(App& app) {
-  NowPlayingScreen& np = app.nowPlaying;
-  np.trackListCurrent = false;
-  np.trackListLimits =
-      scrollLimits(app.queue.AlbumLength, app.lists.metrics.trackRowHeight, AlbumListMargin, app.geometry);
-  np.trackListLimits.thumbLength = 0;  // the album list has no scroll bar
-  applyScrollLimits(app.pointer.trackList, np.trackListLimits);
-  showAlbumPosition(app);
-  if (np.trackListShown) {
-    buildTrackListPanel(app);
-    np.trackListCurrent = true;
-  }
+  app.stale.albumList = true;
+  app.stale.albumPosition = true;
 }
 
 void runMove(App& app, const QueueMove& m, bool paused, Start start, Glides glides) {
@@ -72,10 +57,10 @@ void runMove(App& app, const QueueMove& m, bool paused, Start start, Glides glid
   if (m.restartSong) restartCurrentSong(app);
   else if (start == Start::Load) playSong(app, m.play, 0, paused);
   else songStartedByPlayer(app, m.play);
-  if (m.lookUpPicture) showSongPicture(app, m.play);
+  if (m.lookUpPicture) app.stale.songPicture = m.play;
   if (m.reloadAlbumList) albumListRebuilt(app);
-  if (m.turnAlbumFlow) followPlayingAlbum(app);
-  if (glides == Glides::Stop) stopGlides(app);
+  if (m.turnAlbumFlow) app.stale.playingAlbum = true;
+  if (glides == Glides::Stop) app.stale.glides = true;
   offerNextSong(app);
 }
 
@@ -123,15 +108,15 @@ void playFromSongList(App& app, int row) {
   // the list's, so the queue must be too.
   if (lib.RootFolder != app.queue.QueueRoot || lib.RootSongList != app.queue.PlayQueue) {
     formQueue(app.queue, lib.RootSongList, lib.RootFolder);
-    buildAlbumFlowList(app);
+    app.stale.albumFlowList = true;
   }
   setCursor(app.queue, row);
-  stopGlides(app);
+  app.stale.glides = true;
   app.playback.SeekPending = 0;
   app.playback.failedInRow = 0;
   const std::string path = cursorSong(app.queue);
   playSong(app, path, 0, false);
-  showSongPicture(app, path);
+  app.stale.songPicture = path;
   app.debug("loaded album");
   // A song picked from the list comes with its cover, not the track list
   // the player was left on.
@@ -219,10 +204,10 @@ void resumeLastSong(App& app) {
   if (index < 0) return;
   formQueue(app.queue, lib.RootSongList, lib.RootFolder);
   app.debug("Reload %s", lib.songListTitle.c_str());
-  buildAlbumFlowList(app);
+  app.stale.albumFlowList = true;
   setCursor(app.queue, index);
   playSong(app, s.LastMusic, static_cast<int32_t>(s.LastDuration), s.LastPaused != 0);
-  showSongPicture(app, s.LastMusic);
+  app.stale.songPicture = s.LastMusic;
   app.lists.viewMode = ViewMode::PlayerView;
   loadAlbumList(app);
   offerNextSong(app);

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include "app/app.h"
-#include "app/screen_output.h"
-#include "app/timers.h"
+#include "context/app.h"
+#include "context/timer_ids.h"
 #include "graphics/draw.h"
 #include "graphics/text.h"
 #include "library/play_queue.h"
@@ -14,6 +13,8 @@
 #include "screens/chrome.h"
 #include "screens/layout.h"
 #include "screens/screen_pen.h"
+#include "screens/scroll_list.h"
+#include "screens/window_actions.h"
 
 namespace kiv {
 
@@ -318,6 +319,14 @@ void enterAlbumFlow(App& app, Rotation rotation) {
   stopGlide(app.pointer);
   f.flowMotion = f.dragStep = 0;
   app.repaintNeeded = true;
+}
+
+void followTurn(App& app, const SettledTurn& turn) {
+  ViewMode view = app.lists.viewMode;
+  if (view == ViewMode::PlayerView && turn.toLandscape)
+    enterAlbumFlow(app, turn.now == 0 ? Rotation::Left : Rotation::Right);
+  else if (view == ViewMode::AlbumFlowView && turn.toPortrait)
+    leaveAlbumFlow(app);
 }
 
 void leaveAlbumFlow(App& app) {

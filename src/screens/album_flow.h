@@ -5,6 +5,7 @@
 #pragma once
 
 #include "base/rotation.h"
+#include "device/gsensor.h"
 
 namespace kiv {
 
@@ -19,6 +20,8 @@ void buildAlbumFlowList(App& app);
 // rotation 0 (no turn), 1 or 4.
 void enterAlbumFlow(App& app, Rotation rotation);
 void leaveAlbumFlow(App& app);
+// A turn onto a side in now playing enters the flow; one upright leaves it.
+void followTurn(App& app, const SettledTurn& turn);
 
 void moveToNextAlbum(App& app, bool quick);
 void moveToPreviousAlbum(App& app, bool quick);

@@ -4,14 +4,9 @@
 
 #include <array>
 
-namespace kiv {
+#include "context/screen_records.h"
 
-// Fixed at start-up, in pixels.
-struct FlowSizes {
-  int coverSide = 0;
-  int sideWidth = 0;   // each side column
-  int flowHeight = 0;  // the band the skewed covers are centred in
-};
+namespace kiv {
 
 FlowSizes flowSizes(int albumPictureSide, int uiScale, bool squareScreen);
 
@@ -27,8 +22,6 @@ enum class FlowSide { Left, Right };
 // narrower with each step, its inner edge the shorter one.
 Quad skewQuad(int w, int h, int steps, FlowSide side);
 
-// Offsets -3, -2, -1, +1, +2, +3 from the centre, in that order.
-using FlowNeighbours = std::array<int, 6>;
 constexpr int neighbourSlot(int offset) { return offset < 0 ? offset + 3 : offset + 2; }
 
 // The centre album for a wish (clamped to 1..albumCount) and the albums

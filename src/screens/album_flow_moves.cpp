@@ -4,10 +4,10 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "app/app.h"
-#include "app/glide.h"
-#include "app/pointer.h"
-#include "app/timers.h"
+#include "context/app.h"
+#include "screens/scroll_list.h"
+#include "context/pointer_state.h"
+#include "context/timer_ids.h"
 #include "graphics/draw.h"
 #include "screens/album_flow.h"
 #include "screens/album_flow_parts.h"

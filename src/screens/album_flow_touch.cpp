@@ -1,11 +1,13 @@
 // The flow under the finger: its two buttons, taps on the covers and the
 // info panel, and the double tap in the bottom strip that leaves.
-#include "app/app.h"
+#include "context/app.h"
 #include "playback/playback.h"
 #include "playback/song_moves.h"
 #include "screens/album_flow.h"
 #include "screens/album_flow_parts.h"
 #include "screens/album_info_panel.h"
+#include "screens/scroll_list.h"
+#include "screens/tap_rules.h"
 
 namespace kiv {
 

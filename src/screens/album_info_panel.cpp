@@ -1,16 +1,17 @@
 #include "screens/album_info_panel.h"
 
-#include "app/app.h"
+#include "context/app.h"
+#include "context/art_options.h"
 #include "graphics/draw.h"
 #include "graphics/text.h"
 #include "library/path_list.h"
 #include "library/song_search.h"
 #include "media/track_list.h"
 #include "screens/album_flow_parts.h"
-#include "screens/album_picture.h"
 #include "screens/flip_transition.h"
 #include "screens/screen_pen.h"
 #include "screens/scroll_limits.h"
+#include "screens/scroll_list.h"
 #include "screens/track_rows.h"
 
 namespace kiv {

@@ -1,19 +1,10 @@
-#include "screens/album_picture.h"
+#include "screens/song_change.h"
 
-#include "app/app.h"
-#include "playback/song_change_hooks.h"
+#include "context/app.h"
+#include "context/art_options.h"
 #include "screens/player_layout.h"
 
 namespace kiv {
-
-ArtOptions artOptions(App& app) {
-  ArtOptions o;
-  o.AlwaysLoadEmbedAlbumPic = app.settings.AlwaysLoadEmbedAlbumPic != 0;
-  o.FastAlbumPic = app.settings.FastAlbumPic != 0;
-  o.extractionFile = app.skin.embeddedPicturePath;
-  if (app.settings.DebugOn) o.log = [&app](const std::string& line) { app.debug("%s", line.c_str()); };
-  return o;
-}
 
 void showSongPicture(App& app, const std::string& songPath) {
   const Geometry& g = app.geometry;

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "app/app.h"
+#include "context/app.h"
 #include "graphics/draw.h"
 #include "screens/chrome.h"
 #include "screens/screen_pen.h"

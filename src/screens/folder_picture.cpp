@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "app/app.h"
+#include "context/app.h"
 #include "graphics/draw.h"
 #include "graphics/text.h"
 #include "library/folder_browser.h"
-#include "screens/list_geometry.h"
+#include "context/list_geometry.h"
 #include "screens/scroll_limits.h"
 
 namespace kiv {

@@ -8,25 +8,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "context/screen_records.h"
 #include "graphics/surface.h"
 #include "screens/song_ring.h"
 
 namespace kiv {
 
 struct App;
-
-struct FolderWindow {
-  Surface heading;  // row 0, the browsed folder: word-wrapped, may span rows
-  // Rows 1 and later: ring row k holds folder row k + 1.
-  SongRing rows;
-  // Per folder row: -1 until the row is first drawn, then whether it shows
-  // the subfolder marker.
-  std::vector<int8_t> marked;
-  // The part of the picture last composed: rows viewTop..viewTop+height-1.
-  Surface view;
-  int64_t viewTop = 0;
-  bool viewValid = false;
-};
 
 // After the folder list was loaded: its limits, from the top, and a fresh
 // window on its picture.

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "app/app.h"
-#include "app/glide.h"
+#include "context/app.h"
+#include "screens/scroll_list.h"
 #include "graphics/draw.h"
 #include "screens/album_flow.h"
 #include "screens/chrome.h"
-#include "screens/list_geometry.h"
+#include "context/list_geometry.h"
 #include "screens/player_layout.h"
 #include "screens/player_screen.h"
 #include "screens/screen_pen.h"

@@ -1,4 +1,4 @@
-#include "app/app.h"
+#include "context/app.h"
 #include "graphics/draw.h"
 #include "screens/chrome.h"
 #include "screens/folder_picture.h"

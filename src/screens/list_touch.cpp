@@ -1,7 +1,6 @@
 #include "screens/list_touch.h"
 
-#include "app/app.h"
-#include "app/window_proc.h"
+#include "context/app.h"
 #include "graphics/draw.h"
 #include "graphics/image_load.h"
 #include "library/folder_browser.h"
@@ -9,12 +8,14 @@
 #include "screens/album_flow.h"
 #include "screens/folder_picture.h"
 #include "screens/layout.h"
-#include "screens/list_geometry.h"
+#include "context/list_geometry.h"
+#include "screens/player_touch.h"
+#include "screens/scroll_list.h"
 #include "screens/slide_transition.h"
 #include "screens/song_list.h"
 #include "screens/tap_rules.h"
 #include "screens/touch_rect.h"
-#include "screens/player_touch.h"
+#include "screens/window_actions.h"
 
 namespace kiv {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "app/app.h"
+#include "context/app.h"
 #include "graphics/draw.h"
-#include "playback/song_change_hooks.h"
-#include "screens/list_geometry.h"
+#include "screens/song_change.h"
+#include "context/list_geometry.h"
 
 namespace kiv {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/app.h"
+#include "context/app.h"
 #include "graphics/draw.h"
-#include "screens/list_geometry.h"
+#include "context/list_geometry.h"
 #include "screens/player_layout.h"
 #include "screens/screen_pen.h"
 

@@ -2,16 +2,17 @@
 
 #include <algorithm>
 
-#include "app/app.h"
-#include "app/pointer.h"
+#include "context/app.h"
+#include "context/pointer_state.h"
 #include "playback/playback.h"
-#include "playback/song_change_hooks.h"
 #include "playback/song_moves.h"
 #include "screens/flip_transition.h"
-#include "screens/list_geometry.h"
+#include "context/list_geometry.h"
 #include "screens/list_touch.h"
 #include "screens/player_layout.h"
+#include "screens/scroll_list.h"
 #include "screens/slide_transition.h"
+#include "screens/song_change.h"
 #include "screens/touch_rect.h"
 
 namespace kiv {

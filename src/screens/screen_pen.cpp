@@ -1,6 +1,6 @@
 #include "screens/screen_pen.h"
 
-#include "app/app.h"
+#include "context/app.h"
 #include "graphics/draw.h"
 
 namespace kiv {

@@ -1,8 +1,9 @@
 #include <algorithm>
 
-#include "app/app.h"
+#include "context/app.h"
 #include "screens/chrome.h"
 #include "screens/screen_pen.h"
+#include "screens/scroll_list.h"
 
 namespace kiv {
 

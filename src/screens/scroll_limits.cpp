@@ -1,6 +1,7 @@
 #include "screens/scroll_limits.h"
 
-#include "app/app.h"
+#include "context/app.h"
+#include "screens/scroll_list.h"
 
 namespace kiv {
 

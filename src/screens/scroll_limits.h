@@ -2,18 +2,13 @@
 // the library's row count.
 #pragma once
 
+#include "context/screen_records.h"
+
 namespace kiv {
 
 struct App;
 struct Geometry;
 struct ScrollList;
-
-struct ScrollLimits {
-  int lowest = 0;     // lowest rest position; 0 when the list fits
-  int minOffset = 0;  // drag limits; both 0 when the list fits
-  int maxOffset = 0;
-  int thumbLength = 0;  // scroll-bar thumb, pixels; 0 when the list fits
-};
 
 // n rows of height rowHeight (drawing pixels) with extraMargin below them.
 ScrollLimits scrollLimits(int rows, int rowHeight, int extraMargin, const Geometry& g);

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/app.h"
+#include "context/app.h"
 #include "graphics/draw.h"
 #include "graphics/image_load.h"
 #include "graphics/text.h"

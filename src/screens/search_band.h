@@ -2,17 +2,12 @@
 // current screen shows that it is still working and how far it got.
 #pragma once
 
+#include "context/screen_records.h"
 #include "graphics/surface.h"
 
 namespace kiv {
 
 struct App;
-
-// The band's text, and the screen under it while a search runs.
-struct SearchBandPictures {
-  Surface label, background;
-  bool saved = false;
-};
 
 // Routes the library's progress reports to the band.
 void attachSearchBand(App& app);

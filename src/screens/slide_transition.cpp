@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "app/app.h"
-#include "app/timers.h"
+#include "context/app.h"
+#include "context/timer_ids.h"
 #include "graphics/draw.h"
 #include "screens/chrome.h"
-#include "screens/list_geometry.h"
+#include "context/list_geometry.h"
 #include "screens/player_screen.h"
 #include "screens/screen_pen.h"
 #include "screens/search_band.h"

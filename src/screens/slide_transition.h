@@ -2,19 +2,12 @@
 // comes to rest, with the chrome repainted over every frame.
 #pragma once
 
+#include "context/screen_records.h"
 #include "graphics/surface.h"
 
 namespace kiv {
 
 struct App;
-
-// Pictures a transition works with: the screen before, the part of a list
-// in view.
-struct TransitionScratch {
-  Surface snapshot, visiblePart;
-  Surface blank;  // black, the screen's size: the player's side of a slide
-  int slideGap = 2;  // pixels between two sliding pictures
-};
 
 enum : int {
   SlideLeft = 1,   // the right picture enters from the right

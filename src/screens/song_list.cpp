@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
-#include "app/app.h"
+#include "context/app.h"
 #include "graphics/draw.h"
 #include "graphics/text.h"
 #include "media/file_name_title.h"
-#include "screens/list_geometry.h"
+#include "context/list_geometry.h"
 #include "screens/scroll_limits.h"
 #include "screens/screen_pen.h"
+#include "screens/song_ring.h"
 
 namespace kiv {
 

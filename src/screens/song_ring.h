@@ -5,19 +5,10 @@
 #include <functional>
 #include <vector>
 
+#include "context/screen_records.h"
 #include "graphics/surface.h"
 
 namespace kiv {
-
-// Invariant: once initialised, slot (firstSlot + i) % count holds row
-// firstRow + i for i in 0..count-1.
-struct SongRing {
-  std::vector<Surface> labels;  // grow-only; the first `count` are in use
-  int count = 0;                // min(ringRows, songs)
-  int firstRow = 0;             // ringFirstRow
-  int firstSlot = 0;            // ringFirstSlot
-  bool initialised = false;
-};
 
 using RowRenderer = std::function<void(Surface& label, int row)>;
 

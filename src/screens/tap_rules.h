@@ -3,14 +3,9 @@
 
 #include <cstdint>
 
-namespace kiv {
+#include "context/screen_records.h"
 
-// The tap before, remembered for the double-tap test.
-struct TapMemory {
-  bool held = false;
-  uint32_t tick = 0;
-  int x = 0, y = 0;
-};
+namespace kiv {
 
 // At most 9 units from the press on each axis and at least 31 ms after it.
 bool isTap(int pressX, int pressY, uint32_t pressTick, int x, int y, uint32_t now);

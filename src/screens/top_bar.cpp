@@ -1,8 +1,8 @@
 #include <algorithm>
 
-#include "app/app.h"
+#include "context/app.h"
 #include "screens/chrome.h"
-#include "screens/list_geometry.h"
+#include "context/list_geometry.h"
 #include "screens/screen_pen.h"
 
 namespace kiv {

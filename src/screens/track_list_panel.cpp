@@ -1,11 +1,11 @@
 #include <algorithm>
 
-#include "app/app.h"
+#include "context/app.h"
 #include "graphics/draw.h"
 #include "media/track_list.h"
 #include "playback/playback.h"
-#include "playback/song_change_hooks.h"
-#include "screens/album_picture.h"
+#include "screens/song_change.h"
+#include "context/art_options.h"
 #include "screens/track_rows.h"
 
 namespace kiv {

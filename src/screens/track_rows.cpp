@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/app.h"
+#include "context/app.h"
 #include "graphics/draw.h"
 #include "graphics/text.h"
 #include "playback/playback.h"
-#include "screens/list_geometry.h"
+#include "context/list_geometry.h"
 
 namespace kiv {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <set>
 
-#include "app/log.h"
+#include "context/log.h"
 #include "graphics/image_fixtures.h"
 #include "library/song_index.h"
 #include "media/embedded_picture.h"

@@ -7,6 +7,7 @@
 #include "playback/playback.h"
 #include "playback/song_moves.h"
 #include "screens/screen_app.h"
+#include "screens/song_change.h"
 #include "support/song_files.h"
 
 namespace kiv::test {
@@ -71,6 +72,7 @@ TEST(Playback, TimeTexts) {
   } shown[] = {{62, "1:02", "-2:25"}, {207, "3:27", "0:00"}, {5, "0:05", "-3:22"}};
   for (const auto& s : shown) {
     showTime(*h.app, s.at);
+    applyStaleScreens(*h.app);  // as the loop does after each event
     EXPECT_EQ(formatTime(p.texts.elapsedShown), s.elapsed);
     EXPECT_EQ(formatTime(p.texts.remainingShown), s.remaining);
     EXPECT_TRUE(p.texts.remaining.hasPixels());
@@ -78,6 +80,7 @@ TEST(Playback, TimeTexts) {
   // Unknown duration: the elapsed time less a second, without a sign.
   p.DurationSeconds = 0;
   showTime(*h.app, 62);
+  applyStaleScreens(*h.app);
   EXPECT_EQ(formatTime(p.texts.remainingShown), "1:01");
   h.quit();
 }

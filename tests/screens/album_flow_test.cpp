@@ -159,6 +159,7 @@ TEST(AlbumFlow, FollowingThePlayingAlbumAndLeavingWithTheCacheStopped) {
   FlowApp h(6, 2);
   h.enter();
   playFromSongList(*h.app, 8);  // album 5
+  applyStaleScreens(*h.app);
   followPlayingAlbum(*h.app);
   EXPECT_EQ(h.flow().centreAlbum, 5);
   EXPECT_EQ(h.flow().playingAlbum, 4);

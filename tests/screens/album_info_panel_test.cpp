@@ -25,6 +25,7 @@ struct PanelApp : FlowApp {
                   std::string(song.begin(), song.end()));
       }
     playFromSongList(*app, 2 * (playing - 1));
+    applyStaleScreens(*app);  // as the loop does after each event
     togglePause(*app);
     app->lists.viewMode = ViewMode::PlayerView;
   }

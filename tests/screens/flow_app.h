@@ -7,6 +7,7 @@
 #include "media/art_fixtures.h"
 #include "playback/song_moves.h"
 #include "screens/album_flow.h"
+#include "screens/song_change.h"
 #include "screens/screen_app.h"
 
 namespace kiv::test {
@@ -25,6 +26,7 @@ struct FlowApp : ScreenApp {
     startOn(root);
     wait(700);
     playFromSongList(*app, 2 * (playing - 1));
+    applyStaleScreens(*app);  // as the loop does after each event
     app->lists.viewMode = ViewMode::PlayerView;
   }
   AlbumFlowScreen& flow() { return app->flowScreen; }

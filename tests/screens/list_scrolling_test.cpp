@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/glide.h"
+#include "screens/scroll_list.h"
 #include "app/timers.h"
 #include "screens/screen_app.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/settings.h"
+#include "context/settings.h"
 #include "playback/song_moves.h"
 #include "screens/screen_app.h"
 #include "support/song_files.h"

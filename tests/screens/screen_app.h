@@ -9,7 +9,7 @@
 
 #include "app/state_report.h"
 #include "screens/layout.h"
-#include "screens/list_geometry.h"
+#include "context/list_geometry.h"
 #include "support/headless_app.h"
 
 namespace kiv::test {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "graphics/geometry.h"
-#include "screens/list_geometry.h"
+#include "context/list_geometry.h"
 
 namespace kiv {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "app/app.h"
+#include "context/app.h"
 #include "app/song_facts.h"
 #include "base/utf16.h"
 #include "app/window_proc.h"

@@ -6,11 +6,10 @@
 #include <cstdint>
 #include <string>
 
+#include "context/list_screens.h"
+#include "context/screen_records.h"
 #include "graphics/surface.h"
 #include "media/album_art.h"
-#include "screens/list_screens.h"
-#include "screens/scroll_limits.h"
-#include "screens/tap_rules.h"
 
 namespace kiv {
 

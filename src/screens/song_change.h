@@ -1,6 +1,5 @@
-// What a song change asks of the album art, the track list and the
-// backlight (the album flow's part is screens/album_flow.h). Each arrives with its own screen or service; until
-// then these do nothing, so the song moves already call them in their place.
+// The screens' side of a song change: the steps that bring what playback
+// left stale up to date, and each step on its own for the screens' use.
 #pragma once
 
 #include <string>
@@ -9,13 +8,14 @@ namespace kiv {
 
 struct App;
 
+// Runs after each event: applies and clears the record of what is stale.
+void applyStaleScreens(App& app);
+
 // The album picture for the song's folder.
 void showSongPicture(App& app, const std::string& songPath);
 // The info bar's height from the new title, album and artist texts.
 void layoutTitlePanel(App& app);
 // The track list panel from the album list.
 void buildTrackListPanel(App& app);
-// Brings the lists' and the album flow's glides to rest.
-void stopGlides(App& app);
 
 }  // namespace kiv

@@ -1,4 +1,4 @@
-#include "app/log.h"
+#include "context/log.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

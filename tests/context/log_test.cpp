@@ -1,4 +1,4 @@
-#include "app/log.h"
+#include "context/log.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

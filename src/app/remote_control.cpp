@@ -1,9 +1,10 @@
-#include "playback/remote_control.h"
+#include "app/remote_control.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "app/app.h"
+#include "context/app.h"
+#include "device/power.h"
 #include "playback/playback.h"
 #include "playback/song_moves.h"
 
@@ -20,13 +21,23 @@ void seekWithin(App& app, int64_t targetUs) {
   const int32_t duration = app.playback.DurationSeconds;
   if (targetUs < 0) targetUs = 0;
   if (duration > 0 && targetUs >= duration * UsPerSecond) {
-    onPlayerCommand(app, Command::RemoteNext, 0);
+    runCommand(app, Command::RemoteNext, 0);
     return;
   }
   seekTo(app, static_cast<int32_t>(targetUs / UsPerSecond));
 }
 
+bool isRemoteKey(Command id) {
+  using enum Command;
+  return id == RemotePlayPause || id == RemoteNext || id == RemotePrevious || id == RemoteNextIfLoaded;
+}
+
 }  // namespace
+
+void runCommand(App& app, Command id, intptr_t param) {
+  if (isRemoteKey(id)) remoteKeyStep(app);
+  onPlayerCommand(app, id, param);
+}
 
 void startRemoteControl(App& app) {
   if (!app.platform.remote().start(app.loop().offerer()))
@@ -77,10 +88,10 @@ void onRemoteRequest(App& app, const RemoteRequestEvent& r) {
     // Neither toggles the other way: a lock screen's or a call's stop must
     // never start the music.
     case RemoteRequest::Play:
-      if (p.SongLoaded && p.Paused) onPlayerCommand(app, Command::RemotePlayPause, 0);
+      if (p.SongLoaded && p.Paused) runCommand(app, Command::RemotePlayPause, 0);
       break;
     case RemoteRequest::Pause:
-      if (playing(app)) onPlayerCommand(app, Command::RemotePlayPause, 0);
+      if (playing(app)) runCommand(app, Command::RemotePlayPause, 0);
       break;
     case RemoteRequest::Seek:
       if (p.SongLoaded) seekWithin(app, p.PositionSeconds * UsPerSecond + r.value);
@@ -101,8 +112,8 @@ void onRemoteRequest(App& app, const RemoteRequestEvent& r) {
       break;
     // Kept as the volume bar keeps what it set.
     case RemoteRequest::Volume:
-      onPlayerCommand(app, Command::SetVolume, static_cast<intptr_t>(std::clamp<int64_t>(r.value, 0, 100)));
-      onPlayerCommand(app, Command::SaveVolume, 0);
+      runCommand(app, Command::SetVolume, static_cast<intptr_t>(std::clamp<int64_t>(r.value, 0, 100)));
+      runCommand(app, Command::SaveVolume, 0);
       app.repaintNeeded = true;
       break;
   }

@@ -5,16 +5,18 @@
 #include <memory>
 #include <string>
 
-#include "app/interface_words.h"
-#include "app/keys.h"
-#include "app/log.h"
-#include "app/pointer.h"
-#include "app/settings.h"
-#include "app/workers.h"
-#include "device/gsensor.h"
-#include "device/power.h"
-#include "device/phone_status.h"
-#include "device/telephony.h"
+#include "context/album_flow_screen.h"
+#include "context/device_state.h"
+#include "context/interface_words_state.h"
+#include "context/key_state.h"
+#include "context/list_screens.h"
+#include "context/log.h"
+#include "context/now_playing.h"
+#include "context/playback_state.h"
+#include "context/pointer_state.h"
+#include "context/screen_records.h"
+#include "context/stale_screens.h"
+#include "context/settings.h"
 #include "graphics/display.h"
 #include "graphics/geometry.h"
 #include "library/library.h"
@@ -26,11 +28,6 @@
 #include "media/cache_worker.h"
 #include "media/media_info_reader.h"
 #include "platform/platform.h"
-#include "playback/playback.h"
-#include "screens/album_flow_screen.h"
-#include "screens/list_screens.h"
-#include "screens/now_playing.h"
-#include "screens/slide_transition.h"
 
 namespace kiv {
 
@@ -76,6 +73,7 @@ struct App {
   NowPlayingScreen nowPlaying;
   AlbumFlowScreen flowScreen;
   TransitionScratch transition;
+  StaleScreens stale;
   // Set by whatever changes what is shown; the frame timer then paints.
   bool repaintNeeded = false;
   // The frame clock's longest gap since the state line was last read: how

@@ -6,12 +6,11 @@
 #include <cstdint>
 #include <memory>
 
+#include "context/list_screens.h"
+#include "context/screen_records.h"
 #include "graphics/surface.h"
-#include "media/album_shelf.h"
 #include "library/library.h"
-#include "screens/album_flow_geometry.h"
-#include "screens/list_screens.h"
-#include "screens/tap_rules.h"
+#include "media/album_shelf.h"
 
 namespace kiv {
 

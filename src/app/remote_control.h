@@ -22,5 +22,8 @@ PlayerSnapshot playerSnapshot(const App& app);
 void publishRemoteState(App& app);
 
 void onRemoteRequest(App& app, const RemoteRequestEvent& request);
+// A command from outside: a remote key that woke the screen lets it go dark
+// again before playback runs the command.
+void runCommand(App& app, Command id, intptr_t param);
 
 }  // namespace kiv

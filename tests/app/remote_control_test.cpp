@@ -1,14 +1,14 @@
 // The main thread's side of remote control: what it publishes, how it
 // answers the requests a remote posts, and songs or folders opened from
 // outside.
-#include "playback/remote_control.h"
+#include "app/remote_control.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "library/play_queue.h"
-#include "playback/open_path.h"
+#include "app/open_path.h"
 #include "screens/screen_app.h"
 #include "support/song_files.h"
 

@@ -6,13 +6,10 @@
 #include <array>
 #include <cstdint>
 
+#include "context/list_geometry.h"
+#include "context/screen_records.h"
 #include "graphics/display.h"
 #include "graphics/surface.h"
-#include "screens/folder_picture.h"
-#include "screens/list_geometry.h"
-#include "screens/scroll_limits.h"
-#include "screens/search_band.h"
-#include "screens/song_ring.h"
 
 namespace kiv {
 

@@ -1,9 +1,9 @@
-#include "playback/open_path.h"
+#include "app/open_path.h"
 
 #include <sys/stat.h>
 
-#include "app/app.h"
-#include "app/timers.h"
+#include "context/app.h"
+#include "context/timer_ids.h"
 #include "library/folder_browser.h"
 #include "base/music_file.h"
 #include "library/path.h"

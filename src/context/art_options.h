@@ -1,0 +1,12 @@
+// What the picture lookups take from the settings and the skin.
+#pragma once
+
+#include "media/album_art.h"
+
+namespace kiv {
+
+struct App;
+
+ArtOptions artOptions(App& app);
+
+}  // namespace kiv

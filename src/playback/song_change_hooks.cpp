@@ -1,9 +1,0 @@
-#include "playback/song_change_hooks.h"
-
-#include "app/app.h"
-
-namespace kiv {
-
-void stopGlides(App& app) { stopGlide(app.pointer); }
-
-}  // namespace kiv

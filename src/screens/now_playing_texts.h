@@ -1,0 +1,18 @@
+// The now-playing texts as pictures: title, album and artist, the album
+// position and the time texts.
+#pragma once
+
+#include "context/stale_screens.h"
+
+namespace kiv {
+
+struct App;
+
+// From the playing song's title, album and artist.
+void renderTitleTexts(App& app);
+// "n of m" of the queue's cursor.
+void renderAlbumPosition(App& app);
+// Renders only the texts whose figure changed.
+void renderTime(App& app, const ShownTime& time);
+
+}  // namespace kiv
