@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Album art and track lists as the now-playing screen asks for them: the
 // picture of a folder with a 1500 x 1500 folder.jpg and of a song holding a
 // 1 MB cover (tags read, picture extracted, saved, loaded at both sizes),

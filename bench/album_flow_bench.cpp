@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The album flow on a generated root of 200 albums, each with a 1500 x 1500
 // folder.jpg and one untagged song:
 // - the real time of one move while the flow moves, quick (a fling or drag

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A JPEG decoded to RGB by libjpeg alone, at an eighth of its size and with
 // nothing charged or checked: what the benchmarks set KIV's loader against.
 #pragma once

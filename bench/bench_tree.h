@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 10,000-folder, 100,000-file tree the start-up and song search
 // benchmarks search: 10 artists, 9 album groups each, 110 discs in each
 // group, ten files in every folder (eight songs, a picture, a text). Made

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* The floor for a one-process reader of FLAC, Ogg and MP4: for each file
  * named, open it, pread its first 4 KiB, then only the headers the format
  * makes a reader step over: FLAC's metadata block headers up to the audio;

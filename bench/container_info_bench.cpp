@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kiv-info over 2,000 FLAC, Ogg Vorbis, Opus and MP4 songs (a fifth with a
 // 200 KB cover; make_format_corpus.py) as one process, against the TagLib
 // program printing the same fields and against the floor that opens each

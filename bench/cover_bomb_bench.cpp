@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The album flow at 640 x 480 over 20 albums whose folder.jpg is a 2-3 KB
 // progressive JPEG claiming 8000 x 8000: the peak resident memory and the
 // real time from the flow's start until every album is loaded, in a forked

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The folder browser on a folder of 10,000 subfolders (every third holding
 // a folder of its own, so the marker test finds some), at 240x320 and
 // 480x640: opening it (reading the folder and drawing the first frame), the

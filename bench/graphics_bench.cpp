@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing and cover decoding, each beside what it should beat: pixman's
 // OVER of r5g6b5 through an a8 mask, a plain memcpy of the frame (the limit
 // of present), a full-size decode then scaling, and a bare DCT-scaled

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* The floor for a one-process tag reader: for each file named, open it and
  * pread its first 4 KiB and its last 128 bytes, and print one short line.
  * Nothing a tool that reads tags must do can cost less. */

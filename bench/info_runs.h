@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the info benchmarks share: one run of a program over many files,
 // timed, with its peak memory and the bytes it read, and the tag texts of
 // its kiv-info-style JSON lines, to tell that two programs agree.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kiv-info over the 2,000-song corpus as one process, against a TagLib
 // program printing the same fields and against the floor (open, pread the
 // first 4 KiB and the last 128 bytes). The three run in turn in the same

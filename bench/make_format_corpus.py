@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Makes the 2,000-song benchmark corpus of FLAC, Ogg Vorbis, Opus and MP4
 (AAC, the movie after the audio as encoders leave it) into OUT: 200 album
 folders of ten songs of about 12 s, each folder of one format, every song

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 2,000-song corpus the media benchmarks read: 200 album folders of ten
 // MPEG-1 layer III songs (CBR and VBR, about 12.5 s each), every one with an
 // ID3v2.3 tag, every third with an ID3v1 tag too, and the first song of

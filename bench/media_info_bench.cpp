@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files per second for open + durationMs + readTags over a generated library
 // of 2,000 songs in 200 folders (CBR and VBR, one song per folder with a
 // 200 KB cover), warm cache, next to TagLib's FileRef with audio properties;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // From the tap on a song to the first frame presented with the player at
 // rest (goal under 50 ms), on the headless platform with its simulated
 // player, once with a 1500 x 1500 folder.jpg and once with a cover of about

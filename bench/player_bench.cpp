@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The GStreamer player into "fakesink sync=true": the time from load and
 // play to the "playing" command (goal under 100 ms), and the CPU a playing
 // MP3 takes (goal under 3 % of one core), beside gst-play-1.0 playing the

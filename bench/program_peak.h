@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the program to its end with its output in /dev/null and gives the
 // child's peak resident memory in KB, or -1 when it did not start or failed.
 // A child starts with its parent's peak, so callers run it before they grow.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A flood of one kind of call from a few clients at once, over MPRIS or the
 # control socket, for SECONDS (5 unless told); then SIGTERM. Prints per kind
 # how long the close took (from the signal to the process gone), the longest

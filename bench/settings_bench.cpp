@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file grown to 40,000 values (about 950 KB): reading it at a
 // start, and a start with one change put on storage as a run's first write
 // does. The file lives in a temporary folder, made once and removed at exit.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Song search over a generated tree of 10,000 folders and 100,000 files
 // (3 levels, most files .mp3): `kiv --list-songs` without the song index
 // and with a warm one, against a plain C walker (readdir with d_type, no

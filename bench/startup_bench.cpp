@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up to the first showing (the first presented frame), and an idle
 // tick of the frame timer, on the headless platform (the same program, no
 // screen), with the generated 10,000-folder, 100,000-file tree as the root:

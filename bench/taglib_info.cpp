@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What kiv-info prints, as a TagLib program: FileRef with audio properties
 // (length, channels, sample rate, bitrate), then title, artist, album, year
 // and track, one line per file through one stream.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole program with the real GStreamer player into "fakesink sync=true":
 // from the tap on a song in the song list to the "playing" command the
 // player posts (goal under 100 ms). The position timer, which "playing"

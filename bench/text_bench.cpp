@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // renderText of a typical now-playing title: the cost of a label change.
 #include <benchmark/benchmark.h>
 

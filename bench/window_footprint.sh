@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # bench/window_footprint.sh BUILD: the window at 480x640 under Xvfb playing
 # a song, side by side: KIV's way (SDL's software renderer, MP3 decoded by
 # mpg123), with SDL's OpenGL renderer (SDL_RENDER_DRIVER=opengl), and the

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the small demo music library that `make run` opens: tagged tone
 # tracks in album folders, some with cover pictures (as folder.jpg, as
 # cover.jpg, or embedded in the tags), one album nested two levels deep and

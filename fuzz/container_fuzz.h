@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the container targets share: the input as a song file, and the
 // properties every container's tags must have. Reading a file's tags twice
 // gives the same fields and the same picture (nothing carries over from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as one command on the control socket: the command reader must
 // neither crash nor take more than it was sent. What it accepts is the
 // command exactly: an "open" path that may be opened, a volume in range,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a FLAC file (native or after an ID3v2 tag): measuring it and
 // reading its comments and pictures must neither crash nor read out of
 // bounds, the blocks found lie inside the file, and the tags have the

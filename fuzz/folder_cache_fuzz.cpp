@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a "kiv1.tag" or a "kiv2.tag": the readers must neither crash
 // nor read out of bounds, and what they make of them writes back to a file
 // that reads the same ever after (long texts are cut and unpaired

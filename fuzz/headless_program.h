@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program on the headless platform, started as at a normal start on
 // a small panel, so each start costs the fuzzer little.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a picture: decoding it at its own size and fitted into a box
 // must neither crash nor read out of bounds.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as "lang.ini", read by a started program as at its start: the
 // words must neither crash the reader nor the pictures made of them, and
 // each word read is whole UTF-8 within its length.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a song: measuring it and reading its tags (picture extraction
 // and every code page included) must neither crash nor read out of bounds.
 #include <sys/mman.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as an MP4 file: walking its atoms (32- and 64-bit sizes, the
 // movie atom anywhere) must neither crash nor read out of bounds, the movie
 // atom found lies inside the file, and the tags have the properties of

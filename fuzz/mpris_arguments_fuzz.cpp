@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as the arguments of an MPRIS method call or property write, as
 // the bus delivers them (checked, in normal form): the service must neither
 // crash nor post what it should refuse. The first byte picks the method or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as an Ogg file (Vorbis, Opus or FLAC): measuring it and reading
 // its comments, however its pages split them, must neither crash, nor read
 // out of bounds, nor hang; the tags have the properties of container_fuzz.h.

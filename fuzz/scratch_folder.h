@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A private folder for one fuzzing process, removed when it ends. In memory
 // where the system offers it: the readers under test sync what they write,
 // and a disk would make every run wait for that.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a headless script, run on a fresh program over a tiny music
 // folder: no line may crash it, whatever it presses, waits for or posts.
 // Virtual time is capped per input so the fuzzer spends its time on lines,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as the settings file: loading the settings from it must neither
 // crash nor read out of bounds, and the file the store then writes must read
 // back whole and write itself again unchanged (damaged lines and odd number

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as "songs.index", and as the records inside one: loading must
 // neither crash nor read out of bounds. Records that parse, written back as
 // an index, load again whole, and every name they give is one a folder can

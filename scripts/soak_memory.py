@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """What both soak stages read of the program they soak: its resident memory,
 open files and threads, and the memory's growth after warm-up."""
 import os

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Random taps must not end a soak: the Quit button's question stays open
 until OK or Cancel, and OK sits under the list screens' Back button. Before
 each press on the bottom bar the soak asks the state and answers an open

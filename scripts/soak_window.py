@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Random use of the windowed program in real time (run by scripts/soak-window,
 which sets up the screen, the bus, the stand-ins and the songs).
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every folder of src/ includes only the folders below it, and only
 # platform/linux/ sees the system's SDL, GStreamer and GLib headers. The
 # order, bottom up: base, platform (its interfaces, then the linux and

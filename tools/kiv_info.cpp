@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kiv-info: shows, one JSON line per file, what the player learns about a
 // music file: stream kind, duration, format and tags. It runs the player's
 // own reader, so what it prints is what the player shows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The six words of the interface, English unless the user's "lang.ini"
 // ("key=value" lines in UTF-16LE, or UTF-8) replaces them, and the pictures
 // made of them.

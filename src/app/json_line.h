@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One JSON object on one line: fields in the order they are added. Texts
 // are UTF-8; bytes that are not valid UTF-8 become U+FFFD, so the line is
 // always valid JSON.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keys: volume steps, fast seek, the quit and background keys, and the
 // arrow remapping that follows the screen's rotation.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The life of the main window: its creation and start-up steps, the first
 // showing and every return to the front, and the ordered shutdown.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening a song or a folder from outside (a file manager, another start, a
 // remote's URI): the folder becomes the root and the song, or the folder's
 // first song, plays.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Values on the command line that cannot be what they name: a folder that
 // cannot be listed, a script that cannot be read, a backlight or an audio
 // output that does not exist. Conditions of the running system that have

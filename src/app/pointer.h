@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The finger on the screen: the press, move and release bookkeeping and the
 // decision at release whether a glide follows.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The switches that register or unregister the program's remote-control
 // endpoint: a D-Bus session service file that starts KIV on demand.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Remote control from headsets, lock screens, desktop widgets and other
 // programs: the platform's service posts requests; the main thread answers
 // them and publishes what the service shows its clients.

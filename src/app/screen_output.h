@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start-up, shutdown and focus steps that concern the screen: geometry,
 // the display and its output, and the fades.
 #pragma once

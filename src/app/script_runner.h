@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drives the real program on the headless platform from a script of input,
 // waits and checks. See the README for the language.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One JSON line of observable state for scripts and tests, its keys named
 // as the state is named in the code.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's timers: one table of ids, what starts them, what each tick does.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's procedure: every event of the program comes here.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The album-flow cache worker, which runs beside the main thread, and the
 // power notices: started after the first showing, stopped at shutdown.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What counts as music: a name ending in one of the table's endings, in any
 // letter case. Folders so named count too. The desktop entry, the AppStream
 // metadata and the MPRIS service name the same types (a test holds them to

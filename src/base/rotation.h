@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How a picture lies on its panel: upright, a quarter turn either way, or
 // upside down. Left: its top on the panel's left, a quarter turn
 // counter-clockwise; Right: its top on the right, a quarter turn clockwise.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A few flags that threads raise and wait on together: a worker's start and
 // stop requests, a listener's stop, a thread's "finished". Raised flags stay
 // raised until cleared, so a request made while nobody waits is not lost.

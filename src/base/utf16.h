@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // UTF-16 appears only where a file format demands it; these convert at
 // that edge. Invalid UTF-8 becomes U+FFFD, one per bad byte.
 #pragma once

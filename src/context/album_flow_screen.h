@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The album flow's state: the shared entries, which album is in the centre
 // and beside it, the motion under way, and the pictures of its bottom strip
 // and info panel. Main thread only, but for the entries' claims.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Everything the main thread owns, one record per subsystem. A test builds
 // its own App on the headless platform.
 #pragma once

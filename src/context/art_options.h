@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the picture lookups take from the settings and the skin.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the device side keeps between events: power and backlight, the
 // status bar's texts, the calls, the orientation. Main thread only.
 #pragma once

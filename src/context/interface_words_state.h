@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The interface's words as loaded, read by every screen that shows them.
 #pragma once
 

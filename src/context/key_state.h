@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the keys are doing: a fast seek in progress, the key guard.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the rows of the folder browser and the song list sit, for their
 // painters, their hit tests and the scroll limits alike. Touch units
 // (multiply by uiScale for pixels) unless named otherwise.

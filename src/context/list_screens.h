@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list views' state: which view shows, where the chrome sits, the
 // bars, captions and status bar, the pressed rows, and the rows the
 // folder browser and the song list are drawn from.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The diagnostic log "kiv.log": UTF-16LE lines "hh:mm:ss \t<free bytes> \t<text>\r\n".
 // Callers check DebugOn first, except for the few lines written on every run.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The now-playing screen's state: the cover or the track list, the info
 // strip and the panel with their fades, the pressed controls, and where
 // everything sits.

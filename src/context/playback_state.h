@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What playback keeps between events: the song loaded, its position and
 // tags, the play state, and the now-playing texts as pictures.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The finger on the screen and the lists it scrolls: the drag record that
 // the pointer dispatch keeps and the screens' scrolling reads.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The small records the screens' state is made of, kept beside the App
 // record that holds them; the screens' headers say what is done with each.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stored settings: one field per value name under "Software\Wex\KIV",
 // loaded once at start-up and written back one value at a time.
 #pragma once

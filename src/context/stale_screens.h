@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a song change left stale on the screens. Playback records it; the
 // screens bring it up to date after each event, before the state is
 // published, so playback never calls up into them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's timer ids, one table, so every folder starts and stops them by
 // name; app/timers.h says what each tick does.
 #pragma once

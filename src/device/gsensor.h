@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The orientation sensor: it reports the turns of the device, from upright
 // onto a side and back; the screens decide what a turn does. Changes count
 // only once they have held for half a second, and only while the program is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The status bar's data: operator, signal, clock and the five indicators
 // (ringer, Bluetooth, Wi-Fi, Bluetooth audio, data). The services push
 // every change as a status message; until they do, the empty state stands.

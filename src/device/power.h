@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Power and backlight: the battery figures, suspend prevention while music
 // plays, the backlight switched off after a quiet while, and the screen's
 // power-state notices.

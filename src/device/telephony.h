@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Calls: a call pauses the music and its end schedules the resume. Only
 // watched, never changed.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one drawing target: a panel-sized RGB565 back buffer in the panel's
 // physical orientation, seen through a rotatable view. The output side
 // (opening the frame, suspending) fills these fields; drawing reads them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening the Display on a frame output, and stopping and restarting the
 // output as the window loses and regains the front. The hardware buttons need
 // no grabbing here: keys go to whichever window has the focus.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing into the Display: a frame is beginDraw, usually clearBackBuffer(0),
 // blits and fills, endDraw (which presents). Blits work in view coordinates;
 // fills, the clear and the fades on the physical back buffer. Results are

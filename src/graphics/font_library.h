@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's fonts: one FreeType library, a private fontconfig
 // configuration that can see the Tahoma-metric files, and the faces opened so
 // far. Whoever renders text holds one of these; all use goes through its lock,

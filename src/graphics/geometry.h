@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Screen geometry: the layout size in the drawing rotation, the touch
 // coordinate space, the rotation codes and the UI scale.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The decoders behind loadImage. Each reads a picture from memory into 8-bit
 // channels at the size the fit asks for or larger (the JPEG decoder scales
 // while decoding); the caller resamples the rest. Decoders keep no state and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures from files into Surfaces: JPEG, PNG and uncompressed BMP, known by
 // their content whatever the file is called. Loads keep no state between
 // calls and may run on any thread (one thread per Surface).

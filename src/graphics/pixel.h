@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // RGB565 pixels and the one blend every drawing operation uses.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The skin: every picture the screens draw, decoded once at start-up from a
 // folder of PNG files, plus what is derived from them. A missing or broken
 // file leaves its Surface empty (0 x 0) and everything built from it 0; the

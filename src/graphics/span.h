@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One row of a blit: how each source pixel of a span lands on the
 // destination. drawSpanReference follows the rules pixel by pixel with
 // branches and is the definition; drawSpan gives the same result, with

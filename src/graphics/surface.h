@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A picture in memory: RGB565 pixels with an optional alpha plane of levels
 // 0..32 (32 opaque). Buffers only grow and are reused; nothing is shared.
 #pragma once

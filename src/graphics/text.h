@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Labels: a text rendered once into its own opaque Surface, then blitted.
 // Pixel (0, 0) is always the background, so a keyed blit shows only glyphs.
 #pragma once

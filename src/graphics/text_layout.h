@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turns UTF-8 text into lines of positioned glyphs: per-character face
 // fallback, right-to-left reordering, shaping and line breaking.
 #pragma once

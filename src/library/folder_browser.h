@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The folder browser: the subfolders of BrowseFolder, moves down and up,
 // and the choice of a root. Drawing the rows is the screens' part.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads one folder's entries. Directories are told from the entry's type;
 // stat is asked only when the type is unknown or a symbolic link, so a
 // link to a folder counts as a folder and a dangling one as nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The music library's state: what the folder browser shows and what the
 // song search found. The app owns one; every operation takes it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `kiv --list-songs DIR` and `kiv --list-folders DIR`: the song search the
 // screens use, printed with end after each path: a newline, or NUL for
 // names that may hold newlines themselves. The search keeps its index in

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes lower_case_table.inc: Unicode simple lower-case mapping as runs.
 
 Each run {first, last, delta, step} maps every code point first, first+step,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The media player keeps its library database in .mlb files, on the device
 // and on the card. They are set aside as .bak while KIV runs and put back at
 // exit. A move never replaces a file: a library made during the run is kept.

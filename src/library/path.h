@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Native paths: UTF-8 bytes, "/" separators, root "/", no trailing slash
 // except the root. Names need not be valid UTF-8.
 #pragma once

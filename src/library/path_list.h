@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An ordered list of paths, kept compact: the bytes of all paths in one
 // block, and where each one ends. A root of 100,000 songs thus costs its
 // bytes and four more per song, not a heap block per path. Copies share

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one sort order of folders and songs: code points compared after the
 // Unicode simple lower-case mapping, independent of the locale. A byte that
 // is not part of valid UTF-8 stands for U+DC00 + byte (a lone surrogate, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which song plays next: the play queue, the current song's place in it and
 // in its album, and the rules that move through it. The rules are pure: they
 // read the state and return the move with what the caller must then do;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Paces progress reports of a long folder read or song search: the first
 // after 300 ms, then at most one every 100 ms. The search itself stays
 // synchronous; the reports let the screen show that it is still working.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The song search's memory of its last walk: for every folder it could
 // read, the folder's stamp and what the search took from it. A later search
 // takes a folder from here instead of reading it when the stamp is still

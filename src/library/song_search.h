@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The song search: every music folder below a root, and their songs.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The folders KIV starts from when no last root is stored.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture that stands for the playing song's album on the now-playing
 // screen: the folder's picture file, or the picture inside the song, or the
 // skin's default picture. A picture found inside a song is saved as the

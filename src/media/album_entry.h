@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One album of the album flow: its folder, names and cover. Loading an entry
 // reads the names from the folder's "kiv1.tag" (writing it when missing) and
 // fits the folder's picture, or the picture inside its first song, into the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sizes album pictures are fitted to, fixed once the screen is known.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The album flow's entries as the main thread and the cache worker share
 // them. An entry is filled by whoever holds its claim, and by nobody else;
 // the array itself never changes size, and whoever loads from it holds it,

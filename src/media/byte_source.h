@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bytes read forwards from a stretch of a music file, with what is not
 // wanted stepped over instead of read: a metadata block lying in one piece
 // or a packet spread over pages.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The album-flow cache worker: a thread that waits for "ThreadStart" or
 // "ThreadStop" and, on a start, prepares the albums the flow has not
 // loaded, in index order. The thread sees only its job; each album it

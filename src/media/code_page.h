@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text in the Windows and DOS code pages old taggers wrote, read through the
 // C library's converters. Windows-1252, the default, is read from a table.
 #pragma once

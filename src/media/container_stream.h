@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a container reader learns of a file when it is opened: the format
 // of its audio, its exact length, and where its tags lie for readTags.
 #pragma once

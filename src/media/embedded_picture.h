@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture stored in a song's tags, written out as a file.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // FLAC files: the stream information block and the metadata blocks that
 // hold tags and pictures, also found after an ID3v2 tag some writers put
 // in front. The blocks are stepped over by their lengths; the audio is

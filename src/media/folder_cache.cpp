@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "media/folder_cache.h"
 
 #include <sys/stat.h>

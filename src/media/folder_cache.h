@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two cache files kept in an album folder, so that the album flow and
 // the track list need not read every song again:
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which picture file stands for an album folder, and saving a picture found
 // inside a song as that folder's "folder.jpg".
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ID3 tags: version 2.2 to 2.4 at the start of a file, version 1 and 1.1 in
 // its last 128 bytes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A music file opened for reading its metadata. Its first 4 KiB and its last
 // 128 bytes are kept in memory once read, so the probe, the frame search and
 // the tag reader never fetch those bytes from the disk twice; everything

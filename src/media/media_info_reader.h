@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Answers, for a music file and without playing it: can the program measure
 // it (MPEG audio, also inside RIFF, WAV, FLAC, Ogg Vorbis, Opus or MP4), how
 // long is it, what do its tags say. The app owns one reader, shared by the main thread and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MP4 files (.m4a, AAC or ALAC): the atom tree, walked by the atoms' sizes
 // (32 or 64 bits) and read only where the length, the audio format or the
 // tags lie. The movie atom is found wherever it is, before or after the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MPEG audio streams (layers I to III, MPEG-1, 2 and 2.5): frame headers,
 // the probe that tells such a file from others, and the measurement of its
 // length from a few fields instead of a scan of the audio.

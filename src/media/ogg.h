@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ogg files holding Vorbis, Opus or FLAC: the identification header, the
 // comment header (however many pages it spans) and the granule position of
 // the last page, which gives the length. Pages are walked by their headers;

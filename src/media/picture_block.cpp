@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "media/picture_block.h"
 
 #include "media/byte_source.h"

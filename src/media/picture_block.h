@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the tag formats that say what each picture shows: the FLAC
 // picture block (which Vorbis comments carry too, in base64), and the
 // choice of one picture among several: the front cover, else the first.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The now-playing texts of a song: its tags, with the file name standing in
 // for a missing title.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text inside ID3 tags: the encodings the reader accepts, limited in UTF-16
 // units the way the track lists and cache files expect, delivered as UTF-8.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The numbered list of an album folder's songs with their lengths, as the
 // track-list panels show it: from the folder's "kiv2.tag" when that holds a
 // whole list, else measured song by song and then cached.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Vorbis comments, the tags of FLAC, Ogg Vorbis and Opus: a vendor string
 // and a list of "NAME=value" fields in UTF-8.
 #pragma once

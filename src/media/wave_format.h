@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // RIFF/WAVE files: which sample formats the program accepts and how many
 // sample frames the file holds.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the process's allocator treats memory the program has given back.
 #pragma once
 

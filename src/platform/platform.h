@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The services KIV asks of the operating system, each behind a small
 // interface named by its role. Two implementations exist: platform/linux/
 // (SDL2, POSIX, later GStreamer and GDBus) and platform/headless/ (virtual

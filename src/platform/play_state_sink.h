@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's event sink: turns play states into the commands the program
 // acts on, adding AfterStopped behind a stop and ApplySeek behind every
 // second "playing". Every player implementation reports through one.

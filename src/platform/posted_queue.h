@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The events other threads post for the main thread, kept in order, for
 // the message loops that wait on the system's own queue.
 #pragma once

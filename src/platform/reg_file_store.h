@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Settings kept as one REGEDIT4 text file, rewritten whole on every flush
 // through a temporary file and a rename, so a crash never loses it. With no
 // path the values live in memory only (tests, headless runs). A file that is

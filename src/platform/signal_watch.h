@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turns SIGTERM, SIGINT and SIGHUP into the close message, so a logout or
 // Ctrl+C runs the ordered shutdown. The message waits for the main thread;
 // long work there (a song search at start-up) reads stopRequested instead.

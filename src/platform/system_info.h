@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Facts about the machine that the log and the start-up lines report.
 #pragma once
 

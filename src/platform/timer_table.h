@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's timers by id, shared by every message loop. Times are
 // milliseconds on the loop's own clock (real or virtual).
 #pragma once

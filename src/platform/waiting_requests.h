@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Requests from other programs (remote controls, the control socket) wait
 // for the main thread among the posted events. A newer request that
 // supersedes the one waiting just before it joins that one, and only so

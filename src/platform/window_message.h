@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The numbered window messages of the original program's message table, as
 // the headless scripts (and the tests that speak through them) still write
 // them: `message ID [WPARAM [LPARAM]]`.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Playing: hands songs to the platform's player, pauses, seeks, keeps the
 // position and what the texts are to say, and turns the player's events and other
 // programs' commands into actions. Which song comes next is the queue's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player control's life: started inside the window at start-up, closed
 // in order at shutdown.
 #pragma once

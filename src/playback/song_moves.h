@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The moves through the play queue that start a song: the list picks, next,
 // previous, shuffle, the album moves and the resume of the last song. The
 // queue rules decide; these run what they decide on the App.

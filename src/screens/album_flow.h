@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The album flow: a cover flow of all albums under the queue's root, the
 // centre one face-on above its names, two neighbours on each side skewed
 // towards it. Entered from now playing (turning the device, a swipe, a

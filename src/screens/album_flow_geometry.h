@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The album flow's arithmetic: its fixed sizes, the corners of a skewed
 // side cover, and which albums stand beside the centre one.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The flow's motion: one album forward or back in five frames, the cover
 // straightened when the motion ends, flings per frame tick, drag steps and
 // the swipes in and out.

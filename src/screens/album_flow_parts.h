@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the album flow's files share among themselves: its entry helpers,
 // its frame and its sizes. Not for use outside screens/album_flow*.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The flow under the finger: its two buttons, taps on the covers and the
 // info panel, and the double tap in the bottom strip that leaves.
 #include "context/app.h"

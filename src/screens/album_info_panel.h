@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The album flow's info panel: the centre album's artist, name, small cover
 // and numbered track list, turned in place of the centre cover. Its rows
 // share their columns with the now-playing track list; its list scrolls

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chrome the list views share: status bar, bottom bar with its quit
 // question, scroll indicator, and the frame of a list view around them.
 // Each painter also advances its own fade by one frame and asks for the

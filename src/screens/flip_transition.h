@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A blocking flip between two pictures: one turns away like a card seen in
 // perspective and the other turns in, with the chrome over every frame.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The folder browser's picture, drawn on demand. The picture is the browsed
 // folder's rows on the tiled list background, screenHeight + 2 rows taller
 // than the rows themselves; it is never held whole. A ring of row labels

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where everything on the screens sits, and the frame of the current view.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "context/app.h"
 #include "graphics/draw.h"
 #include "screens/chrome.h"

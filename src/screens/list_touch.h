@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a press and a release mean, by view: rows, the bottom bar and its
 // quit question, and the corner that sends the program to the background.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The now-playing texts as pictures: title, album and artist, the album
 // position and the time texts.
 #pragma once

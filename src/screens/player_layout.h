@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the now-playing screen's pieces sit. The info bar's height, which
 // follows the title texts, places the cover and the strip below it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The now-playing screen: the cover with its reflection or the track list,
 // the info strip, and the panel with the transport and volume bars; and the
 // album flow's two buttons. x shifts everything during a slide; a painter

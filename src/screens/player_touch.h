@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a press and a release mean on the now-playing screen: the seek and
 // volume knobs, the toggles, the transport buttons, the track rows, the
 // info strip and the two buttons at the top.

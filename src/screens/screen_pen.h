@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing at layout positions. Positions in touch units become pixels
 // through the UI scale; on a half-resolution system the skin strips that
 // keep their stored resolution are drawn doubled at the touch position.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a list of rows may rest and be dragged, computed once per build from
 // the library's row count.
 #pragma once

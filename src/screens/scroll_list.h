@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lists a finger scrolls: their elastic ends, the drag that starts a
 // scroll and the glide that goes on after the finger lifts, one step per
 // frame tick.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A long folder read or song search stays synchronous; this band over the
 // current screen shows that it is still working and how far it got.
 #pragma once

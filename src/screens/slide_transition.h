@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A blocking slide between two pictures: one moves out while the other
 // comes to rest, with the chrome repainted over every frame.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screens' side of a song change: the steps that bring what playback
 // left stale up to date, and each step on its own for the screens' use.
 #pragma once

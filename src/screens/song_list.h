@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The song list screen: rows from the label ring, the header and the title.
 #pragma once
 

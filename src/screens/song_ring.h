@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The song list's rows: a ring of at most ringRows pre-rendered labels that
 // follows the scroll position, so a long list costs only the rows in view.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // When a release counts as a tap, and a tap as the second of a double tap.
 #pragma once
 

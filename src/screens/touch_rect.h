@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A hit rectangle in touch units, half-open on both axes.
 #pragma once
 

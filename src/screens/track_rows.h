@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rows both track-list panels draw: the number, the title wrapped in
 // its column, the time at the right, each placed in the row's upper half.
 #pragma once

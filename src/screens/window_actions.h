@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a button or key does to the whole window: fade it out, send it to the
 // background, close it.
 #pragma once

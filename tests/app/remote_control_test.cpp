@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main thread's side of remote control: what it publishes, how it
 // answers the requests a remote posts, and songs or folders opened from
 // outside.

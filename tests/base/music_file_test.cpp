@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The endings that count as music, and the files outside the program that
 // must name the same types: the desktop entry and the AppStream metadata.
 #include "base/music_file.h"

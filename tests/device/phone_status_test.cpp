@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The status bar's data from status messages, and the clock's pictures.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Backlight, suspend prevention and battery figures on the headless
 // platform, with the power notices posted as a service would.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The call-state logic on the headless platform: calls arrive as scripted
 // events, the resume as timer 1039.
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every option with a value that cannot be used: one line on stderr that
 # names it, and exit 2, before anything starts. Conditions of the running
 # system keep their own documented results (exit 1 for a folder that cannot

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The card taken out while a song plays, with real decoding (GStreamer into
 # a fakesink that keeps real time): the song plays to its end, playback then
 # stops at once and shows as paused, the program stays quiet and answers,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real window under Xvfb, playing, takes a flood on its control socket:
 # garbage, oversized commands, 100 clients at once, silent clients, another
 # user. It stays alive, keeps drawing on time, runs each valid command once,

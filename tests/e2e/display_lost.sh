@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The X server goes away under the playing window (as when a session or a
 # phone's compositor restarts): KIV closes in order without it, with the
 # service threads running (GStreamer, D-Bus, MPRIS, the control socket),

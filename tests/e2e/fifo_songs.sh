@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # FIFOs named like songs, reached by `kiv FILE` at the start and while KIV
 # runs, by a song's failure and by next: each is a song that cannot be played, passed over with its log line
 # and never waited on, and SIGTERM still closes KIV.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Real decoding while the songs change on the disk: the headless program
 # with GStreamer into a fakesink that keeps real time. A song deleted while
 # it plays plays to its end, a gone next song is skipped once, a truncated

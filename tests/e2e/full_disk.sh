@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The whole program on a full disk: settings, log, cache, song index and the
 # music folders (album-flow cache files, folder.jpg) all on one small tmpfs
 # with no byte left. Changing settings, playing, the album flow and its info

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # An album of a song of every newer format (FLAC, Opus, AAC and ALAC in M4A,
 # Vorbis, FLAC in Ogg) plays gapless: GStreamer into a file sink that keeps
 # real time records one stream from the first song into the last, without a

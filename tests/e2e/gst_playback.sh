@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Real decoding: the headless program with GStreamer into a fakesink that
 # keeps real time plays an album through into the next one by itself, plays
 # .wav and .wma, and skips a file that is no audio.

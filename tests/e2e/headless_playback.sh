@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The headless program plays real files in virtual time: a tapped song plays,
 # its album and the next one follow by themselves, keys and commands move.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The headless program follows a script: virtual time, state lines, errors
 # with their line number, and an orderly end.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `make install` into a DESTDIR: the programs, the skin, the desktop entry,
 # the icons, the AppStream metadata, the manual pages, the D-Bus service file
 # and the panel's user unit, each valid; the installed program, moved

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # kiv-info on real files: valid JSON lines, the tags and picture the player
 # sees, odd file names, and the exit codes.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The list switches of the real program: one path per line, or with -0 one
 # path per NUL, so a name holding a newline stays one path.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # KIV closes cleanly while a client floods its MPRIS service with a mix of
 # calls: again and again, by SIGTERM, by the Quit method and by the quit key
 # (the Quit button's path), each close under the flood from start to end. A

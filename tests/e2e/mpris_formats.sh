@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What MPRIS clients see of a FLAC, Opus, M4A and Ogg Vorbis song opened
 # through OpenUri: its title, artist and album (UTF-8 in several scripts),
 # its length and its album picture. Playback is real GStreamer into a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Another program (another user's KIV on a shared bus) holds the MPRIS name:
 # KIV runs on and serves under the instance name the convention gives a
 # second player, and playerctl still finds it.

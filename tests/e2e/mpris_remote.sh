@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # playerctl drives the windowed KIV over MPRIS on a private session bus:
 # a file URI opens, play, pause and stop ask for a state rather than toggle,
 # next and previous, position, volume, loop and shuffle; the metadata; the

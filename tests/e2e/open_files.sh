@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Opening from a file manager: `kiv SONG` starts KIV playing the song with
 # its folder as the root; while it runs, `kiv FOLDER` (one of FLAC songs
 # only), a file:// URI and an Opus song make it play those; what does not exist is refused and changes nothing. With

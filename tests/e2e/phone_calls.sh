@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real window with the phone's services as mocks on a private bus
 # (ModemManager, UPower, logind): a call pauses the song and the end of the
 # last call resumes it 3 s later (incoming, missed, outgoing abandoned, a call

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real window with NetworkManager, BlueZ, UPower and logind as mocks on a
 # private bus: Wi-Fi, data, the mobile radio, Bluetooth and its audio show in
 # the state line and follow their changes; the backlight (a folder standing

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The play/pause button in the real window under Xvfb follows every way of
 # pausing and resuming but its own tap: the Enter key, `kiv --command
 # play-pause`, and MPRIS Pause and Play from playerctl. Each shows within a

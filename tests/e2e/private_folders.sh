@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Folders another user made first are not used: no log is written into a
 # state folder of theirs, and a cache folder that is a link is passed over.
 set -euo pipefail

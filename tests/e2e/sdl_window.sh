@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The SDL window, its RGB565 texture and real X input, on a private Xvfb.
 # Arguments: the build folder and the source folder.
 set -u

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # SIGTERM during start-up, while the media player's library file is set
 # aside, ends KIV in order and puts the file back. The root holds links that
 # branch at every level (2^22 paths to 23 folders), which once kept the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Config, state and cache folders that are missing, cannot be made (a
 # read-only parent, a file as parent), are read-only, or are a file: KIV
 # starts, plays, opens the album flow and quits with 0, saying why once. The

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The window under a Wayland compositor whose output has no physical size:
 # KIV lays out upright at the window's own scale, and a tap lands on the row
 # under the finger. Only a real hide (to the scratchpad) sends it to the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # With no window manager the end key and the top-right corner cannot minimise
 # the window. KIV still goes to the background (the screen black, the timers
 # stopped), and the next key, click or second start brings it back, without

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A tap made while KIV is busy (here: stopped) reaches it only when it runs
 # again, press and release together: it still counts as the 150 ms tap it
 # was, and plays the song.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A window on an X display with no session bus: after KIV quits, nothing it
 # started runs on (no bus started for the display by a library it uses).
 # With the session's bus only as the runtime folder's socket, it still

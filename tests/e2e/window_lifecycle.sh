@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real window under Xvfb: it opens, a second start hands over and ends,
 # --command reaches the running one, and SIGTERM shuts it down in order.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The player in the real window under Xvfb: a click on a song (through X,
 # SDL and the window procedure) slides to the now-playing screen with the
 # album's folder.jpg as its cover, and the top-left button slides back.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The list screens in the real window under Xvfb: the song list of the root
 # is drawn, a click on Back (through X, SDL and the window procedure) slides
 # to the folder browser.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real window under Xvfb answers `kiv --command state` with its state
 # line: a clicked song shows as playing, play-pause as paused.
 set -euo pipefail

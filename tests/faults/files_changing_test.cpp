@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files changing under the program on the headless player: songs deleted,
 // their folder or the whole root gone (a card taken out) while playing,
 // while browsing and while the album flow's worker loads covers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A full disk: what was stored stays whole, nothing half-written is left
 // behind, and the log ends at a whole line.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A writer killed at any moment: the next start finds each file whole, with
 // every value of one write, and nothing the killed writer left lasts.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A window that reports chosen metrics and orientation, and a frame output
 // that can be told to fail, for the display and geometry tests.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small pictures and a frame recorder for the drawing tests.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures written by the real encoders, for the loading tests.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The now-playing picture: which one is shown, where, what "CurrentAlbum"
 // is told, and the folder.jpg a song's picture becomes.
 #include "media/album_art.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Album-flow entries: names from "kiv1.tag" or the first song, the cover
 // from the folder or the song, and the worker's early stop.
 #include "media/album_entry.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "media/album_picture_sizes.h"
 
 #include <gtest/gtest.h>

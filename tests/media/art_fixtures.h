@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Songs with pictures inside, picture files, and folders that cannot be
 // written, for the album-art tests.
 #pragma once

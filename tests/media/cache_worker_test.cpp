@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cache worker against real album folders: what a pass loads and
 // skips, leaving mid-pass, and the shutdown while it waits or while it is
 // inside an album.

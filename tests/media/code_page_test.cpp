@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tag texts in the legacy code pages, through the text frame decoder that
 // every ISO-8859-1 frame and ID3v1 field goes through.
 #include "media/code_page.h"

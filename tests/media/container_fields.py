@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """What kiv-info finds in the FLAC, Ogg and MP4 corpus against TagLib's
 reading of the same files, and the lengths against the exact sample counts
 the corpus was made with.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Byte-level builders for small FLAC, Ogg and MP4 files: just the
 // structures the reader walks, with audio of zeros or none at all.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // FLAC, Ogg and MP4 songs through the reader and its callers: what the
 // containers' edge cases give, lying sizes included, and an album of them
 // getting its track list, its names and its cover as an MP3 album does.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures extracted from ID3v2 tags: where the image starts, the repair of
 // unsynchronised JPEGs, and files that appear whole or not at all.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "kiv1.tag" and "kiv2.tag" formats byte for byte, and what a reader
 // makes of files that are not whole.
 #include "media/folder_cache.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which file stands for a folder, and the folder.jpg saved from a song.
 #include "media/folder_picture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which tag texts a song yields, from crafted ID3v2 and ID3v1 tags.
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Makes the FLAC, Ogg and MP4 test corpus into OUT, with OUT/manifest.json:
 for each file its exact length in samples where the container states one,
 and whether its fields are to match another tag reader's.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Byte-level builders for small music files written into a temporary folder.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long a file is, from crafted bytes: one case per rule of the MPEG and
 // WAV measurement, including the files that must not be measured at all.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small files made by real encoders (tests/data/media/make-files.sh), measured
 // against the durations ffprobe reported for them when they were made.
 #include <gtest/gtest.h>

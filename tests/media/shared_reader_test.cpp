@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main thread and the cache worker share one reader: each holds the
 // object lock from open to close, and sees only its own file.
 #include <gtest/gtest.h>

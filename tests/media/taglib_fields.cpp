@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fields the container comparison checks, as TagLib reads them: one
 // JSON line per file with kiv-info's keys, the picture as its length and a
 // hash (the front cover, else the first picture, as the player picks).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The track list of an album folder: measured once, then read from
 // "kiv2.tag" as it was stored.
 #include "media/track_list.h"

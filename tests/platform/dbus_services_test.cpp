@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The D-Bus services against python-dbusmock mocks on a private bus that
 // stands in for both the system and the session bus. The mocks are driven
 // with gdbus; every wait is for an event, up to a generous limit.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Real GStreamer decoding the small files of tests/data/media into
 // "fakesink sync=true" (real time, no sound card) or a raw file. Every wait
 // is for the player's next event, with a bound of some seconds.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A headless run given an audio sink: the loop follows real time and the
 // real player's events arrive while a script waits.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What MPRIS clients see of a snapshot and what their calls post.
 #include "platform/linux/mpris_service.h"
 

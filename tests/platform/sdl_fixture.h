@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An SDL session on the offscreen video driver, so SDL tests need no display.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real window on a real X server: colour bars through the RGB565
 // texture, and input typed and clicked by xdotool. Runs only when
 // KIV_X11_DISPLAY names a display (tests/e2e/sdl_window.sh starts one).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which requests a newer one supersedes, and the bound on how many wait.
 #include "platform/waiting_requests.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole program on the headless player: songs picked and played through
 // in virtual time, the commands, seeking, the time texts, bad songs.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The album flow on the headless program: its geometry, entering and the
 // warm-up, drags, flings and their ends, the orientation sensor's
 // decisions, and the picture once the worker has prepared every cover.

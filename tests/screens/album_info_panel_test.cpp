@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The album flow's info panel on the headless program: built from the
 // songs and then from their cache, closed by a tap beside it, scrolled and
 // glided when long, a row that plays, and its picture.

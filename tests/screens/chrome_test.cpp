@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The status bar, the fades and the slide, judged on the back buffer.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program on a root of albums with covers, one of them playing, for
 // the album flow's tests.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The folder browser drawn on demand shows, at every offset, the pixels of
 // the whole folder picture drawn at once: the reference below draws that
 // picture as one tall Surface, every row into it in order.

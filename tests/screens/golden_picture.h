@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pixels against a stored picture under tests/data/screens.
 // KIV_UPDATE_GOLDEN=1 rewrites the picture from the pixels instead.
 #pragma once

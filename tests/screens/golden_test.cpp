@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole screens against stored pictures. KIV_UPDATE_GOLDEN=1 rewrites the
 // pictures from the current program instead of comparing.
 #include <gtest/gtest.h>

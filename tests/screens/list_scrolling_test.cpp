@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lists under the finger: following it, gliding after a fling, elastic
 // ends and spring-back, on the real program with its frame timer.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Gestures that overlap: a list move while a glide runs, presses and
 // releases that arrive out of their usual order.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Taps on the list views: folders down and up with slides, the song list and
 // back, the bottom bar with its quit question, and the corner.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program on the now-playing screen: two albums of songs that measure
 // as long as asked, the first song tapped in the song list.
 #pragma once

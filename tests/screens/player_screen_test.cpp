@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the now-playing screen draws and where: the bars at their ends, the
 // fades, the screen without soft keys, a rotation, the album's own picture
 // and track list, and the flip's copy of a tall picture.

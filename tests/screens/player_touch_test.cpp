@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The now-playing screen under the finger: transport buttons, toggles, the
 // info strip, the knob drags, the album swipes, the flip to the track list
 // and the way back to the song list.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program on the headless platform with the default skin loaded,
 // opened on a music tree of its own.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The status bar over the lists in the states a phone shows most, against
 // stored pictures of its rows only (the lists below have pictures of their
 // own).

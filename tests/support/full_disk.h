@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A 64 KiB file system of its own that a test can fill to the last byte.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program on the headless platform, created and started as at a
 // normal start, with its log in a temporary folder.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tiny MP3 files that measure as long as asked: two MPEG-1 layer III frames
 // (48 kHz, 24 ms each) whose Xing header counts the frames a song of that
 // length would have. The media info reader and so the headless player take

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared helpers for tests (kept in a *_test.cpp so the test program picks them up).
 #include <fstream>
 #include <iterator>

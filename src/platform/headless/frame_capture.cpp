@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Implements: the headless frame output: the last presented frame is kept
 // (not while suspended) and can be written as a PNG with libpng.
 // Leaves out: showing anything.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Frames kept in memory instead of shown, for tests and scripted runs.
 #pragma once
 

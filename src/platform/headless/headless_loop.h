@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Headless message loop and clock: time is virtual and moves only when a
 // script waits (advance) or the program sleeps, so runs are repeatable and
 // nothing in a test waits for real. Implements posting, timers and quit;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless platform: the same program with a virtual clock, a recorded
 // window and captured frames. Scripts and tests reach its parts directly.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Headless window: no screen, it records what the program asked of it so
 // scripts and tests can see it. Message boxes go to stderr.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless remote control: no bus; it keeps what it was given, and a
 // test or script plays the clients by posting through it.
 #pragma once

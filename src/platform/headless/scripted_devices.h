@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless phone services: nothing is watched. Tests and scripts post
 // the call, power and status events themselves; these record what the
 // program asked of its services.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A player for headless runs: no sound, songs last as long as the program's
 // media reader says, and time is the virtual clock's, so scripted runs
 // repeat exactly. It posts the same play states as the real player.

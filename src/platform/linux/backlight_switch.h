@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The panel's backlight device under /sys/class/backlight/NAME: its
 // bl_power switch (0 on, 4 off) and its brightness levels. Only a named
 // device is touched: where a shell owns the screen the program leaves its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The status bar's sources on Linux: ModemManager (operator, signal, radio
 // power), NetworkManager (Wi-Fi, data, mobile radio), BlueZ (adapter power,
 // an active audio transport) and feedbackd (ringer profile). Each source's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A copy of one D-Bus service's properties, kept on the D-Bus thread: the
 // objects an ObjectManager lists, or fixed objects, read whole when the
 // service appears and followed by PropertiesChanged and InterfacesAdded /

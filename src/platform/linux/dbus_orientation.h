@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The orientation sensor on Linux: iio-sensor-proxy on the system bus.
 // Implements presence (HasAccelerometer), the claim that makes the service
 // deliver, and AccelerometerOrientation as the four codes; "undefined"

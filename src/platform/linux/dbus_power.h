@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Power on Linux: battery figures from UPower's display device and
 // OnBattery; idle from logind's IdleHint and locking from the session's
 // screen saver as power states; a logind "sleep" inhibitor held on request;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Calls on Linux through ModemManager, or through oFono where ModemManager
 // is absent: one backend at a time, so a call both report counts once.
 // ModemManager: every Call object is a voice call, followed by CallAdded /

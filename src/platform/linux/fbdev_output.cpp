@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Implements: the frame output on a Linux framebuffer device (/dev/fb0 or a
 // given path) in 16-bit RGB565: the visible page is mapped once and each
 // present copies the whole back buffer into it, row by row when the device

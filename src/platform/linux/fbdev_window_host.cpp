@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Implements: the window host of a panel without a desktop: input devices
 // taken at creation, metrics from the framebuffer's size (turned as the
 // picture is), input held back until enabled, message boxes on stderr, a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window host of a bare panel: there is no window, only the framebuffer
 // and the input devices.
 #pragma once

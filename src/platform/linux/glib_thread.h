@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A thread that runs a GMainContext of its own: every piece of GLib work
 // (the D-Bus clients and the MPRIS service, the GStreamer bus watch) runs
 // on one of these, never on the main thread. What it learns leaves as a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Linux player: GStreamer's playbin, audio only, driven from the main
 // thread. A GlibThread of its own watches the pipeline's bus and only turns
 // each message into PlayStateSink calls; it never touches program state.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Implements: posting from any thread (a queue of our own, woken through an
 // eventfd), timers by id on CLOCK_MONOTONIC milliseconds, waiting in poll
 // until input, a post, the nearest timer or the held key's next repeat,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main thread's message loop on a bare panel: poll on libinput and on a
 // wake descriptor for posts, timers on the monotonic clock.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Implements: a libinput context on seat0 through udev (devices that come
 // later join it) or on the named event devices; touch, key and device-removal
 // events as records; libinput's calibration matrix from udev

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Touches, buttons and keys from libinput: the seat's devices through udev,
 // or event devices named on the command line.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Implements: the first finger on any touch device as the pointer in
 // system-metric units (the picture's turn applied), the keys the program
 // uses with their repeats as further key downs, media keys as remote-control

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libinput's touch and key events as the program's pointer and key events.
 // Kept free of libinput's types so that recorded sequences replay without a
 // device.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Linux clock: a monotonic millisecond count and the local time.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Linux platform: SDL2 window, loop and output, the framebuffer when the
 // machine has one, or on a panel without a desktop the framebuffer alone with
 // libinput's devices; the settings file, the control socket, the GStreamer

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The locale's time format turned into the clock's picture syntax.
 #pragma once
 

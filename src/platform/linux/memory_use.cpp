@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Implements: glibc's allocator held to what a player running for days
 // needs: freed pictures go back to the system, few arenas.
 #include "platform/memory_use.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Remote control over MPRIS on the session bus: org.mpris.MediaPlayer2.kiv
 // at /org/mpris/MediaPlayer2 with the root and Player interfaces, served by
 // GDBus on the D-Bus thread over a connection of its own, which it closes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Implements: window close and quit, focus, the keys the program uses
 // (repeats as further key downs), media keys as remote-control commands, one
 // finger or the left mouse button as the pointer in system-metric units.

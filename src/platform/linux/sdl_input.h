@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SDL events as the window messages of the platform layer.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Implements: posting from any thread (a queue of our own, woken through
 // one SDL user event, so no post is lost when SDL's queue is full), timers
 // by id on SDL's millisecond clock, waiting until the nearest timer

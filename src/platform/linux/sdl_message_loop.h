@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main thread's message loop on SDL2's event queue.
 #pragma once
 

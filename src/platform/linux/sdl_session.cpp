@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Implements: one SDL initialisation shared by the loop, the window and the
 // window's frame output; the screen saver is left to the desktop.
 // Leaves out: audio, joysticks and every other SDL subsystem; signal

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SDL is initialised once per process for the message loop, the window and
 // the window's frame output; this record owns that and nothing else.
 #pragma once

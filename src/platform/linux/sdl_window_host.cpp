@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Implements: the main window on SDL2 (created hidden, input held back until
 // enabled), show, raise, minimise (kept up by the host where the desktop
 // ignores it), focus query, full screen on request, the system busy and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Implements: the frame output of the SDL window: one streaming RGB565
 // texture of the panel's size, the whole back buffer uploaded per present,
 // scaled to the window with its aspect kept; the last frame is shown again

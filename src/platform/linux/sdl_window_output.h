@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Frames shown in the SDL window through a streaming RGB565 texture of SDL's
 // software renderer, or on Wayland in shared-memory buffers.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Implements: the session bus address from the environment or the runtime
 // folder's socket; an address no library can open where there is neither.
 // Leaves out: finding a bus started for the X display by another program

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which session bus the program's libraries reach.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Linux: the signals are blocked and read from a signalfd on a thread.
 #include "platform/signal_watch.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Linux: /proc/meminfo, the device tree or DMI, and uname.
 #include "platform/system_info.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How many panel pixels make one system-metric unit.
 #pragma once
 

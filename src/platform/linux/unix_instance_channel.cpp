@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Linux: AF_UNIX SOCK_SEQPACKET socket, flock'd lock file, SO_PEERCRED.
 #include "platform/linux/unix_instance_channel.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Single instance and remote commands over a Unix socket "control" in a
 // private folder, held by a lock file. Both ends talk only to a peer of the
 // same user (SO_PEERCRED), and only in a folder that user alone may enter.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Implements: the failed-connection test on the window's wl_display.
 // Leaves out: telling a protocol error from a lost socket (either ends the
 // connection for good).

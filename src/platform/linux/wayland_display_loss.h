@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SDL's Wayland driver reports a compositor that went away as a quit, the
 // same word as a user's close: the connection's error tells them apart.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Implements: two XRGB8888 buffers of the window's size in memfd memory,
 // the frame converted and scaled into a free one by SDL's blitter (black
 // bars where the window's shape differs), attached and committed on SDL's

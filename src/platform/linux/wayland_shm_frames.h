@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Frames put on a Wayland window's own surface in wl_shm buffers. SDL 2.26
 // gives Wayland windows no window surface, so its software renderer cannot
 // run there; this keeps GL rendering, its context and threads, out of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Implements: one frame callback on the window's surface, the picture
 // committed again with a pixel of damage so that a compositor showing it
 // draws it, and a second of patience for the answer.

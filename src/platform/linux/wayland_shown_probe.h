@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whether the compositor still shows the window. On Wayland the keyboard's
 // focus says nothing about that: it leaves each time a virtual keyboard (an
 // on-screen one, a typing tool) comes or goes, and a phone may have no

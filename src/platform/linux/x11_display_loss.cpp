@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Implements: the program's own end for a lost X connection, in place of
 // Xlib's message and exit(1); the close runs on the main thread only.
 // Leaves out: XSetIOErrorExitHandler, which would let a failed call return:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Xlib meets a server that went away in its I/O error handler, and exits
 // the process as soon as that handler returns.
 #pragma once

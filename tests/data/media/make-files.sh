@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Remakes the encoder-made test files in this folder (lame, ffmpeg). The
 # durations ffprobe gives for them are written into tests/media/real_files_test.cpp.
 set -euo pipefail

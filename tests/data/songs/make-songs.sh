@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the playback tests' songs of the formats after MPEG, WMA and WAV
 # into the folder given: a second of a 440 Hz tone each, tagged, with a track
 # gain of -10 dB and an album gain of -20 dB in the format's own tags.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Floods a running KIV's control socket and checks it kept its word.
 
 Usage: control_flood.py SOCKET PID

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced for the running KIV's state line; expects kiv set.
 state() { timeout 10 "$kiv" --command state 2>/dev/null || true; }
 # Polls the state line until it matches the pattern (about 15 s at most).

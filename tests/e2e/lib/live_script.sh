@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the tests that act on the files while the headless program
 # runs: the program reads its script from a pipe, so between lines the test
 # may delete, truncate or unmount, and then reads the program's state. With

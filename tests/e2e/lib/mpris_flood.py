@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Floods KIV's MPRIS service with a mix of calls until it is killed.
 
 Usage: mpris_flood.py [IN_FLIGHT [KINDS]]

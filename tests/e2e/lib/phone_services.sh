@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the tests that run the real window with the phone's services as
 # python-dbusmock mocks: one private bus stands in for both the system and
 # the session bus. Skips (exit 0) where the mocks or the bus cannot run.

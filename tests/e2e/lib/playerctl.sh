@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the tests that speak to KIV as an MPRIS client does.
 
 pc() { timeout 10 playerctl -p kiv "$@"; }

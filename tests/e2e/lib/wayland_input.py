@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A virtual pointer and keyboard on a wlroots compositor, spoken over the
 # Wayland wire protocol itself (no client library needed). A headless
 # compositor has no input devices, so its seat offers no pointer until this

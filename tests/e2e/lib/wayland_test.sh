@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the tests that drive the real window under a Wayland compositor:
 # sway on its headless backend with one 480x640 output, run as an
 # unprivileged user (the script starts itself again as nobody when run as

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the tests that drive the real window: a private Xvfb on a
 # display number the server picks itself (tests running side by side never
 # collide), a private home with its own XDG folders, and a cleanup that stops

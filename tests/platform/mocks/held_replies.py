@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 '''Phone services that answer late: UPower, logind, ModemManager,
 NetworkManager, BlueZ, feedbackd and iio-sensor-proxy on one bus (the
 private bus stands in for both), each read held until the test lets go.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 '''ModemManager mock: one registered modem with voice calls.
 
 Parameters: OperatorName (s), SignalQuality (u).

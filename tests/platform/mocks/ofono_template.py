@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 '''oFono mock: one modem with a voice call manager. oFono has no
 org.freedesktop.DBus.Properties: calls report with PropertyChanged(s, v).
 
