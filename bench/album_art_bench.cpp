@@ -25,8 +25,8 @@ std::string tempFolder() {
 }
 
 void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              std::streamsize(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 // A noisy picture, so that it compresses like a photograph; quality tunes its size.
@@ -37,7 +37,9 @@ std::vector<uint8_t> jpeg(int side, int quality) {
   return kiv::test::encodeJpeg(rgb, side, side, quality);
 }
 
-std::vector<uint8_t> be32(uint32_t v) { return {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)}; }
+std::vector<uint8_t> be32(uint32_t v) {
+  return {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)};
+}
 
 // ID3v2.3 with a title and (when given) a picture, then 200 CBR frames.
 std::vector<uint8_t> song(const std::string& title, const std::vector<uint8_t>& picture) {
@@ -58,8 +60,16 @@ std::vector<uint8_t> song(const std::string& title, const std::vector<uint8_t>& 
     frame("APIC", body);
   }
   uint32_t n = uint32_t(frames.size());
-  std::vector<uint8_t> out = {'I', 'D', '3', 3, 0, 0, uint8_t(n >> 21 & 0x7F), uint8_t(n >> 14 & 0x7F),
-                              uint8_t(n >> 7 & 0x7F), uint8_t(n & 0x7F)};
+  std::vector<uint8_t> out = {'I',
+                              'D',
+                              '3',
+                              3,
+                              0,
+                              0,
+                              uint8_t(n >> 21 & 0x7F),
+                              uint8_t(n >> 14 & 0x7F),
+                              uint8_t(n >> 7 & 0x7F),
+                              uint8_t(n & 0x7F)};
   out.insert(out.end(), frames.begin(), frames.end());
   for (int i = 0; i < 200; ++i) {
     std::vector<uint8_t> audio(417, 0);

@@ -123,15 +123,18 @@ void FlowMove(benchmark::State& state) {
   for (auto _ : state) {
     int before = capture.presentCount();
     auto start = std::chrono::steady_clock::now();
-    if (forward) moveToNextAlbum(*b.app, quick);
-    else moveToPreviousAlbum(*b.app, quick);
+    if (forward)
+      moveToNextAlbum(*b.app, quick);
+    else
+      moveToPreviousAlbum(*b.app, quick);
     spent += std::chrono::steady_clock::now() - start;
     forward = !forward;
     frames += capture.presentCount() - before;
   }
   if (b.app->lists.viewMode != ViewMode::AlbumFlowView || frames == 0)
     return state.SkipWithError("the flow did not move");
-  state.counters["framesPerMove"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
+  state.counters["framesPerMove"] =
+      static_cast<double>(frames) / static_cast<double>(state.iterations());
   // The whole move's work over the frames it presents.
   state.counters["msPerDrawnFrame"] = spent.count() / frames;
 }
@@ -149,7 +152,8 @@ void WorkerPass(benchmark::State& state) {
   std::shared_ptr<MediaInfoReader> reader = createSharedReader();
   CacheWorker worker;
   CacheWorkerOptions options{reader, CoverSide320, true,
-                             (fs::temp_directory_path() / "kiv-album-flow-bench-kivafbg.bmp").string(), false};
+                             (fs::temp_directory_path() / "kiv-album-flow-bench-kivafbg.bmp").string(),
+                             false};
   if (!worker.start(loop.poster(), options)) return state.SkipWithError("no worker");
   std::vector<std::string> folders = albumFolders(), songs;
   for (const std::string& f : folders) songs.push_back(f + "/01 Song.mp3");

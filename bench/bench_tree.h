@@ -21,9 +21,11 @@ inline constexpr int kTopFolders = 10, kMiddlePerTop = 9, kLeavesPerMiddle = 110
 
 inline void makeFiles(const std::string& folder, int serial) {
   static const char* const kNames[kFilesPerFolder] = {
-      "01 Opening Theme.mp3", "02 The Long Road Home.mp3", "03 Interlude.MP3",
-      "04 Night Drive (Remix).mp3", "05 Second Wind.mp3", "06 Glass Harbour.mp3",
-      "07 Outro.mp3", "08 Bonus Track.Mp3", "folder.jpg", "notes.txt"};
+      "01 Opening Theme.mp3", "02 The Long Road Home.mp3",
+      "03 Interlude.MP3",     "04 Night Drive (Remix).mp3",
+      "05 Second Wind.mp3",   "06 Glass Harbour.mp3",
+      "07 Outro.mp3",         "08 Bonus Track.Mp3",
+      "folder.jpg",           "notes.txt"};
   for (const char* name : kNames) {
     std::string path = folder + "/" + std::to_string(serial % 97) + " " + name;
     int fd = open(path.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);

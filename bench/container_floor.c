@@ -73,9 +73,12 @@ int main(int argc, char** argv) {
     reads = 1;
     headSize = pread(fd, head, sizeof head, 0);
     if (headSize >= 36 && fstat(fd, &st) == 0) {
-      if (memcmp(head, "fLaC", 4) == 0) flac(fd, (uint64_t)st.st_size);
-      else if (memcmp(head, "OggS", 4) == 0) ogg(fd, (uint64_t)st.st_size);
-      else if (memcmp(head + 4, "ftyp", 4) == 0) mp4(fd, (uint64_t)st.st_size);
+      if (memcmp(head, "fLaC", 4) == 0)
+        flac(fd, (uint64_t)st.st_size);
+      else if (memcmp(head, "OggS", 4) == 0)
+        ogg(fd, (uint64_t)st.st_size);
+      else if (memcmp(head + 4, "ftyp", 4) == 0)
+        mp4(fd, (uint64_t)st.st_size);
     }
     close(fd);
     printf("{\"file\":\"%s\",\"reads\":%ld}\n", argv[i], reads);

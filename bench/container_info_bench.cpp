@@ -52,8 +52,8 @@ void BM_KivInfoOverTheNewFormats(benchmark::State& state) {
   for (int i = 0; i < 3; ++i) {
     bench::runOver(programs[i], c.songs, out);  // warm the page cache and the libraries
     double empty = double(bench::runOver(programs[i], none, out).readBytes);
-    perFile[i] = static_cast<long long>((double(bench::runOver(programs[i], c.songs, out).readBytes) - empty) /
-                                        double(c.songs.size()));
+    perFile[i] = static_cast<long long>(
+        (double(bench::runOver(programs[i], c.songs, out).readBytes) - empty) / double(c.songs.size()));
   }
   double best[3] = {0, 0, 0};
   for (auto _ : state) {
@@ -74,7 +74,8 @@ void BM_KivInfoOverTheNewFormats(benchmark::State& state) {
   state.counters["kiv_bytes_per_file"] = double(perFile[0]);
   state.counters["taglib_bytes_per_file"] = double(perFile[1]);
   state.counters["floor_bytes_per_file"] = double(perFile[2]);
-  state.counters["tag_fields_differ"] = bench::tagFields(out + "0") == bench::tagFields(out + "1") ? 0 : 1;
+  state.counters["tag_fields_differ"] =
+      bench::tagFields(out + "0") == bench::tagFields(out + "1") ? 0 : 1;
 }
 BENCHMARK(BM_KivInfoOverTheNewFormats)->Iterations(15)->Unit(benchmark::kMillisecond)->UseRealTime();
 

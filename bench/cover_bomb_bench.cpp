@@ -41,7 +41,8 @@ std::string benchRoot() {
     const std::string song = (dir / "song.mp3").string();
     if (!fs::exists(song) &&
         std::system(("ffmpeg -v error -y -f lavfi -i sine=duration=2 -ac 2 -c:a libmp3lame -b:a 128k '" +
-                     song + "'").c_str()) != 0)
+                     song + "'")
+                        .c_str()) != 0)
       return std::string();
     const auto bomb = test::claimJpegSize(
         test::encodeJpeg(test::gradientRgb(64, 64), 64, 64, 90, JCS_RGB, test::JpegScans::Progressive),

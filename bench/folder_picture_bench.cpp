@@ -30,7 +30,6 @@
 #include "screens/layout.h"
 #include "program_peak.h"
 
-
 namespace {
 
 constexpr int kSubfolders = 10000;
@@ -98,7 +97,8 @@ struct BrowserApp {
 // this process; parentMB is that floor.
 void programPeakMemory(benchmark::State& state) {
   const bool browse = state.range(0) == 1;
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("kiv-folder-bench-run-" + std::to_string(getpid()));
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("kiv-folder-bench-run-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   std::string script = (dir / "script").string();
   {
@@ -112,8 +112,9 @@ void programPeakMemory(benchmark::State& state) {
     out << "quit\n";
   }
   std::string root = benchFolder().firstAlbum(), d = dir.string();
-  std::vector<std::string> args = {KIV_PROGRAM, "--headless", "--size", "480x640", "--root", root,
-                                   "--state-dir", d, "--cache-dir", d, "--script", script};
+  std::vector<std::string> args = {KIV_PROGRAM, "--headless",  "--size", "480x640",     "--root",
+                                   root,        "--state-dir", d,        "--cache-dir", d,
+                                   "--script",  script};
   long peakKb = 0;
   for (auto _ : state) {
     peakKb = bench::programPeakKb(args);
@@ -151,7 +152,9 @@ void folderScrollFrame(benchmark::State& state) {
     if (list.offset >= 0) list.offset = 0, direction = -1;
     auto start = std::chrono::steady_clock::now();
     kiv::paintCurrentView(*b.app);
-    slowest = std::max(slowest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    slowest = std::max(
+        slowest,
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   }
   state.counters["slowestMs"] = slowest;
 }
@@ -159,7 +162,6 @@ BENCHMARK(folderScrollFrame)
     ->ArgsProduct({{1, 2}, {7, 120}})
     ->ArgNames({"scale", "step"})
     ->Unit(benchmark::kMicrosecond);
-
 
 }  // namespace
 

@@ -100,23 +100,21 @@ void pixmanFrame(benchmark::State& state, bool solidMask) {
   std::vector<uint8_t> mask(strip.alpha.size());
   for (size_t i = 0; i < mask.size(); ++i) mask[i] = static_cast<uint8_t>(strip.alpha[i] * 255 / 32);
   Display d = frame();
-  pixman_image_t* src = pixman_image_create_bits(PIXMAN_r5g6b5, FrameW, StripH,
-                                                 reinterpret_cast<uint32_t*>(strip.pixels.data()),
-                                                 FrameW * 2);
+  pixman_image_t* src = pixman_image_create_bits(
+      PIXMAN_r5g6b5, FrameW, StripH, reinterpret_cast<uint32_t*>(strip.pixels.data()), FrameW * 2);
   pixman_image_t* a8 = nullptr;
   if (solidMask) {
     const pixman_color_t half = {0, 0, 0, 0x8000};
     a8 = pixman_image_create_solid_fill(&half);
   } else {
-    a8 = pixman_image_create_bits(PIXMAN_a8, FrameW, StripH,
-                                  reinterpret_cast<uint32_t*>(mask.data()), FrameW);
+    a8 = pixman_image_create_bits(PIXMAN_a8, FrameW, StripH, reinterpret_cast<uint32_t*>(mask.data()),
+                                  FrameW);
   }
   pixman_image_t* dst = pixman_image_create_bits(
       PIXMAN_r5g6b5, FrameW, FrameH, reinterpret_cast<uint32_t*>(d.backBuffer.data()), FrameW * 2);
   for (auto _ : state) {
     for (int i = 0; i < Strips; ++i)
-      pixman_image_composite32(PIXMAN_OP_OVER, src, a8, dst, 0, 0, 0, 0, 0, i * StripH, FrameW,
-                               StripH);
+      pixman_image_composite32(PIXMAN_OP_OVER, src, a8, dst, 0, 0, 0, 0, 0, i * StripH, FrameW, StripH);
     benchmark::ClobberMemory();
   }
   pixman_image_unref(src);

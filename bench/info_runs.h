@@ -35,7 +35,8 @@ inline long long readBytesOf(pid_t pid) {
 
 // Runs program over `files`, its output in outFile; the child's counters
 // are read before it is reaped.
-inline Run runOver(const char* program, const std::vector<std::string>& files, const std::string& outFile) {
+inline Run runOver(const char* program, const std::vector<std::string>& files,
+                   const std::string& outFile) {
   std::vector<char*> argv{const_cast<char*>(program)};
   for (const auto& f : files) argv.push_back(const_cast<char*>(f.c_str()));
   argv.push_back(nullptr);
@@ -65,7 +66,8 @@ inline std::vector<std::string> tagFields(const std::string& file) {
   std::vector<std::string> out;
   std::ifstream in(file);
   for (std::string line; std::getline(in, line);)
-    for (auto m = std::sregex_iterator(line.begin(), line.end(), field); m != std::sregex_iterator(); ++m)
+    for (auto m = std::sregex_iterator(line.begin(), line.end(), field); m != std::sregex_iterator();
+         ++m)
       out.push_back((*m)[1].str() + "=" + (*m)[2].str());
   return out;
 }

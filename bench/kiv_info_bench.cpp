@@ -47,7 +47,8 @@ void BM_KivInfoAgainstTagLibAndFloor(benchmark::State& state) {
   state.counters["kiv_over_floor"] = best[0].seconds / best[2].seconds;
   state.counters["kiv_peak_MB"] = best[0].peakKb / 1024.0;
   state.counters["taglib_peak_MB"] = best[1].peakKb / 1024.0;
-  state.counters["tag_fields_differ"] = bench::tagFields(out + "0") == bench::tagFields(out + "1") ? 0 : 1;
+  state.counters["tag_fields_differ"] =
+      bench::tagFields(out + "0") == bench::tagFields(out + "1") ? 0 : 1;
 }
 BENCHMARK(BM_KivInfoAgainstTagLibAndFloor)->Iterations(15)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -26,7 +26,9 @@ inline constexpr int FramesPerSong = 480;  // about 12.5 s
 
 inline void append(Bytes& out, const Bytes& b) { out.insert(out.end(), b.begin(), b.end()); }
 inline void appendText(Bytes& out, const std::string& s) { out.insert(out.end(), s.begin(), s.end()); }
-inline Bytes be32(uint32_t v) { return {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)}; }
+inline Bytes be32(uint32_t v) {
+  return {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)};
+}
 inline Bytes synchsafe(uint32_t v) {
   return {uint8_t(v >> 21 & 0x7F), uint8_t(v >> 14 & 0x7F), uint8_t(v >> 7 & 0x7F), uint8_t(v & 0x7F)};
 }

@@ -27,8 +27,8 @@ namespace {
 using bench::append;
 using bench::be32;
 using bench::Bytes;
-using bench::Song;
 using bench::corpus;
+using bench::Song;
 
 // Bytes this process has read through read-like system calls.
 uint64_t bytesReadSoFar() {
@@ -94,7 +94,8 @@ void runOverCorpus(benchmark::State& state, Read read, bool perSong) {
 void runKivOverCorpus(benchmark::State& state, uint32_t codePage) {
   auto reader = kiv::createSharedReader();
   if (!reader->setTagCodePage(codePage)) state.SkipWithError("code page not supported");
-  runOverCorpus(state, [&](const std::string& path) { readWithKiv(*reader, path); }, true);
+  runOverCorpus(
+      state, [&](const std::string& path) { readWithKiv(*reader, path); }, true);
 }
 
 void BM_KivMediaInfoReader(benchmark::State& state) { runKivOverCorpus(state, kiv::DefaultCodePage); }
@@ -104,9 +105,7 @@ void BM_KivMediaInfoReaderInCodePage(benchmark::State& state) {
   runKivOverCorpus(state, static_cast<uint32_t>(state.range(0)));
 }
 
-void BM_TagLibFileRef(benchmark::State& state) {
-  runOverCorpus(state, readWithTagLib, false);
-}
+void BM_TagLibFileRef(benchmark::State& state) { runOverCorpus(state, readWithTagLib, false); }
 
 // A header every four bytes; a frame length on (417) is never one.
 void BM_KivUnpairedSyncs(benchmark::State& state) {

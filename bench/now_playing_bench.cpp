@@ -34,14 +34,15 @@ const std::string& benchRoot() {
     fs::create_directories(dir / "Folder");
     fs::create_directories(dir / "Embedded");
     std::string d = dir.string();
-    bool ok = run("ffmpeg -v error -y -f lavfi -i sine=duration=5 -ac 2 -c:a libmp3lame -b:a 128k '" + d +
-                  "/song.mp3'") &&
-              run("convert -size 1500x1500 plasma:fractal -quality 90 '" + d + "/Folder/folder.jpg'") &&
-              run("convert -size 1000x1000 xc: +noise Random -quality 92 '" + d + "/cover.jpg'") &&
-              run("cp '" + d + "/song.mp3' '" + d + "/Folder/01 One.mp3'") &&
-              run("cp '" + d + "/song.mp3' '" + d + "/Folder/02 Two.mp3'") &&
-              run("ffmpeg -v error -y -i '" + d + "/song.mp3' -i '" + d +
-                  "/cover.jpg' -map 0 -map 1 -c copy -id3v2_version 3 '" + d + "/Embedded/01 Inside.mp3'");
+    bool ok =
+        run("ffmpeg -v error -y -f lavfi -i sine=duration=5 -ac 2 -c:a libmp3lame -b:a 128k '" + d +
+            "/song.mp3'") &&
+        run("convert -size 1500x1500 plasma:fractal -quality 90 '" + d + "/Folder/folder.jpg'") &&
+        run("convert -size 1000x1000 xc: +noise Random -quality 92 '" + d + "/cover.jpg'") &&
+        run("cp '" + d + "/song.mp3' '" + d + "/Folder/01 One.mp3'") &&
+        run("cp '" + d + "/song.mp3' '" + d + "/Folder/02 Two.mp3'") &&
+        run("ffmpeg -v error -y -i '" + d + "/song.mp3' -i '" + d +
+            "/cover.jpg' -map 0 -map 1 -c copy -id3v2_version 3 '" + d + "/Embedded/01 Inside.mp3'");
     return ok ? d : std::string();
   }();
   return root;
@@ -95,8 +96,12 @@ void TapToPlayerFrame(benchmark::State& state, const char* album) {
   }
   handleEvent(*b.app, CloseEvent{});
 }
-BENCHMARK_CAPTURE(TapToPlayerFrame, folder_jpg_1500, "Folder")->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK_CAPTURE(TapToPlayerFrame, embedded_1mb, "Embedded")->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(TapToPlayerFrame, folder_jpg_1500, "Folder")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+BENCHMARK_CAPTURE(TapToPlayerFrame, embedded_1mb, "Embedded")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 size_t held(const Surface& s) { return s.pixelCapacity() + s.alpha.capacity(); }
 
@@ -111,13 +116,14 @@ void PlayerScreenMemory(benchmark::State& state) {
   for (auto _ : state) {
     BenchApp b(benchRoot() + "/Folder", 480, 640);
     long before = peakKilobytes();
-    b.tap(120, 60);        // the player, with the folder's picture
-    b.tap(225, 20);        // the flip to the track list
+    b.tap(120, 60);  // the player, with the folder's picture
+    b.tap(225, 20);  // the flip to the track list
     b.loop().advance(500);
     const NowPlayingScreen& np = b.app->nowPlaying;
     const NowPlayingArt& art = np.art;
     size_t bytes = held(np.infoBar) + held(np.trackListPanel) + held(art.albumPicture) +
-                   held(art.albumPictureSmall) + held(art.albumReflection) + held(b.app->transition.blank);
+                   held(art.albumPictureSmall) + held(art.albumReflection) +
+                   held(b.app->transition.blank);
     state.counters["heldKiB"] = static_cast<double>(bytes) / 1024;
     state.counters["peakRssAddedKiB"] = static_cast<double>(peakKilobytes() - before);
     handleEvent(*b.app, CloseEvent{});

@@ -28,8 +28,9 @@ constexpr int kSongSeconds = 6;
 const std::string& songFile() {
   static const std::string path = [] {
     std::string file = (std::filesystem::temp_directory_path() / "kiv-player-bench.mp3").string();
-    std::string make = "ffmpeg -v error -y -f lavfi -i sine=frequency=440:duration=" +
-                       std::to_string(kSongSeconds) + " -ac 2 -c:a libmp3lame -b:a 192k " + file;
+    std::string make =
+        "ffmpeg -v error -y -f lavfi -i sine=frequency=440:duration=" + std::to_string(kSongSeconds) +
+        " -ac 2 -c:a libmp3lame -b:a 192k " + file;
     return std::system(make.c_str()) == 0 ? file : std::string();
   }();
   return path;
@@ -81,7 +82,8 @@ void LoadAndPlayToPlaying(benchmark::State& state) {
     player.load(songFile());
     player.play();
     if (!waiter.waitFor(Command::PlayerPlaying)) return state.SkipWithError("no playing command");
-    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    state.SetIterationTime(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
   player.close();
 }

@@ -20,15 +20,18 @@ constexpr const char* kKey = "Software\\Wex\\KIV";
 class BenchFile {
  public:
   BenchFile() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kiv-settings-bench-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "kiv-settings-bench-XXXXXX").string();
     if (!mkdtemp(pattern.data())) std::abort();
     folder_ = pattern;
     std::string text = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Wex\\KIV]\n";
     char line[64];
     for (int i = 0; i < kValues; ++i) {
       // Every fourth a short string, the rest numbers, as a long-lived file holds them.
-      if (i % 4 == 0) std::snprintf(line, sizeof line, "\"Value%05d\"=\"text %d\"\n", i, i);
-      else std::snprintf(line, sizeof line, "\"Value%05d\"=dword:%08x\n", i, i);
+      if (i % 4 == 0)
+        std::snprintf(line, sizeof line, "\"Value%05d\"=\"text %d\"\n", i, i);
+      else
+        std::snprintf(line, sizeof line, "\"Value%05d\"=dword:%08x\n", i, i);
       text += line;
     }
     original_ = text;

@@ -102,8 +102,9 @@ void ProgramPeakMemory(benchmark::State& state) {
   }
   long peakKb = 0;
   for (auto _ : state) {
-    peakKb = bench::programPeakKb({KIV_PROGRAM, "--headless", "--size", "480x640", "--root", bench::tree().root(),
-                         "--state-dir", dir, "--cache-dir", cache, "--script", script});
+    peakKb = bench::programPeakKb({KIV_PROGRAM, "--headless", "--size", "480x640", "--root",
+                                   bench::tree().root(), "--state-dir", dir, "--cache-dir", cache,
+                                   "--script", script});
     if (peakKb < 0) return state.SkipWithError("kiv failed");
   }
   rusage self{};
@@ -112,7 +113,9 @@ void ProgramPeakMemory(benchmark::State& state) {
   state.counters["parent_MB"] = self.ru_maxrss / 1024.0;
 }
 
-size_t surfaceBytes(const Surface& s) { return s.pixels.capacity() * sizeof(uint16_t) + s.alpha.capacity(); }
+size_t surfaceBytes(const Surface& s) {
+  return s.pixels.capacity() * sizeof(uint16_t) + s.alpha.capacity();
+}
 
 // The largest holders after a start on the tree, in MB.
 void MemoryHolders(benchmark::State& state) {
@@ -121,12 +124,36 @@ void MemoryHolders(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(s.app.library.RootSongCount);
   const Skin& k = s.app.skin;
   size_t skin = 0;
-  for (const Surface* p : {&k.barBackground, &k.play, &k.pause, &k.forward, &k.backward, &k.pressed, &k.repeat,
-                           &k.shuffle, &k.volumeKnob, &k.seekKnob, &k.upperButtons, &k.defaultAlbumPicture,
-                           &k.defaultAlbumPictureSmall, &k.playingMarker, &k.pausedMarker, &k.volumeOn,
-                           &k.volumeOff, &k.seekOn, &k.seekOff, &k.flowPlay, &k.flowPause, &k.flowInfo,
-                           &k.flowPressed, &k.trackListBackground, &k.folderListBackground, &k.bottomButton,
-                           &k.subfolderMarker, &k.statusIcons, &k.transportBarBackground, &k.listBarBackground,
+  for (const Surface* p : {&k.barBackground,
+                           &k.play,
+                           &k.pause,
+                           &k.forward,
+                           &k.backward,
+                           &k.pressed,
+                           &k.repeat,
+                           &k.shuffle,
+                           &k.volumeKnob,
+                           &k.seekKnob,
+                           &k.upperButtons,
+                           &k.defaultAlbumPicture,
+                           &k.defaultAlbumPictureSmall,
+                           &k.playingMarker,
+                           &k.pausedMarker,
+                           &k.volumeOn,
+                           &k.volumeOff,
+                           &k.seekOn,
+                           &k.seekOff,
+                           &k.flowPlay,
+                           &k.flowPause,
+                           &k.flowInfo,
+                           &k.flowPressed,
+                           &k.trackListBackground,
+                           &k.folderListBackground,
+                           &k.bottomButton,
+                           &k.subfolderMarker,
+                           &k.statusIcons,
+                           &k.transportBarBackground,
+                           &k.listBarBackground,
                            &k.creditLine})
     skin += surfaceBytes(*p);
   size_t ring = 0;
@@ -140,7 +167,12 @@ void MemoryHolders(benchmark::State& state) {
 }
 
 BENCHMARK(ProgramPeakMemory)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(StartToFirstShow)->Arg(NoIndex)->Arg(WarmIndex)->Arg(EmptyRoot)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(StartToFirstShow)
+    ->Arg(NoIndex)
+    ->Arg(WarmIndex)
+    ->Arg(EmptyRoot)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 BENCHMARK(IdleFrameTick);
 BENCHMARK(MemoryHolders)->Iterations(1);
 

@@ -13,11 +13,13 @@ int main(int argc, char** argv) {
     TagLib::AudioProperties* p = file.audioProperties();
     TagLib::Tag* tag = file.tag();
     std::printf(
-        "{\"file\":\"%s\",\"duration_ms\":%d,\"channels\":%d,\"sample_rate\":%d,\"bitrate\":%d,\"title\":\"%s\","
+        "{\"file\":\"%s\",\"duration_ms\":%d,\"channels\":%d,\"sample_rate\":%d,\"bitrate\":%d,"
+        "\"title\":\"%s\","
         "\"artist\":\"%s\",\"album\":\"%s\",\"year\":%u,\"track\":%u}\n",
         argv[i], p ? p->lengthInMilliseconds() : 0, p ? p->channels() : 0, p ? p->sampleRate() : 0,
-        p ? p->bitrate() : 0, tag ? tag->title().toCString(true) : "", tag ? tag->artist().toCString(true) : "",
-        tag ? tag->album().toCString(true) : "", tag ? tag->year() : 0, tag ? tag->track() : 0);
+        p ? p->bitrate() : 0, tag ? tag->title().toCString(true) : "",
+        tag ? tag->artist().toCString(true) : "", tag ? tag->album().toCString(true) : "",
+        tag ? tag->year() : 0, tag ? tag->track() : 0);
   }
   return 0;
 }

@@ -23,8 +23,10 @@ const std::string& benchRoot() {
   static const std::string root = [] {
     auto dir = std::filesystem::temp_directory_path() / "kiv-tap-bench";
     std::filesystem::create_directories(dir / "Album");
-    std::string make = "ffmpeg -v error -y -f lavfi -i sine=frequency=440:duration=30 -ac 2 "
-                       "-c:a libmp3lame -b:a 192k \"" + (dir / "Album/01 Song.mp3").string() + "\"";
+    std::string make =
+        "ffmpeg -v error -y -f lavfi -i sine=frequency=440:duration=30 -ac 2 "
+        "-c:a libmp3lame -b:a 192k \"" +
+        (dir / "Album/01 Song.mp3").string() + "\"";
     return std::system(make.c_str()) == 0 ? dir.string() : std::string();
   }();
   return root;

@@ -19,15 +19,11 @@ void renderTitle(benchmark::State& state, uint32_t format, int boxWidth, int wei
   state.SetItemsProcessed(state.iterations());
 }
 
-void BM_RenderTitleOneLine(benchmark::State& state) {
-  renderTitle(state, kiv::TextSingleLine, 0, 400);
-}
+void BM_RenderTitleOneLine(benchmark::State& state) { renderTitle(state, kiv::TextSingleLine, 0, 400); }
 void BM_RenderTitleWrappedCentred(benchmark::State& state) {
   renderTitle(state, kiv::TextWordBreak | kiv::TextCentre, 170, 400);
 }
-void BM_RenderTitleBold(benchmark::State& state) {
-  renderTitle(state, kiv::TextSingleLine, 0, 700);
-}
+void BM_RenderTitleBold(benchmark::State& state) { renderTitle(state, kiv::TextSingleLine, 0, 700); }
 
 }  // namespace
 

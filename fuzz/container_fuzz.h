@@ -63,9 +63,11 @@ class SongFile {
     size_t units = 0;
     for (size_t i = 0; i < text.size();) {
       auto lead = static_cast<uint8_t>(text[i]);
-      size_t extra = lead < 0x80 ? 0 : lead >= 0xC0 && lead < 0xE0 ? 1 : lead >= 0xE0 && lead < 0xF0 ? 2
-                   : lead >= 0xF0 && lead < 0xF5                  ? 3
-                                                                 : 9;
+      size_t extra = lead < 0x80                   ? 0
+                     : lead >= 0xC0 && lead < 0xE0 ? 1
+                     : lead >= 0xE0 && lead < 0xF0 ? 2
+                     : lead >= 0xF0 && lead < 0xF5 ? 3
+                                                   : 9;
       if (extra > text.size() - i - 1) std::abort();
       for (size_t k = 1; k <= extra; ++k)
         if ((static_cast<uint8_t>(text[i + k]) & 0xC0) != 0x80) std::abort();

@@ -30,8 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     paths.configDir = folder.path();
     return paths;
   }());
-  if (!kiv::replaceFile(folder / "lang.ini", std::string(reinterpret_cast<const char*>(data), size))) std::abort();
+  if (!kiv::replaceFile(folder / "lang.ini", std::string(reinterpret_cast<const char*>(data), size)))
+    std::abort();
   kiv::loadInterfaceWords(program.app);
-  if (!wellFormed(program.app.words.noService) || !wellFormed(program.app.words.flightMode)) std::abort();
+  if (!wellFormed(program.app.words.noService) || !wellFormed(program.app.words.flightMode))
+    std::abort();
   return 0;
 }

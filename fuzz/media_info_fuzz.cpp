@@ -28,8 +28,7 @@ struct Scratch {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static Scratch scratch;
-  if (ftruncate(scratch.fd, 0) != 0 || pwrite(scratch.fd, data, size, 0) != ssize_t(size))
-    std::abort();
+  if (ftruncate(scratch.fd, 0) != 0 || pwrite(scratch.fd, data, size, 0) != ssize_t(size)) std::abort();
   kiv::MediaInfoReader reader;
   // The last byte (an ID3v1 tag's unused genre) picks the code page its texts
   // are read in, one value in four the default.

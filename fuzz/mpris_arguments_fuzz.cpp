@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr const char* Methods[] = {"Raise", "Quit",     "Next",        "Previous", "Pause",  "PlayPause",
-                                   "Stop",  "Play",     "Seek",        "SetPosition", "OpenUri", "Other"};
+constexpr const char* Methods[] = {"Raise", "Quit", "Next", "Previous",    "Pause",   "PlayPause",
+                                   "Stop",  "Play", "Seek", "SetPosition", "OpenUri", "Other"};
 constexpr const char* Properties[] = {"Volume", "LoopStatus", "Shuffle", "Rate", "Position"};
 constexpr const char* Types[] = {"()", "(x)", "(ox)", "(s)", "d", "s", "b", "(sx)", "v", "x"};
 
@@ -25,11 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
   const size_t methods = std::size(Methods), names = methods + std::size(Properties);
   const uint8_t pick = data[0] % names;
-  GVariant* raw = g_variant_ref_sink(g_variant_new_from_data(G_VARIANT_TYPE(Types[data[1] % std::size(Types)]),
-                                                             data + 2, size - 2, FALSE, nullptr, nullptr));
+  GVariant* raw = g_variant_ref_sink(g_variant_new_from_data(
+      G_VARIANT_TYPE(Types[data[1] % std::size(Types)]), data + 2, size - 2, FALSE, nullptr, nullptr));
   GVariant* value = g_variant_get_normal_form(raw);
-  kiv::MprisAction action =
-      pick < methods ? kiv::mprisMethodAction(Methods[pick], value) : kiv::mprisPropertyWrite(Properties[pick - methods], value);
+  kiv::MprisAction action = pick < methods ? kiv::mprisMethodAction(Methods[pick], value)
+                                           : kiv::mprisPropertyWrite(Properties[pick - methods], value);
   g_variant_unref(value);
   g_variant_unref(raw);
   if (action.event && !action.error.empty()) std::abort();

@@ -18,7 +18,8 @@ namespace {
 bool holdsFolderNames(const kiv::NameList& names) {
   uint32_t seen = 0;
   for (std::string_view name : names) {
-    if (name.empty() || name == "." || name == ".." || name.find_first_of(std::string_view("/\0", 2)) != name.npos)
+    if (name.empty() || name == "." || name == ".." ||
+        name.find_first_of(std::string_view("/\0", 2)) != name.npos)
       return false;
     ++seen;
   }
@@ -26,8 +27,8 @@ bool holdsFolderNames(const kiv::NameList& names) {
 }
 
 bool wellFormed(const kiv::FolderRecord& r) {
-  return holdsFolderNames(r.songs) && holdsFolderNames(r.subfolders) && holdsFolderNames(r.linkedFolders) &&
-         holdsFolderNames(r.linkedOthers);
+  return holdsFolderNames(r.songs) && holdsFolderNames(r.subfolders) &&
+         holdsFolderNames(r.linkedFolders) && holdsFolderNames(r.linkedOthers);
 }
 
 }  // namespace
@@ -51,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     at.remove_prefix(length);
   }
   if (records.empty()) return 0;
-  if (!kiv::writeSongIndex(file, records) || !index.load(file) || index.size() != records.size()) std::abort();
+  if (!kiv::writeSongIndex(file, records) || !index.load(file) || index.size() != records.size())
+    std::abort();
   for (std::string_view r : records) {
     kiv::FolderRecord record;
     size_t length;

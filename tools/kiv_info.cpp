@@ -46,20 +46,13 @@ constexpr const char* Help =
 
 const char* kindName(kiv::StreamKind kind) {
   switch (kind) {
-    case kiv::StreamKind::Mpeg:
-      return "mpeg";
-    case kiv::StreamKind::Wave:
-      return "wav";
-    case kiv::StreamKind::Flac:
-      return "flac";
-    case kiv::StreamKind::Vorbis:
-      return "vorbis";
-    case kiv::StreamKind::Opus:
-      return "opus";
-    case kiv::StreamKind::Mp4:
-      return "mp4";
-    case kiv::StreamKind::None:
-      break;
+    case kiv::StreamKind::Mpeg: return "mpeg";
+    case kiv::StreamKind::Wave: return "wav";
+    case kiv::StreamKind::Flac: return "flac";
+    case kiv::StreamKind::Vorbis: return "vorbis";
+    case kiv::StreamKind::Opus: return "opus";
+    case kiv::StreamKind::Mp4: return "mp4";
+    case kiv::StreamKind::None: break;
   }
   return "none";
 }
@@ -114,8 +107,8 @@ std::string openErrorText(int error) {
 }
 
 // Prints the line for one file; false when it could not be opened.
-bool describe(kiv::MediaInfoReader& reader, const std::string& file, const std::string& cwd, bool fastPictures,
-              const std::string& picturePath, std::string& out) {
+bool describe(kiv::MediaInfoReader& reader, const std::string& file, const std::string& cwd,
+              bool fastPictures, const std::string& picturePath, std::string& out) {
   std::lock_guard hold(reader.objectLock());
   std::string path = absolute(file, cwd);
   reader.open(path);
@@ -218,7 +211,8 @@ int main(int argc, char** argv) {
   }
   bool allOpened = true;
   std::string cwd = currentFolder(), out;
-  for (const std::string& file : files) allOpened &= describe(*reader, file, cwd, fastPictures, picturePath, out);
+  for (const std::string& file : files)
+    allOpened &= describe(*reader, file, cwd, fastPictures, picturePath, out);
   flushOutput(out);
   return allOpened ? 0 : 1;
 }

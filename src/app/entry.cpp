@@ -68,8 +68,9 @@ int sendCommand(const std::string& command) {
   if (command == "state") return printState();
   std::optional<Event> event = commandEvent(command);
   if (!event || !std::holds_alternative<CommandEvent>(*event)) {
-    std::fprintf(stderr, "kiv: unknown command '%s' (play-pause, next, previous, volume=N, save-volume, state)\n",
-                 command.c_str());
+    std::fprintf(
+        stderr, "kiv: unknown command '%s' (play-pause, next, previous, volume=N, save-volume, state)\n",
+        command.c_str());
     return 2;
   }
   if (!sendControlCommand(controlFolder(), command)) {
@@ -80,7 +81,9 @@ int sendCommand(const std::string& command) {
 }
 
 // A headless run keeps its settings and words in memory unless given a folder.
-std::string configDirFor(const Options& o) { return o.configDir.empty() && !o.headless ? configFolder() : o.configDir; }
+std::string configDirFor(const Options& o) {
+  return o.configDir.empty() && !o.headless ? configFolder() : o.configDir;
+}
 
 // What the start has to say about its folders, said only once it knows it
 // is the one KIV running: a second start hands over and keeps quiet.
@@ -293,7 +296,8 @@ int runProgram(int argc, char** argv) {
   }
   if (o.registration != Options::Registration::None) return registration(o);
   const char end = o.nullAfterPath ? '\0' : '\n';
-  if (!o.listSongs.empty()) return listSongsCommand(o.listSongs, std::cout, std::cerr, end, listIndexFile(o));
+  if (!o.listSongs.empty())
+    return listSongsCommand(o.listSongs, std::cout, std::cerr, end, listIndexFile(o));
   if (!o.listFolders.empty())
     return listFoldersCommand(o.listFolders, std::cout, std::cerr, end, listIndexFile(o));
   if (!o.command.empty()) return sendCommand(o.command);

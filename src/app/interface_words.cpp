@@ -106,8 +106,9 @@ void loadInterfaceWords(App& app) {
   const std::string quit = lookupWord(text, u"s_Quit=", "Quit", 30);
   picture(cap.quitLight, quit, button, White, Black);
   picture(cap.quit, quit, button, NearBlack, LightGrey);
-  renderText(cap.nowPlaying, app.fonts, small, 700, NearBlack, lookupWord(text, u"s_NowPlaying=", "Now Playing", 30),
-             TextCentre | TextWordBreak, s * (app.skin.buttonFrameWidth - 4), s * app.skin.buttonHeight, 0, LightGrey);
+  renderText(cap.nowPlaying, app.fonts, small, 700, NearBlack,
+             lookupWord(text, u"s_NowPlaying=", "Now Playing", 30), TextCentre | TextWordBreak,
+             s * (app.skin.buttonFrameWidth - 4), s * app.skin.buttonHeight, 0, LightGrey);
   picture(cap.ellipsis, "...", button, NearBlack, LightGrey);
 }
 

@@ -13,7 +13,6 @@ namespace kiv {
 
 struct App;
 
-
 // The value after the first whole occurrence of key in text, up to a CR, a
 // zero or the end, at most maxUnits code units; fallback when there is none.
 std::string lookupWord(std::u16string_view text, std::u16string_view key, const std::string& fallback,

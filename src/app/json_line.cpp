@@ -47,7 +47,8 @@ std::string JsonLine::quoted(std::string_view utf8) {
 void JsonLine::appendQuoted(std::string& out, std::string_view utf8) {
   // The round trip through UTF-16 replaces every invalid byte; plain ASCII
   // comes through it unchanged, so most texts skip it.
-  bool ascii = std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  bool ascii =
+      std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
   std::string converted;
   if (!ascii) converted = toUtf8(toUtf16(utf8));
   std::string_view clean = ascii ? utf8 : converted;

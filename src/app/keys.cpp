@@ -21,9 +21,12 @@ Key remapArrowKey(Key key, Rotation device, Rotation draw) {
   static const Key halfTurn[4] = {Right, Down, Left, Up};
   using R = Rotation;
   const Key* row = nullptr;
-  if ((device == R::Upright && draw == R::Left) || (device == R::Right && draw == R::Upright)) row = quarterLeft;
-  else if ((device == R::Upright && draw == R::Right) || (device == R::Left && draw == R::Upright)) row = quarterRight;
-  else if ((device == R::Left && draw == R::Right) || (device == R::Right && draw == R::Left)) row = halfTurn;
+  if ((device == R::Upright && draw == R::Left) || (device == R::Right && draw == R::Upright))
+    row = quarterLeft;
+  else if ((device == R::Upright && draw == R::Right) || (device == R::Left && draw == R::Upright))
+    row = quarterRight;
+  else if ((device == R::Left && draw == R::Right) || (device == R::Right && draw == R::Left))
+    row = halfTurn;
   return row ? row[static_cast<uint32_t>(key) - static_cast<uint32_t>(Left)] : key;
 }
 
@@ -41,7 +44,7 @@ static void fastSeek(App& app, Key key) {
   k.seeking = 1;
   int64_t step = 5ll * k.seekRepeatCount;
   int64_t t = key == Key::Right ? std::min<int64_t>(p.PositionSeconds + step, p.DurationSeconds)
-                             : std::max<int64_t>(p.PositionSeconds - step, 0);
+                                : std::max<int64_t>(p.PositionSeconds - step, 0);
   p.SeekTarget = static_cast<int32_t>(t);
   const NowPlayingScreen& l = app.nowPlaying;
   int64_t along = p.DurationSeconds ? t * l.seekBarLength / p.DurationSeconds : 0;
@@ -55,27 +58,19 @@ void onKeyDown(App& app, Key key) {
   key = remapArrowKey(key, app.geometry.deviceRotation, app.geometry.drawRotation);
   switch (key) {
     case Key::VolumeUp:
-    case Key::Up:
-      volumeStep(app, +6);
-      break;
+    case Key::Up: volumeStep(app, +6); break;
     case Key::VolumeDown:
-    case Key::Down:
-      volumeStep(app, -4);
-      break;
+    case Key::Down: volumeStep(app, -4); break;
     case Key::End:
-    case Key::System2:
-      minimiseToBackground(app);
-      break;
-    case Key::Talk:
-      requestQuit(app);
-      break;
+    case Key::System2: minimiseToBackground(app); break;
+    case Key::Talk: requestQuit(app); break;
     case Key::Left:
     case Key::Right:
-      if (app.lists.viewMode == ViewMode::PlayerView && app.nowPlaying.infoVisible && !app.nowPlaying.trackListShown)
+      if (app.lists.viewMode == ViewMode::PlayerView && app.nowPlaying.infoVisible &&
+          !app.nowPlaying.trackListShown)
         fastSeek(app, key);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -97,12 +92,12 @@ void onKeyUp(App& app, Key key) {
         app.keys.backlightKeyToggle = 1;
       }
       return;
-    default:
-      break;
+    default: break;
   }
   if (backlightIsOn(app)) app.keys.backlightKeyToggle = 0;
   if (app.keys.keyGuard) return;
-  if (app.lists.viewMode != ViewMode::PlayerView && app.lists.viewMode != ViewMode::AlbumFlowView) return;
+  if (app.lists.viewMode != ViewMode::PlayerView && app.lists.viewMode != ViewMode::AlbumFlowView)
+    return;
   if (app.keys.seekRepeatCount > 0) {
     if (app.keys.seeking) {
       app.keys.seeking = 0;
@@ -112,25 +107,18 @@ void onKeyUp(App& app, Key key) {
     return;
   }
   switch (key) {
-    case Key::Return:
-      togglePause(app);
-      break;
-    case Key::Left:
-      previousSong(app);
-      break;
+    case Key::Return: togglePause(app); break;
+    case Key::Left: previousSong(app); break;
     case Key::Right:
       app.playback.SeekPending = 0;
-      if (app.settings.PlayShuffle == 1) shuffleSong(app);
-      else nextSong(app);
+      if (app.settings.PlayShuffle == 1)
+        shuffleSong(app);
+      else
+        nextSong(app);
       break;
-    case Key::F1:
-      previousAlbum(app);
-      break;
-    case Key::F2:
-      nextAlbum(app);
-      break;
-    default:
-      break;
+    case Key::F1: previousAlbum(app); break;
+    case Key::F2: nextAlbum(app); break;
+    default: break;
   }
 }
 

@@ -12,7 +12,6 @@ namespace kiv {
 
 struct App;
 
-
 Key remapArrowKey(Key key, Rotation deviceRotation, Rotation drawRotation);
 void onKeyDown(App& app, Key key);
 void onKeyUp(App& app, Key key);

@@ -64,8 +64,10 @@ void startFolders(App& app, const std::string& card) {
 void buildRootSongs(App& app) {
   buildRootSongList(app.library);
   app.platform.window().setBusyCursor(false);
-  if (app.library.RootSongCount > 0) fillSongListItems(app.library);
-  else app.library.SongListItems.clear();
+  if (app.library.RootSongCount > 0)
+    fillSongListItems(app.library);
+  else
+    app.library.SongListItems.clear();
   songListRebuilt(app);
 }
 
@@ -128,7 +130,8 @@ void fadeOutAndCloseDisplay(App& app) {
 
 bool initialiseMainWindow(App& app) {
   setupTouchGeometry(app);
-  std::string card = app.paths.defaultRoot.empty() ? storageCardFolder(app.libraryEnv) : app.paths.defaultRoot;
+  std::string card =
+      app.paths.defaultRoot.empty() ? storageCardFolder(app.libraryEnv) : app.paths.defaultRoot;
   loadStartSettings(app, card);
   logVersionAndModel(app);
   detectGSensor(app);
@@ -190,7 +193,8 @@ void showMainWindow(App& app) {
     window.bringToForeground();
     app.lifecycle.firstShowPending = 0;
   }
-  if (app.lists.viewMode == ViewMode::PlayerView || app.lists.viewMode == ViewMode::AlbumFlowView) clearScreen(app);
+  if (app.lists.viewMode == ViewMode::PlayerView || app.lists.viewMode == ViewMode::AlbumFlowView)
+    clearScreen(app);
   composeCurrentView(app);
   fadeInDisplay(app, 3 * app.geometry.uiScale);
   app.repaintNeeded = true;

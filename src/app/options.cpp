@@ -104,32 +104,53 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     };
     const char* v = nullptr;
     std::string a = arg;
-    if (a == "--help" || a == "-h") o.help = true;
-    else if (a == "--version") o.version = true;
-    else if (a == "--headless") o.headless = true;
-    else if (a == "--fullscreen") o.fullscreen = true;
-    else if (a == "-0" || a == "--null") o.nullAfterPath = true;
-    else if (a == "--no-index") o.noIndex = true;
-    else if (a == "--script") { if (!value(v)) return false; o.script = v; }
-    else if (a == "--size") {
+    if (a == "--help" || a == "-h")
+      o.help = true;
+    else if (a == "--version")
+      o.version = true;
+    else if (a == "--headless")
+      o.headless = true;
+    else if (a == "--fullscreen")
+      o.fullscreen = true;
+    else if (a == "-0" || a == "--null")
+      o.nullAfterPath = true;
+    else if (a == "--no-index")
+      o.noIndex = true;
+    else if (a == "--script") {
       if (!value(v)) return false;
-      if (!parseSize(v, o.width, o.height)) { error = "--size wants WxH, for example 480x640"; return false; }
+      o.script = v;
+    } else if (a == "--size") {
+      if (!value(v)) return false;
+      if (!parseSize(v, o.width, o.height)) {
+        error = "--size wants WxH, for example 480x640";
+        return false;
+      }
     } else if (a == "--scale") {
       if (!value(v)) return false;
-      if (std::strcmp(v, "1") && std::strcmp(v, "2")) { error = "--scale is 1 or 2"; return false; }
+      if (std::strcmp(v, "1") && std::strcmp(v, "2")) {
+        error = "--scale is 1 or 2";
+        return false;
+      }
       o.scale = v[0] - '0';
     } else if (a == "--output") {
       if (!value(v)) return false;
       OutputChoice choice;
-      if (!parseOutputChoice(v, choice)) { error = "--output is sdl or fbdev"; return false; }
+      if (!parseOutputChoice(v, choice)) {
+        error = "--output is sdl or fbdev";
+        return false;
+      }
       o.output = v;
     } else if (a == "--clock") {
       if (!value(v)) return false;
-      if (!parseClock(v, o.clock)) { error = "--clock wants 'YYYY-MM-DD HH:MM:SS'"; return false; }
+      if (!parseClock(v, o.clock)) {
+        error = "--clock wants 'YYYY-MM-DD HH:MM:SS'";
+        return false;
+      }
       o.clockGiven = true;
-    }
-    else if (a == "--fb") { if (!value(v)) return false; o.framebufferDevice = v; }
-    else if (a == "--input") {
+    } else if (a == "--fb") {
+      if (!value(v)) return false;
+      o.framebufferDevice = v;
+    } else if (a == "--input") {
       if (!value(v)) return false;
       o.inputDevices.push_back(v);
       // More devices may follow, up to the next option.
@@ -143,20 +164,44 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
         return false;
       }
       o.rotate = *rotationFromDegrees(std::stoi(turn));
-    }
-    else if (a == "--skin") { if (!value(v)) return false; o.skinDir = v; }
-    else if (a == "--backlight") { if (!value(v)) return false; o.backlight = v; }
-    else if (a == "--config-dir") { if (!value(v)) return false; o.configDir = v; }
-    else if (a == "--state-dir") { if (!value(v)) return false; o.stateDir = v; }
-    else if (a == "--cache-dir") { if (!value(v)) return false; o.cacheDir = v; }
-    else if (a == "--root") { if (!value(v)) return false; o.root = v; }
-    else if (a == "--default-root") { if (!value(v)) return false; o.defaultRoot = v; }
-    else if (a == "--device-root") { if (!value(v)) return false; o.deviceRoot = v; }
-    else if (a == "--audio-sink") { if (!value(v)) return false; o.audioSink = v; }
-    else if (a == "--command") { if (!value(v)) return false; o.command = v; }
-    else if (a == "--list-songs") { if (!value(v)) return false; o.listSongs = v; }
-    else if (a == "--list-folders") { if (!value(v)) return false; o.listFolders = v; }
-    else if (!a.empty() && a[0] != '-') o.open.push_back(a);
+    } else if (a == "--skin") {
+      if (!value(v)) return false;
+      o.skinDir = v;
+    } else if (a == "--backlight") {
+      if (!value(v)) return false;
+      o.backlight = v;
+    } else if (a == "--config-dir") {
+      if (!value(v)) return false;
+      o.configDir = v;
+    } else if (a == "--state-dir") {
+      if (!value(v)) return false;
+      o.stateDir = v;
+    } else if (a == "--cache-dir") {
+      if (!value(v)) return false;
+      o.cacheDir = v;
+    } else if (a == "--root") {
+      if (!value(v)) return false;
+      o.root = v;
+    } else if (a == "--default-root") {
+      if (!value(v)) return false;
+      o.defaultRoot = v;
+    } else if (a == "--device-root") {
+      if (!value(v)) return false;
+      o.deviceRoot = v;
+    } else if (a == "--audio-sink") {
+      if (!value(v)) return false;
+      o.audioSink = v;
+    } else if (a == "--command") {
+      if (!value(v)) return false;
+      o.command = v;
+    } else if (a == "--list-songs") {
+      if (!value(v)) return false;
+      o.listSongs = v;
+    } else if (a == "--list-folders") {
+      if (!value(v)) return false;
+      o.listFolders = v;
+    } else if (!a.empty() && a[0] != '-')
+      o.open.push_back(a);
     else {
       error = a.empty() ? "an empty argument names no song or folder"
                         : "unknown option " + a + " (see --help)";

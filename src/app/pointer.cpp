@@ -60,8 +60,8 @@ void dragSeek(App& app, int x, int y) {
   if (!inSeekBand(app, y) || np.seekBarLength <= 0) return;
   int along = std::clamp(x - np.seekX, 0, np.seekBarLength);
   if (along != p.lastSeekX) {
-    app.playback.SeekTarget =
-        static_cast<int32_t>(static_cast<int64_t>(app.playback.DurationSeconds) * along / np.seekBarLength);
+    app.playback.SeekTarget = static_cast<int32_t>(static_cast<int64_t>(app.playback.DurationSeconds) *
+                                                   along / np.seekBarLength);
     showTime(app, app.playback.SeekTarget);
     p.lastSeekX = along;
   }
@@ -74,10 +74,13 @@ void followOrReleaseRow(App& app, int x, int y) {
   const PointerState& p = app.pointer;
   bool near = std::abs(p.pressX - x) < RowDriftLimit && std::abs(p.pressY - y) < RowDriftLimit;
   if (isListView(app.lists.viewMode)) {
-    if (near) followPressedRow(app, x, y);
-    else releasePressedRow(app);
+    if (near)
+      followPressedRow(app, x, y);
+    else
+      releasePressedRow(app);
   } else if (app.lists.viewMode == ViewMode::PlayerView && app.nowPlaying.trackListShown) {
-    if (near) followPressedTrackRow(app, y);
+    if (near)
+      followPressedTrackRow(app, y);
     else {
       app.pointer.rowPressed = 0;
       app.nowPlaying.trackMark = RowMark{};
@@ -92,10 +95,13 @@ void playerSwipes(App& app, int y) {
   const PointerState& p = app.pointer;
   const Geometry& g = app.geometry;
   if (app.nowPlaying.trackListShown || y <= SwipeMargin || y >= g.touchHeight - SwipeMargin) return;
-  if (y <= 2 * ListGeometry::TopBarHeight + SwipeBandBelowTopBars) return;  // twice the top bar, touch units
+  if (y <= 2 * ListGeometry::TopBarHeight + SwipeBandBelowTopBars)
+    return;  // twice the top bar, touch units
   // Each album move stops the glides, so the swipe starts afresh.
-  if (p.dragX < -AlbumSwipeDistance) previousAlbum(app);
-  else if (p.dragX > AlbumSwipeDistance) nextAlbum(app);
+  if (p.dragX < -AlbumSwipeDistance)
+    previousAlbum(app);
+  else if (p.dragX > AlbumSwipeDistance)
+    nextAlbum(app);
 }
 
 // Sets up the glide that carries an overscrolled list back to its end.
@@ -118,8 +124,10 @@ void cancelPointerPress(App& app) {
   PointerState& p = app.pointer;
   if (p.pressed) {
     ScrollList* list = activeList(app);
-    if (list && list->overscrolled) springBack(p, *list, app.geometry.screenHeight);
-    else stopGlide(p);
+    if (list && list->overscrolled)
+      springBack(p, *list, app.geometry.screenHeight);
+    else
+      stopGlide(p);
   }
   p.pressed = 0;
   p.volumeDragging = 0;
@@ -136,8 +144,10 @@ void onPointerPress(App& app, int x, int y) {
 void onPointerMove(App& app, int x, int y) {
   PointerState& p = app.pointer;
   if (p.volumeDragging || app.keys.seeking) {
-    if (p.volumeDragging) dragVolume(app, x, y);
-    else dragSeek(app, x, y);
+    if (p.volumeDragging)
+      dragVolume(app, x, y);
+    else
+      dragSeek(app, x, y);
     app.repaintNeeded = true;
     return;
   }
@@ -165,7 +175,8 @@ void onPointerMove(App& app, int x, int y) {
   p.dragTimeY += static_cast<int>(p.moveInterval);
   p.dragX += dX;
   p.dragTimeX += static_cast<int>(p.moveInterval);
-  app.debug("cTn=%d dX=%f tX=%d dY=%f tY=%d", app.queue.QueueIndex, p.dragX, p.dragTimeX, p.dragY, p.dragTimeY);
+  app.debug("cTn=%d dX=%f tX=%d dY=%f tY=%d", app.queue.QueueIndex, p.dragX, p.dragTimeX, p.dragY,
+            p.dragTimeY);
   p.lastMoveTick = now;
   if (ScrollList* list = activeList(app)) scrollList(p, *list, dY);
   p.lastY = y;
@@ -191,8 +202,10 @@ void onPointerRelease(App& app, int x, int y) {
     // The album flow's panel springs back over the touch height: it is
     // drawn turned on a landscape screen.
     bool flow = app.lists.viewMode == ViewMode::AlbumFlowView;
-    if (list->overscrolled) springBack(p, *list, flow ? app.geometry.touchHeight : app.geometry.screenHeight);
-    else if (slowOnY(p, ListRestLimitMs)) p.dragY = 0, p.dragTimeY = 0;
+    if (list->overscrolled)
+      springBack(p, *list, flow ? app.geometry.touchHeight : app.geometry.screenHeight);
+    else if (slowOnY(p, ListRestLimitMs))
+      p.dragY = 0, p.dragTimeY = 0;
   } else if (app.lists.viewMode == ViewMode::AlbumFlowView && !app.flowScreen.infoPanelOpen &&
              slowOnX(p, FlowRestLimitMs)) {
     app.debug("reset X %f %f %d", p.speedX, p.previousSpeedX, static_cast<int>(p.moveInterval));

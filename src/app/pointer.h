@@ -20,5 +20,4 @@ void onPointerRelease(App& app, int x, int y);
 // no later move drags and no unfinished drag glides.
 void cancelPointerPress(App& app);
 
-
 }  // namespace kiv

@@ -10,7 +10,9 @@ namespace kiv {
 
 namespace {
 
-DisplayOutputs outputsOf(Platform& platform) { return {&platform.windowOutput(), platform.framebufferOutput()}; }
+DisplayOutputs outputsOf(Platform& platform) {
+  return {&platform.windowOutput(), platform.framebufferOutput()};
+}
 
 OutputChoice outputChoice(const App& app) {
   OutputChoice choice = OutputChoice::Automatic;
@@ -23,8 +25,8 @@ OutputChoice outputChoice(const App& app) {
 void setupTouchGeometry(App& app) { beginGeometry(app.geometry, app.platform.window()); }
 
 bool openDisplayStep(App& app, std::string& error) {
-  if (openDisplay(app.display, app.platform.window(), outputsOf(app.platform), app.displayMethod, deviceModel(),
-                  outputChoice(app), error))
+  if (openDisplay(app.display, app.platform.window(), outputsOf(app.platform), app.displayMethod,
+                  deviceModel(), outputChoice(app), error))
     return true;
   if (error.empty()) error = "No display is available.";
   return false;
@@ -34,8 +36,8 @@ void finishGeometry(App& app) {
   KernelVersion v = kernelVersion();
   finishGeometry(app.geometry, app.display, app.displayMethod, v.major, v.minor,
                  [&app](const std::string& line) { app.log.write(line); });
-  app.pictureSizes = albumPictureSizes(app.geometry.screenWidth, app.geometry.screenHeight, app.geometry.uiScale,
-                                       app.settings.FullScreenAlbum);
+  app.pictureSizes = albumPictureSizes(app.geometry.screenWidth, app.geometry.screenHeight,
+                                       app.geometry.uiScale, app.settings.FullScreenAlbum);
 }
 
 void suspendOutput(App& app) { suspendOutput(app.display); }
@@ -49,10 +51,15 @@ void clearScreen(App& app) {
 }
 void loadSkinStep(App& app) {
   const Geometry& g = app.geometry;
-  SkinRequest request{findSkinFolder(app.paths.skinDir, g.uiScale), app.paths.cacheDir, g.screenWidth,
-                      g.screenHeight, g.uiScale, app.pictureSizes.albumPictureSide,
+  SkinRequest request{findSkinFolder(app.paths.skinDir, g.uiScale),
+                      app.paths.cacheDir,
+                      g.screenWidth,
+                      g.screenHeight,
+                      g.uiScale,
+                      app.pictureSizes.albumPictureSide,
                       app.pictureSizes.smallPictureSide};
-  loadSkin(app.skin, request, app.display, app.fonts, [&app](const std::string& line) { app.debug("%s", line.c_str()); });
+  loadSkin(app.skin, request, app.display, app.fonts,
+           [&app](const std::string& line) { app.debug("%s", line.c_str()); });
 }
 Rotation queryDisplayRotation(App& app) { return queryDisplayRotation(app.platform.window()); }
 

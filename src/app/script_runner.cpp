@@ -26,12 +26,22 @@ using KeyAction = std::variant<Key, Command>;
 
 const std::map<std::string, KeyAction>& keyNames() {
   static const std::map<std::string, KeyAction> names = {
-      {"up", Key::Up},         {"down", Key::Down},       {"left", Key::Left},
-      {"right", Key::Right},   {"enter", Key::Return},    {"f1", Key::F1},
-      {"f2", Key::F2},         {"f3", Key::Talk},         {"f4", Key::End},
-      {"f6", Key::VolumeUp},   {"f7", Key::VolumeDown},   {"sys2", Key::System2},
-      {"app3", Key::App3},     {"play", Command::RemotePlayPause},
-      {"next", Command::RemoteNext}, {"previous", Command::RemotePrevious},
+      {"up", Key::Up},
+      {"down", Key::Down},
+      {"left", Key::Left},
+      {"right", Key::Right},
+      {"enter", Key::Return},
+      {"f1", Key::F1},
+      {"f2", Key::F2},
+      {"f3", Key::Talk},
+      {"f4", Key::End},
+      {"f6", Key::VolumeUp},
+      {"f7", Key::VolumeDown},
+      {"sys2", Key::System2},
+      {"app3", Key::App3},
+      {"play", Command::RemotePlayPause},
+      {"next", Command::RemoteNext},
+      {"previous", Command::RemotePrevious},
   };
   return names;
 }
@@ -90,7 +100,9 @@ class Runner {
     if (c == "press" || c == "move" || c == "release") {
       if (!numbers(1, 2, 2)) return c + " wants X Y";
       if (auto bad = point(0); !bad.empty()) return bad;
-      PointerPhase phase = c == "press" ? PointerPhase::Down : c == "move" ? PointerPhase::Move : PointerPhase::Up;
+      PointerPhase phase = c == "press"  ? PointerPhase::Down
+                           : c == "move" ? PointerPhase::Move
+                                         : PointerPhase::Up;
       deliver(PointerEvent{phase, int(n[0]), int(n[1])});
     } else if (c == "tap") {
       if (!numbers(1, 2, 3)) return c + " wants X Y [MS]";
@@ -130,7 +142,8 @@ class Runner {
       intptr_t lParam = n.size() > 2 ? intptr_t(n[2]) : 0;
       if (n[0] == MsgSettingChange && wParam == SettingChangeDisplay)
         platform_.recordedWindow().setDisplayOrientation(rotationFromCode(int(lParam)));
-      if (n[0] == MsgSensor) platform_.scriptedOrientation().reading = wParam == 0 ? NoOrientation : int(wParam & 0xF);
+      if (n[0] == MsgSensor)
+        platform_.scriptedOrientation().reading = wParam == 0 ? NoOrientation : int(wParam & 0xF);
       if (auto event = eventFromMessage(uint32_t(n[0]), wParam, lParam)) deliver(*event);
     } else if (c == "call") {
       auto state = w.size() == 3 ? callStates().find(w[2]) : callStates().end();
@@ -170,7 +183,9 @@ class Runner {
   // Real time: the worker's albums take what they take. Then its results
   // are handled, so what follows sees them.
   bool waitForWorker() {
-    auto busy = [&] { return !app_.worker.idle() || (app_.flowScreen.shelf && app_.flowScreen.shelf->anyClaimed()); };
+    auto busy = [&] {
+      return !app_.worker.idle() || (app_.flowScreen.shelf && app_.flowScreen.shelf->anyClaimed());
+    };
     auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(SyncLimitSeconds);
     while (busy()) {
       if (std::chrono::steady_clock::now() > limit) return false;
@@ -212,7 +227,8 @@ class Runner {
 
 }  // namespace
 
-int runScript(App& app, HeadlessPlatform& platform, std::istream& script, std::ostream& out, std::ostream& err) {
+int runScript(App& app, HeadlessPlatform& platform, std::istream& script, std::ostream& out,
+              std::ostream& err) {
   Runner runner(app, platform, out);
   HeadlessMessageLoop& loop = platform.virtualLoop();
   std::string line;

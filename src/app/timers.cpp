@@ -33,16 +33,12 @@ void KillAllTimer(App& app) {
 void onTimer(App& app, uint32_t id) {
   MessageLoop& loop = app.loop();
   switch (id) {
-    case TimerFrame:
-      frameTick(app);
-      break;
+    case TimerFrame: frameTick(app); break;
     case TimerQuit:
       loop.killTimer(id);
       loop.post(CloseEvent{});
       break;
-    case TimerClock:
-      refreshClock(app);
-      break;
+    case TimerClock: refreshClock(app); break;
     case TimerShow:
       loop.killTimer(id);
       showMainWindow(app);
@@ -52,9 +48,7 @@ void onTimer(App& app, uint32_t id) {
       if (!app.display.suspended && app.nowPlaying.infoVisible && !app.keys.seeking)
         showTime(app, app.playback.PositionSeconds);
       break;
-    case TimerKeepAwake:
-      keepAwakeCheck(app);
-      break;
+    case TimerKeepAwake: keepAwakeCheck(app); break;
     case TimerBacklightBattery:
     case TimerBacklightMains:
       loop.killTimer(id);
@@ -66,9 +60,7 @@ void onTimer(App& app, uint32_t id) {
       app.platform.clock().sleep(500);
       startTelephony(app);
       break;
-    case TimerResumeAfterCall:
-      resumeAfterCall(app);
-      break;
+    case TimerResumeAfterCall: resumeAfterCall(app); break;
     case TimerResumeLastSong:
       loop.killTimer(id);
       resumeLastSong(app);
@@ -81,11 +73,8 @@ void onTimer(App& app, uint32_t id) {
       loop.killTimer(id);
       followTurn(app, settleOrientation(app));
       break;
-    case TimerFlowWarmUp:
-      flowWarmUpTick(app);
-      break;
-    default:
-      break;
+    case TimerFlowWarmUp: flowWarmUpTick(app); break;
+    default: break;
   }
 }
 

@@ -25,8 +25,8 @@ std::string xdgFolder(const char* variable, const char* homeFallback) {
 
 std::string controlFolder() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  std::string usual =
-      runtime && *runtime == '/' ? std::string(runtime) + "/kiv" : "/tmp/kiv-" + std::to_string(geteuid());
+  std::string usual = runtime && *runtime == '/' ? std::string(runtime) + "/kiv"
+                                                 : "/tmp/kiv-" + std::to_string(geteuid());
   for (const std::string& folder : {usual, cacheFolder() + "/run"})
     if (makePrivateFolder(folder)) return folder;
   return {};

@@ -67,13 +67,17 @@ struct EventHandlers {
   }
   void operator()(const CloseEvent&) { closeRequested(app); }
   void operator()(const FocusEvent& e) {
-    if (e.gained) onFocusGained(app, e.fromKey);
-    else onFocusLost(app);
+    if (e.gained)
+      onFocusGained(app, e.fromKey);
+    else
+      onFocusLost(app);
   }
   void operator()(const DisplayChangeEvent&) { onDisplayChange(app); }
   void operator()(const KeyEvent& e) {
-    if (e.down) onKeyDown(app, e.key);
-    else onKeyUp(app, e.key);
+    if (e.down)
+      onKeyDown(app, e.key);
+    else
+      onKeyUp(app, e.key);
   }
   void operator()(const CommandEvent& e) {
     app.debug("WM_COMMAND %d", static_cast<int>(e.id));

@@ -10,8 +10,9 @@ namespace kiv {
 constexpr uint32_t WorkerStopWaitMs = 500;
 
 bool startWorkers(App& app) {
-  CacheWorkerOptions options{app.sharedReader, app.pictureSizes.coverSide, app.settings.FastAlbumPic != 0,
-                             app.skin.flowWorkerPicturePath, app.settings.DebugOn != 0};
+  CacheWorkerOptions options{app.sharedReader, app.pictureSizes.coverSide,
+                             app.settings.FastAlbumPic != 0, app.skin.flowWorkerPicturePath,
+                             app.settings.DebugOn != 0};
   if (!app.worker.start(app.loop().poster(), std::move(options))) {
     app.debug("Error: StartAFEvent");
     return false;

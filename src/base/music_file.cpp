@@ -11,7 +11,8 @@ bool isMusicFile(std::string_view name) {
     std::string_view ending = format.ending;
     if (name.size() < ending.size()) continue;
     std::string_view end = name.substr(name.size() - ending.size());
-    if (std::equal(end.begin(), end.end(), ending.begin(), [&](char a, char b) { return lower(a) == b; }))
+    if (std::equal(end.begin(), end.end(), ending.begin(),
+                   [&](char a, char b) { return lower(a) == b; }))
       return true;
   }
   return false;
@@ -21,7 +22,8 @@ std::vector<std::string_view> musicMimeTypes() {
   std::vector<std::string_view> types;
   for (const MusicFormat& format : MusicFormats)
     for (std::string_view type : format.mimeTypes)
-      if (!type.empty() && std::find(types.begin(), types.end(), type) == types.end()) types.push_back(type);
+      if (!type.empty() && std::find(types.begin(), types.end(), type) == types.end())
+        types.push_back(type);
   return types;
 }
 

@@ -6,17 +6,29 @@ namespace kiv {
 static size_t decodeOne(std::string_view s, size_t i, char32_t& cp) {
   auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
   unsigned char b = byte(i);
-  if (b < 0x80) { cp = b; return 1; }
+  if (b < 0x80) {
+    cp = b;
+    return 1;
+  }
   int len = b >= 0xF0 && b <= 0xF4 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 && b < 0xE0 ? 2 : 0;
-  if (len == 0 || i + len > s.size()) { cp = 0xFFFD; return 1; }
+  if (len == 0 || i + len > s.size()) {
+    cp = 0xFFFD;
+    return 1;
+  }
   char32_t v = b & (0x7F >> len);
   for (int k = 1; k < len; ++k) {
     unsigned char c = byte(i + k);
-    if ((c & 0xC0) != 0x80) { cp = 0xFFFD; return 1; }
+    if ((c & 0xC0) != 0x80) {
+      cp = 0xFFFD;
+      return 1;
+    }
     v = (v << 6) | (c & 0x3F);
   }
   bool overlong = (len == 3 && v < 0x800) || (len == 4 && v < 0x10000);
-  if (overlong || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) { cp = 0xFFFD; return 1; }
+  if (overlong || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) {
+    cp = 0xFFFD;
+    return 1;
+  }
   cp = v;
   return len;
 }

@@ -42,7 +42,7 @@ struct AlbumFlowScreen {
   int infoPanelAlbum = -1;  // the album it was built for; -1 on entering
   PathList FolderSongList;  // that album's songs, the panel's rows
   RowMark infoMark;         // the pressed row
-  Surface rotated;  // scratch for the turn on entering and leaving
+  Surface rotated;          // scratch for the turn on entering and leaving
   int touchHeightAtStart = 0;
 };
 

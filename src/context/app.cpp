@@ -12,7 +12,6 @@ App::App(Platform& p, AppPaths appPaths)
   library.hooks.tickCount = [this] { return platform.clock().tickCount(); };
 }
 
-
 void App::debug(const char* format, ...) {
   if (!settings.DebugOn || !log.isOpen()) return;
   char buffer[1024];

@@ -34,13 +34,13 @@ namespace kiv {
 
 // Where the program keeps its files and what the command line chose.
 struct AppPaths {
-  std::string configDir;  // settings and interface words; empty keeps them in memory
-  std::string stateDir;   // the log
-  std::string cacheDir;   // extracted pictures
-  std::string skinDir;    // an explicit skin folder, or empty
-  std::string rootFolder; // replaces the stored LastFolder for this run
-  std::string defaultRoot; // the start folder when none is stored
-  std::string output;      // "sdl", "fbdev" or empty for the device's choice
+  std::string configDir;    // settings and interface words; empty keeps them in memory
+  std::string stateDir;     // the log
+  std::string cacheDir;     // extracted pictures
+  std::string skinDir;      // an explicit skin folder, or empty
+  std::string rootFolder;   // replaces the stored LastFolder for this run
+  std::string defaultRoot;  // the start folder when none is stored
+  std::string output;       // "sdl", "fbdev" or empty for the device's choice
 };
 
 struct Lifecycle {

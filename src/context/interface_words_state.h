@@ -7,7 +7,7 @@
 namespace kiv {
 
 struct InterfaceWords {
-  std::string noService = "No Service";    // the status bar's words
+  std::string noService = "No Service";  // the status bar's words
   std::string flightMode = "Flight Mode";
 };
 

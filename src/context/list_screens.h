@@ -17,7 +17,9 @@ namespace kiv {
 // The numbers are what the state report prints.
 enum class ViewMode : int { FolderView = 0, SongListView = 1, PlayerView = 2, AlbumFlowView = 3 };
 
-inline bool isListView(ViewMode view) { return view == ViewMode::FolderView || view == ViewMode::SongListView; }
+inline bool isListView(ViewMode view) {
+  return view == ViewMode::FolderView || view == ViewMode::SongListView;
+}
 
 // What the list views' bottom bar shows: its buttons, or the quit question
 // in their place.
@@ -65,8 +67,8 @@ struct CaptionPictures {
 struct StatusBarState {
   Surface operatorLabel;
   Surface clockLabel;
-  int operatorIndent = 1;  // 21 with an operator name, 1 with a no-service word
-  int signalBars = 0;      // 0..5
+  int operatorIndent = 1;    // 21 with an operator name, 1 with a no-service word
+  int signalBars = 0;        // 0..5
   int batteryPercent = 255;  // above 100: unknown, no fill
   int acStatus = 0;          // 1: on mains and charging (the fill pulses)
   int chargePulse = 28;      // the fill's level
@@ -103,7 +105,7 @@ struct ListScreens {
   double creditOffset = 30.0;     // never reset
   RowMark folderMark, songMark;
   ScrollLimits folderLimits, songLimits;  // as last built
-  uint32_t pressTick = 0;  // when the finger last came down
+  uint32_t pressTick = 0;                 // when the finger last came down
 
   // The folder browser's rows, drawn as they come into view.
   FolderWindow folders;

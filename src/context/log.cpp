@@ -42,7 +42,8 @@ namespace {
 // write to the folder may have left a link, a pipe or a file of theirs
 // under the name: only a plain file of ours is taken.
 int openOwnLog(const std::string& path, std::string& problem) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK, 0600);
+  int fd = ::open(path.c_str(),
+                  O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK, 0600);
   if (fd < 0) {
     // A pipe nobody reads, or a device without its driver, refuses a writer that will not wait.
     problem = errno == ELOOP   ? "is a link"
@@ -50,7 +51,7 @@ int openOwnLog(const std::string& path, std::string& problem) {
                                : std::strerror(errno);
     return -1;
   }
-  struct stat st{};
+  struct stat st {};
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
     problem = "is not a plain file";
   else if (st.st_uid != geteuid())
@@ -74,7 +75,7 @@ bool Log::open(const std::string& path) {
   // The run before keeps its log one name on, so a start that fails at
   // once does not take what it said. The rename replaces whatever has
   // that name, never what a link there leads to.
-  struct stat st{};
+  struct stat st {};
   if (fstat(fd, &st) == 0 && st.st_size > 0 && ::rename(path.c_str(), (path + ".1").c_str()) == 0) {
     ::close(fd);
     fd = openOwnLog(path, problem_);

@@ -35,7 +35,7 @@ struct PlayerLayout {
 };
 
 struct NowPlayingScreen {
-  std::string coverPath;  // the picture file shown as the cover, as published
+  std::string coverPath;        // the picture file shown as the cover, as published
   bool trackListShown = false;  // the track list replaces the cover
   bool infoVisible = false;
   int infoAlpha = 0;  // 0..30: the strip is never quite opaque
@@ -44,8 +44,8 @@ struct NowPlayingScreen {
   uint8_t playPressed = 0, nextPressed = 0, prevPressed = 0;
   uint8_t flowPlayPressed = 0, flowInfoPressed = 0;
   uint8_t repeatPressed = 0, shufflePressed = 0, leftTopPressed = 0, rightTopPressed = 0;
-  RowMark trackMark;    // the touched track-list row, pixels
-  int volumeKnobX = 0;  // pixels, as last painted
+  RowMark trackMark;      // the touched track-list row, pixels
+  int volumeKnobX = 0;    // pixels, as last painted
   TapMemory topStripTap;  // for the double tap in the top strip
 
   PlayerLayout at;

@@ -30,7 +30,7 @@ struct Playback {
   uint8_t SeekPending = 0;
   uint8_t SongLoaded = 0;
   uint8_t NeedsPlayerTags = 0;
-  std::string title;       // of the song that last started
+  std::string title;  // of the song that last started
   std::string artist, album;
   uint32_t seekCount = 0;  // every seek, so a remote can tell a jump from playing on
   std::string loadedPath;  // the song the player holds

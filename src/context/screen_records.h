@@ -58,7 +58,7 @@ struct FlowSizes {
 // in view.
 struct TransitionScratch {
   Surface snapshot, visiblePart;
-  Surface blank;  // black, the screen's size: the player's side of a slide
+  Surface blank;     // black, the screen's size: the player's side of a slide
   int slideGap = 2;  // pixels between two sliding pictures
 };
 

@@ -42,7 +42,8 @@ bool readNumber(SettingsStore& store, const char* key, const char* name, uint32_
   std::u16string units = toUtf16(v.text);
   units.push_back(0);
   out = 0;
-  for (uint32_t i = 0; i < v.dataBytes; ++i) out |= uint32_t((units[i / 2] >> (8 * (i % 2))) & 0xFF) << (8 * i);
+  for (uint32_t i = 0; i < v.dataBytes; ++i)
+    out |= uint32_t((units[i / 2] >> (8 * (i % 2))) & 0xFF) << (8 * i);
   return true;
 }
 
@@ -71,7 +72,8 @@ void readCompanionKey(SettingsStore& store, Settings& settings) {
   settings.TimeFormat.clear();
   if (!store.keyExists(CompanionKey)) return;
   uint32_t bytes = 0;
-  if (!readString(store, CompanionKey, "TimeFormat", settings.TimeFormat, bytes)) settings.TimeFormat.clear();
+  if (!readString(store, CompanionKey, "TimeFormat", settings.TimeFormat, bytes))
+    settings.TimeFormat.clear();
 }
 
 }  // namespace
@@ -117,8 +119,10 @@ void loadSettings(SettingsStore& store, const std::string& storageCardFolder, Se
 
   for (const NumberSetting& n : RepairedNumbers) {
     if (readNumber(store, SettingsKey, n.name, number)) {
-      if (n.word) settings.*(n.word) = number;
-      else settings.*(n.byte) = number & 0xFF;
+      if (n.word)
+        settings.*(n.word) = number;
+      else
+        settings.*(n.byte) = number & 0xFF;
     } else {
       writeNumberSetting(store, n, settings);
       repaired = true;

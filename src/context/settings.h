@@ -54,7 +54,7 @@ bool writeLastFolder(SettingsStore& store, const std::string& rootFolder);
 bool writeCurrentTitle(SettingsStore& store, const std::string& text);
 bool writeCurrentAlbum(SettingsStore& store, const std::string& text);
 // currentSong is empty when no song was ever loaded.
-bool saveLastSong(SettingsStore& store, Settings& settings, const std::string& currentSong,
-                  bool paused, uint32_t positionSeconds);
+bool saveLastSong(SettingsStore& store, Settings& settings, const std::string& currentSong, bool paused,
+                  uint32_t positionSeconds);
 
 }  // namespace kiv

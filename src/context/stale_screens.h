@@ -16,14 +16,14 @@ struct ShownTime {
 };
 
 struct StaleScreens {
-  bool titleTexts = false;     // the title, album and artist changed
-  bool albumFlowList = false;  // the queue was formed afresh
+  bool titleTexts = false;                 // the title, album and artist changed
+  bool albumFlowList = false;              // the queue was formed afresh
   std::optional<std::string> songPicture;  // the song whose picture to show
-  bool albumList = false;      // the album list was rebuilt
-  bool albumPosition = false;  // the cursor's "n of m" changed
-  std::optional<ShownTime> shownTime;  // what the time texts are to show
-  bool playingAlbum = false;   // the flow turns to the playing song's album
-  bool glides = false;         // a move through the queue stops the glides
+  bool albumList = false;                  // the album list was rebuilt
+  bool albumPosition = false;              // the cursor's "n of m" changed
+  std::optional<ShownTime> shownTime;      // what the time texts are to show
+  bool playingAlbum = false;               // the flow turns to the playing song's album
+  bool glides = false;                     // a move through the queue stops the glides
 };
 
 }  // namespace kiv

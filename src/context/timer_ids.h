@@ -8,12 +8,12 @@
 namespace kiv {
 
 enum : uint32_t {
-  TimerFrame = 1029,          // 66 ms frame clock
-  TimerQuit = 1030,           // one-shot: post the close message
-  TimerClock = 1031,          // 1 s clock refresh
-  TimerShow = 1032,           // one-shot 80 ms after a focus gain
-  TimerPosition = 1034,       // 1 s position poll while playing
-  TimerKeepAwake = 1035,      // suspend prevention
+  TimerFrame = 1029,      // 66 ms frame clock
+  TimerQuit = 1030,       // one-shot: post the close message
+  TimerClock = 1031,      // 1 s clock refresh
+  TimerShow = 1032,       // one-shot 80 ms after a focus gain
+  TimerPosition = 1034,   // 1 s position poll while playing
+  TimerKeepAwake = 1035,  // suspend prevention
   TimerBacklightBattery = 1036,
   TimerBacklightMains = 1037,
   TimerTelephonyRestart = 1038,

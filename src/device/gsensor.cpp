@@ -52,8 +52,8 @@ SettledTurn settleOrientation(App& app) {
   Orientation& o = app.orientation;
   int now = app.platform.orientation().orientation();
   if (now != o.pendingOrientation) return {};  // it moved on; a newer change follows
-  SettledTurn turn{portrait(o.lastOrientation) && landscape(now), landscape(o.lastOrientation) && portrait(now),
-                   now};
+  SettledTurn turn{portrait(o.lastOrientation) && landscape(now),
+                   landscape(o.lastOrientation) && portrait(now), now};
   if (o.pendingOrientation < 4) o.lastOrientation = o.pendingOrientation;
   return turn;
 }

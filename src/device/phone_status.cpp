@@ -13,17 +13,24 @@ namespace {
 constexpr int OperatorNameIndent = 21;
 constexpr int NoOperatorIndent = 1;
 constexpr uint32_t RadioOffBit = 0x10;
-constexpr int SignalStep = 17;  // 0..100 becomes 0..5 bars
+constexpr int SignalStep = 17;         // 0..100 becomes 0..5 bars
 constexpr size_t ClockTextLimit = 20;  // UTF-16 units
 constexpr int StatusTextWeight = 400;
 
 // The icon numbers of "system.png".
-enum : int { RingerSilent = 1, RingerFull = 2, RingerQuiet = 3, BluetoothIcon = 4, WifiIcon = 5,
-             BluetoothProfileIcon = 6, DataIcon = 7 };
+enum : int {
+  RingerSilent = 1,
+  RingerFull = 2,
+  RingerQuiet = 3,
+  BluetoothIcon = 4,
+  WifiIcon = 5,
+  BluetoothProfileIcon = 6,
+  DataIcon = 7
+};
 
 void renderStatusText(App& app, Surface& picture, const std::string& text) {
-  renderText(picture, app.fonts, app.lists.metrics.smallFontHeight, StatusTextWeight, ListGeometry::White, text,
-             TextSingleLine, 0, 0, 0, 0);
+  renderText(picture, app.fonts, app.lists.metrics.smallFontHeight, StatusTextWeight,
+             ListGeometry::White, text, TextSingleLine, 0, 0, 0, 0);
 }
 
 void setSlot(App& app, StatusSlot slot, int icon) {
@@ -86,24 +93,16 @@ void onStatusMessage(App& app, const StatusEvent& m) {
     case StatusMessage::SignalStrength:
       app.lists.status.signalBars = static_cast<int>((m.param & 0xFF) / SignalStep);
       break;
-    case StatusMessage::Operator:
-      refreshOperator(app, m.text, m.param & RadioOffBit);
-      break;
-    case StatusMessage::RingerMode:
-      setSlot(app, SlotRinger, ringerIcon(m.param));
-      break;
+    case StatusMessage::Operator: refreshOperator(app, m.text, m.param & RadioOffBit); break;
+    case StatusMessage::RingerMode: setSlot(app, SlotRinger, ringerIcon(m.param)); break;
     case StatusMessage::BluetoothState:
       setSlot(app, SlotBluetooth, m.param & 0x1 ? BluetoothIcon : 0);
       break;
-    case StatusMessage::WifiState:
-      setSlot(app, SlotWifi, m.param & 0x2 ? WifiIcon : 0);
-      break;
+    case StatusMessage::WifiState: setSlot(app, SlotWifi, m.param & 0x2 ? WifiIcon : 0); break;
     case StatusMessage::BluetoothProfile:
       setSlot(app, SlotBluetoothProfile, m.param ? BluetoothProfileIcon : 0);
       break;
-    case StatusMessage::ConnectionCount:
-      setSlot(app, SlotData, m.param ? DataIcon : 0);
-      break;
+    case StatusMessage::ConnectionCount: setSlot(app, SlotData, m.param ? DataIcon : 0); break;
   }
   app.repaintNeeded = true;
 }

@@ -14,7 +14,14 @@ namespace kiv {
 struct App;
 
 // The status icon slots, in drawing order.
-enum StatusSlot : int { SlotRinger = 0, SlotBluetooth, SlotWifi, SlotBluetoothProfile, SlotData, StatusSlotCount };
+enum StatusSlot : int {
+  SlotRinger = 0,
+  SlotBluetooth,
+  SlotWifi,
+  SlotBluetoothProfile,
+  SlotData,
+  StatusSlotCount
+};
 
 // name empty: no service; radioOff wins over a name.
 void refreshOperator(App& app, const std::string& name, bool radioOff);

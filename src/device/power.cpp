@@ -50,7 +50,8 @@ void leaveBackgroundPower(App& app) {
 
 void computeSuspendPeriod(App& app) {
   SettingsStore& store = app.platform.settings();
-  uint32_t seconds = std::min(suspendTimeout(store, "BattSuspendTimeout"), suspendTimeout(store, "ACSuspendTimeout"));
+  uint32_t seconds =
+      std::min(suspendTimeout(store, "BattSuspendTimeout"), suspendTimeout(store, "ACSuspendTimeout"));
   app.power.suspendPeriodMs = (seconds - 1) * 1000;
 }
 
@@ -140,9 +141,7 @@ void onPowerState(App& app, PowerState state) {
         app.loop().setTimer(TimerFrame, FramePeriodMs);
       }
       break;
-    case PowerState::Idle:
-      p.backlightOff = 1;
-      break;
+    case PowerState::Idle: p.backlightOff = 1; break;
     case PowerState::Unattended:
       keepAwakeCheck(app);
       app.loop().setTimer(TimerKeepAwake, p.suspendPeriodMs);

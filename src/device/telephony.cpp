@@ -50,8 +50,10 @@ void connected(App& app, uint32_t call, bool voice) {
   Calls& c = app.calls;
   app.debug("Connected 0x%0X (0x%0X, 0x%0X)", call, c.callSlot1, c.callSlot2);
   if (voice && call != c.callSlot1 && call != c.callSlot2) {
-    if (!c.callSlot1) c.callSlot1 = call;
-    else c.callSlot2 = call;
+    if (!c.callSlot1)
+      c.callSlot1 = call;
+    else
+      c.callSlot2 = call;
   }
   c.inCall = 1;
   c.ringing = 0;
@@ -102,21 +104,15 @@ void stopTelephony(App& app) {
 
 void onCallState(App& app, uint32_t call, CallState state, bool voice) {
   switch (state) {
-    case CallState::Offering:
-      offering(app);
-      break;
+    case CallState::Offering: offering(app); break;
     case CallState::Dialing:
       if (!voice) break;
       pauseForCall(app);
       app.calls.dialing = 1;
       app.calls.inCall = 0;
       break;
-    case CallState::Connected:
-      connected(app, call, voice);
-      break;
-    case CallState::Disconnected:
-      disconnected(app, call, voice);
-      break;
+    case CallState::Connected: connected(app, call, voice); break;
+    case CallState::Disconnected: disconnected(app, call, voice); break;
   }
 }
 

@@ -49,7 +49,7 @@ bool clipBlit(const Surface& src, int64_t limitW, int64_t limitH, int64_t dstX, 
     dstX = 0;
   }
   if (width <= 0 || height <= 0) return false;
-  out = BlitArea{static_cast<int>(dstX), static_cast<int>(dstY), static_cast<int>(width),
+  out = BlitArea{static_cast<int>(dstX),   static_cast<int>(dstY), static_cast<int>(width),
                  static_cast<int>(height), static_cast<int>(srcX), static_cast<int>(srcY)};
   return true;
 }
@@ -61,8 +61,7 @@ uint16_t pixelAt(const Surface& s, int x, int y) {
 
 SpanRule ruleFor(const Surface& src, uint32_t mode, uint16_t keyedKey, uint16_t keyedAlphaKey,
                  int globalAlpha) {
-  return spanRule(mode, src.hasAlpha(), mode == BlitKeyedAlpha ? keyedAlphaKey : keyedKey,
-                  globalAlpha);
+  return spanRule(mode, src.hasAlpha(), mode == BlitKeyedAlpha ? keyedAlphaKey : keyedKey, globalAlpha);
 }
 
 const uint16_t* sourceRow(const Surface& src, const BlitArea& a, int row) {
@@ -78,8 +77,8 @@ const uint8_t* alphaRow(const Surface& src, const BlitArea& a, int row) {
 // along a row. Blocks of source columns are gathered row by row (reversed
 // when the view runs upwards) so each column can take the contiguous span
 // loops.
-void drawColumns(const Surface& src, const BlitArea& a, uint16_t* origin, ptrdiff_t xs,
-                 ptrdiff_t ys, const SpanRule& rule) {
+void drawColumns(const Surface& src, const BlitArea& a, uint16_t* origin, ptrdiff_t xs, ptrdiff_t ys,
+                 const SpanRule& rule) {
   constexpr int Block = 8, Chunk = 128;
   uint16_t column[Block][Chunk];
   uint8_t columnAlpha[Block][Chunk];
@@ -108,8 +107,8 @@ void drawColumns(const Surface& src, const BlitArea& a, uint16_t* origin, ptrdif
 
 // Draws the clipped area with pixel strides xs, ys from the destination
 // origin.
-void drawArea(const Surface& src, const BlitArea& a, uint16_t* origin, ptrdiff_t xs,
-              ptrdiff_t ys, const SpanRule& rule) {
+void drawArea(const Surface& src, const BlitArea& a, uint16_t* origin, ptrdiff_t xs, ptrdiff_t ys,
+              const SpanRule& rule) {
   if (rule.kind == SpanKind::Nothing) return;
   if (xs != 1 && (ys == 1 || ys == -1)) {
     drawColumns(src, a, origin, xs, ys, rule);
@@ -122,29 +121,28 @@ void drawArea(const Surface& src, const BlitArea& a, uint16_t* origin, ptrdiff_t
 
 }  // namespace
 
-int blit(const Surface& source, Display& display, int dstX, int dstY, int width, int height,
-         int srcX, int srcY, uint32_t mode, int globalAlpha) {
+int blit(const Surface& source, Display& display, int dstX, int dstY, int width, int height, int srcX,
+         int srcY, uint32_t mode, int globalAlpha) {
   if (!source.hasPixels()) return 0;
   const SpanRule rule =
       ruleFor(source, mode, source.pixels[0], pixelAt(source, srcX, srcY), globalAlpha);
   BlitArea a;
   if (display.viewOrigin == nullptr ||
-      !clipBlit(source, display.viewWidth, display.viewHeight, dstX, dstY, width, height, srcX,
-                srcY, a))
+      !clipBlit(source, display.viewWidth, display.viewHeight, dstX, dstY, width, height, srcX, srcY, a))
     return 1;
   drawArea(source, a, display.viewOrigin, display.viewXStep / 2, display.viewYStep / 2, rule);
   return 1;
 }
 
-int blitDoubled(const Surface& source, Display& display, int dstX, int dstY, int width,
-                int height, int srcX, int srcY, uint32_t mode, int globalAlpha) {
+int blitDoubled(const Surface& source, Display& display, int dstX, int dstY, int width, int height,
+                int srcX, int srcY, uint32_t mode, int globalAlpha) {
   if (!source.hasPixels()) return 0;
   const SpanRule rule =
       ruleFor(source, mode, source.pixels[0], pixelAt(source, srcX, srcY), globalAlpha);
   BlitArea a;
   if (display.viewOrigin == nullptr || rule.kind == SpanKind::Nothing ||
-      !clipBlit(source, display.viewWidth / 2, display.viewHeight / 2, dstX, dstY, width, height,
-                srcX, srcY, a))
+      !clipBlit(source, display.viewWidth / 2, display.viewHeight / 2, dstX, dstY, width, height, srcX,
+                srcY, a))
     return 1;
   const ptrdiff_t xs = display.viewXStep / 2;
   const ptrdiff_t ys = display.viewYStep / 2;
@@ -171,16 +169,14 @@ int blitDoubled(const Surface& source, Display& display, int dstX, int dstY, int
   return 1;
 }
 
-int blitOnto(Surface& destination, const Display* display, const Surface& source, int dstX,
-             int dstY, int width, int height, int srcX, int srcY, uint32_t mode,
-             int globalAlpha) {
+int blitOnto(Surface& destination, const Display* display, const Surface& source, int dstX, int dstY,
+             int width, int height, int srcX, int srcY, uint32_t mode, int globalAlpha) {
   if (display == nullptr || !destination.hasPixels()) return 0;
   if (!source.hasPixels()) return 1;
   const uint16_t key = pixelAt(source, srcX, srcY);
   const SpanRule rule = ruleFor(source, mode, key, key, globalAlpha);
   BlitArea a;
-  if (!clipBlit(source, destination.width, destination.height, dstX, dstY, width, height, srcX,
-                srcY, a))
+  if (!clipBlit(source, destination.width, destination.height, dstX, dstY, width, height, srcX, srcY, a))
     return 1;
   drawArea(source, a, destination.pixels.data(), 1, destination.width, rule);
   return 1;

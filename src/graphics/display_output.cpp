@@ -18,9 +18,7 @@ FrameOutput* outputFor(const DisplayOutputs& outputs, int method) {
   return method == MethodFramebuffer ? outputs.framebuffer : outputs.window;
 }
 
-const char* methodName(int method) {
-  return method == MethodFramebuffer ? "framebuffer" : "window";
-}
+const char* methodName(int method) { return method == MethodFramebuffer ? "framebuffer" : "window"; }
 
 }  // namespace
 
@@ -41,9 +39,8 @@ bool prefersFramebuffer(const std::string& deviceModel) {
   return false;
 }
 
-bool openDisplay(Display& display, const WindowHost& window, const DisplayOutputs& outputs,
-                 int& method, const std::string& deviceModel, OutputChoice choice,
-                 std::string& reason) {
+bool openDisplay(Display& display, const WindowHost& window, const DisplayOutputs& outputs, int& method,
+                 const std::string& deviceModel, OutputChoice choice, std::string& reason) {
   int order[2];
   int count = 0;
   if (choice == OutputChoice::Window) {

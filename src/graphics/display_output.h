@@ -37,9 +37,8 @@ bool prefersFramebuffer(const std::string& deviceModel);
 // turns the view to the display's orientation. method becomes the way
 // taken. On failure lastError is 100 (no output) or 102 (no memory) and
 // reason says why in words.
-bool openDisplay(Display& display, const WindowHost& window, const DisplayOutputs& outputs,
-                 int& method, const std::string& deviceModel, OutputChoice choice,
-                 std::string& reason);
+bool openDisplay(Display& display, const WindowHost& window, const DisplayOutputs& outputs, int& method,
+                 const std::string& deviceModel, OutputChoice choice, std::string& reason);
 void closeDisplay(Display& display);
 // Stops all output (and drawing) until resumed.
 void suspendOutput(Display& display);

@@ -21,25 +21,24 @@ int endDraw(Display& display);
 int present(Display& display);
 
 // width/height 0 mean the whole source. 0 only when the source has no pixels.
-int blit(const Surface& source, Display& display, int dstX, int dstY, int width, int height,
-         int srcX, int srcY, uint32_t mode, int globalAlpha);
+int blit(const Surface& source, Display& display, int dstX, int dstY, int width, int height, int srcX,
+         int srcY, uint32_t mode, int globalAlpha);
 // For a panel of twice the caller's resolution: coordinates in half units,
 // every source pixel becomes a 2 x 2 block.
-int blitDoubled(const Surface& source, Display& display, int dstX, int dstY, int width,
-                int height, int srcX, int srcY, uint32_t mode, int globalAlpha);
+int blitDoubled(const Surface& source, Display& display, int dstX, int dstY, int width, int height,
+                int srcX, int srcY, uint32_t mode, int globalAlpha);
 // Surface onto Surface; the destination's alpha plane is left alone. 0 when
 // the display is missing or the destination has no pixels.
-int blitOnto(Surface& destination, const Display* display, const Surface& source, int dstX,
-             int dstY, int width, int height, int srcX, int srcY, uint32_t mode,
-             int globalAlpha);
+int blitOnto(Surface& destination, const Display* display, const Surface& source, int dstX, int dstY,
+             int width, int height, int srcX, int srcY, uint32_t mode, int globalAlpha);
 
 // Half-open [x1, x2) x [y1, y2) in physical pixels, corners in any order,
 // with the selected brush at an alpha level.
 int fillRect(Display& display, int x1, int y1, int x2, int y2, int alpha);
 // The same rectangle given in view coordinates of a layout of
 // screenWidth x screenHeight under a rotation.
-int fillRectLogical(Display& display, int screenWidth, int screenHeight, int x1, int y1, int x2,
-                    int y2, int alpha, Rotation rotation);
+int fillRectLogical(Display& display, int screenWidth, int screenHeight, int x1, int y1, int x2, int y2,
+                    int alpha, Rotation rotation);
 // Every byte of the back buffer becomes the low byte of value.
 int clearBackBuffer(Display& display, int value);
 
@@ -56,8 +55,8 @@ const Brush* selectBrush(Display& display, const Brush* brush);
 // All of width, height, srcX, srcY zero: an exact copy. Otherwise a crop of
 // min(width, source width) x min(height, source height) from (srcX, srcY),
 // first filled with the low byte of fill when fill is not 0.
-int copySurface(Surface& destination, const Surface& source, int width, int height, int srcX,
-                int srcY, int fill);
+int copySurface(Surface& destination, const Surface& source, int width, int height, int srcX, int srcY,
+                int fill);
 // Nearest-neighbour resize in 8.8 fixed point; with fit the source keeps its
 // aspect ratio inside width x height.
 int scaleSurface(Surface& destination, const Surface& source, int width, int height, bool fit);
@@ -65,8 +64,8 @@ int scaleSurface(Surface& destination, const Surface& source, int width, int hei
 // bottom-left (x2, y2), bottom-right (x3, y3); one pair of opposite edges
 // must be axis-parallel. reflect adds a darkened mirror below; withAlpha
 // makes an alpha plane that masks the shape.
-int warpSurface(Surface& destination, const Surface& source, int x0, int y0, int x1, int y1,
-                int x2, int y2, int x3, int y3, int fill, bool reflect, bool withAlpha);
+int warpSurface(Surface& destination, const Surface& source, int x0, int y0, int x1, int y1, int x2,
+                int y2, int x3, int y3, int fill, bool reflect, bool withAlpha);
 // The bottom rows (0 = a third of the height) upside down, at alpha 20.
 int makeReflection(Surface& destination, const Surface& source, int rows);
 // Rotated by degrees into its bounding box filled with the low byte of fill;
@@ -78,7 +77,6 @@ int rotateSurface(Surface& destination, const Surface& source, int degrees, int 
 int mulDiv(int a, int b, int c);
 // The largest size that fits boxWidth x boxHeight with the aspect ratio of
 // width x height kept: the full box height when that fits, else the width.
-void fitIntoBox(int width, int height, int boxWidth, int boxHeight, int& outWidth,
-                int& outHeight);
+void fitIntoBox(int width, int height, int boxWidth, int boxHeight, int& outWidth, int& outHeight);
 
 }  // namespace kiv

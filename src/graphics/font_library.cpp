@@ -88,8 +88,7 @@ CellFit fitCell(const FontFace& face, int cellHeight) {
     if (size > best.emSize) best = {static_cast<int32_t>(size), baseline};
   }
   // Too small to split: the exact size, all of it above the baseline.
-  if (best.emSize == 0)
-    best = {static_cast<int32_t>(cellHeight * 64 * em / face.cellUnits), cellHeight};
+  if (best.emSize == 0) best = {static_cast<int32_t>(cellHeight * 64 * em / face.cellUnits), cellHeight};
   return best;
 }
 
@@ -179,7 +178,8 @@ FontFace* FontLibrary::regularStandInFor(const FontFace& bold) {
   for (FontFace* face : facesFor(400)) {
     if (face->family != bold.family || face->bold) continue;
     const FT_Pos regularStem = stemWidth(face->ft), boldStem = stemWidth(bold.ft);
-    bool thin = regularStem > 0 && boldStem * face->ft->units_per_EM <= regularStem * bold.ft->units_per_EM * 11 / 10;
+    bool thin = regularStem > 0 &&
+                boldStem * face->ft->units_per_EM <= regularStem * bold.ft->units_per_EM * 11 / 10;
     return thin ? face : nullptr;
   }
   return nullptr;
@@ -207,7 +207,8 @@ const std::vector<FontFace*>& FontLibrary::facesFor(int weight) {
     for (const char* family : {AskedFamily, StandInFamily}) {
       for (int i = 0; i < sorted->nfont && lead < 0; ++i) {
         FcChar8* name = nullptr;
-        for (int n = 0; FcPatternGetString(sorted->fonts[i], FC_FAMILY, n, &name) == FcResultMatch; ++n) {
+        for (int n = 0; FcPatternGetString(sorted->fonts[i], FC_FAMILY, n, &name) == FcResultMatch;
+             ++n) {
           if (FcStrCmpIgnoreCase(name, reinterpret_cast<const FcChar8*>(family)) == 0) {
             lead = i;
             break;

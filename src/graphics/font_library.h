@@ -28,10 +28,10 @@ struct FontFace {
   hb_font_t* hb = nullptr;
   _FcCharSet* coverage = nullptr;  // owned reference
   std::string family;
-  bool bold = false;    // the face is the family's bold
-  int cellUnits = 0;    // ascent + descent in font units: the cell height
+  bool bold = false;  // the face is the family's bold
+  int cellUnits = 0;  // ascent + descent in font units: the cell height
   int ascentUnits = 0;
-  int32_t emSize = 0;   // 26.6 pixels per em the face is currently set to
+  int32_t emSize = 0;  // 26.6 pixels per em the face is currently set to
 
   bool covers(uint32_t codepoint) const;
   // Scales the outlines to exactly emSize (26.6 pixels per em).

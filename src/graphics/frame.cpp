@@ -44,8 +44,7 @@ int present(Display& display) {
 int clearBackBuffer(Display& display, int value) {
   // A closed display has no buffer, and memset must not be given null.
   if (display.backBuffer.empty()) return 1;
-  std::memset(display.backBuffer.data(), value & 0xFF,
-              display.backBuffer.size() * sizeof(uint16_t));
+  std::memset(display.backBuffer.data(), value & 0xFF, display.backBuffer.size() * sizeof(uint16_t));
   return 1;
 }
 
@@ -112,8 +111,8 @@ int fillRect(Display& display, int x1, int y1, int x2, int y2, int alpha) {
   return 1;
 }
 
-int fillRectLogical(Display& display, int screenWidth, int screenHeight, int x1, int y1, int x2,
-                    int y2, int alpha, Rotation rotation) {
+int fillRectLogical(Display& display, int screenWidth, int screenHeight, int x1, int y1, int x2, int y2,
+                    int alpha, Rotation rotation) {
   if (rotation == Rotation::Left)
     return fillRect(display, y1, screenWidth - x1, y2, screenWidth - x2, alpha);
   if (rotation == Rotation::Right)

@@ -26,8 +26,8 @@ void beginGeometry(Geometry& g, const WindowHost& window) {
   g.deviceRotation = g.layoutRotation = g.drawRotation = queryDisplayRotation(window);
 }
 
-void finishGeometry(Geometry& g, Display& display, int method, int platformMajor,
-                    int platformMinor, const LogLine& log) {
+void finishGeometry(Geometry& g, Display& display, int method, int platformMajor, int platformMinor,
+                    const LogLine& log) {
   g.screenWidth = display.physWidth;
   g.screenHeight = display.physHeight;
   // Drawing always starts upright on the panel; layoutRotation keeps the
@@ -67,9 +67,9 @@ void finishGeometry(Geometry& g, Display& display, int method, int platformMajor
 }
 
 bool setupGeometry(Geometry& g, Display& display, const WindowHost& window,
-                   const DisplayOutputs& outputs, const std::string& deviceModel,
-                   OutputChoice choice, int platformMajor, int platformMinor,
-                   const LogLine& log, int& method, std::string& reason) {
+                   const DisplayOutputs& outputs, const std::string& deviceModel, OutputChoice choice,
+                   int platformMajor, int platformMinor, const LogLine& log, int& method,
+                   std::string& reason) {
   beginGeometry(g, window);
   method = MethodWindow;
   if (!openDisplay(display, window, outputs, method, deviceModel, choice, reason)) return false;
@@ -93,8 +93,10 @@ TouchPoint mapTouchPoint(const Geometry& g, int x, int y) {
   }
   using enum Rotation;
   const Rotation device = g.deviceRotation, draw = g.drawRotation;
-  if ((device == Upright && draw == Left) || (device == Right && draw == Upright)) return {g.touchWidth - y, x};
-  if ((device == Upright && draw == Right) || (device == Left && draw == Upright)) return {y, g.touchHeight - x};
+  if ((device == Upright && draw == Left) || (device == Right && draw == Upright))
+    return {g.touchWidth - y, x};
+  if ((device == Upright && draw == Right) || (device == Left && draw == Upright))
+    return {y, g.touchHeight - x};
   if ((device == Left && draw == Right) || (device == Right && draw == Left))
     return {g.touchWidth - x, g.touchHeight - y};
   return {x, y};

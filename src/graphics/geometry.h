@@ -13,14 +13,14 @@
 namespace kiv {
 
 struct Geometry {
-  int screenWidth = 0, screenHeight = 0;  // layout size in the drawing rotation
-  int touchWidth = 0, touchHeight = 0;    // the space touch points arrive in
+  int screenWidth = 0, screenHeight = 0;        // layout size in the drawing rotation
+  int touchWidth = 0, touchHeight = 0;          // the space touch points arrive in
   Rotation drawRotation = Rotation::Upright;    // the view used for drawing: upright or landscape
   Rotation deviceRotation = Rotation::Upright;  // the display's orientation as last announced
   Rotation layoutRotation = Rotation::Upright;  // the rotation the sizes were last arranged for
-  int uiScale = 1;         // multiplies every layout constant
-  bool halfResolutionSystem = false;  // metrics are half the panel (scale 2)
-  bool touchScaleFourThirds = false;  // touch points need * 4 / 3
+  int uiScale = 1;                              // multiplies every layout constant
+  bool halfResolutionSystem = false;            // metrics are half the panel (scale 2)
+  bool touchScaleFourThirds = false;            // touch points need * 4 / 3
   int touchLeftThird = 0, touchRightThird = 0;
   int touchTopThird = 0, touchBottomThird = 0;
 };
@@ -45,9 +45,9 @@ void finishGeometry(Geometry& geometry, Display& display, int method, int platfo
 // All of it, opening the display in between; false (with openDisplay's
 // lastError and reason) when no display can be had.
 bool setupGeometry(Geometry& geometry, Display& display, const WindowHost& window,
-                   const DisplayOutputs& outputs, const std::string& deviceModel,
-                   OutputChoice choice, int platformMajor, int platformMinor,
-                   const LogLine& log, int& method, std::string& reason);
+                   const DisplayOutputs& outputs, const std::string& deviceModel, OutputChoice choice,
+                   int platformMajor, int platformMinor, const LogLine& log, int& method,
+                   std::string& reason);
 
 // Exchanges the sizes when drawRotation moved between portrait and
 // landscape since they were last arranged.

@@ -30,8 +30,7 @@ bool decodeBmp(const uint8_t* data, size_t size, const FitTarget& fit, RasterIma
   const int32_t rawHeight = static_cast<int32_t>(le32(data + 22));
   const uint16_t bits = le16(data + 28);
   const uint32_t compression = le32(data + 30);
-  if (width <= 0 || rawHeight == 0 || rawHeight == INT32_MIN || (bits != 24 && bits != 32))
-    return false;
+  if (width <= 0 || rawHeight == 0 || rawHeight == INT32_MIN || (bits != 24 && bits != 32)) return false;
   bool alpha = false;
   if (compression == CompressionBitFields && bits == 32) {
     // The masks follow a 40-byte header, or sit inside a longer one.
@@ -49,8 +48,7 @@ bool decodeBmp(const uint8_t* data, size_t size, const FitTarget& fit, RasterIma
       samplesCost(width, height, alpha ? 4 : 3, targetWidth, targetHeight) > MaxDecodeBytes)
     return false;
   const size_t stride = (static_cast<size_t>(width) * bits + 31) / 32 * 4;
-  if (pixelOffset > size || (size - pixelOffset) / stride < static_cast<size_t>(height))
-    return false;
+  if (pixelOffset > size || (size - pixelOffset) / stride < static_cast<size_t>(height)) return false;
   out.width = width;
   out.height = height;
   out.channels = alpha ? 4 : 3;

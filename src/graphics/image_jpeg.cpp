@@ -95,8 +95,8 @@ bool decodeJpeg(const uint8_t* data, size_t size, const FitTarget& fit, RasterIm
   }
   jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
   jpeg_read_header(&info, TRUE);
-  if (!fit.sizeFor(static_cast<int>(info.image_width), static_cast<int>(info.image_height),
-                   targetWidth, targetHeight)) {
+  if (!fit.sizeFor(static_cast<int>(info.image_width), static_cast<int>(info.image_height), targetWidth,
+                   targetHeight)) {
     jpeg_destroy_decompress(&info);
     return false;
   }
@@ -104,8 +104,8 @@ bool decodeJpeg(const uint8_t* data, size_t size, const FitTarget& fit, RasterIm
   info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
   chooseScale(info, targetWidth, targetHeight);
   const size_t cost = libraryCost(info) + samplesCost(static_cast<int>(info.output_width),
-                                                      static_cast<int>(info.output_height),
-                                                      cmyk ? 4 : 3, targetWidth, targetHeight);
+                                                      static_cast<int>(info.output_height), cmyk ? 4 : 3,
+                                                      targetWidth, targetHeight);
   if (cost > MaxDecodeBytes) {
     jpeg_destroy_decompress(&info);
     return false;
@@ -122,8 +122,8 @@ bool decodeJpeg(const uint8_t* data, size_t size, const FitTarget& fit, RasterIm
   while (info.output_scanline < info.output_height) {
     JSAMPROW rows[4];
     for (int i = 0; i < 4; ++i)
-      rows[i] = out.data.data() +
-                stride * std::min<size_t>(info.output_scanline + i, info.output_height - 1);
+      rows[i] =
+          out.data.data() + stride * std::min<size_t>(info.output_scanline + i, info.output_height - 1);
     jpeg_read_scanlines(&info, rows, 4);
   }
   jpeg_finish_decompress(&info);

@@ -50,17 +50,13 @@ bool readWholeFile(const char* path, SampleBuffer& bytes) {
   return got > 0;
 }
 
-bool decode(const uint8_t* data, size_t size, const FitTarget& fit, RasterImage& image,
-            int& targetWidth, int& targetHeight) {
+bool decode(const uint8_t* data, size_t size, const FitTarget& fit, RasterImage& image, int& targetWidth,
+            int& targetHeight) {
   switch (sniffImageFormat(data, size)) {
-    case ImageFormat::Jpeg:
-      return decodeJpeg(data, size, fit, image, targetWidth, targetHeight);
-    case ImageFormat::Png:
-      return decodePng(data, size, fit, image, targetWidth, targetHeight);
-    case ImageFormat::Bmp:
-      return decodeBmp(data, size, fit, image, targetWidth, targetHeight);
-    case ImageFormat::Unknown:
-      break;
+    case ImageFormat::Jpeg: return decodeJpeg(data, size, fit, image, targetWidth, targetHeight);
+    case ImageFormat::Png: return decodePng(data, size, fit, image, targetWidth, targetHeight);
+    case ImageFormat::Bmp: return decodeBmp(data, size, fit, image, targetWidth, targetHeight);
+    case ImageFormat::Unknown: break;
   }
   return false;
 }
@@ -128,8 +124,8 @@ int loadImageData(Surface& surface, const uint8_t* data, size_t size, int fitMod
   return storeInSurface(resampled, surface) ? 1 : 0;
 }
 
-int loadImage(Surface& surface, const Display* display, const char* path, int fitMode,
-              int boxWidth, int boxHeight, const ImageLimits& limits) {
+int loadImage(Surface& surface, const Display* display, const char* path, int fitMode, int boxWidth,
+              int boxHeight, const ImageLimits& limits) {
   if (path == nullptr) return snapshot(surface, display);
   surface.width = surface.height = 0;
   surface.alphaSize = 0;

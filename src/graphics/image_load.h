@@ -31,8 +31,8 @@ struct ImageLimits {
 // so a failed load leaves nothing to draw. A null path takes a snapshot of
 // the display's back buffer in its physical layout (the alpha state is left
 // as it was).
-int loadImage(Surface& surface, const Display* display, const char* path, int fitMode,
-              int boxWidth, int boxHeight, const ImageLimits& limits = {});
+int loadImage(Surface& surface, const Display* display, const char* path, int fitMode, int boxWidth,
+              int boxHeight, const ImageLimits& limits = {});
 // The same for a picture already in memory.
 int loadImageData(Surface& surface, const uint8_t* data, size_t size, int fitMode, int boxWidth,
                   int boxHeight, const ImageLimits& limits = {});

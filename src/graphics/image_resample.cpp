@@ -73,8 +73,7 @@ KIV_PIXEL_LOOP void accumulateRow(uint32_t* __restrict acc, const uint8_t* __res
   for (size_t i = 0; i < n; ++i) acc[i] += weight * line[i];
 }
 
-KIV_PIXEL_LOOP void toFixedPoint(uint16_t* __restrict mid, const uint32_t* __restrict acc,
-                                 size_t n) {
+KIV_PIXEL_LOOP void toFixedPoint(uint16_t* __restrict mid, const uint32_t* __restrict acc, size_t n) {
   for (size_t i = 0; i < n; ++i) mid[i] = static_cast<uint16_t>((acc[i] + 128) >> 8);
 }
 
@@ -100,15 +99,14 @@ size_t samplesCost(int width, int height, int channels, int targetWidth, int tar
   if (width == targetWidth && height == targetHeight) return decoded;
   const size_t rows = size_t(width) * channels * (sizeof(uint32_t) + sizeof(uint16_t));
   // Each axis: two ints and about (from + to) weights of two bytes.
-  const size_t taps = size_t(targetWidth + targetHeight) * (2 * sizeof(int) + 2) +
-                      size_t(width + height) * 2;
+  const size_t taps =
+      size_t(targetWidth + targetHeight) * (2 * sizeof(int) + 2) + size_t(width + height) * 2;
   return decoded + rows + taps + size_t(targetWidth) * targetHeight * channels;
 }
 
 bool resampleArea(RasterImage& in, int width, int height, RasterImage& out) {
   const int c = in.channels;
-  if (width <= 0 || height <= 0 || in.width <= 0 || in.height <= 0 || (c != 3 && c != 4))
-    return false;
+  if (width <= 0 || height <= 0 || in.width <= 0 || in.height <= 0 || (c != 3 && c != 4)) return false;
   AxisTaps xt, yt;
   if (!xt.build(in.width, width) || !yt.build(in.height, height)) return false;
 
@@ -116,7 +114,8 @@ bool resampleArea(RasterImage& in, int width, int height, RasterImage& out) {
   if (c == 4) {
     for (size_t i = 0; i < in.data.size(); i += 4) {
       const unsigned a = in.data[i + 3];
-      for (int k = 0; k < 3; ++k) in.data[i + k] = static_cast<uint8_t>((in.data[i + k] * a + 127) / 255);
+      for (int k = 0; k < 3; ++k)
+        in.data[i + k] = static_cast<uint8_t>((in.data[i + k] * a + 127) / 255);
     }
   }
   const uint8_t* src = in.data.data();
@@ -140,8 +139,7 @@ bool resampleArea(RasterImage& in, int width, int height, RasterImage& out) {
     std::fill(acc.begin(), acc.end(), 0u);
     const uint16_t* w = yt.weights.data() + static_cast<size_t>(y) * yt.taps;
     for (int t = 0; t < yt.count[y]; ++t) {
-      accumulateRow(acc.data(), src + static_cast<size_t>(yt.first[y] + t) * inLength, w[t],
-                    inLength);
+      accumulateRow(acc.data(), src + static_cast<size_t>(yt.first[y] + t) * inLength, w[t], inLength);
     }
     toFixedPoint(mid.data(), acc.data(), inLength);
     uint8_t* dst = out.data.data() + static_cast<size_t>(y) * width * c;

@@ -58,7 +58,8 @@ std::vector<std::string> skinPlacesFor(const std::string& programFolder) {
     if (slash != std::string::npos && programFolder != "/")
       places.push_back(programFolder.substr(0, slash) + "/share/kiv");
     const std::string build = KIV_BINARY_DIR;
-    if (programFolder == build || programFolder.rfind(build + "/", 0) == 0) places.emplace_back(KIV_SOURCE_DIR);
+    if (programFolder == build || programFolder.rfind(build + "/", 0) == 0)
+      places.emplace_back(KIV_SOURCE_DIR);
   }
   places.emplace_back(KIV_INSTALL_DATADIR);
   return places;

@@ -30,8 +30,8 @@ SpanRule spanRule(uint32_t mode, bool hasAlpha, uint16_t key, int globalAlpha);
 
 // n source pixels (and alpha bytes, for the alpha kinds) onto dst, whose
 // pixels are dstStep pixels apart.
-void drawSpanReference(uint16_t* dst, ptrdiff_t dstStep, const uint16_t* src,
-                       const uint8_t* alpha, int n, const SpanRule& rule);
+void drawSpanReference(uint16_t* dst, ptrdiff_t dstStep, const uint16_t* src, const uint8_t* alpha,
+                       int n, const SpanRule& rule);
 void drawSpan(uint16_t* dst, ptrdiff_t dstStep, const uint16_t* src, const uint8_t* alpha, int n,
               const SpanRule& rule);
 

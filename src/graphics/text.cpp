@@ -36,8 +36,8 @@ void drawGlyph(std::vector<uint8_t>& coverage, int width, int clipHeight, const 
   }
 }
 
-void rasterise(FontLibrary& fonts, std::vector<uint8_t>& coverage, const TextLayout& layout,
-               int width, int clipHeight, int lineHeight, bool centred, bool wantBold) {
+void rasterise(FontLibrary& fonts, std::vector<uint8_t>& coverage, const TextLayout& layout, int width,
+               int clipHeight, int lineHeight, bool centred, bool wantBold) {
   for (size_t n = 0; n < layout.lines.size(); ++n) {
     const TextLine& line = layout.lines[n];
     const int lineTop = static_cast<int>(n) * lineHeight;
@@ -88,8 +88,7 @@ int renderText(Surface& surface, FontLibrary& fonts, int32_t fontHeight, int32_t
 
   std::vector<uint8_t>& coverage = fonts.coverageScratch();
   coverage.assign(static_cast<size_t>(w) * h, 0);
-  rasterise(fonts, coverage, layout, w, clipHeight, fontHeight, (format & TextCentre) != 0,
-            wantBold);
+  rasterise(fonts, coverage, layout, w, clipHeight, fontHeight, (format & TextCentre) != 0, wantBold);
 
   const Rgb fg = fromColourRef(textColour), bg = fromColourRef(backColour);
   std::array<uint16_t, 256> shade{};

@@ -22,8 +22,7 @@ enum : uint32_t {
 
 // Colours are 0x00BBGGRR.
 constexpr uint32_t colourRef(uint8_t r, uint8_t g, uint8_t b) {
-  return static_cast<uint32_t>(r) | (static_cast<uint32_t>(g) << 8) |
-         (static_cast<uint32_t>(b) << 16);
+  return static_cast<uint32_t>(r) | (static_cast<uint32_t>(g) << 8) | (static_cast<uint32_t>(b) << 16);
 }
 
 // The 5-5-5 rendering converted to RGB565: green's lowest bit is always 0.

@@ -42,10 +42,8 @@ bool followsPrevious(char32_t c) {
     case HB_UNICODE_GENERAL_CATEGORY_OTHER_PUNCTUATION:
     case HB_UNICODE_GENERAL_CATEGORY_DASH_PUNCTUATION:
     case HB_UNICODE_GENERAL_CATEGORY_OPEN_PUNCTUATION:
-    case HB_UNICODE_GENERAL_CATEGORY_CLOSE_PUNCTUATION:
-      return true;
-    default:
-      return false;
+    case HB_UNICODE_GENERAL_CATEGORY_CLOSE_PUNCTUATION: return true;
+    default: return false;
   }
 }
 
@@ -75,9 +73,9 @@ void keepWordsInOneFace(const std::vector<FontFace*>& faces, const std::u32strin
   for (size_t begin = 0; begin < text.size();) {
     size_t end = begin + 1;
     while (end < text.size() && !isSpace(text[end]) && scripts[end] == scripts[begin]) ++end;
-    const bool mixed = std::any_of(chosen.begin() + static_cast<long>(begin),
-                                   chosen.begin() + static_cast<long>(end),
-                                   [&](int f) { return f != chosen[begin]; });
+    const bool mixed =
+        std::any_of(chosen.begin() + static_cast<long>(begin), chosen.begin() + static_cast<long>(end),
+                    [&](int f) { return f != chosen[begin]; });
     for (size_t f = 0; mixed && f < faces.size(); ++f) {
       bool all = true;
       for (size_t i = begin; i < end && all; ++i) all = faces[f]->covers(text[i]);
@@ -122,8 +120,8 @@ std::vector<FriBidiLevel> bidiLevels(const std::u32string& text, FriBidiLevel& b
   fribidi_get_bidi_types(chars, n, types.data());
   fribidi_get_bracket_types(chars, n, types.data(), brackets.data());
   FriBidiParType direction = FRIBIDI_PAR_ON;
-  if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), n, &direction,
-                                          levels.data()) == 0)
+  if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), n, &direction, levels.data()) ==
+      0)
     std::fill(levels.begin(), levels.end(), 0);
   baseLevel = FRIBIDI_IS_RTL(direction) ? 1 : 0;
   return levels;
@@ -192,8 +190,8 @@ int32_t glyphAdvance(const Paragraph& p, const Run& run, const hb_glyph_position
 std::vector<int32_t> characterAdvances(Paragraph& p, Shaper& shaper) {
   std::vector<int32_t> advances(p.text.size(), 0);
   for (const Run& run : p.runs) {
-    const unsigned count = shaper.shape(p.text, run.begin, run.end, *p.faces[run.face], run.level,
-                                        run.script);
+    const unsigned count =
+        shaper.shape(p.text, run.begin, run.end, *p.faces[run.face], run.level, run.script);
     for (unsigned g = 0; g < count; ++g)
       advances[std::min<size_t>(shaper.infos()[g].cluster, p.text.size() - 1)] +=
           glyphAdvance(p, run, shaper.positions()[g]);
@@ -211,7 +209,8 @@ std::vector<std::pair<size_t, size_t>> wrapLines(const Paragraph& p,
   std::u32string text = p.text;
   std::replace(text.begin(), text.end(), U'\uFFFF', U'x');
   std::vector<char> breaks(text.size());
-  set_linebreaks_utf32(reinterpret_cast<const utf32_t*>(text.data()), text.size(), nullptr, breaks.data());
+  set_linebreaks_utf32(reinterpret_cast<const utf32_t*>(text.data()), text.size(), nullptr,
+                       breaks.data());
   std::vector<std::pair<size_t, size_t>> lines;
   size_t start = 0, lastBreak = 0;
   int32_t width = 0, visible = 0;
@@ -342,8 +341,8 @@ std::u32string decodeUtf8(std::string_view utf8) {
     int taken = 1;
     while (length > 0 && taken < length && i + taken < n && (s[i + taken] & 0xC0) == 0x80)
       c = (c << 6) | (s[i + taken++] & 0x3F);
-    const bool valid = length > 0 && taken == length && c >= minimum && c <= 0x10FFFF &&
-                       !(c >= 0xD800 && c <= 0xDFFF);
+    const bool valid =
+        length > 0 && taken == length && c >= minimum && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF);
     out += valid ? c : Replacement;
     i += taken;
   }

@@ -46,9 +46,7 @@ TextLayout layoutText(const std::vector<FontFace*>& faces, int cellHeight, bool 
 // face is not bold.
 inline bool needsEmbolden(const FontFace& face, bool wantBold) { return wantBold && !face.bold; }
 // Whether emboldening also widens the advances (a regular face standing in).
-inline bool needsWiderAdvances(const FontFace& face, bool wantBold) {
-  return wantBold && !face.bold;
-}
+inline bool needsWiderAdvances(const FontFace& face, bool wantBold) { return wantBold && !face.bold; }
 
 // Decodes UTF-8; every invalid sequence becomes one U+FFFD.
 std::u32string decodeUtf8(std::string_view utf8);

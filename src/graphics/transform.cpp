@@ -15,8 +15,7 @@ int mulDiv(int a, int b, int c) {
   return r < INT_MIN || r > INT_MAX ? -1 : static_cast<int>(r);
 }
 
-void fitIntoBox(int width, int height, int boxWidth, int boxHeight, int& outWidth,
-                int& outHeight) {
+void fitIntoBox(int width, int height, int boxWidth, int boxHeight, int& outWidth, int& outHeight) {
   const int w = mulDiv(width, boxHeight, height);
   if (w >= 0 && w <= boxWidth) {
     outWidth = w;
@@ -55,8 +54,8 @@ struct Sampler {
 
 }  // namespace
 
-int copySurface(Surface& destination, const Surface& source, int width, int height, int srcX,
-                int srcY, int fill) {
+int copySurface(Surface& destination, const Surface& source, int width, int height, int srcX, int srcY,
+                int fill) {
   if (!source.hasPixels()) return 0;
   if (width == 0 && height == 0 && srcX == 0 && srcY == 0) {
     if (!sizeSurface(destination, source.width, source.height)) return 0;
@@ -116,8 +115,8 @@ int scaleSurface(Surface& destination, const Surface& source, int width, int hei
   return 1;
 }
 
-int warpSurface(Surface& destination, const Surface& source, int x0, int y0, int x1, int y1,
-                int x2, int y2, int x3, int y3, int fill, bool reflect, bool withAlpha) {
+int warpSurface(Surface& destination, const Surface& source, int x0, int y0, int x1, int y1, int x2,
+                int y2, int x3, int y3, int fill, bool reflect, bool withAlpha) {
   if (!source.hasPixels()) return 0;
   const int W = std::max({x0, x1, x2, x3});
   const int Y = std::max({y0, y1, y2, y3});
@@ -160,8 +159,7 @@ int warpSurface(Surface& destination, const Surface& source, int x0, int y0, int
       const uint16_t* srcRow = source.pixels.data() + index(source, 0, static_cast<int>((i * fs) >> 8));
       const int64_t cs = (int64_t{source.width} << 8) / m;
       // Columns outside [0, W) are not written.
-      for (int j = std::max(0, -xl); j < m && xl + j < W; ++j)
-        put(xl + j, i, srcRow[(j * cs) >> 8]);
+      for (int j = std::max(0, -xl); j < m && xl + j < W; ++j) put(xl + j, i, srcRow[(j * cs) >> 8]);
     }
     for (int k = 0; k <= R - 2; ++k) {
       int xl, xr;
@@ -251,8 +249,7 @@ int rotateSurface(Surface& destination, const Surface& source, int degrees, int 
       const int64_t sx = (X * cf + Y * sf) >> 8;
       const int64_t sy = (Y * cf - X * sf) >> 8;
       if (sx >= 0 && sy >= 0 && sx < source.width && sy < source.height)
-        sample.take(index(destination, x, y),
-                    index(source, static_cast<int>(sx), static_cast<int>(sy)));
+        sample.take(index(destination, x, y), index(source, static_cast<int>(sx), static_cast<int>(sy)));
     }
   }
   return 1;

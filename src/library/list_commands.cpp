@@ -41,7 +41,8 @@ bool searchRoot(const std::string& dir, Library& lib, std::ostream& err) {
 }
 
 int printList(const PathList& list, char end, std::ostream& out, std::ostream& err) {
-  for (std::string_view path : list) out.write(path.data(), static_cast<std::streamsize>(path.size())).put(end);
+  for (std::string_view path : list)
+    out.write(path.data(), static_cast<std::streamsize>(path.size())).put(end);
   out.flush();
   if (!out) {
     err << "kiv: could not write the list\n";

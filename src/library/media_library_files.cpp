@@ -15,8 +15,7 @@ namespace {
 
 // Errors that mean "this file system cannot do that", not "that failed".
 bool unsupported(int error) {
-  return error == EINVAL || error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP ||
-         error == EPERM;
+  return error == EINVAL || error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP || error == EPERM;
 }
 
 bool existsLogged(const std::string& path, const LogLine& log) {

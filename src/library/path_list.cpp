@@ -18,8 +18,10 @@ PathList::PathList(std::initializer_list<std::string_view> paths) {
 }
 
 PathList::Blocks& PathList::own() {
-  if (!blocks_) blocks_ = std::make_shared<Blocks>();
-  else if (blocks_.use_count() > 1) blocks_ = std::make_shared<Blocks>(*blocks_);
+  if (!blocks_)
+    blocks_ = std::make_shared<Blocks>();
+  else if (blocks_.use_count() > 1)
+    blocks_ = std::make_shared<Blocks>(*blocks_);
   return *blocks_;
 }
 
@@ -32,7 +34,8 @@ void PathList::reserve(size_t paths, size_t bytes) {
 void PathList::push_back(std::string_view path) {
   Blocks& b = own();
   // The path may be one of this list's own, which growing would move.
-  if (!b.bytes.empty() && path.data() >= b.bytes.data() && path.data() < b.bytes.data() + b.bytes.size()) {
+  if (!b.bytes.empty() && path.data() >= b.bytes.data() &&
+      path.data() < b.bytes.data() + b.bytes.size()) {
     std::string copy(path);
     push_back(copy);
     return;
@@ -75,7 +78,8 @@ bool operator==(const PathList& a, const PathList& b) {
 void sortPathList(PathList& list) {
   std::vector<uint32_t> order(list.size());
   std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return pathLess(list[a], list[b]); });
+  std::stable_sort(order.begin(), order.end(),
+                   [&](uint32_t a, uint32_t b) { return pathLess(list[a], list[b]); });
   if (std::is_sorted(order.begin(), order.end())) return;
   PathList sorted;
   sorted.reserve(list.size(), list.blocks_->bytes.size());

@@ -96,8 +96,8 @@ bool pathLess(std::string_view a, std::string_view b) {
   // walk may start after the last ASCII byte before the first difference:
   // an ASCII byte is always a code point of its own, so decoding both
   // strings from there stays in step.
-  size_t same = std::mismatch(a.begin(), a.begin() + std::min(a.size(), b.size()), b.begin()).first -
-                a.begin();
+  size_t same =
+      std::mismatch(a.begin(), a.begin() + std::min(a.size(), b.size()), b.begin()).first - a.begin();
   while (same > 0 && static_cast<unsigned char>(a[same - 1]) >= 0x80) --same;
   size_t i = same, j = same;
   while (i < a.size() && j < b.size()) {

@@ -23,13 +23,15 @@ bool sameFolder(const PathList& queue, size_t a, size_t b) {
 }
 
 int32_t runStart(const PathList& queue, int32_t index) {
-  while (index > 0 && sameFolder(queue, static_cast<size_t>(index - 1), static_cast<size_t>(index))) --index;
+  while (index > 0 && sameFolder(queue, static_cast<size_t>(index - 1), static_cast<size_t>(index)))
+    --index;
   return index;
 }
 
 int32_t runEnd(const PathList& queue, int32_t index) {
   int32_t last = static_cast<int32_t>(queue.size()) - 1;
-  while (index < last && sameFolder(queue, static_cast<size_t>(index), static_cast<size_t>(index + 1))) ++index;
+  while (index < last && sameFolder(queue, static_cast<size_t>(index), static_cast<size_t>(index + 1)))
+    ++index;
   return index + 1;
 }
 
@@ -110,21 +112,26 @@ bool samePathIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 std::string queueInvariantBroken(const QueueState& q) {
-  if (q.QueueLength != static_cast<int32_t>(q.PlayQueue.size())) return "QueueLength is not the queue's size";
-  if (q.AlbumLength != static_cast<int32_t>(q.AlbumSongList.size())) return "AlbumLength is not the album's size";
+  if (q.QueueLength != static_cast<int32_t>(q.PlayQueue.size()))
+    return "QueueLength is not the queue's size";
+  if (q.AlbumLength != static_cast<int32_t>(q.AlbumSongList.size()))
+    return "AlbumLength is not the album's size";
   if (q.QueueLength == 0) {
-    if (q.QueueIndex != 0 || q.AlbumLength != 0 || q.AlbumIndex != -1) return "an empty queue has a cursor";
+    if (q.QueueIndex != 0 || q.AlbumLength != 0 || q.AlbumIndex != -1)
+      return "an empty queue has a cursor";
     return {};
   }
   if (q.QueueIndex < 0 || q.QueueIndex >= q.QueueLength) return "QueueIndex outside the queue";
-  if (q.AlbumIndex < -1 || q.AlbumIndex >= std::max(q.AlbumLength, 1)) return "AlbumIndex outside the album";
+  if (q.AlbumIndex < -1 || q.AlbumIndex >= std::max(q.AlbumLength, 1))
+    return "AlbumIndex outside the album";
   if (q.AlbumIndex < 0) return {};
   int32_t start = q.QueueIndex - q.AlbumIndex;
   if (start < 0 || start + q.AlbumLength > q.QueueLength) return "the album runs outside the queue";
   for (int32_t k = 0; k < q.AlbumLength; ++k)
     if (q.PlayQueue[static_cast<size_t>(start + k)] != q.AlbumSongList[static_cast<size_t>(k)])
       return "album song " + std::to_string(k) + " is not the queue's";
-  if (runStart(q.PlayQueue, q.QueueIndex) != start || runEnd(q.PlayQueue, q.QueueIndex) != start + q.AlbumLength)
+  if (runStart(q.PlayQueue, q.QueueIndex) != start ||
+      runEnd(q.PlayQueue, q.QueueIndex) != start + q.AlbumLength)
     return "the album is not the whole run of its folder";
   return {};
 }
@@ -175,7 +182,8 @@ QueueMove albumListMove(const QueueState& q, const QueueRules& r, int32_t row) {
   return playAt(q, s.albumStart + row, row, r.AlwaysLoadEmbedAlbumPic != 0);
 }
 
-QueueMove albumFlowMove(const QueueState& q, const std::string& path, bool currentAlbum, bool backwards) {
+QueueMove albumFlowMove(const QueueState& q, const std::string& path, bool currentAlbum,
+                        bool backwards) {
   if (q.QueueLength == 0) return {};
   Spot s = spotOf(q);
   if (currentAlbum) {
@@ -244,12 +252,9 @@ uint8_t nextRepeatMode(uint8_t repeatAlbum) { return repeatAlbum >= 2 ? 0 : repe
 
 int32_t songsInCycle(const QueueState& q, const QueueRules& r) {
   switch (repeatMode(r)) {
-    case 2:
-      return 1;
-    case 1:
-      return std::max(spotOf(q).albumLength, 1);
-    default:
-      return q.QueueLength;
+    case 2: return 1;
+    case 1: return std::max(spotOf(q).albumLength, 1);
+    default: return q.QueueLength;
   }
 }
 

@@ -46,8 +46,8 @@ struct QueueMove {
   bool moved = false;  // false: nothing happens (no queue)
   int32_t QueueIndex = 0;
   int32_t AlbumIndex = -1;
-  bool restartSong = false;   // the current song from 0, nothing else moves
-  std::string play;           // the song to start, when not a restart
+  bool restartSong = false;  // the current song from 0, nothing else moves
+  std::string play;          // the song to start, when not a restart
   bool lookUpPicture = false;
   bool reloadAlbumList = false;
   bool turnAlbumFlow = false;

@@ -142,7 +142,8 @@ void FolderRecordBuilder::start(std::string_view path, const FolderStamp& stamp)
 }
 
 void FolderRecordBuilder::add(List list, std::string_view name) {
-  lists_[static_cast<int>(list)].push_back({static_cast<uint32_t>(names_.size()), static_cast<uint32_t>(name.size())});
+  lists_[static_cast<int>(list)].push_back(
+      {static_cast<uint32_t>(names_.size()), static_cast<uint32_t>(name.size())});
   names_.append(name);
 }
 
@@ -216,7 +217,8 @@ bool SongIndex::load(const std::string& file) {
   if (fd < 0) return false;
   struct stat st;
   bool usable = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && size_t(st.st_size) >= sizeof(Header);
-  void* map = usable ? mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0) : MAP_FAILED;
+  void* map = usable ? mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0)
+                     : MAP_FAILED;
   close(fd);
   if (map == MAP_FAILED) return false;
   map_ = static_cast<const char*>(map);
@@ -225,8 +227,8 @@ bool SongIndex::load(const std::string& file) {
   Header h;
   std::memcpy(&h, map_, sizeof h);
   std::string_view payload(map_ + sizeof h, mapSize_ - sizeof h);
-  if (std::memcmp(h.magic, Magic, sizeof Magic) != 0 || h.version != Version || h.byteOrder != ByteOrderMark ||
-      h.payloadBytes != payload.size() || h.records > payload.size()) {
+  if (std::memcmp(h.magic, Magic, sizeof Magic) != 0 || h.version != Version ||
+      h.byteOrder != ByteOrderMark || h.payloadBytes != payload.size() || h.records > payload.size()) {
     unmap();
     return false;
   }

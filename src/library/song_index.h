@@ -51,12 +51,12 @@ class NameList {
 struct FolderRecord {
   std::string_view path;
   FolderStamp stamp;
-  bool trusted = false;        // its times were old enough to tell a later change
-  NameList songs;              // the music-named entries, sorted
-  NameList subfolders;         // the visible folders to search, in walk order
-  NameList linkedFolders;      // entries whose kind came from stat: folders
-  NameList linkedOthers;       // ... and the rest
-  std::string_view bytes;      // the whole record
+  bool trusted = false;    // its times were old enough to tell a later change
+  NameList songs;          // the music-named entries, sorted
+  NameList subfolders;     // the visible folders to search, in walk order
+  NameList linkedFolders;  // entries whose kind came from stat: folders
+  NameList linkedOthers;   // ... and the rest
+  std::string_view bytes;  // the whole record
 };
 
 // Builds the record of a folder just read. Names are copied as they come.

@@ -10,10 +10,10 @@ namespace kiv {
 // media player's files. environmentFromProcess fills it from the process;
 // tests point it at temporary folders.
 struct LibraryEnvironment {
-  std::string user;        // $USER, else the password entry
-  std::string home;        // $HOME, else the password entry
-  std::string configHome;  // $XDG_CONFIG_HOME, else home + "/.config"
-  std::string mediaRoot = "/media";          // removable media: <root>/<user>/<name>
+  std::string user;                  // $USER, else the password entry
+  std::string home;                  // $HOME, else the password entry
+  std::string configHome;            // $XDG_CONFIG_HOME, else home + "/.config"
+  std::string mediaRoot = "/media";  // removable media: <root>/<user>/<name>
   std::string runMediaRoot = "/run/media";
   std::string mountTable = "/proc/self/mounts";
   std::string deviceRoot = "/";  // holds the device's media player files

@@ -20,7 +20,7 @@ struct ArtOptions {
   bool AlwaysLoadEmbedAlbumPic = false;  // the song's own picture beats the folder's
   bool FastAlbumPic = true;              // skip repairing unsynchronised JPEGs
   std::string extractionFile;            // receives the song's picture ("kiv.bmp")
-  MediaLog log;                      // null when the diagnostic log is off
+  MediaLog log;                          // null when the diagnostic log is off
 };
 
 // Reads the tags of the song the reader is open on, extracting its picture

@@ -10,8 +10,10 @@ AlbumPictureSizes albumPictureSizes(int width, int height, int uiScale, uint8_t&
   bool square = longer == shorter;
   if (square) FullScreenAlbum = 0;
   int base;
-  if (width <= 320) base = square ? longer - 30 : std::min(longer - 110, shorter);
-  else base = std::min(longer - 220, shorter);
+  if (width <= 320)
+    base = square ? longer - 30 : std::min(longer - 110, shorter);
+  else
+    base = std::min(longer - 220, shorter);
   AlbumPictureSizes s;
   s.albumPictureSide = FullScreenAlbum ? shorter : base;
   s.smallPictureSide = 33 * uiScale;

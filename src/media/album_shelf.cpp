@@ -59,7 +59,8 @@ bool AlbumShelf::takeWorkerLoad(int i) {
 int AlbumShelf::loadedCount() {
   std::lock_guard hold(lock_);
   int n = 0;
-  for (int i = 1; i <= albumCount_; ++i) n += !claimed_[static_cast<size_t>(i)] && entries_[static_cast<size_t>(i)].loadState != 0;
+  for (int i = 1; i <= albumCount_; ++i)
+    n += !claimed_[static_cast<size_t>(i)] && entries_[static_cast<size_t>(i)].loadState != 0;
   return n;
 }
 

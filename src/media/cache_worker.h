@@ -35,8 +35,8 @@ struct CacheWorkerJob {
   std::atomic<bool> cacheAbort{false};
   CacheWorkerOptions options;
   std::mutex stateLock;
-  bool busy = false;           // inside a pass; guarded by stateLock
-  bool stopRequested = false;  // guarded by stateLock
+  bool busy = false;                  // inside a pass; guarded by stateLock
+  bool stopRequested = false;         // guarded by stateLock
   std::shared_ptr<AlbumShelf> shelf;  // the flow's entries as last built; guarded by stateLock
 
   // Posts to the main thread until disconnected.

@@ -14,7 +14,7 @@ struct ContainerStream {
   uint64_t totalSamples = 0;  // at header.sampleRate
   uint64_t tagsStart = 0;
   uint64_t tagsEnd = 0;
-  uint32_t serial = 0;        // the Ogg stream the tags belong to
+  uint32_t serial = 0;  // the Ogg stream the tags belong to
 };
 
 // The audio's bytes over its length, in kbit/s; 0 without a length.

@@ -102,7 +102,8 @@ bool readFlacTags(MediaFile& file, const ContainerStream& stream, TrackInfo& inf
        ++blocks) {
     FileRange body(file, pos + 4, pos + 4 + h.length);
     // Only the first comment block counts, as with any reader of these files.
-    if (h.type != BlockVorbisComment || !found) found |= useFlacBlock(h.type, h.length, body, info, wanted);
+    if (h.type != BlockVorbisComment || !found)
+      found |= useFlacBlock(h.type, h.length, body, info, wanted);
     pos += 4 + uint64_t(h.length);
     if (h.last) break;
   }

@@ -68,7 +68,7 @@ class Cursor {
 };
 
 bool readCacheFile(const std::string& path, std::string& bytes) {
-  struct stat st{};
+  struct stat st {};
   std::string why;
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= MaxCacheFileBytes &&
          readRegularFile(path, bytes, why) == FileRead::Read;
@@ -95,8 +95,10 @@ std::string encodeFolderNameCache(const FolderNames& names) {
 void decodeFolderNameCache(std::string_view bytes, FolderNames& names) {
   Cursor in(bytes);
   names = {};
-  if (!in.text(names.album)) names.album.clear();
-  else if (!in.text(names.artist)) names.artist.clear();
+  if (!in.text(names.album))
+    names.album.clear();
+  else if (!in.text(names.artist))
+    names.artist.clear();
 }
 
 std::string encodeTrackListCache(const std::vector<TrackRow>& rows) {

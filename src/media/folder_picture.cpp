@@ -30,7 +30,8 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix) {
 }
 
 bool endsWithNoCase(std::string_view text, std::string_view suffix) {
-  return text.size() >= suffix.size() && startsWithNoCase(text.substr(text.size() - suffix.size()), suffix);
+  return text.size() >= suffix.size() &&
+         startsWithNoCase(text.substr(text.size() - suffix.size()), suffix);
 }
 
 bool equalsNoCase(std::string_view text, std::string_view lower) {
@@ -66,7 +67,7 @@ bool exactSpelling(std::string_view name, Rank rank) {
 // regular file.
 bool readableFile(const std::string& path, const MediaLog& log) {
   int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  struct stat st{};
+  struct stat st {};
   bool ok = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   if (fd >= 0) ::close(fd);
   if (log) log(path + (ok ? " 1" : " 0"));
@@ -97,7 +98,8 @@ bool findPicture(const std::string& folder, Rank first, std::string& path, const
 // Decoded small, which for a JPEG is a fraction of the work of a full load.
 bool decodes(const std::string& bytes) {
   Surface probe;
-  return loadImageData(probe, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), FitBox, 8, 8) != 0;
+  return loadImageData(probe, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), FitBox, 8,
+                       8) != 0;
 }
 
 }  // namespace
@@ -128,7 +130,7 @@ bool saveFolderPicture(const std::string& extractedPicture, const std::string& f
   removeStaleTemporaries(path);
   // A picture that cannot be decoded would stand for the folder for good and
   // hide the songs' own pictures, however their tags are mended later.
-  struct stat st{};
+  struct stat st {};
   if (::lstat(path.c_str(), &st) == 0 || !decodes(bytes)) return false;
   // A media server or another user of the card shows it too.
   return createFile(path, bytes, FileAccess::Shared);

@@ -26,11 +26,9 @@ std::string folderFile(const std::string& folder, const std::string& name);
 
 // The first readable regular file matching "AlbumArt_*_Large.jpg", else
 // "AlbumArt_*_Small.jpg".
-bool findAlbumArtFile(const std::string& folder, std::string& path,
-                      const MediaLog& log = nullptr);
+bool findAlbumArtFile(const std::string& folder, std::string& path, const MediaLog& log = nullptr);
 // "folder.jpg", else "cover.jpg", else findAlbumArtFile.
-bool findFolderPicture(const std::string& folder, std::string& path,
-                       const MediaLog& log = nullptr);
+bool findFolderPicture(const std::string& folder, std::string& path, const MediaLog& log = nullptr);
 
 // Copies the extracted picture to the folder's "folder.jpg" unless a file of
 // that name exists or the picture does not decode. The copy appears whole or not at all; a folder that

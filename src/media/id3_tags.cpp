@@ -30,8 +30,8 @@ uint32_t bigEndian(const uint8_t* p, int bytes) {
 }
 
 uint32_t synchsafe(const uint8_t* p) {
-  return uint32_t(p[0] & 0x7F) << 21 | uint32_t(p[1] & 0x7F) << 14 |
-         uint32_t(p[2] & 0x7F) << 7 | (p[3] & 0x7F);
+  return uint32_t(p[0] & 0x7F) << 21 | uint32_t(p[1] & 0x7F) << 14 | uint32_t(p[2] & 0x7F) << 7 |
+         (p[3] & 0x7F);
 }
 
 // Undoes unsynchronisation where the bytes lie: every 0x00 that follows a
@@ -52,11 +52,15 @@ Field fieldOf(const uint8_t* id, bool legacy) {
     const char* id;
     Field field;
   };
-  static constexpr Name Modern[] = {{"TIT2", Field::Title}, {"TPE1", Field::Artist},
-                                    {"TALB", Field::Album}, {"TRCK", Field::Track},
+  static constexpr Name Modern[] = {{"TIT2", Field::Title},
+                                    {"TPE1", Field::Artist},
+                                    {"TALB", Field::Album},
+                                    {"TRCK", Field::Track},
                                     {"APIC", Field::Picture}};
-  static constexpr Name Legacy[] = {{"TT2", Field::Title}, {"TP1", Field::Artist},
-                                    {"TAL", Field::Album}, {"TRK", Field::Track},
+  static constexpr Name Legacy[] = {{"TT2", Field::Title},
+                                    {"TP1", Field::Artist},
+                                    {"TAL", Field::Album},
+                                    {"TRK", Field::Track},
                                     {"PIC", Field::Picture}};
   for (const Name& n : legacy ? std::span<const Name>(Legacy) : std::span<const Name>(Modern))
     if (std::memcmp(id, n.id, legacy ? 3 : 4) == 0) return n.field;
@@ -66,15 +70,9 @@ Field fieldOf(const uint8_t* id, bool legacy) {
 void useFrame(Field field, std::span<const uint8_t> data, bool legacy, TrackInfo& info,
               bool fastPictures, const std::string& picturePath, uint32_t codePage) {
   switch (field) {
-    case Field::Title:
-      decodeTagText(data, info.title, codePage);
-      break;
-    case Field::Artist:
-      decodeTagText(data, info.artist, codePage);
-      break;
-    case Field::Album:
-      decodeTagText(data, info.album, codePage);
-      break;
+    case Field::Title: decodeTagText(data, info.title, codePage); break;
+    case Field::Artist: decodeTagText(data, info.artist, codePage); break;
+    case Field::Album: decodeTagText(data, info.album, codePage); break;
     case Field::Track: {
       std::string text;
       if (!decodeTagText(data, text, codePage)) break;
@@ -84,8 +82,7 @@ void useFrame(Field field, std::span<const uint8_t> data, bool legacy, TrackInfo
     case Field::Picture:
       if (!picturePath.empty()) extractPicture(data, legacy, fastPictures, picturePath);
       break;
-    case Field::None:
-      break;
+    case Field::None: break;
   }
 }
 
@@ -126,8 +123,8 @@ bool isFrameIdChar(uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c 
 bool startsFrameOrPadding(const TagBody& body, uint64_t pos) {
   uint8_t id[4];
   if (body.read(pos, id, 1) && id[0] == 0) return true;
-  return body.read(pos, id, 4) && isFrameIdChar(id[0]) && isFrameIdChar(id[1]) &&
-         isFrameIdChar(id[2]) && isFrameIdChar(id[3]);
+  return body.read(pos, id, 4) && isFrameIdChar(id[0]) && isFrameIdChar(id[1]) && isFrameIdChar(id[2]) &&
+         isFrameIdChar(id[3]);
 }
 
 bool isFrameBoundary(const TagBody& body, uint64_t pos) {
@@ -147,8 +144,8 @@ uint64_t framesStart(const TagBody& body, int major, uint8_t flags) {
   } else {
     skip = 4 + uint64_t(bigEndian(s, 4));  // the size leaves itself out
   }
-  bool plausible = skip >= (major == 4 ? 6u : 10u) && skip < body.size() &&
-                   startsFrameOrPadding(body, skip);
+  bool plausible =
+      skip >= (major == 4 ? 6u : 10u) && skip < body.size() && startsFrameOrPadding(body, skip);
   return plausible ? skip : 0;
 }
 
@@ -157,12 +154,12 @@ uint64_t framesStart(const TagBody& body, int major, uint8_t flags) {
 uint64_t id3v2TagLength(std::span<const uint8_t> head) {
   if (head.size() < HeaderSize || std::memcmp(head.data(), "ID3", 3) != 0 || head[3] > 4) return 0;
   // The four size bytes are taken whole, as older writers expect.
-  return HeaderSize + (uint64_t(head[6]) << 21) + (uint64_t(head[7]) << 14) +
-         (uint64_t(head[8]) << 7) + head[9];
+  return HeaderSize + (uint64_t(head[6]) << 21) + (uint64_t(head[7]) << 14) + (uint64_t(head[8]) << 7) +
+         head[9];
 }
 
-bool readId3v2(MediaFile& file, TrackInfo& info, bool fastPictures,
-               const std::string& picturePath, uint32_t codePage) {
+bool readId3v2(MediaFile& file, TrackInfo& info, bool fastPictures, const std::string& picturePath,
+               uint32_t codePage) {
   auto head = file.head();
   uint64_t length = id3v2TagLength(head);
   if (length == 0 || length > file.size()) return false;
@@ -197,8 +194,8 @@ bool readId3v2(MediaFile& file, TrackInfo& info, bool fastPictures,
     }
     if (size == 0 || size > body.size() - pos - frameHeader) break;
     Field field = fieldOf(h, legacy);
-    bool wanted = field == Field::Picture ? !picturePath.empty() && size <= MaxHeldBytes
-                                          : field != Field::None;
+    bool wanted =
+        field == Field::Picture ? !picturePath.empty() && size <= MaxHeldBytes : field != Field::None;
     if (wanted) {
       // Text beyond what the fields hold is never read.
       data.resize(field == Field::Picture ? size : std::min<size_t>(size, MaxTextFrameBytes));

@@ -21,8 +21,8 @@ uint64_t id3v2TagLength(std::span<const uint8_t> head);
 // picture when `picturePath` is set. Only the frames used are read; the
 // others are stepped over. Frames declared ISO-8859-1 are read in
 // `codePage`. False when there is no usable tag.
-bool readId3v2(MediaFile& file, TrackInfo& info, bool fastPictures,
-               const std::string& picturePath, uint32_t codePage);
+bool readId3v2(MediaFile& file, TrackInfo& info, bool fastPictures, const std::string& picturePath,
+               uint32_t codePage);
 
 // `last128` is the end of the file; its texts are in `codePage`.
 bool readId3v1(std::span<const uint8_t> last128, TrackInfo& info, uint32_t codePage);

@@ -22,8 +22,8 @@ int MediaFile::open(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return errno;
   struct stat st;
-  int error = fstat(fd, &st) != 0 ? errno
-              : S_ISDIR(st.st_mode) ? EISDIR
+  int error = fstat(fd, &st) != 0    ? errno
+              : S_ISDIR(st.st_mode)  ? EISDIR
               : !S_ISREG(st.st_mode) ? EINVAL
                                      : 0;
   if (error != 0) {
@@ -95,7 +95,8 @@ size_t MediaFile::readAt(uint64_t offset, void* dst, size_t n) {
   bool inBlock = offset >= blockStart_ && offset - blockStart_ + n <= blockSize_;
   if (!inBlock) {
     blockStart_ = offset;
-    blockSize_ = readFromDisk(offset, block_.data(), static_cast<size_t>(std::min<uint64_t>(BlockSize, size_ - offset)));
+    blockSize_ = readFromDisk(offset, block_.data(),
+                              static_cast<size_t>(std::min<uint64_t>(BlockSize, size_ - offset)));
     n = std::min(n, blockSize_);
   }
   std::memcpy(out, block_.data() + (offset - blockStart_), n);

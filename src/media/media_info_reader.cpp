@@ -90,9 +90,7 @@ bool MediaInfoReader::setTagCodePage(uint32_t codePage) {
   return supported;
 }
 
-std::unique_ptr<MediaInfoReader> createSharedReader() {
-  return std::make_unique<MediaInfoReader>();
-}
+std::unique_ptr<MediaInfoReader> createSharedReader() { return std::make_unique<MediaInfoReader>(); }
 
 bool displayTitle(MediaInfoReader* reader, const std::string& songPath, bool fastPictures,
                   std::string& title) {

@@ -26,7 +26,15 @@
 namespace kiv {
 
 // FLAC is Flac whether it stands alone or lies in Ogg.
-enum class StreamKind : int32_t { None = 0, Mpeg = 1, Wave = 3, Flac = 4, Vorbis = 5, Opus = 6, Mp4 = 7 };
+enum class StreamKind : int32_t {
+  None = 0,
+  Mpeg = 1,
+  Wave = 3,
+  Flac = 4,
+  Vorbis = 5,
+  Opus = 6,
+  Mp4 = 7
+};
 
 class MediaInfoReader {
  public:
@@ -47,8 +55,8 @@ class MediaInfoReader {
   bool readTags(TrackInfo& info, bool fastPictures, const std::string& picturePath);
 
   // The code page of ID3v1 texts and of frames declared ISO-8859-1, for the
-  // readTags calls that follow (the other tag formats are UTF-8). False, and Windows-1252 from then on, for
-  // one that is not supported (code_page.h).
+  // readTags calls that follow (the other tag formats are UTF-8). False, and Windows-1252 from then on,
+  // for one that is not supported (code_page.h).
   bool setTagCodePage(uint32_t codePage);
 
   std::recursive_mutex& objectLock() { return objectLock_; }

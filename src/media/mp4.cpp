@@ -119,7 +119,8 @@ bool readSoundTrack(MediaFile& file, const Atom& trak, SoundTrack& track) {
   if (!findPath(file, mdia, {"mdia"}) || !findChild(file, mdia.body, mdia.end, "hdlr", handler) ||
       file.readAt(handler.body + 8, kind, 4) != 4 || std::memcmp(kind, "soun", 4) != 0)
     return false;
-  if (findChild(file, mdia.body, mdia.end, "mdhd", mdhd)) readTimes(file, mdhd, track.timescale, track.duration);
+  if (findChild(file, mdia.body, mdia.end, "mdhd", mdhd))
+    readTimes(file, mdhd, track.timescale, track.duration);
   stsd = mdia;
   if (findPath(file, stsd, {"minf", "stbl", "stsd"})) readSampleEntry(file, stsd, track);
   return true;
@@ -166,12 +167,14 @@ bool parseMp4(MediaFile& file, ContainerStream& out) {
   SoundTrack track;
   Atom trak;
   bool found = false;
-  for (uint64_t from = moov.body; !found && findChild(file, from, moov.end, "trak", trak); from = trak.end)
+  for (uint64_t from = moov.body; !found && findChild(file, from, moov.end, "trak", trak);
+       from = trak.end)
     found = readSoundTrack(file, trak, track);
   if (!found) return false;
   if (track.timescale == 0) {
     Atom mvhd;
-    if (findChild(file, moov.body, moov.end, "mvhd", mvhd)) readTimes(file, mvhd, track.timescale, track.duration);
+    if (findChild(file, moov.body, moov.end, "mvhd", mvhd))
+      readTimes(file, mvhd, track.timescale, track.duration);
   }
   if (track.sampleRate == 0) track.sampleRate = static_cast<uint32_t>(track.timescale);
   if (track.sampleRate == 0 || track.sampleRate > INT32_MAX || track.channels == 0) return false;
@@ -204,16 +207,24 @@ bool readMp4Tags(MediaFile& file, const ContainerStream& stream, TrackInfo& info
   for (int i = 0; i < MaxAtoms && readAtom(file, pos, ilst.end, item); ++i, pos = item.end) {
     if (!itemData(file, item, start, length)) continue;
     if (item.is("covr")) {
-      if (!pictureDone && length <= MaxPictureBytes) pictureDone = writePicture(readBytes(file, start, length), picturePath);
+      if (!pictureDone && length <= MaxPictureBytes)
+        pictureDone = writePicture(readBytes(file, start, length), picturePath);
       continue;
     }
-    std::string* text = item.is("\xA9nam")   ? &info.title
-                        : item.is("\xA9" "ART") ? &info.artist
-                        : item.is("\xA9" "alb") ? &info.album
-                                              : nullptr;
+    std::string* text = item.is("\xA9nam") ? &info.title
+                        : item.is(
+                              "\xA9"
+                              "ART")
+                            ? &info.artist
+                        : item.is(
+                              "\xA9"
+                              "alb")
+                            ? &info.album
+                            : nullptr;
     if (text != nullptr) {
       *text = utf8Field(readBytes(file, start, std::min<uint64_t>(length, MaxTextBytes)));
-    } else if (item.is("\xA9" "day")) {
+    } else if (item.is("\xA9"
+                       "day")) {
       std::vector<uint8_t> day = readBytes(file, start, std::min<uint64_t>(length, 4));
       info.year = yearOf(std::string_view(reinterpret_cast<const char*>(day.data()), day.size()));
     } else if (item.is("trkn") && length >= 4) {

@@ -28,8 +28,8 @@ uint32_t bigEndian32(const uint8_t* p) {
 }
 
 bool isSyncCandidate(const uint8_t* p) {
-  return p[0] == 0xFF && (p[1] & 0xE0) == 0xE0 && (p[1] & 0x06) != 0 &&
-         (p[2] & 0xF0) != 0x00 && (p[2] & 0xF0) != 0xF0 && (p[2] & 0x0C) != 0x0C;
+  return p[0] == 0xFF && (p[1] & 0xE0) == 0xE0 && (p[1] & 0x06) != 0 && (p[2] & 0xF0) != 0x00 &&
+         (p[2] & 0xF0) != 0xF0 && (p[2] & 0x0C) != 0x0C;
 }
 
 bool sameStream(const FrameHeader& a, const FrameHeader& b) {
@@ -54,8 +54,7 @@ uint64_t audioEnd(MediaFile& file) {
 bool parseFrameHeader(const uint8_t bytes[4], FrameHeader& header) {
   uint32_t h = bigEndian32(bytes);
   uint32_t layerBits = h >> 17 & 3, bitrateIndex = h >> 12 & 15, rateIndex = h >> 10 & 3;
-  if ((h >> 21) != 0x7FF || layerBits == 0 || bitrateIndex == 0 || bitrateIndex == 15 ||
-      rateIndex == 3)
+  if ((h >> 21) != 0x7FF || layerBits == 0 || bitrateIndex == 0 || bitrateIndex == 15 || rateIndex == 3)
     return false;
   FrameHeader out;
   out.version = (h >> 20 & 1) ? ((h >> 19 & 1) ? 1 : 2) : 3;
@@ -184,9 +183,9 @@ bool analyseMpeg(MediaFile& file, uint64_t audioStart, MpegStream& stream) {
     if (stream.totalSamples == 0) return false;
     uint32_t seconds = stream.totalSamples / static_cast<uint32_t>(first.sampleRate);
     // A sound shorter than a second has no whole second to divide by.
-    uint64_t bitsPerSecond = seconds > 0 ? file.size() * 8 / seconds
-                                         : file.size() * 8 * uint64_t(first.sampleRate) /
-                                               stream.totalSamples;
+    uint64_t bitsPerSecond = seconds > 0
+                                 ? file.size() * 8 / seconds
+                                 : file.size() * 8 * uint64_t(first.sampleRate) / stream.totalSamples;
     stream.header.frameLength = static_cast<int32_t>(file.size() / frames);
     stream.header.bitrate = static_cast<int32_t>((bitsPerSecond + 500) / 1000);
   } else {

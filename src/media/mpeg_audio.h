@@ -15,9 +15,9 @@ struct FrameHeader {
   int32_t version = 0;  // 1 = MPEG-1, 2 = MPEG-2, 3 = MPEG-2.5
   int32_t layer = 0;
   int32_t channels = 0;
-  int32_t sampleRate = 0;       // Hz
-  int32_t bitrate = 0;          // kbit/s
-  int32_t frameLength = 0;      // bytes, padding included
+  int32_t sampleRate = 0;   // Hz
+  int32_t bitrate = 0;      // kbit/s
+  int32_t frameLength = 0;  // bytes, padding included
   int32_t samplesPerFrame = 0;
 
   bool operator==(const FrameHeader&) const = default;

@@ -47,7 +47,8 @@ uint64_t lastGranule(MediaFile& file, uint32_t serial) {
   for (uint64_t end = size; end > stop;) {
     uint64_t start = std::max(stop, end > TailBlock ? end - TailBlock : 0);
     // Three bytes of the block after overlap, so a marker across the seam is seen.
-    size_t n = file.readAt(start, block, static_cast<size_t>(std::min<uint64_t>(end - start + 3, size - start)));
+    size_t n = file.readAt(start, block,
+                           static_cast<size_t>(std::min<uint64_t>(end - start + 3, size - start)));
     for (size_t i = n >= 4 ? n - 4 + 1 : 0; i-- > 0;) {
       uint64_t granule;
       if (std::memcmp(block + i, "OggS", 4) == 0 && pageGranule(file, start + i, serial, granule))
@@ -61,7 +62,11 @@ uint64_t lastGranule(MediaFile& file, uint32_t serial) {
 OggCodec codecOf(const uint8_t* p, size_t n) {
   if (n >= 30 && std::memcmp(p, "\x01vorbis", 7) == 0) return OggCodec::Vorbis;
   if (n >= 19 && std::memcmp(p, "OpusHead", 8) == 0) return OggCodec::Opus;
-  if (n >= 13 + 4 + StreamInfoSize && std::memcmp(p, "\x7F" "FLAC", 5) == 0 &&
+  if (n >= 13 + 4 + StreamInfoSize &&
+      std::memcmp(p,
+                  "\x7F"
+                  "FLAC",
+                  5) == 0 &&
       std::memcmp(p + 9, "fLaC", 4) == 0)
     return OggCodec::Flac;
   return OggCodec::None;
@@ -89,8 +94,8 @@ bool skipHeaders(OggPackets& packets, OggCodec codec, uint32_t flacHeaders) {
 bool OggPackets::loadPage() {
   while (++pages_ <= MaxPages) {
     uint8_t h[PageHeaderSize];
-    if (file_.readAt(nextPage_, h, PageHeaderSize) != PageHeaderSize ||
-        std::memcmp(h, "OggS", 4) != 0 || h[4] != 0)
+    if (file_.readAt(nextPage_, h, PageHeaderSize) != PageHeaderSize || std::memcmp(h, "OggS", 4) != 0 ||
+        h[4] != 0)
       return false;
     int n = h[26];
     if (file_.readAt(nextPage_ + PageHeaderSize, lacing_, n) != size_t(n)) return false;
@@ -177,8 +182,7 @@ bool parseOgg(MediaFile& file, OggCodec& codec, ContainerStream& out) {
                            out.totalSamples))
         codec = OggCodec::None;
       break;
-    case OggCodec::None:
-      break;
+    case OggCodec::None: break;
   }
   if (codec == OggCodec::None || out.header.sampleRate <= 0 || out.header.channels == 0) {
     codec = OggCodec::None;
@@ -221,7 +225,8 @@ bool readOggTags(MediaFile& file, OggCodec codec, const ContainerStream& stream,
         uint32_t length = uint32_t(h[1]) << 16 | uint32_t(h[2]) << 8 | h[3];
         if (length > file.size()) break;
         uint8_t type = h[0] & 0x7F;
-        if (type != BlockVorbisComment || !found) found |= useFlacBlock(type, length, packets, info, wanted);
+        if (type != BlockVorbisComment || !found)
+          found |= useFlacBlock(type, length, packets, info, wanted);
         if (h[0] & 0x80) break;
       }
     }

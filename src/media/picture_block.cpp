@@ -11,8 +11,7 @@ void PictureChoice::offer(uint32_t type, std::span<const uint8_t> image) {
   front_ = type == FrontCover;
 }
 
-bool parsePictureBlock(std::span<const uint8_t> block, uint32_t& type,
-                       std::span<const uint8_t>& image) {
+bool parsePictureBlock(std::span<const uint8_t> block, uint32_t& type, std::span<const uint8_t>& image) {
   // Type, then the MIME type and the description, each after its length,
   // then width, height, depth and colours, then the image after its length.
   size_t pos = 0;

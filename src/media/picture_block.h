@@ -32,8 +32,7 @@ class PictureChoice {
 
 // The type and the image of a picture block body; false when its lengths
 // do not fit inside it.
-bool parsePictureBlock(std::span<const uint8_t> block, uint32_t& type,
-                       std::span<const uint8_t>& image);
+bool parsePictureBlock(std::span<const uint8_t> block, uint32_t& type, std::span<const uint8_t>& image);
 
 // Standard base64, padding optional; decoding stops at the first byte that
 // is not part of it.

@@ -77,8 +77,8 @@ std::u16string decodeUtf8(std::span<const uint8_t> s) {
       i += 4;
     } else {
       if (s.size() - i < 3) break;
-      out.push_back(static_cast<char16_t>((lead & 0x0F) << 12 | (s[i + 1] & 0x3F) << 6 |
-                                          (s[i + 2] & 0x3F)));
+      out.push_back(
+          static_cast<char16_t>((lead & 0x0F) << 12 | (s[i + 1] & 0x3F) << 6 | (s[i + 2] & 0x3F)));
       i += 3;
     }
   }

@@ -12,7 +12,7 @@ struct TrackInfo {
   std::string title;
   std::string artist;
   std::string album;
-  int32_t year = 0;         // not from ID3v2
+  int32_t year = 0;  // not from ID3v2
   int32_t trackNumber = 0;
 
   bool operator==(const TrackInfo&) const = default;

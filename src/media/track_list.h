@@ -23,7 +23,6 @@ struct TrackList {
 // time. Without a reader the rows have empty titles and no times, and are
 // not cached.
 TrackList loadTrackList(const std::string& folder, const std::vector<std::string>& songs,
-                        MediaInfoReader* reader, bool fastPictures,
-                        const MediaLog& log = nullptr);
+                        MediaInfoReader* reader, bool fastPictures, const MediaLog& log = nullptr);
 
 }  // namespace kiv

@@ -30,10 +30,13 @@ Field fieldOf(std::string_view name) {
     std::string_view name;
     Field field;
   };
-  static constexpr Name Names[] = {
-      {"TITLE", Field::Title}, {"ARTIST", Field::Artist},       {"ALBUM", Field::Album},
-      {"DATE", Field::Date},   {"TRACKNUMBER", Field::Track},   {"COVERART", Field::CoverArt},
-      {"METADATA_BLOCK_PICTURE", Field::Picture}};
+  static constexpr Name Names[] = {{"TITLE", Field::Title},
+                                   {"ARTIST", Field::Artist},
+                                   {"ALBUM", Field::Album},
+                                   {"DATE", Field::Date},
+                                   {"TRACKNUMBER", Field::Track},
+                                   {"COVERART", Field::CoverArt},
+                                   {"METADATA_BLOCK_PICTURE", Field::Picture}};
   for (const Name& n : Names)
     if (sameName(name, n.name)) return n.field;
   return Field::None;
@@ -63,7 +66,8 @@ bool readVorbisComments(ByteSource& in, TrackInfo& info, PictureChoice* pictures
   // rest (in a file with a cover, mostly the cover) is not walked.
   auto done = [&] {
     return seen[int(Field::Title)] && seen[int(Field::Artist)] && seen[int(Field::Album)] &&
-           seen[int(Field::Date)] && seen[int(Field::Track)] && (pictures == nullptr || pictures->settled());
+           seen[int(Field::Date)] && seen[int(Field::Track)] &&
+           (pictures == nullptr || pictures->settled());
   };
   for (uint32_t i = 0; i < count && !done(); ++i) {
     if (!in.read(n, 4)) break;

@@ -55,10 +55,8 @@ bool accepted(const std::vector<uint8_t>& fmt) {
     case FormatAdpcm:
     case FormatALaw:
     case FormatMuLaw:
-    case FormatImaAdpcm:
-      return true;
-    default:
-      return linearFormat(fmt) != 0;
+    case FormatImaAdpcm: return true;
+    default: return linearFormat(fmt) != 0;
   }
 }
 

@@ -30,7 +30,8 @@ enum class FileAccess { Private, Shared };
 // Puts bytes in place of the file at path, or of the file its links lead
 // to: written to a temporary in the same folder, put on storage and renamed
 // over it, so a crash leaves either the old file or the new one.
-bool replaceFile(const std::string& path, const std::string& bytes, FileAccess access = FileAccess::Private);
+bool replaceFile(const std::string& path, const std::string& bytes,
+                 FileAccess access = FileAccess::Private);
 // As above, the file's bytes given as pieces in order, for a large file that
 // is never held whole.
 using FilePieces = std::span<const std::string_view>;
@@ -40,7 +41,8 @@ bool replaceFile(const std::string& path, FilePieces pieces, FileAccess access =
 bool replaceOwnFile(const std::string& path, FilePieces pieces);
 // As replaceFile, but only where nothing is at path yet (a link there counts
 // as taken); its temporaries are those removeStaleTemporaries(path) clears.
-bool createFile(const std::string& path, const std::string& bytes, FileAccess access = FileAccess::Private);
+bool createFile(const std::string& path, const std::string& bytes,
+                FileAccess access = FileAccess::Private);
 
 // Removes what killed writers of replaceFile left beside path.
 void removeStaleTemporaries(const std::string& path);

@@ -145,7 +145,15 @@ struct PowerStateEvent {
 // the ringer mode (0 rings, 1 quiet: vibrates, any other value silent;
 // RingerModeNone while no ringer is known); Operator carries the name in text (empty: no service)
 // and 0x10 in param while the radio is off.
-enum class StatusMessage { SignalStrength, Operator, RingerMode, BluetoothState, WifiState, BluetoothProfile, ConnectionCount };
+enum class StatusMessage {
+  SignalStrength,
+  Operator,
+  RingerMode,
+  BluetoothState,
+  WifiState,
+  BluetoothProfile,
+  ConnectionCount
+};
 constexpr uint32_t RingerModeNone = 0xFFFFFFFF;
 struct StatusEvent {
   StatusMessage message = StatusMessage::SignalStrength;
@@ -202,11 +210,11 @@ struct OpenPathEvent {
   bool operator==(const OpenPathEvent&) const = default;
 };
 
-using Event = std::variant<CreateEvent, CloseEvent, FocusEvent, DisplayChangeEvent, KeyEvent,
-                           PointerEvent, CommandEvent, TimerEvent, RaiseEvent, NextSongStartedEvent,
-                           CallEvent, BatteryEvent, PowerStateEvent, StatusEvent, ServiceNoticeEvent,
-                           OrientationEvent, SensorPresenceEvent, AlbumReadyEvent,
-                           RemoteRequestEvent, OpenPathEvent>;
+using Event =
+    std::variant<CreateEvent, CloseEvent, FocusEvent, DisplayChangeEvent, KeyEvent, PointerEvent,
+                 CommandEvent, TimerEvent, RaiseEvent, NextSongStartedEvent, CallEvent, BatteryEvent,
+                 PowerStateEvent, StatusEvent, ServiceNoticeEvent, OrientationEvent, SensorPresenceEvent,
+                 AlbumReadyEvent, RemoteRequestEvent, OpenPathEvent>;
 
 // How a service or worker hands the main thread an event: safe from any
 // thread, handled later on the main thread.
@@ -327,8 +335,8 @@ enum class ValueType : uint32_t { String = 1, Number = 4 };
 
 struct StoredValue {
   ValueType type = ValueType::String;
-  std::string text;      // strings, UTF-8
-  uint32_t number = 0;   // numbers
+  std::string text;        // strings, UTF-8
+  uint32_t number = 0;     // numbers
   uint32_t dataBytes = 0;  // stored size: (UTF-16 units + 1) * 2, or 1 / 4
 };
 
@@ -340,8 +348,7 @@ class SettingsStore {
   virtual bool createKey(const std::string& key, bool& created) = 0;
   virtual bool keyExists(const std::string& key) = 0;
   virtual bool read(const std::string& key, const std::string& name, StoredValue& out) = 0;
-  virtual bool writeString(const std::string& key, const std::string& name,
-                           const std::string& text) = 0;
+  virtual bool writeString(const std::string& key, const std::string& name, const std::string& text) = 0;
   virtual bool writeNumber(const std::string& key, const std::string& name, uint32_t value,
                            int bytes) = 0;
   virtual bool remove(const std::string& key, const std::string& name) = 0;
@@ -467,7 +474,7 @@ struct PlayerSnapshot {
   bool loaded = false, paused = false;
   std::string trackId;  // an object path, one per song
   std::string path, title, artist, album;
-  std::string coverPath;  // the album picture shown, empty when none
+  std::string coverPath;    // the album picture shown, empty when none
   int32_t trackNumber = 0;  // the song's place in its album, from 1
   int64_t lengthUs = 0, positionUs = 0;
   int32_t volume = 0;  // 0..100

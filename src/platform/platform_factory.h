@@ -14,17 +14,17 @@ struct PlatformOptions {
   int width = 480, height = 640;  // the window, in panel pixels
   int scale = 0;                  // 1 or 2; 0 picks by the panel width
   bool fullscreen = false;
-  std::string settingsFile;       // empty keeps settings in memory
-  std::string controlFolder;      // the control socket's; empty runs without one
+  std::string settingsFile;   // empty keeps settings in memory
+  std::string controlFolder;  // the control socket's; empty runs without one
   std::string framebufferDevice = "/dev/fb0";
   // The player's output as a gst-launch description; empty for the system's
   // default. A headless run given one plays for real, on the real clock.
   std::string audioSink;
   // A panel without a desktop: the framebuffer alone, input from libinput.
   bool bareFramebuffer = false;
-  std::vector<std::string> inputDevices;  // empty: the seat's devices
-  Rotation turn = Rotation::Upright;  // how the panel's picture lies on it
-  std::string backlight;          // a /sys/class/backlight name or folder; empty: none
+  std::vector<std::string> inputDevices;        // empty: the seat's devices
+  Rotation turn = Rotation::Upright;            // how the panel's picture lies on it
+  std::string backlight;                        // a /sys/class/backlight name or folder; empty: none
   LocalTime startTime{2026, 1, 1, 9, 0, 0, 4};  // headless clock
 };
 

@@ -20,7 +20,8 @@ bool PostedQueue::empty() const {
   return events_.empty();
 }
 
-void PostedQueue::deliver(const std::function<void(const Event&)>& handle, const std::function<bool()>& yield) {
+void PostedQueue::deliver(const std::function<void(const Event&)>& handle,
+                          const std::function<bool()>& yield) {
   std::deque<Event> batch;
   {
     std::lock_guard hold(lock_);

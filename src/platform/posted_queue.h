@@ -13,7 +13,7 @@ namespace kiv {
 
 class PostedQueue {
  public:
-  void push(Event event);  // from any thread
+  void push(Event event);   // from any thread
   bool offer(Event event);  // from any thread, see waiting_requests.h
   bool empty() const;
   // Hands over what was posted before this call, in order, so a handler

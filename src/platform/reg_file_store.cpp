@@ -20,10 +20,14 @@ uint32_t stringBytes(const std::string& text) {
 std::string quote(const std::string& s) {
   std::string out = "\"";
   for (char c : s) {
-    if (c == '\\' || c == '"') out += '\\', out += c;
-    else if (c == '\n') out += "\\n";  // a newline in a name must not end the line
-    else if (c == '\r') out += "\\r";
-    else out += c;
+    if (c == '\\' || c == '"')
+      out += '\\', out += c;
+    else if (c == '\n')
+      out += "\\n";  // a newline in a name must not end the line
+    else if (c == '\r')
+      out += "\\r";
+    else
+      out += c;
   }
   return out + '"';
 }
@@ -34,14 +38,21 @@ bool unquote(std::string_view s, size_t& i, std::string& out) {
   out.clear();
   for (++i; i < s.size(); ++i) {
     char c = s[i];
-    if (c == '"') { ++i; return true; }
+    if (c == '"') {
+      ++i;
+      return true;
+    }
     if (c == '\\') {
       if (++i >= s.size()) return false;
       char e = s[i];
-      if (e == 'n') out += '\n';
-      else if (e == 'r') out += '\r';
-      else if (e == '\\' || e == '"') out += e;
-      else return false;
+      if (e == 'n')
+        out += '\n';
+      else if (e == 'r')
+        out += '\r';
+      else if (e == '\\' || e == '"')
+        out += e;
+      else
+        return false;
     } else {
       out += c;
     }
@@ -126,8 +137,10 @@ StoredValue* RegFileStore::KeyValues::find(const std::string& name) {
 
 void RegFileStore::KeyValues::put(const std::string& name, StoredValue value) {
   auto [at, added] = index.try_emplace(name, values.size());
-  if (added) values.emplace_back(name, std::move(value));
-  else values[at->second].second = std::move(value);
+  if (added)
+    values.emplace_back(name, std::move(value));
+  else
+    values[at->second].second = std::move(value);
 }
 
 void RegFileStore::KeyValues::erase(const std::string& name) {
@@ -144,7 +157,8 @@ RegFileStore::RegFileStore(std::string path) : path_(std::move(path)) {
   removeStaleTemporaries(path_);
   std::string text, why;
   FileRead read = readRegularFile(path_, text, why);
-  if (read == FileRead::Read) damagedLines_ = parse(text, keys_);
+  if (read == FileRead::Read)
+    damagedLines_ = parse(text, keys_);
   else if (read == FileRead::Failed)
     error_ = "Settings file " + path_ + " unreadable (" + why + "): running on the defaults";
 }
@@ -161,7 +175,10 @@ int RegFileStore::parse(const std::string& text, Keys& keys) {
     rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
     if (line.ends_with('\r')) line.remove_suffix(1);
     if (line.empty()) continue;
-    if (header && line == "REGEDIT4") { header = false; continue; }
+    if (header && line == "REGEDIT4") {
+      header = false;
+      continue;
+    }
     header = false;
     if (line.front() == '[') {
       if (line.back() == ']' && line.substr(1).starts_with(RootName)) {
@@ -203,9 +220,12 @@ StoredValue* RegFileStore::find(Keys& keys, const std::string& key, const std::s
 }
 
 void RegFileStore::apply(Keys& keys, const Change& c) {
-  if (c.newKey) keys[c.key];
-  else if (c.value) keys[c.key].put(c.name, *c.value);
-  else if (auto k = keys.find(c.key); k != keys.end()) k->second.erase(c.name);
+  if (c.newKey)
+    keys[c.key];
+  else if (c.value)
+    keys[c.key].put(c.name, *c.value);
+  else if (auto k = keys.find(c.key); k != keys.end())
+    k->second.erase(c.name);
 }
 
 bool RegFileStore::change(Change c) {
@@ -232,7 +252,8 @@ bool RegFileStore::read(const std::string& key, const std::string& name, StoredV
   return true;
 }
 
-bool RegFileStore::writeString(const std::string& key, const std::string& name, const std::string& text) {
+bool RegFileStore::writeString(const std::string& key, const std::string& name,
+                               const std::string& text) {
   StoredValue v;
   v.type = ValueType::String;
   v.text = text;
@@ -240,7 +261,8 @@ bool RegFileStore::writeString(const std::string& key, const std::string& name, 
   return change({key, name, std::move(v)});
 }
 
-bool RegFileStore::writeNumber(const std::string& key, const std::string& name, uint32_t value, int bytes) {
+bool RegFileStore::writeNumber(const std::string& key, const std::string& name, uint32_t value,
+                               int bytes) {
   StoredValue v;
   v.type = ValueType::Number;
   v.dataBytes = bytes == 1 ? 1 : 4;
@@ -276,8 +298,7 @@ bool RegFileStore::flush() {
     case FileRead::Missing:
       merged = keys_;  // removed under us: it comes back whole
       break;
-    case FileRead::Failed:
-      return false;  // unreadable now: never written over
+    case FileRead::Failed: return false;  // unreadable now: never written over
   }
   if (!replaceFile(path_, serialise(merged))) return false;
   keys_ = std::move(merged);

@@ -7,8 +7,8 @@
 
 namespace kiv {
 
-uint64_t freeMemoryBytes();   // MemAvailable, 0 when unknown
-std::string deviceModel();    // device tree model, DMI product name, else machine
+uint64_t freeMemoryBytes();  // MemAvailable, 0 when unknown
+std::string deviceModel();   // device tree model, DMI product name, else machine
 struct KernelVersion {
   int major = 0, minor = 0;
 };

@@ -58,8 +58,10 @@ std::optional<uint32_t> TimerTable::takeDue(uint64_t dueByMs, uint64_t nowMs) {
   uint64_t gap = nowMs > due->lastTick ? nowMs - due->lastTick : 0;
   due->lastTick = nowMs;
   auto known = std::find_if(gaps_.begin(), gaps_.end(), [&](const Gap& g) { return g.id == due->id; });
-  if (known == gaps_.end()) gaps_.push_back({due->id, gap});
-  else known->longest = std::max(known->longest, gap);
+  if (known == gaps_.end())
+    gaps_.push_back({due->id, gap});
+  else
+    known->longest = std::max(known->longest, gap);
   return due->id;
 }
 

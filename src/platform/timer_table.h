@@ -38,7 +38,7 @@ class TimerTable {
     uint32_t id;
     uint32_t periodMs;
     uint64_t deadline;
-    uint64_t order;  // breaks ties between equal deadlines
+    uint64_t order;     // breaks ties between equal deadlines
     uint64_t lastTick;  // or when it was set
   };
   struct Gap {

@@ -13,7 +13,8 @@ bool isRequest(const Event& e) {
     const auto id = static_cast<uint32_t>(c->id);
     return (id >= static_cast<uint32_t>(Command::RemotePlayPause) &&
             id <= static_cast<uint32_t>(Command::RemoteFastReverse)) ||
-           (id >= static_cast<uint32_t>(Command::PlayPause) && id <= static_cast<uint32_t>(Command::SaveVolume));
+           (id >= static_cast<uint32_t>(Command::PlayPause) &&
+            id <= static_cast<uint32_t>(Command::SaveVolume));
   }
   return std::holds_alternative<RemoteRequestEvent>(e) || std::holds_alternative<OpenPathEvent>(e) ||
          std::holds_alternative<RaiseEvent>(e) || std::holds_alternative<CloseEvent>(e);
@@ -29,9 +30,12 @@ intptr_t presses(const CommandEvent& c) { return std::max<intptr_t>(c.param, 1);
 
 bool foldCommand(CommandEvent& waiting, const CommandEvent& newer) {
   if (waiting.id != newer.id) return false;
-  if (newer.id == Command::SetVolume) waiting.param = newer.param;
-  else if (isCounted(newer.id)) waiting.param = presses(waiting) + presses(newer);
-  else return newer.id == Command::SaveVolume;
+  if (newer.id == Command::SetVolume)
+    waiting.param = newer.param;
+  else if (isCounted(newer.id))
+    waiting.param = presses(waiting) + presses(newer);
+  else
+    return newer.id == Command::SaveVolume;
   return true;
 }
 
@@ -60,8 +64,10 @@ bool foldRemote(RemoteRequestEvent& waiting, const RemoteRequestEvent& newer) {
 
 bool foldRequest(Event& waiting, const Event& newer) {
   if (waiting.index() != newer.index()) return false;
-  if (auto* c = std::get_if<CommandEvent>(&waiting)) return foldCommand(*c, std::get<CommandEvent>(newer));
-  if (auto* r = std::get_if<RemoteRequestEvent>(&waiting)) return foldRemote(*r, std::get<RemoteRequestEvent>(newer));
+  if (auto* c = std::get_if<CommandEvent>(&waiting))
+    return foldCommand(*c, std::get<CommandEvent>(newer));
+  if (auto* r = std::get_if<RemoteRequestEvent>(&waiting))
+    return foldRemote(*r, std::get<RemoteRequestEvent>(newer));
   if (std::holds_alternative<OpenPathEvent>(waiting)) {
     waiting = newer;
     return true;
@@ -75,12 +81,14 @@ void queueEvent(std::deque<Event>& queue, Event event) {
 }
 
 bool holdsClose(const std::deque<Event>& queue) {
-  return std::any_of(queue.begin(), queue.end(), [](const Event& e) { return std::holds_alternative<CloseEvent>(e); });
+  return std::any_of(queue.begin(), queue.end(),
+                     [](const Event& e) { return std::holds_alternative<CloseEvent>(e); });
 }
 
 void putBack(std::deque<Event>& taken, std::deque<Event>& queue) {
   if (holdsClose(queue)) std::erase_if(taken, isRequest);
-  taken.insert(taken.end(), std::make_move_iterator(queue.begin()), std::make_move_iterator(queue.end()));
+  taken.insert(taken.end(), std::make_move_iterator(queue.begin()),
+               std::make_move_iterator(queue.end()));
   queue.swap(taken);
   taken.clear();
 }

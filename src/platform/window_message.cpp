@@ -8,7 +8,8 @@ std::optional<Event> eventFromMessage(uint32_t id, uintptr_t wParam, intptr_t lP
     return StatusEvent{message, static_cast<uint32_t>(param), {}};
   };
   auto point = [&](PointerPhase phase) {
-    return PointerEvent{phase, static_cast<int16_t>(lParam & 0xFFFF), static_cast<int16_t>((lParam >> 16) & 0xFFFF)};
+    return PointerEvent{phase, static_cast<int16_t>(lParam & 0xFFFF),
+                        static_cast<int16_t>((lParam >> 16) & 0xFFFF)};
   };
   switch (id) {
     case MsgCreate: return CreateEvent{};
@@ -35,7 +36,8 @@ std::optional<Event> eventFromMessage(uint32_t id, uintptr_t wParam, intptr_t lP
     case MsgBluetoothProfile: return status(StatusMessage::BluetoothProfile, wParam);
     case MsgConnectionCount: return status(StatusMessage::ConnectionCount, wParam);
     case MsgBluetoothAudio: return status(StatusMessage::BluetoothProfile, wParam & 0x4);
-    case MsgSensor: return OrientationEvent{wParam == 0 ? NoOrientation : static_cast<int>(wParam & 0xF)};
+    case MsgSensor:
+      return OrientationEvent{wParam == 0 ? NoOrientation : static_cast<int>(wParam & 0xF)};
     default: return std::nullopt;  // erase-background and the rest: nothing to do
   }
 }

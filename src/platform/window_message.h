@@ -35,8 +35,8 @@ enum : uint32_t {
   MsgWifiState = 0x8020,         // bit 0x2: on
   MsgBluetoothProfile = 0x8027,  // non-zero: an audio profile is in use
   MsgConnectionCount = 0x802C,
-  MsgBluetoothAudio = 0x8034,    // bit 0x4: an audio profile is in use
-  MsgSensor = 0x803C,  // wParam: the reading, its code in the low four bits; 0 none
+  MsgBluetoothAudio = 0x8034,  // bit 0x4: an audio profile is in use
+  MsgSensor = 0x803C,          // wParam: the reading, its code in the low four bits; 0 none
 };
 
 // wParam of the setting-change message when the display settings changed.

@@ -32,7 +32,6 @@ void setPaused(App& app, uint8_t paused) {
 
 }  // namespace
 
-
 namespace {
 
 // The duration and the tags from the song's file.
@@ -166,7 +165,8 @@ void refreshFromPlayer(App& app) {
   Playback& p = app.playback;
   app.debug("PlayList: %d %d", p.SongLoaded ? 1 : 0, p.SeekPending);
   // The player's 0 means it does not know yet: the file's measure stands.
-  if (auto seconds = static_cast<int32_t>(player(app).duration()); seconds > 0) p.DurationSeconds = seconds;
+  if (auto seconds = static_cast<int32_t>(player(app).duration()); seconds > 0)
+    p.DurationSeconds = seconds;
   if (p.NeedsPlayerTags) {
     std::string title = player(app).itemInfo("Title");
     std::string album = player(app).itemInfo("Album");
@@ -188,21 +188,24 @@ std::string formatTime(int32_t seconds) {
   int32_t q = seconds / 60;
   int32_t r = seconds - 60 * q;
   char text[24];
-  std::snprintf(text, sizeof text, "%s%d:%s%d", seconds < 0 ? "-" : "", std::abs(q), std::abs(r) < 10 ? "0" : "",
-                std::abs(r));
+  std::snprintf(text, sizeof text, "%s%d:%s%d", seconds < 0 ? "-" : "", std::abs(q),
+                std::abs(r) < 10 ? "0" : "", std::abs(r));
   return text;
 }
 
 void showTime(App& app, int32_t seconds) {
   // At or just past the end this is 0; during playback below 0.
-  auto remaining = static_cast<int32_t>(static_cast<double>(seconds - app.playback.DurationSeconds) - 0.9);
+  auto remaining =
+      static_cast<int32_t>(static_cast<double>(seconds - app.playback.DurationSeconds) - 0.9);
   app.stale.shownTime = ShownTime{seconds, remaining};
 }
 
 void playNextSong(App& app, int presses) {
   app.playback.SeekPending = 0;
-  if (app.settings.PlayShuffle == 1) shuffleSong(app, presses);
-  else nextSong(app, presses);
+  if (app.settings.PlayShuffle == 1)
+    shuffleSong(app, presses);
+  else
+    nextSong(app, presses);
 }
 
 namespace {
@@ -219,9 +222,7 @@ void onPlayerCommand(App& app, Command id, intptr_t param) {
   using enum Command;
   switch (id) {
     case PlayerStopped:
-    case PlayerPaused:
-      p.playState = static_cast<int>(id);
-      break;
+    case PlayerPaused: p.playState = static_cast<int>(id); break;
     case PlayerPlaying:
       p.playState = static_cast<int>(id);
       if (!p.Paused) app.loop().setTimer(TimerPosition, PositionPeriodMs);
@@ -240,15 +241,9 @@ void onPlayerCommand(App& app, Command id, intptr_t param) {
       if (!p.songPlayed && mediaErrorStops(app)) break;
       playNextSong(app);
       break;
-    case PlayPause:
-      togglePause(app);
-      break;
-    case Next:
-      playNextSong(app, pressesOf(param));
-      break;
-    case Previous:
-      previousSong(app, pressesOf(param));
-      break;
+    case PlayPause: togglePause(app); break;
+    case Next: playNextSong(app, pressesOf(param)); break;
+    case Previous: previousSong(app, pressesOf(param)); break;
     case SetVolume:
       app.settings.MusicVolume = static_cast<uint32_t>(param);
       setVolume(app, static_cast<int>(param & 0xFF));
@@ -256,20 +251,13 @@ void onPlayerCommand(App& app, Command id, intptr_t param) {
     case SaveVolume:
       writeSetting(app.platform.settings(), "MusicVolume", app.settings.MusicVolume);
       break;
-    case RemotePlayPause:
-      togglePause(app);
-      break;
-    case RemoteNext:
-      playNextSong(app, pressesOf(param));
-      break;
-    case RemotePrevious:
-      previousSong(app, pressesOf(param));
-      break;
+    case RemotePlayPause: togglePause(app); break;
+    case RemoteNext: playNextSong(app, pressesOf(param)); break;
+    case RemotePrevious: previousSong(app, pressesOf(param)); break;
     case RemoteNextIfLoaded:
       if (p.SongLoaded) playNextSong(app);
       break;
-    default:
-      break;  // 105, 106, 201, 204 and the other play states: the newer event model ignores them
+    default: break;  // 105, 106, 201, 204 and the other play states: the newer event model ignores them
   }
 }
 

@@ -55,9 +55,12 @@ void albumListRebuilt(App& app) {
 void runMove(App& app, const QueueMove& m, bool paused, Start start, Glides glides) {
   if (!m.moved) return;
   applyQueueMove(app.queue, m);
-  if (m.restartSong) restartCurrentSong(app);
-  else if (start == Start::Load) playSong(app, m.play, 0, paused);
-  else songStartedByPlayer(app, m.play);
+  if (m.restartSong)
+    restartCurrentSong(app);
+  else if (start == Start::Load)
+    playSong(app, m.play, 0, paused);
+  else
+    songStartedByPlayer(app, m.play);
   if (m.lookUpPicture) app.stale.songPicture = m.play;
   if (m.reloadAlbumList) albumListRebuilt(app);
   if (m.turnAlbumFlow) app.stale.playingAlbum = true;
@@ -168,7 +171,8 @@ void shuffleSong(App& app, int presses) {
 
 void nextAlbum(App& app) {
   app.playback.SeekPending = 0;
-  runMove(app, nextAlbumMove(app.queue, queueRules(app)), app.playback.Paused, Start::Load, Glides::Stop);
+  runMove(app, nextAlbumMove(app.queue, queueRules(app)), app.playback.Paused, Start::Load,
+          Glides::Stop);
 }
 
 void previousAlbum(App& app) {

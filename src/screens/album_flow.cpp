@@ -67,7 +67,10 @@ void loadNeighbour(App& app, int offset) {
   int index = flow::neighbour(app, offset);
   if (index == 0) return;
   if (!loaded(app, index)) {
-    const char* name = offset == -1 ? "LoadPrevAF %s" : offset == 1 ? "LoadNextAF %s" : offset == -2 ? "LoadPPAF %s" : "LoadNNAF %s";
+    const char* name = offset == -1   ? "LoadPrevAF %s"
+                       : offset == 1  ? "LoadNextAF %s"
+                       : offset == -2 ? "LoadPPAF %s"
+                                      : "LoadNNAF %s";
     app.debug(name, flow::entry(app, index).folder.c_str());
     loadForeground(app, index);
   }
@@ -113,7 +116,8 @@ void turnTransition(App& app, const Surface& picture, bool clockwise) {
 }
 
 // The folders of the queue in its order, each with its first song.
-void queueAlbums(const PathList& songs, std::vector<std::string>& folders, std::vector<std::string>& firstSongs) {
+void queueAlbums(const PathList& songs, std::vector<std::string>& folders,
+                 std::vector<std::string>& firstSongs) {
   for (std::string_view path : songs) {
     std::string song(path);
     std::string folder = songFolder(song);
@@ -132,7 +136,8 @@ int viewHeight(const App& app) { return app.geometry.screenHeight; }
 
 int barHeight(const App& app) {
   const NowPlayingTexts& t = app.playback.texts;
-  return std::max(MinimumBarHeight * app.geometry.uiScale, t.title.height + t.album.height + t.artist.height);
+  return std::max(MinimumBarHeight * app.geometry.uiScale,
+                  t.title.height + t.album.height + t.artist.height);
 }
 
 AlbumEntry& entry(App& app, int index) { return screenOf(app).shelf->entry(index); }
@@ -153,11 +158,14 @@ void buildDisplaySurface(App& app, int index, int n, FlowSide side) {
   const Surface& source = loaded(app, index) ? e.cover : f.shelf->entry(0).cover;
   Quad q = skewQuad(source.width, source.height, n, side);
   e.warpSteps = static_cast<uint8_t>(n);
-  warpSurface(e.display, source, q.x0, q.y0, q.x1, q.y1, q.x2, q.y2, q.x3, q.y3, static_cast<int>(SideFill), true, false);
+  warpSurface(e.display, source, q.x0, q.y0, q.x1, q.y1, q.x2, q.y2, q.x3, q.y3,
+              static_cast<int>(SideFill), true, false);
   const int W = viewWidth(app), fsw = f.sizes.sideWidth;
   e.y = (f.sizes.flowHeight - source.height) / 2;
-  if (n >= 1) e.x = (fsw - e.display.width) / 2 + (side == FlowSide::Right ? W - fsw : 0);
-  else e.x = (W - e.display.width) / 2;
+  if (n >= 1)
+    e.x = (fsw - e.display.width) / 2 + (side == FlowSide::Right ? W - fsw : 0);
+  else
+    e.x = (W - e.display.width) / 2;
   e.y = std::max(e.y, f.coverTopLimit);
 }
 
@@ -191,8 +199,8 @@ void renderAlbumNames(App& app) {
   const int u = app.geometry.uiScale, W = viewWidth(app);
   AlbumEntry& e = entry(app, f.centreAlbum);
   auto render = [&](Surface& line, const std::string& text) {
-    if (text.empty() ||
-        !renderText(line, app.fonts, NameTextHeight * u, NameTextWeight, NameColour, text, TextSingleLine, 0, 0, 0, 0))
+    if (text.empty() || !renderText(line, app.fonts, NameTextHeight * u, NameTextWeight, NameColour,
+                                    text, TextSingleLine, 0, 0, 0, 0))
       resetSurface(line, false);
   };
   if (loaded(app, f.centreAlbum)) {
@@ -279,7 +287,8 @@ void buildAlbumFlowList(App& app) {
   const Surface& picture = app.skin.defaultAlbumPicture;
   const int side = f.sizes.coverSide;
   if (side > 0 && picture.hasPixels())
-    copySurface(shelf->entry(0).cover, picture, side, side, (picture.width - side) / 2, (picture.height - side) / 2, 0);
+    copySurface(shelf->entry(0).cover, picture, side, side, (picture.width - side) / 2,
+                (picture.height - side) / 2, 0);
   f.shelf = std::move(shelf);
   f.albumCount = f.shelf->albumCount();
   f.infoPanelAlbum = -1;
@@ -310,7 +319,8 @@ void enterAlbumFlow(App& app, Rotation rotation) {
   setDrawRotation(app, rotation);
   const int u = app.geometry.uiScale;
   centre.x = (flow::viewWidth(app) - centre.cover.width) / 2;
-  centre.y = std::max(flow::viewHeight(app) - flow::barHeight(app) - centre.cover.height, TopBarBand * u);
+  centre.y =
+      std::max(flow::viewHeight(app) - flow::barHeight(app) - centre.cover.height, TopBarBand * u);
   f.coverTopLimit = centre.y;
   loop.setTimer(TimerFrame, FramePeriodMs);
   loop.setTimer(TimerFlowWarmUp, WarmUpPeriodMs);
@@ -335,7 +345,8 @@ void leaveAlbumFlow(App& app) {
   app.loop().killTimer(TimerFrame);
   app.loop().killTimer(TimerFlowWarmUp);
   const Rotation rotation = app.geometry.drawRotation;
-  if (rotation != Rotation::Upright) turnTransition(app, flow::entry(app, f.centreAlbum).cover, rotation == Rotation::Left);
+  if (rotation != Rotation::Upright)
+    turnTransition(app, flow::entry(app, f.centreAlbum).cover, rotation == Rotation::Left);
   setDrawRotation(app, Rotation::Upright);
   app.lists.viewMode = ViewMode::PlayerView;
   stopGlide(app.pointer);

@@ -186,14 +186,20 @@ void flowGlideStep(App& app) {
   }
   int speed = p.dragTimeX == 0 ? 0 : static_cast<int>(p.dragX * FlingSpeedScale / p.dragTimeX);
   uint8_t motion = 0;
-  if (speed != 0 && p.dragX > DragStepDistance) motion = 2;
-  else if (speed != 0 && p.dragX < -DragStepDistance) motion = 1;
-  else p.dragX = 0;
+  if (speed != 0 && p.dragX > DragStepDistance)
+    motion = 2;
+  else if (speed != 0 && p.dragX < -DragStepDistance)
+    motion = 1;
+  else
+    p.dragX = 0;
   f.flowMotion = motion;
   p.dragX *= FlingDecay;
-  if (motion == 1) moveToPreviousAlbum(app, true);
-  else if (motion == 2) moveToNextAlbum(app, true);
-  else settleFlow(app);
+  if (motion == 1)
+    moveToPreviousAlbum(app, true);
+  else if (motion == 2)
+    moveToNextAlbum(app, true);
+  else
+    settleFlow(app);
 }
 
 void dragAlbumFlow(App& app, int x) {
@@ -220,19 +226,23 @@ void dragAlbumFlow(App& app, int x) {
   // The thirds lie across the long side, the landscape view's width.
   const Geometry& g = app.geometry;
   const Rotation rotation = g.drawRotation;
-  bool up = p.dragY < -SwipeDistance, down = p.dragY > SwipeDistance;
-  if ((x < g.touchTopThird && ((rotation == Rotation::Right && up) || (rotation != Rotation::Right && down))) ||
-      (x > g.touchBottomThird && ((rotation == Rotation::Left && up) || (rotation != Rotation::Left && down))))
+  bool up = p.dragY<-SwipeDistance, down = p.dragY> SwipeDistance;
+  if ((x < g.touchTopThird &&
+       ((rotation == Rotation::Right && up) || (rotation != Rotation::Right && down))) ||
+      (x > g.touchBottomThird &&
+       ((rotation == Rotation::Left && up) || (rotation != Rotation::Left && down))))
     leaveAlbumFlow(app);
 }
 
 void swipeIntoAlbumFlow(App& app, int x) {
   const Geometry& g = app.geometry;
   const PointerState& p = app.pointer;
-  bool up = p.dragY < -SwipeDistance, down = p.dragY > SwipeDistance;
+  bool up = p.dragY<-SwipeDistance, down = p.dragY> SwipeDistance;
   if (!up && !down) return;
-  if (x < g.touchLeftThird) enterAlbumFlow(app, up ? Rotation::Left : Rotation::Right);
-  else if (x > g.touchRightThird) enterAlbumFlow(app, up ? Rotation::Right : Rotation::Left);
+  if (x < g.touchLeftThird)
+    enterAlbumFlow(app, up ? Rotation::Left : Rotation::Right);
+  else if (x > g.touchRightThird)
+    enterAlbumFlow(app, up ? Rotation::Right : Rotation::Left);
 }
 
 }  // namespace kiv

@@ -43,8 +43,8 @@ void tapInfoPanel(App& app, int x, int y, int pressedRow) {
   }
   int row = albumInfoRowAt(app, x, y);
   if (row < 0 || row != pressedRow) return;
-  playFromAlbumFlow(app, std::string(f.FolderSongList[static_cast<size_t>(row)]), f.flowIndex == f.playingAlbum,
-                    f.flowIndex < f.playingAlbum);
+  playFromAlbumFlow(app, std::string(f.FolderSongList[static_cast<size_t>(row)]),
+                    f.flowIndex == f.playingAlbum, f.flowIndex < f.playingAlbum);
   f.playingAlbum = f.flowIndex;
 }
 

@@ -20,9 +20,9 @@ namespace kiv {
 namespace {
 
 // Touch units, but for the header's texts, which are in pixels at scale 1.
-constexpr int PanelTop = 16;    // below the status bar, like the covers
+constexpr int PanelTop = 16;       // below the status bar, like the covers
 constexpr int PanelNarrower = 20;  // than the album picture
-constexpr int ListMargin = 5;   // below the last row when scrolled to the end
+constexpr int ListMargin = 5;      // below the last row when scrolled to the end
 constexpr int HeaderX = 3, HeaderY = 5, HeaderGap = 2;
 constexpr int ArtistSize = 14, AlbumSize = 22, HeaderWeight = 500;
 constexpr uint32_t HeaderColour = 0xFFFFFF;
@@ -30,14 +30,16 @@ constexpr int HeaderRows = 2;  // the rows start below the header, 2 rows down
 constexpr int MarkerX = 18;
 
 int panelX(const App& app) { return (flow::viewWidth(app) - app.flowScreen.albumInfoPanel.width) / 2; }
-int panelY(const App& app) { return app.geometry.uiScale * (app.pointer.infoPanelList.offset + PanelTop); }
+int panelY(const App& app) {
+  return app.geometry.uiScale * (app.pointer.infoPanelList.offset + PanelTop);
+}
 
 // A header line at y; gives its height.
 int header(App& app, Surface& scratch, const std::string& text, int size, int y) {
   Surface& panel = app.flowScreen.albumInfoPanel;
   const int u = app.geometry.uiScale;
-  if (text.empty() ||
-      !renderText(scratch, app.fonts, size * u, HeaderWeight, HeaderColour, text, TextSingleLine, 0, 0, 0, 0))
+  if (text.empty() || !renderText(scratch, app.fonts, size * u, HeaderWeight, HeaderColour, text,
+                                  TextSingleLine, 0, 0, 0, 0))
     return 0;
   blitOnto(panel, &app.display, scratch, HeaderX * u, y, 0, 0, 0, 0, BlitKeyed, AlphaOpaque);
   return scratch.height;
@@ -48,7 +50,8 @@ void drawThumbnail(App& app, const Surface& cover) {
   const int side = app.lists.metrics.trackRowHeight * 3 / 2;
   Surface thumbnail;
   if (!cover.hasPixels() || !scaleSurface(thumbnail, cover, side, side, true)) return;
-  blitOnto(panel, &app.display, thumbnail, panel.width - thumbnail.width - 1, 1, 0, 0, 0, 0, BlitCopy, AlphaOpaque);
+  blitOnto(panel, &app.display, thumbnail, panel.width - thumbnail.width - 1, 1, 0, 0, 0, 0, BlitCopy,
+           AlphaOpaque);
 }
 
 }  // namespace
@@ -81,9 +84,9 @@ void buildAlbumInfoPanel(App& app) {
   drawThumbnail(app, entry.cover);
 
   ArtOptions art = artOptions(app);
-  TrackList tracks =
-      loadTrackList(entry.folder, std::vector<std::string>(f.FolderSongList.begin(), f.FolderSongList.end()),
-                    app.sharedReader.get(), art.FastAlbumPic, art.log);
+  TrackList tracks = loadTrackList(
+      entry.folder, std::vector<std::string>(f.FolderSongList.begin(), f.FolderSongList.end()),
+      app.sharedReader.get(), art.FastAlbumPic, art.log);
   app.debug(tracks.fromCache ? "has af cache" : "no af cache");
   for (size_t i = 0; i < tracks.rows.size(); ++i) {
     if (tracks.fromCache) app.debug("draw %d", static_cast<int>(i));
@@ -98,11 +101,11 @@ void flipAlbumInfoPanel(App& app) {
   stopGlide(app.pointer);
   if (!f.infoPanelOpen) {
     buildAlbumInfoPanel(app);
-    flipTransition(app, centre.display, f.albumInfoPanel, centre.y, panelY(app), false, false, FlipRightStaysTall,
-                   true);
+    flipTransition(app, centre.display, f.albumInfoPanel, centre.y, panelY(app), false, false,
+                   FlipRightStaysTall, true);
   } else {
-    flipTransition(app, f.albumInfoPanel, centre.display, panelY(app), centre.y, false, false, FlipLeftStaysTall,
-                   true);
+    flipTransition(app, f.albumInfoPanel, centre.display, panelY(app), centre.y, false, false,
+                   FlipLeftStaysTall, true);
   }
   f.infoPanelOpen = !f.infoPanelOpen;
   f.infoMark = RowMark{};
@@ -137,7 +140,8 @@ void paintAlbumInfoPanel(App& app) {
   }
   if (f.playingAlbum == f.flowIndex && app.queue.AlbumIndex >= 0) {
     const Surface& marker = app.playback.Paused ? app.skin.pausedMarker : app.skin.playingMarker;
-    blitPicture(app, marker, x + MarkerX * s, top + (app.queue.AlbumIndex + HeaderRows) * r, BlitCopy, AlphaOpaque);
+    blitPicture(app, marker, x + MarkerX * s, top + (app.queue.AlbumIndex + HeaderRows) * r, BlitCopy,
+                AlphaOpaque);
   }
 }
 

@@ -9,8 +9,12 @@ namespace kiv {
 
 void showSongPicture(App& app, const std::string& songPath) {
   const Geometry& g = app.geometry;
-  NowPlayingLayout layout{g.screenWidth, app.nowPlaying.at.barH, g.uiScale, app.pictureSizes.albumPictureSide,
-                          app.pictureSizes.smallPictureSide, &app.skin.defaultAlbumPicture};
+  NowPlayingLayout layout{g.screenWidth,
+                          app.nowPlaying.at.barH,
+                          g.uiScale,
+                          app.pictureSizes.albumPictureSide,
+                          app.pictureSizes.smallPictureSide,
+                          &app.skin.defaultAlbumPicture};
   SettingsStore& store = app.platform.settings();
   NowPlayingScreen& np = app.nowPlaying;
   showSongPicture(np.art, songPath, artOptions(app), layout, [&store, &np](const std::string& path) {

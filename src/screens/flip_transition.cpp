@@ -19,7 +19,7 @@ namespace {
 // eighth of the width, of which 7 are drawn.
 constexpr int FlatFrames = 2, TurnFrames = 7, TurnSteps = 8;
 constexpr int SizeStep = 32, MoveStep = 64;
-constexpr int TurnFrameMs = 25;  // at least this between perspective frames
+constexpr int TurnFrameMs = 25;          // at least this between perspective frames
 constexpr int FlowKeyFill = 0x10101010;  // 0x1010 shows the side covers through
 
 struct Flip {
@@ -42,8 +42,10 @@ struct Flip {
     if (withReflection && makeReflection(reflection, picture, 0))
       blit(reflection, display, x, y + picture.height, 0, 0, 0, 0, BlitCopy, AlphaOpaque);
     paintTopBar(app, 0);
-    if (inAlbumFlow) paintAlbumFlowButtons(app);
-    else paintNowPlayingPanel(app, 0);
+    if (inAlbumFlow)
+      paintAlbumFlowButtons(app);
+    else
+      paintNowPlayingPanel(app, 0);
     if (paced) {
       uint32_t since = clock.tickCount() - lastPresent;
       if (since < TurnFrameMs) clock.sleep(TurnFrameMs - since);
@@ -64,8 +66,9 @@ struct Flip {
     if (width > 0 && height > 0) {
       int leftInset = direction == FlipRightStaysTall ? inset : 0;
       int rightInset = direction == FlipRightStaysTall ? 0 : inset;
-      drawn = warpSurface(warped, picture, 0, leftInset, width, rightInset, 0, bottom - leftInset, width,
-                          bottom - rightInset, inAlbumFlow ? FlowKeyFill : 0, withReflection, false) != 0;
+      drawn =
+          warpSurface(warped, picture, 0, leftInset, width, rightInset, 0, bottom - leftInset, width,
+                      bottom - rightInset, inAlbumFlow ? FlowKeyFill : 0, withReflection, false) != 0;
     }
     if (!drawn) resetSurface(warped, false);
     frame(warped, y, false, true);
@@ -86,19 +89,22 @@ bool flipWorkingCopy(Surface& copy, const Surface& picture, int& y, int screenWi
   return copySurface(copy, picture, screenWidth, rows, 0, start, 0) != 0;
 }
 
-void flipTransition(App& app, const Surface& front, const Surface& back, int frontY, int backY, bool frontReflect,
-                    bool backReflect, int direction, bool inAlbumFlow) {
+void flipTransition(App& app, const Surface& front, const Surface& back, int frontY, int backY,
+                    bool frontReflect, bool backReflect, int direction, bool inAlbumFlow) {
   MessageLoop& loop = app.loop();
   loop.killTimer(TimerFrame);
   const Geometry& g = app.geometry;
   Surface frontCopy, backCopy;
-  if (!flipWorkingCopy(frontCopy, front, frontY, g.screenWidth, g.screenHeight)) resetSurface(frontCopy, false);
-  if (!flipWorkingCopy(backCopy, back, backY, g.screenWidth, g.screenHeight)) resetSurface(backCopy, false);
+  if (!flipWorkingCopy(frontCopy, front, frontY, g.screenWidth, g.screenHeight))
+    resetSurface(frontCopy, false);
+  if (!flipWorkingCopy(backCopy, back, backY, g.screenWidth, g.screenHeight))
+    resetSurface(backCopy, false);
   Flip flip{app, direction, inAlbumFlow, app.platform.clock().tickCount(), {}, {}, {}};
 
   const int fw = frontCopy.width, fh = frontCopy.height;
   for (int k = 1; k <= FlatFrames; ++k)
-    flip.flat(frontCopy, fw - k * fw / SizeStep, fh - k * fh / SizeStep, frontY + k * fh / MoveStep, frontReflect);
+    flip.flat(frontCopy, fw - k * fw / SizeStep, fh - k * fh / SizeStep, frontY + k * fh / MoveStep,
+              frontReflect);
 
   const int t = fw - FlatFrames * fw / SizeStep, r = fh - FlatFrames * fh / SizeStep;
   const int turnedFrontY = frontY + FlatFrames * fh / MoveStep;
@@ -111,10 +117,12 @@ void flipTransition(App& app, const Surface& front, const Surface& back, int fro
   const int bt = bw - FlatFrames * bw / SizeStep, br = bh - FlatFrames * bh / SizeStep;
   const int turnedBackY = backY + FlatFrames * bh / MoveStep;
   for (int k = 1; k <= TurnFrames; ++k)
-    flip.turn(backCopy, k * (bt / TurnSteps), br, br / 4 - (k - 1) * (br / SizeStep), turnedBackY, backReflect);
+    flip.turn(backCopy, k * (bt / TurnSteps), br, br / 4 - (k - 1) * (br / SizeStep), turnedBackY,
+              backReflect);
 
   for (int k = 1; k <= FlatFrames; ++k)
-    flip.flat(backCopy, bt + k * bw / SizeStep, br + k * bh / SizeStep, turnedBackY - k * bh / MoveStep, backReflect);
+    flip.flat(backCopy, bt + k * bw / SizeStep, br + k * bh / SizeStep, turnedBackY - k * bh / MoveStep,
+              backReflect);
 
   forgetSearchBand(app);
   loop.setTimer(TimerFrame, FramePeriodMs);

@@ -17,8 +17,8 @@ enum : int { FlipLeftStaysTall = 2, FlipRightStaysTall = 1 };
 // and an eighth of a screen below. Outside the album flow the player's
 // track list and cover change places halfway. The frame timer is stopped
 // during the flip and restarted after it.
-void flipTransition(App& app, const Surface& front, const Surface& back, int frontY, int backY, bool frontReflect,
-                    bool backReflect, int direction, bool inAlbumFlow);
+void flipTransition(App& app, const Surface& front, const Surface& back, int frontY, int backY,
+                    bool frontReflect, bool backReflect, int direction, bool inAlbumFlow);
 
 }  // namespace kiv
 

@@ -42,12 +42,14 @@ PictureRows pictureRows(const App& app) {
 // folder would otherwise read every subfolder before it shows.
 void renderFolderRow(App& app, Surface& label, int row) {
   Library& lib = app.library;
-  std::string name(row < static_cast<int>(lib.FolderList.size()) ? lib.FolderList[row] : std::string_view());
-  if (!renderText(label, app.fonts, G::RowTextHeight * app.geometry.uiScale, G::RowTextWeight, G::TextColour,
-                  "   " + name, TextLeft, 0, 0, 0, G::White))
+  std::string name(row < static_cast<int>(lib.FolderList.size()) ? lib.FolderList[row]
+                                                                 : std::string_view());
+  if (!renderText(label, app.fonts, G::RowTextHeight * app.geometry.uiScale, G::RowTextWeight,
+                  G::TextColour, "   " + name, TextLeft, 0, 0, 0, G::White))
     resetSurface(label, false);
   int8_t& marked = app.lists.folders.marked[row];
-  if (marked < 0) marked = app.skin.subfolderMarker.hasPixels() && hasSubfolders(lib, folderRowPath(lib, row));
+  if (marked < 0)
+    marked = app.skin.subfolderMarker.hasPixels() && hasSubfolders(lib, folderRowPath(lib, row));
 }
 
 // Moves the ring to hold the rows that reach picture rows from..to-1, with
@@ -83,10 +85,12 @@ void composeView(App& app, const PictureRows& p, int64_t from, int64_t to) {
   const Surface& back = app.skin.folderListBackground;
   if (back.hasPixels())
     for (int64_t y = from - from % back.height; y < to; y += back.height)
-      blitOnto(view, &app.display, back, 0, static_cast<int>(y - from), 0, 0, 0, 0, BlitCopy, AlphaOpaque);
+      blitOnto(view, &app.display, back, 0, static_cast<int>(y - from), 0, 0, 0, 0, BlitCopy,
+               AlphaOpaque);
 
   const int s = p.s, r = p.r;
-  placeOnView(app, w.heading, G::FolderTextX * s, p.bandTop(0) + (r / 2 - G::LabelTextHeight * s) / 2, from);
+  placeOnView(app, w.heading, G::FolderTextX * s, p.bandTop(0) + (r / 2 - G::LabelTextHeight * s) / 2,
+              from);
   followBand(app, p, from);
   const SongRing& ring = w.rows;
   const Surface& marker = app.skin.subfolderMarker;
@@ -130,7 +134,8 @@ void folderListRebuilt(App& app) {
   setListLimits(app, app.lists.folderLimits, app.pointer.folderList, lib.FolderListRows, "nF");
   app.debug("loaded folder");
   if (!renderText(w.heading, app.fonts, G::LabelTextHeight * g.uiScale, G::HeadingWeight, G::TextColour,
-                  lib.BrowseFolder, TextWordBreak, g.screenWidth, g.screenHeight, HeaderExtraWidth, G::White))
+                  lib.BrowseFolder, TextWordBreak, g.screenWidth, g.screenHeight, HeaderExtraWidth,
+                  G::White))
     resetSurface(w.heading, false);
   const int r = G::RowHeight * g.uiScale;
   const int held = g.screenHeight / r + 2 + 2 * MarginRows;

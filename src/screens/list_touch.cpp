@@ -37,7 +37,7 @@ void snapshotSongList(App& app) {
 namespace {
 
 using G = ListGeometry;
-constexpr int CornerSize = 20;  // top-right corner, touch units: to the background
+constexpr int CornerSize = 20;     // top-right corner, touch units: to the background
 constexpr int PlayerDragTop = 50;  // now playing: its top strip and bottom bar take no drags
 
 TouchRect buttonRect(const App& app, int buttonX) {
@@ -49,7 +49,8 @@ int rowHeight(const App& app) { return app.lists.metrics.listRowHeight; }
 
 // The folder row under touch y, or -1.
 int folderRowAt(const App& app, int y) {
-  int row = app.geometry.uiScale * (y - app.pointer.folderList.offset - G::FolderRowsTop) / rowHeight(app);
+  int row =
+      app.geometry.uiScale * (y - app.pointer.folderList.offset - G::FolderRowsTop) / rowHeight(app);
   return row >= 0 && row < app.library.FolderListRows ? row : -1;
 }
 
@@ -91,7 +92,8 @@ void openSongs(App& app) {
   app.lists.viewMode = ViewMode::SongListView;
   songListRebuilt(app);
   snapshotSongList(app);
-  slideTransition(app, t.visiblePart, t.snapshot, 0, 0, 0, 0, SlideLeft, false, SlideStepDelayMs, false, BarStays, PlayerHidden);
+  slideTransition(app, t.visiblePart, t.snapshot, 0, 0, 0, 0, SlideLeft, false, SlideStepDelayMs, false,
+                  BarStays, PlayerHidden);
   stopGlide(app.pointer);
 }
 
@@ -102,8 +104,8 @@ void backToFolderView(App& app) {
   backToFolders(app.library);
   folderListRebuilt(app);
   lists.viewMode = ViewMode::FolderView;
-  slideTransition(app, folderListTop(app), app.transition.snapshot, 0, 0, 0, 0,
-                  SlideRight, false, SlideStepDelayMs, false, BarStays, PlayerHidden);
+  slideTransition(app, folderListTop(app), app.transition.snapshot, 0, 0, 0, 0, SlideRight, false,
+                  SlideStepDelayMs, false, BarStays, PlayerHidden);
   app.debug("save ClipY %d", app.pointer.songList.offset);
   app.debug("reset ClipY 1");
   lists.bottomBarVisible = 1;
@@ -116,8 +118,8 @@ void upOneFolder(App& app) {
   copyVisibleFolders(app, app.transition.visiblePart);
   leaveFolder(app.library);
   folderListRebuilt(app);
-  slideTransition(app, folderListTop(app), app.transition.visiblePart, 0, 0, 0, 0,
-                  SlideRight, false, SlideStepDelayMs, false, BarStays, PlayerHidden);
+  slideTransition(app, folderListTop(app), app.transition.visiblePart, 0, 0, 0, 0, SlideRight, false,
+                  SlideStepDelayMs, false, BarStays, PlayerHidden);
   app.debug("reset ClipY 2");
 }
 
@@ -133,8 +135,8 @@ void tapFolder(App& app, int x, int y) {
   // the one entered.
   stopGlide(app.pointer);
   folderListRebuilt(app);
-  slideTransition(app, app.transition.visiblePart, folderListTop(app), 0, 0, 0, 0,
-                  SlideLeft, false, SlideStepDelayMs, false, BarStays, PlayerHidden);
+  slideTransition(app, app.transition.visiblePart, folderListTop(app), 0, 0, 0, 0, SlideLeft, false,
+                  SlideStepDelayMs, false, BarStays, PlayerHidden);
   app.debug("reset ClipY 3");
 }
 
@@ -145,8 +147,8 @@ void tapSong(App& app, int y) {
   playFromSongList(app, lists.songMark.row);
   // The marked row travels out with the list.
   snapshotSongList(app);
-  slideTransition(app, app.transition.snapshot, blankScreen(app), 0, 0, 0, 0, SlideLeft, true, SlideStepDelayMs,
-                  false, BarFollowsLeft, PlayerFollowsRight);
+  slideTransition(app, app.transition.snapshot, blankScreen(app), 0, 0, 0, 0, SlideLeft, true,
+                  SlideStepDelayMs, false, BarFollowsLeft, PlayerFollowsRight);
   lists.songMark = RowMark{};
   lists.viewMode = ViewMode::PlayerView;
 }
@@ -172,14 +174,17 @@ void returnToPlayer(App& app) {
 void releaseBottomBar(App& app, int x, int y) {
   ListScreens& lists = app.lists;
   if (lists.confirmMode == BarMode::Confirm) {
-    if (lists.okPressed && buttonRect(app, lists.pos.okButtonX).contains(x, y)) requestQuit(app);
+    if (lists.okPressed && buttonRect(app, lists.pos.okButtonX).contains(x, y))
+      requestQuit(app);
     else if (lists.cancelPressed && buttonRect(app, lists.pos.cancelButtonX).contains(x, y))
       lists.confirmMode = BarMode::Buttons;
     return;
   }
   if (lists.backPressed && buttonRect(app, lists.pos.backButtonX).contains(x, y)) {
-    if (lists.viewMode == ViewMode::SongListView) backToFolderView(app);
-    else upOneFolder(app);
+    if (lists.viewMode == ViewMode::SongListView)
+      backToFolderView(app);
+    else
+      upOneFolder(app);
   } else if (lists.middlePressed && lists.middleButtonShown &&
              buttonRect(app, lists.pos.middleButtonX).contains(x, y)) {
     returnToPlayer(app);
@@ -200,7 +205,8 @@ void pressListView(App& app, int x, int y) {
     }
     lists.backPressed = buttonRect(app, lists.pos.backButtonX).contains(x, y);
     lists.rightPressed = buttonRect(app, lists.pos.rightButtonX).contains(x, y);
-    lists.middlePressed = lists.middleButtonShown && buttonRect(app, lists.pos.middleButtonX).contains(x, y);
+    lists.middlePressed =
+        lists.middleButtonShown && buttonRect(app, lists.pos.middleButtonX).contains(x, y);
     return;
   }
   if (lists.viewMode == ViewMode::FolderView) {
@@ -228,8 +234,10 @@ void releaseListView(App& app, int x, int y) {
   }
   if (!app.pointer.rowPressed || !isTapRelease(app, x, y)) return;
   const PointerState& p = app.pointer;
-  if (lists.viewMode == ViewMode::SongListView && y >= p.songList.offset + G::SongRowsTop) tapSong(app, y);
-  else if (lists.viewMode == ViewMode::FolderView && y >= p.folderList.offset + G::FolderRowsTop) tapFolder(app, x, y);
+  if (lists.viewMode == ViewMode::SongListView && y >= p.songList.offset + G::SongRowsTop)
+    tapSong(app, y);
+  else if (lists.viewMode == ViewMode::FolderView && y >= p.folderList.offset + G::FolderRowsTop)
+    tapFolder(app, x, y);
 }
 
 }  // namespace
@@ -240,9 +248,12 @@ void handlePress(App& app, int x, int y) {
   app.pointer.pressX = x;
   app.pointer.pressY = y;
   lists.songMark = RowMark{};
-  if (isListView(lists.viewMode)) pressListView(app, x, y);
-  else if (lists.viewMode == ViewMode::AlbumFlowView) pressAlbumFlow(app, x, y);
-  else if (lists.viewMode == ViewMode::PlayerView) pressPlayerView(app, x, y);
+  if (isListView(lists.viewMode))
+    pressListView(app, x, y);
+  else if (lists.viewMode == ViewMode::AlbumFlowView)
+    pressAlbumFlow(app, x, y);
+  else if (lists.viewMode == ViewMode::PlayerView)
+    pressPlayerView(app, x, y);
 }
 
 void handleRelease(App& app, int x, int y) {
@@ -250,12 +261,15 @@ void handleRelease(App& app, int x, int y) {
     minimiseToBackground(app);
     return;
   }
-  if (isListView(app.lists.viewMode)) releaseListView(app, x, y);
-  else if (app.lists.viewMode == ViewMode::AlbumFlowView) releaseAlbumFlow(app, x, y);
+  if (isListView(app.lists.viewMode))
+    releaseListView(app, x, y);
+  else if (app.lists.viewMode == ViewMode::AlbumFlowView)
+    releaseAlbumFlow(app, x, y);
   else if (app.lists.viewMode == ViewMode::PlayerView && y < PlayerDragTop && isTapRelease(app, x, y) &&
            secondOfDoubleTap(app.nowPlaying.taps, x, y, app.pointer.eventTick))
     enterAlbumFlow(app, Rotation::Upright);  // the flow without turning the screen
-  else if (app.lists.viewMode == ViewMode::PlayerView) releasePlayerView(app, x, y);
+  else if (app.lists.viewMode == ViewMode::PlayerView)
+    releasePlayerView(app, x, y);
 }
 
 void followPressedRow(App& app, int, int y) {
@@ -273,7 +287,8 @@ void releasePressedRow(App& app) {
 void endListPress(App& app) {
   ListScreens& lists = app.lists;
   app.pointer.rowPressed = 0;
-  lists.backPressed = lists.middlePressed = lists.rightPressed = lists.okPressed = lists.cancelPressed = 0;
+  lists.backPressed = lists.middlePressed = lists.rightPressed = lists.okPressed = lists.cancelPressed =
+      0;
   lists.folderMark = RowMark{};
   lists.songMark = RowMark{};
   endPlayerPress(app);

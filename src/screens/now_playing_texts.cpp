@@ -19,16 +19,17 @@ constexpr int32_t WrapInset = -70;  // the wrapped texts' box, less this, times 
 
 // One line in the small text, or an empty picture for an empty text.
 void renderLine(App& app, Surface& picture, const std::string& text, uint32_t colour) {
-  if (text.empty() ||
-      !renderText(picture, app.fonts, app.lists.metrics.smallFontHeight, TextWeight, colour, text, TextLeft, 0, 0, 0, 0))
+  if (text.empty() || !renderText(picture, app.fonts, app.lists.metrics.smallFontHeight, TextWeight,
+                                  colour, text, TextLeft, 0, 0, 0, 0))
     resetSurface(picture, false);
 }
 
 // Centred and wrapped to the screen's width less the inset.
 void renderWrapped(App& app, Surface& picture, const std::string& text, uint32_t colour) {
   const Geometry& g = app.geometry;
-  if (text.empty() || !renderText(picture, app.fonts, app.lists.metrics.smallFontHeight, TextWeight, colour, text,
-                                  TextCentre | TextWordBreak, g.screenWidth, g.screenHeight, WrapInset * g.uiScale, 0))
+  if (text.empty() ||
+      !renderText(picture, app.fonts, app.lists.metrics.smallFontHeight, TextWeight, colour, text,
+                  TextCentre | TextWordBreak, g.screenWidth, g.screenHeight, WrapInset * g.uiScale, 0))
     resetSurface(picture, false);
 }
 

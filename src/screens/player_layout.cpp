@@ -32,7 +32,8 @@ void layoutTitlePanel(App& app) {
   const NowPlayingTexts& t = app.playback.texts;
   const int u = g.uiScale;
   const int height = std::max(InfoBarMinHeight * u, t.title.height + t.album.height + t.artist.height);
-  if (!scaleSurface(np.infoBar, skin.barBackground, std::max(g.screenWidth, g.screenHeight), height, false))
+  if (!scaleSurface(np.infoBar, skin.barBackground, std::max(g.screenWidth, g.screenHeight), height,
+                    false))
     resetSurface(np.infoBar, false);
   at.barH = height;
   at.repeatRowY = (height - skin.repeat.height) / 2 + TopBarHeight * u + height;
@@ -65,8 +66,10 @@ void computePlayerLayout(App& app) {
   at.flowButtonY = s * (ht - FlowButtonMargin) - skin.flowPlay.height;
   at.elapsedGap = LayoutElapsedGap;
   at.remainingGap = LayoutRemainingGap;
-  if (np.art.hasAlbumPicture) placeAlbumPicture(app);
-  else showDefaultAlbumPicture(app);
+  if (np.art.hasAlbumPicture)
+    placeAlbumPicture(app);
+  else
+    showDefaultAlbumPicture(app);
 }
 
 void placeAlbumPicture(App& app) {
@@ -82,8 +85,8 @@ int placeSeekThumb(App& app) {
   const Playback& pb = app.playback;
   if (app.keys.seeking) return app.keys.seekThumbX - np.seekX;
   int filled = pb.DurationSeconds == 0 ? 0
-                                       : static_cast<int>(static_cast<int64_t>(np.seekBarLength) * pb.PositionSeconds /
-                                                          pb.DurationSeconds);
+                                       : static_cast<int>(static_cast<int64_t>(np.seekBarLength) *
+                                                          pb.PositionSeconds / pb.DurationSeconds);
   app.keys.seekThumbX = np.seekX + filled - (np.seekThumbWidth / 2) / app.geometry.uiScale;
   return filled;
 }
@@ -92,7 +95,8 @@ void showDefaultAlbumPicture(App& app) {
   NowPlayingScreen& np = app.nowPlaying;
   np.art.hasAlbumPicture = false;
   placeAlbumPicture(app);
-  if (!makeReflection(np.art.albumReflection, app.skin.defaultAlbumPicture, 0)) resetSurface(np.art.albumReflection, false);
+  if (!makeReflection(np.art.albumReflection, app.skin.defaultAlbumPicture, 0))
+    resetSurface(np.art.albumReflection, false);
 }
 
 }  // namespace kiv

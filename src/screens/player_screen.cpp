@@ -45,14 +45,14 @@ void paintTrackList(App& app, int x) {
   if (mark.active) {
     fillPixelRect(app, app.skin.blueBrush, mark.x1 + x, mark.y1, mark.x2 + x, mark.y2, AlphaOpaque);
     if (panel.hasPixels())
-      blit(panel, app.display, x, mark.y1, panel.width, app.lists.metrics.trackRowHeight, 0, mark.y1 - top,
-           BlitKeyed, AlphaOpaque);
+      blit(panel, app.display, x, mark.y1, panel.width, app.lists.metrics.trackRowHeight, 0,
+           mark.y1 - top, BlitKeyed, AlphaOpaque);
   }
   if (app.queue.AlbumIndex >= 0) {
     const Surface& marker = app.playback.Paused ? app.skin.pausedMarker : app.skin.playingMarker;
     blitPicture(app, marker, x + MarkerX * s,
-                p + app.queue.AlbumIndex * app.lists.metrics.trackRowHeight + s * (scroll + MarkerTop), BlitCopy,
-                AlphaOpaque);
+                p + app.queue.AlbumIndex * app.lists.metrics.trackRowHeight + s * (scroll + MarkerTop),
+                BlitCopy, AlphaOpaque);
   }
 }
 
@@ -63,14 +63,17 @@ void paintInfoStrip(App& app, int x) {
   const Geometry& g = app.geometry;
   const NowPlayingTexts& t = app.playback.texts;
   const int s = g.uiScale, p = at.barH, a = np.infoAlpha, tx = x / s;
-  fillPixelRect(app, skin.blackBrush, x, p + TopBarHeight * s, g.screenWidth, (p + 8 * s) * 2, std::min(a, InfoShade));
+  fillPixelRect(app, skin.blackBrush, x, p + TopBarHeight * s, g.screenWidth, (p + 8 * s) * 2,
+                std::min(a, InfoShade));
   if (skin.repeat.hasPixels())
     blit(skin.repeat, app.display, x, at.repeatRowY, skin.repeatFrameWidth, skin.repeat.height,
          static_cast<int>(app.settings.RepeatAlbum % 3) * skin.repeatFrameWidth, 0, BlitKeyed, a);
   if (skin.shuffle.hasPixels())
-    blit(skin.shuffle, app.display, x + at.shuffleX, at.repeatRowY, skin.shuffleFrameWidth, skin.shuffle.height,
-         static_cast<int>(app.settings.PlayShuffle % 2) * skin.shuffleFrameWidth, 0, BlitKeyed, a);
-  blitStrip(app, skin.seekOff, tx + np.seekX, at.progressRowY, 0, 0, 0, BlitCopy, std::min(a, ProgressBackLevel));
+    blit(skin.shuffle, app.display, x + at.shuffleX, at.repeatRowY, skin.shuffleFrameWidth,
+         skin.shuffle.height, static_cast<int>(app.settings.PlayShuffle % 2) * skin.shuffleFrameWidth, 0,
+         BlitKeyed, a);
+  blitStrip(app, skin.seekOff, tx + np.seekX, at.progressRowY, 0, 0, 0, BlitCopy,
+            std::min(a, ProgressBackLevel));
   int filled = placeSeekThumb(app);
   if (filled > 0) blitStrip(app, skin.seekOn, tx + np.seekX, at.progressRowY, filled, 0, 0, BlitCopy, a);
   blitPicture(app, skin.seekKnob, x + s * app.keys.seekThumbX, at.progressKnobY, BlitCopy, a);
@@ -79,7 +82,8 @@ void paintInfoStrip(App& app, int x) {
               TrackNumberTop * s + 2 * p - t.albumPosition.height, BlitKeyed, a);
   const int timeY = (p - t.elapsed.height) / 2 + TopBarHeight * s + p;
   blitPicture(app, t.elapsed, x + s * (np.seekX - at.elapsedGap) - t.elapsed.width, timeY, BlitKeyed, a);
-  blitPicture(app, t.remaining, x + s * (np.seekBarLength + np.seekX + at.remainingGap), timeY, BlitKeyed, a);
+  blitPicture(app, t.remaining, x + s * (np.seekBarLength + np.seekX + at.remainingGap), timeY,
+              BlitKeyed, a);
   np.infoAlpha = stepFade(app, a, np.infoVisible, InfoFadeStep, InfoTop);
 }
 
@@ -87,15 +91,16 @@ void paintCover(App& app, int x) {
   NowPlayingScreen& np = app.nowPlaying;
   const Surface& picture = np.art.hasAlbumPicture ? np.art.albumPicture : app.skin.defaultAlbumPicture;
   blitPicture(app, picture, x + np.art.albumPictureX, np.art.albumPictureY, BlitCopy, AlphaOpaque);
-  blitPicture(app, np.art.albumReflection, x + np.art.albumPictureX, np.art.albumPictureBottom, BlitCopy, AlphaOpaque);
+  blitPicture(app, np.art.albumReflection, x + np.art.albumPictureX, np.art.albumPictureBottom, BlitCopy,
+              AlphaOpaque);
   if (np.infoVisible || np.infoAlpha > 0) paintInfoStrip(app, x);
 }
 
 void paintPressed(App& app, int x, const Surface& button, int buttonX) {
   const Surface& lit = app.skin.pressed;
   const int y = app.nowPlaying.at.transportY;
-  blitPicture(app, lit, x + buttonX + (button.width - lit.width) / 2, y + (button.height - lit.height) / 2, BlitCopy,
-              AlphaOpaque);
+  blitPicture(app, lit, x + buttonX + (button.width - lit.width) / 2,
+              y + (button.height - lit.height) / 2, BlitCopy, AlphaOpaque);
 }
 
 void paintTransportBar(App& app, int x, int c) {
@@ -115,10 +120,13 @@ void paintTransportBar(App& app, int x, int c) {
   if (np.nextPressed) paintPressed(app, x, skin.forward, at.nextX);
   if (np.prevPressed) paintPressed(app, x, skin.backward, at.prevX);
 
-  blitStrip(app, skin.volumeOff, tx + at.volumeX, at.volumeY, 0, 0, 0, BlitCopy, std::min(c, VolumeBackLevel));
+  blitStrip(app, skin.volumeOff, tx + at.volumeX, at.volumeY, 0, 0, 0, BlitCopy,
+            std::min(c, VolumeBackLevel));
   const int volume = static_cast<int>(std::min<uint32_t>(app.settings.MusicVolume, 100));
   const int filled = skin.volumeOn.width * volume / 100;
-  if (filled > 0) blitStrip(app, skin.volumeOn, tx + at.volumeX, at.volumeY, filled, 0, 0, BlitCopy, std::min(c, VolumeLevel));
+  if (filled > 0)
+    blitStrip(app, skin.volumeOn, tx + at.volumeX, at.volumeY, filled, 0, 0, BlitCopy,
+              std::min(c, VolumeLevel));
   np.volumeKnobX = s * (at.volumeX + filled) - skin.volumeKnob.width / 2;
   blitPicture(app, skin.volumeKnob, x + np.volumeKnobX, at.volumeKnobY, BlitCopy, c);
 }
@@ -127,8 +135,10 @@ void paintTransportBar(App& app, int x, int c) {
 
 void paintPlayerScreen(App& app, int x) {
   if (x <= -app.geometry.screenWidth) return;
-  if (app.nowPlaying.trackListShown) paintTrackList(app, x);
-  else paintCover(app, x);
+  if (app.nowPlaying.trackListShown)
+    paintTrackList(app, x);
+  else
+    paintCover(app, x);
   paintNowPlayingPanel(app, x);
 }
 
@@ -150,7 +160,8 @@ void paintNowPlayingPanel(App& app, int x) {
 
   blitStrip(app, skin.upperButtons, tx, UpperButtonsY, LeftButtonWidth, 0, 0, BlitKeyed, c);
   if (np.trackListShown) {
-    const Surface& small = np.art.hasAlbumPicture ? np.art.albumPictureSmall : skin.defaultAlbumPictureSmall;
+    const Surface& small =
+        np.art.hasAlbumPicture ? np.art.albumPictureSmall : skin.defaultAlbumPictureSmall;
     blitPicture(app, small, x + g.screenWidth - s - small.width, UpperButtonsY * s, BlitCopy, c);
   } else {
     blitStrip(app, skin.upperButtons, tx + g.touchWidth - skin.upperButtons.width / 2, UpperButtonsY,
@@ -165,7 +176,8 @@ void paintAlbumFlowButtons(App& app) {
   const Skin& skin = app.skin;
   const PlayerLayout& at = np.at;
   const int a = app.lists.topBarAlpha;
-  blitPicture(app, app.playback.Paused ? skin.flowPlay : skin.flowPause, at.flowPlayX, at.flowButtonY, BlitCopy, a);
+  blitPicture(app, app.playback.Paused ? skin.flowPlay : skin.flowPause, at.flowPlayX, at.flowButtonY,
+              BlitCopy, a);
   if (np.flowPlayPressed) blitPicture(app, skin.flowPressed, at.flowPlayX, at.flowButtonY, BlitCopy, a);
   blitPicture(app, skin.flowInfo, at.flowInfoX, at.flowButtonY, BlitCopy, a);
   if (np.flowInfoPressed) blitPicture(app, skin.flowPressed, at.flowInfoX, at.flowButtonY, BlitCopy, a);

@@ -20,9 +20,9 @@ namespace kiv {
 
 namespace {
 
-constexpr int TopStrip = 49;      // touch units: the top buttons' strip ends here
+constexpr int TopStrip = 49;       // touch units: the top buttons' strip ends here
 constexpr int TopButtonSize = 40;  // wide; the strip is 50 high
-constexpr int TrackListTop = 32;  // below the info bar
+constexpr int TrackListTop = 32;   // below the info bar
 constexpr int ContentTop = 50;
 
 // A skin picture at pixel position (x, y), as a touch rectangle.
@@ -95,7 +95,8 @@ bool onSeekKnob(const App& app, int x, int y) {
 bool onVolumeKnob(const App& app, int x, int y) {
   const int s = app.geometry.uiScale, w = app.skin.volumeKnob.width;
   const int knob = app.nowPlaying.volumeKnobX;
-  return softKeys(app) && y > TopStrip && inVolumeBand(app, y) && x >= (knob - w) / s && x < (knob + 2 * w) / s;
+  return softKeys(app) && y > TopStrip && inVolumeBand(app, y) && x >= (knob - w) / s &&
+         x < (knob + 2 * w) / s;
 }
 
 void pressContent(App& app, int x, int y) {
@@ -106,7 +107,9 @@ void pressContent(App& app, int x, int y) {
     np.shufflePressed = shuffleRect(app).contains(x, y);
     if (np.repeatPressed || np.shufflePressed) return;
   }
-  if (!TouchRect{0, ContentTop, g.touchWidth, g.touchHeight - ListGeometry::BarAreaHeight}.contains(x, y)) return;
+  if (!TouchRect{0, ContentTop, g.touchWidth, g.touchHeight - ListGeometry::BarAreaHeight}.contains(x,
+                                                                                                    y))
+    return;
   startDrag(app, x, y);
   if (np.trackListShown && markTrackRow(app, y)) app.pointer.rowPressed = 1;
 }
@@ -115,8 +118,8 @@ void backToSongList(App& app) {
   ListScreens& lists = app.lists;
   stopGlide(app.pointer);
   snapshotSongList(app);
-  slideTransition(app, app.transition.snapshot, blankScreen(app), 0, 0, 0, 0, SlideRight, false, SlideStepDelayMs,
-                  false, BarFollowsLeft, PlayerFollowsRight);
+  slideTransition(app, app.transition.snapshot, blankScreen(app), 0, 0, 0, 0, SlideRight, false,
+                  SlideStepDelayMs, false, BarFollowsLeft, PlayerFollowsRight);
   ScrollList& songs = app.pointer.songList;
   applyScrollLimits(songs, lists.songLimits);
   songs.offset = std::clamp(lists.lastSongListPos, songs.minOffset, songs.maxOffset);
@@ -133,32 +136,41 @@ void flipCoverAndTrackList(App& app) {
   const Surface& cover = np.art.hasAlbumPicture ? np.art.albumPicture : app.skin.defaultAlbumPicture;
   const int listY = np.at.barH + app.geometry.uiScale * (app.pointer.trackList.offset + TrackListTop);
   if (np.trackListShown)
-    flipTransition(app, np.trackListPanel, cover, listY, np.art.albumPictureY, false, true, FlipLeftStaysTall, false);
+    flipTransition(app, np.trackListPanel, cover, listY, np.art.albumPictureY, false, true,
+                   FlipLeftStaysTall, false);
   else
-    flipTransition(app, cover, np.trackListPanel, np.art.albumPictureY, listY, true, false, FlipRightStaysTall, false);
+    flipTransition(app, cover, np.trackListPanel, np.art.albumPictureY, listY, true, false,
+                   FlipRightStaysTall, false);
 }
 
 void releaseTopStrip(App& app, int x, int y) {
   NowPlayingScreen& np = app.nowPlaying;
-  if (np.leftTopPressed && leftTopRect().contains(x, y)) backToSongList(app);
-  else if (np.rightTopPressed && rightTopRect(app).contains(x, y)) flipCoverAndTrackList(app);
+  if (np.leftTopPressed && leftTopRect().contains(x, y))
+    backToSongList(app);
+  else if (np.rightTopPressed && rightTopRect(app).contains(x, y))
+    flipCoverAndTrackList(app);
   // A double tap elsewhere in the strip is to open the album flow; until
   // the album flow exists it does nothing.
 }
 
 void releaseTransport(App& app, int x, int y) {
   NowPlayingScreen& np = app.nowPlaying;
-  if (np.playPressed && playRect(app).contains(x, y)) togglePause(app);
-  else if (np.nextPressed && nextRect(app).contains(x, y)) playNextSong(app);
-  else if (np.prevPressed && prevRect(app).contains(x, y)) previousSong(app);
+  if (np.playPressed && playRect(app).contains(x, y))
+    togglePause(app);
+  else if (np.nextPressed && nextRect(app).contains(x, y))
+    playNextSong(app);
+  else if (np.prevPressed && prevRect(app).contains(x, y))
+    previousSong(app);
 }
 
 void releaseContent(App& app, int x, int y) {
   NowPlayingScreen& np = app.nowPlaying;
   if (np.repeatPressed || np.shufflePressed) {
     if (!stripShown(app)) return;
-    if (np.repeatPressed && repeatRect(app).contains(x, y)) cycleRepeat(app);
-    else if (np.shufflePressed && shuffleRect(app).contains(x, y)) toggleShuffle(app);
+    if (np.repeatPressed && repeatRect(app).contains(x, y))
+      cycleRepeat(app);
+    else if (np.shufflePressed && shuffleRect(app).contains(x, y))
+      toggleShuffle(app);
     return;
   }
   if (!isTapRelease(app, x, y)) return;
@@ -180,11 +192,14 @@ void releaseContent(App& app, int x, int y) {
 }  // namespace
 
 bool inSeekBand(const App& app, int y) {
-  const int s = app.geometry.uiScale, h = app.skin.seekKnob.height, knobY = app.nowPlaying.at.progressKnobY;
+  const int s = app.geometry.uiScale, h = app.skin.seekKnob.height,
+            knobY = app.nowPlaying.at.progressKnobY;
   return y >= (knobY - h) / s && y < (knobY + 2 * h) / s;
 }
 
-bool inVolumeBand(const App& app, int y) { return y > app.nowPlaying.at.volumeKnobY / app.geometry.uiScale; }
+bool inVolumeBand(const App& app, int y) {
+  return y > app.nowPlaying.at.volumeKnobY / app.geometry.uiScale;
+}
 
 void pressPlayerView(App& app, int x, int y) {
   NowPlayingScreen& np = app.nowPlaying;
@@ -229,8 +244,10 @@ void releasePlayerView(App& app, int x, int y) {
     releaseTopStrip(app, x, y);
     return;
   }
-  if (y > app.lists.pos.barTop && softKeys(app)) releaseTransport(app, x, y);
-  else releaseContent(app, x, y);
+  if (y > app.lists.pos.barTop && softKeys(app))
+    releaseTransport(app, x, y);
+  else
+    releaseContent(app, x, y);
 }
 
 void followPressedTrackRow(App& app, int y) {

@@ -12,8 +12,8 @@ void blitStrip(App& app, const Surface& source, int x, int y, int width, int hei
   if (app.geometry.halfResolutionSystem)
     blitDoubled(source, app.display, x, y, width, height, srcX, 0, mode, alpha);
   else
-    blit(source, app.display, x * app.geometry.uiScale, y * app.geometry.uiScale, width, height,
-         srcX, 0, mode, alpha);
+    blit(source, app.display, x * app.geometry.uiScale, y * app.geometry.uiScale, width, height, srcX, 0,
+         mode, alpha);
 }
 
 void blitPicture(App& app, const Surface& source, int x, int y, uint32_t mode, int alpha) {

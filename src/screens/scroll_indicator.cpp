@@ -23,15 +23,18 @@ void paintScrollIndicator(App& app) {
       lists.viewMode == ViewMode::FolderView ? lists.folderLimits : lists.songLimits;
   if (lists.scrollIndicatorAlpha > 0 && list->minOffset != 0) {
     int length = limits.thumbLength;
-    int centre = static_cast<int>(static_cast<long long>(g.screenHeight) * list->offset / list->minOffset);
+    int centre =
+        static_cast<int>(static_cast<long long>(g.screenHeight) * list->offset / list->minOffset);
     int top = centre - length / 2;
     fillPixelRect(app, app.skin.blackBrush, lists.pos.scrollIndicatorX, top, g.screenWidth, top + length,
                   lists.scrollIndicatorAlpha);
   }
   const PointerState& p = app.pointer;
   int before = lists.scrollIndicatorAlpha;
-  if (!p.pressed && p.dragY == 0) lists.scrollIndicatorAlpha = std::max(before - 1, 0);
-  else lists.scrollIndicatorAlpha = std::min(before + 1, IndicatorTop);
+  if (!p.pressed && p.dragY == 0)
+    lists.scrollIndicatorAlpha = std::max(before - 1, 0);
+  else
+    lists.scrollIndicatorAlpha = std::min(before + 1, IndicatorTop);
   if (lists.scrollIndicatorAlpha != before) app.repaintNeeded = true;
 }
 

@@ -11,8 +11,8 @@ ScrollLimits scrollLimits(int rows, int rowHeight, int extraMargin, const Geomet
   if (rowHeight <= 0 || g.uiScale <= 0) return limits;
   if (rows < g.screenHeight / rowHeight - 3) return limits;
   // 64-bit: a list of many thousand songs at scale 2 leaves int range.
-  long long lowest = (g.screenHeight / 2 - static_cast<long long>(rows) * rowHeight - extraMargin) /
-                     g.uiScale;
+  long long lowest =
+      (g.screenHeight / 2 - static_cast<long long>(rows) * rowHeight - extraMargin) / g.uiScale;
   limits.lowest = static_cast<int>(lowest);
   limits.minOffset = static_cast<int>(lowest - g.touchHeight / 4);
   limits.maxOffset = g.touchHeight / 4;

@@ -29,7 +29,8 @@ ScrollList* activeList(App& app) {
     case ViewMode::FolderView: return &app.pointer.folderList;
     case ViewMode::SongListView: return &app.pointer.songList;
     case ViewMode::PlayerView: return app.nowPlaying.trackListShown ? &app.pointer.trackList : nullptr;
-    case ViewMode::AlbumFlowView: return app.flowScreen.infoPanelOpen ? &app.pointer.infoPanelList : nullptr;
+    case ViewMode::AlbumFlowView:
+      return app.flowScreen.infoPanelOpen ? &app.pointer.infoPanelList : nullptr;
   }
   return nullptr;
 }

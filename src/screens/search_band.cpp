@@ -31,7 +31,8 @@ void paintSearchBand(App& app, int folders, int songs) {
   const Geometry& g = app.geometry;
   const int s = g.uiScale;
   // Before the first showing there is no screen to draw the band over.
-  if (app.lifecycle.firstShowPending || app.display.backBuffer.empty() || !beginDraw(app.display)) return;
+  if (app.lifecycle.firstShowPending || app.display.backBuffer.empty() || !beginDraw(app.display))
+    return;
   // The band is translucent: each frame starts again from the screen as it
   // was before the first one.
   if (!band.saved) band.saved = loadImage(band.background, &app.display, nullptr, FitNative, 0, 0) == 1;
@@ -41,8 +42,8 @@ void paintSearchBand(App& app, int folders, int songs) {
   fillPixelRect(app, app.skin.blackBrush, 0, top, g.screenWidth, top + height, BandLevel);
   char text[96];
   std::snprintf(text, sizeof text, "Searching…\n%d folders, %d songs", folders, songs);
-  if (renderText(band.label, app.fonts, TextHeight * s, TextWeight, White, text, TextCentre, g.screenWidth,
-                 height, 0, 0))
+  if (renderText(band.label, app.fonts, TextHeight * s, TextWeight, White, text, TextCentre,
+                 g.screenWidth, height, 0, 0))
     blitPicture(app, band.label, 0, top + (height - band.label.height) / 2, BlitKeyed, AlphaOpaque);
   endDraw(app.display);
 }

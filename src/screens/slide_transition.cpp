@@ -26,7 +26,8 @@ const Surface& blankScreen(App& app) {
   Surface& blank = app.transition.blank;
   const Geometry& g = app.geometry;
   if (blank.width != g.screenWidth || blank.height != g.screenHeight) {
-    if (sizeSurface(blank, g.screenWidth, g.screenHeight)) std::fill(blank.pixels.begin(), blank.pixels.end(), 0);
+    if (sizeSurface(blank, g.screenWidth, g.screenHeight))
+      std::fill(blank.pixels.begin(), blank.pixels.end(), 0);
     blank.alphaSize = 0;
   }
   return blank;
@@ -71,7 +72,8 @@ void slideTransition(App& app, const Surface& left, const Surface& right, int le
       if (carryMark && mark.active) {
         mark.x1 -= step;
         mark.x2 -= step;
-        fillPixelRect(app, app.skin.blackBrush, mark.x1, mark.y1, mark.x2, mark.y2, ListGeometry::MarkLevel);
+        fillPixelRect(app, app.skin.blackBrush, mark.x1, mark.y1, mark.x2, mark.y2,
+                      ListGeometry::MarkLevel);
       }
     } else {
       const int rest = centred(ws, right);

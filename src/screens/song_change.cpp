@@ -17,8 +17,8 @@ constexpr int AlbumListMargin = 5;
 void albumListRebuilt(App& app) {
   NowPlayingScreen& np = app.nowPlaying;
   np.trackListCurrent = false;
-  np.trackListLimits =
-      scrollLimits(app.queue.AlbumLength, app.lists.metrics.trackRowHeight, AlbumListMargin, app.geometry);
+  np.trackListLimits = scrollLimits(app.queue.AlbumLength, app.lists.metrics.trackRowHeight,
+                                    AlbumListMargin, app.geometry);
   np.trackListLimits.thumbLength = 0;  // the album list has no scroll bar
   applyScrollLimits(app.pointer.trackList, np.trackListLimits);
   if (np.trackListShown) {

@@ -38,20 +38,23 @@ void paintSongList(App& app, int o) {
   const int r = lists.metrics.listRowHeight;
   SongRing& ring = lists.ring;
   SongWindow window = songWindow(o, r, static_cast<int>(app.library.SongListItems.size()), ring.count);
-  moveSongRing(ring, window.firstRow, [&app](Surface& label, int row) { renderSongRow(app, label, row); });
+  moveSongRing(ring, window.firstRow,
+               [&app](Surface& label, int row) { renderSongRow(app, label, row); });
 
   int y = window.offset + G::SongRowsPaintTop * s;
   for (int i = 0; i < ring.count; ++i) {
     const Surface& label = ring.labels[(ring.firstSlot + i) % ring.count];
     int labelY = y + (r - label.height) / 2;
-    if (labelY > G::SongRowsCovered * s) blitPicture(app, label, G::SongTextX * s, labelY, BlitKeyed, AlphaOpaque);
+    if (labelY > G::SongRowsCovered * s)
+      blitPicture(app, label, G::SongTextX * s, labelY, BlitKeyed, AlphaOpaque);
     y += r;
   }
-  blit(lists.songHeader, app.display, 0, G::TopBarHeight * s, g.screenWidth, G::SongHeaderHeight * s, 0, 0,
-       BlitCopy, AlphaOpaque);
+  blit(lists.songHeader, app.display, 0, G::TopBarHeight * s, g.screenWidth, G::SongHeaderHeight * s, 0,
+       0, BlitCopy, AlphaOpaque);
   const Surface& title = lists.songTitle;
   blitPicture(app, title, (g.screenWidth - title.width) / 2,
-              (lists.metrics.trackRowHeight / 2 - title.height) / 2 + G::SongTitleTop * s, BlitKeyed, AlphaOpaque);
+              (lists.metrics.trackRowHeight / 2 - title.height) / 2 + G::SongTitleTop * s, BlitKeyed,
+              AlphaOpaque);
   lists.lastSongListPos = app.pointer.songList.offset;
 }
 
@@ -63,13 +66,15 @@ void songListRebuilt(App& app) {
   app.debug("reset LastClipY");
   lists.lastSongListPos = 0;
   lists.songMark = RowMark{};
-  resetSongRing(lists.ring, std::min(lists.metrics.ringRows, static_cast<int>(lib.SongListItems.size())));
+  resetSongRing(lists.ring,
+                std::min(lists.metrics.ringRows, static_cast<int>(lib.SongListItems.size())));
   if (!renderText(lists.songTitle, app.fonts, lists.metrics.labelFontHeight, G::HeadingWeight, G::White,
                   lib.songListTitle, TitleFormat, g.screenWidth, g.screenHeight, TitleExtraWidth, 0))
     resetSurface(lists.songTitle, false);
   // Until the now-playing bar exists, the title sits on the skin's bar.
   if (!lists.songHeader.hasPixels() && app.skin.barBackground.hasPixels())
-    scaleSurface(lists.songHeader, app.skin.barBackground, g.screenWidth, G::SongHeaderHeight * g.uiScale, false);
+    scaleSurface(lists.songHeader, app.skin.barBackground, g.screenWidth,
+                 G::SongHeaderHeight * g.uiScale, false);
 }
 
 }  // namespace kiv

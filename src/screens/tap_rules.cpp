@@ -15,7 +15,8 @@ constexpr int DoubleTapReach = 40;
 }  // namespace
 
 bool isTap(int pressX, int pressY, uint32_t pressTick, int x, int y, uint32_t now) {
-  return std::abs(x - pressX) <= TapSlop && std::abs(y - pressY) <= TapSlop && now - pressTick >= TapMinimumMs;
+  return std::abs(x - pressX) <= TapSlop && std::abs(y - pressY) <= TapSlop &&
+         now - pressTick >= TapMinimumMs;
 }
 
 bool secondOfDoubleTap(TapMemory& m, int x, int y, uint32_t now) {

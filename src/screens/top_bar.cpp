@@ -10,8 +10,8 @@ namespace kiv {
 
 namespace {
 
-constexpr int TopBarShade = 15;   // the black band's level at full fade
-constexpr int IconLevel = 28;     // icons and bars never quite opaque
+constexpr int TopBarShade = 15;  // the black band's level at full fade
+constexpr int IconLevel = 28;    // icons and bars never quite opaque
 constexpr int TopBarFadeStep = 4;
 constexpr int SignalBarCount = 5;
 constexpr int BatteryFrameWidth = 22;
@@ -33,7 +33,8 @@ void paintTopBar(App& app, int x) {
   const Brush& lightGrey = app.skin.lightGreyBrush;
   const Surface& icons = app.skin.statusIcons;
 
-  fillTouchRect(app, black, 0, 0, app.geometry.touchWidth, ListGeometry::TopBarHeight, std::min(a, TopBarShade));
+  fillTouchRect(app, black, 0, 0, app.geometry.touchWidth, ListGeometry::TopBarHeight,
+                std::min(a, TopBarShade));
   blitStrip(app, icons, lists.pos.firstIconX, 0, BatteryFrameWidth, icons.height, 0, BlitKeyed,
             std::min(a, IconLevel));
   blitPicture(app, st.operatorLabel, st.operatorIndent * s, s, BlitKeyed, a);
@@ -58,9 +59,10 @@ void paintTopBar(App& app, int x) {
               BlitKeyed, std::min(a, IconLevel));
   }
 
-  lists.topBarAlpha = lists.topBarVisible ? std::min(a + TopBarFadeStep, AlphaOpaque)
-                                      : std::max(a - TopBarFadeStep, 0);
-  if (st.acStatus == 1) st.chargePulse = st.chargePulse > ChargePulseTop ? ChargePulseRestart : st.chargePulse + 1;
+  lists.topBarAlpha =
+      lists.topBarVisible ? std::min(a + TopBarFadeStep, AlphaOpaque) : std::max(a - TopBarFadeStep, 0);
+  if (st.acStatus == 1)
+    st.chargePulse = st.chargePulse > ChargePulseTop ? ChargePulseRestart : st.chargePulse + 1;
   if (lists.topBarAlpha != a || st.acStatus == 1) app.repaintNeeded = true;
 }
 

@@ -25,11 +25,12 @@ constexpr uint32_t TextColour = ListGeometry::White;
 
 void TrackRowPen::put(const std::string& s, int x, int y, uint32_t format, int boxWidth, int maxHeight) {
   const int u = app.geometry.uiScale, r = app.lists.metrics.trackRowHeight;
-  if (s.empty() ||
-      !renderText(text, app.fonts, TextHeight * u, TextWeight, TextColour, s, format, boxWidth, maxHeight, 0, 0))
+  if (s.empty() || !renderText(text, app.fonts, TextHeight * u, TextWeight, TextColour, s, format,
+                               boxWidth, maxHeight, 0, 0))
     return;
   const int h = maxHeight > 0 ? std::min(text.height, maxHeight) : text.height;
-  blitOnto(panel, &app.display, text, x, y + (r / 2 - h) / 2, text.width, h, 0, 0, BlitKeyed, AlphaOpaque);
+  blitOnto(panel, &app.display, text, x, y + (r / 2 - h) / 2, text.width, h, 0, 0, BlitKeyed,
+           AlphaOpaque);
 }
 
 void TrackRowPen::row(int number, const TrackRow& track, int y) {
@@ -37,9 +38,11 @@ void TrackRowPen::row(int number, const TrackRow& track, int y) {
   char digits[16];
   std::snprintf(digits, sizeof digits, "%d", number);
   put(digits, NumberX * u, y, TextSingleLine, 0, 0);
-  put(track.title, TitleX * u, y, TextLeft | TextWordBreak, w - TitleRightMargin * u, TitleMaxHeight * u);
+  put(track.title, TitleX * u, y, TextLeft | TextWordBreak, w - TitleRightMargin * u,
+      TitleMaxHeight * u);
   if (track.seconds != 0)
-    put(formatTime(static_cast<int32_t>(track.seconds)), w - TimeFromRight * u + TimeNudge, y, TextSingleLine, 0, 0);
+    put(formatTime(static_cast<int32_t>(track.seconds)), w - TimeFromRight * u + TimeNudge, y,
+        TextSingleLine, 0, 0);
 }
 
 }  // namespace kiv

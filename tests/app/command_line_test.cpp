@@ -43,7 +43,8 @@ TEST(CommandLine, RegistrationSwitchesTakeEitherIntroducerAndAnyCase) {
 TEST(CommandLine, SongsFoldersAndUrisAreKeptInOrderAsGiven) {
   Options o;
   std::string error;
-  ASSERT_TRUE(parse({"--root", "/music", "A/1.mp3", "file:///music/B%20b", "/music/C"}, o, error)) << error;
+  ASSERT_TRUE(parse({"--root", "/music", "A/1.mp3", "file:///music/B%20b", "/music/C"}, o, error))
+      << error;
   EXPECT_EQ(o.root, "/music");
   EXPECT_EQ(o.open, (std::vector<std::string>{"A/1.mp3", "file:///music/B%20b", "/music/C"}));
   EXPECT_NE(std::string(usageText()).find("[SONG|FOLDER|file://URI]"), std::string::npos);
@@ -51,9 +52,19 @@ TEST(CommandLine, SongsFoldersAndUrisAreKeptInOrderAsGiven) {
 
 TEST(CommandLine, BadValuesAreRefusedWithAReason) {
   for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
-           {"--size", "480"}, {"--size", "0x5"}, {"--scale", "3"}, {"--clock", "2026-13-01"},
-           {"--output", "gl"}, {"--script", "x"}, {"--root"}, {"--audio-sink"}, {"--frobnicate"},
-           {"--root", ""}, {"--list-songs", ""}, {"--command", ""}, {""},
+           {"--size", "480"},
+           {"--size", "0x5"},
+           {"--scale", "3"},
+           {"--clock", "2026-13-01"},
+           {"--output", "gl"},
+           {"--script", "x"},
+           {"--root"},
+           {"--audio-sink"},
+           {"--frobnicate"},
+           {"--root", ""},
+           {"--list-songs", ""},
+           {"--command", ""},
+           {""},
            {"--headless", "--script", "-", "--clock", "2026-02-29 10:00:00"},
            {"--clock", "2026-02-28 10:00:00"}}) {
     Options o;
@@ -63,8 +74,8 @@ TEST(CommandLine, BadValuesAreRefusedWithAReason) {
   }
   Options o;
   std::string error;
-  ASSERT_TRUE(parse({"--headless", "--size", "720x1440", "--scale", "2", "--clock", "2026-03-04 05:06:07",
-                     "--script", "-", "--audio-sink", "fakesink sync=true"},
+  ASSERT_TRUE(parse({"--headless", "--size", "720x1440", "--scale", "2", "--clock",
+                     "2026-03-04 05:06:07", "--script", "-", "--audio-sink", "fakesink sync=true"},
                     o, error))
       << error;
   EXPECT_EQ(o.width, 720);
@@ -121,7 +132,8 @@ TEST(Registration, ExecQuotesThePathForTheKeyFileAndTheShellSplit) {
 }
 
 TEST(Registration, APathThatCannotBeWrittenSafelyWritesNothing) {
-  for (const char* program : {"/opt/kiv\nExec=/bin/sh", "/opt/kiv\r", "/opt/k\tiv", "/opt/k\x7Fiv", "/opt/k\xFFiv"}) {
+  for (const char* program :
+       {"/opt/kiv\nExec=/bin/sh", "/opt/kiv\r", "/opt/k\tiv", "/opt/k\x7Fiv", "/opt/k\xFFiv"}) {
     kiv::test::TempDir dir;
     std::string error;
     EXPECT_FALSE(registerRemoteControl(dir.path(), program, error)) << program;
@@ -133,17 +145,20 @@ TEST(Registration, APathThatCannotBeWrittenSafelyWritesNothing) {
 TEST(CommandLine, PanelOptionsTakeDevicesAndATurn) {
   Options o;
   std::string error;
-  ASSERT_TRUE(parse({"--output", "fbdev", "--fb", "/dev/fb1", "--input", "/dev/input/event0", "/dev/input/event3",
-                     "--rotate", "270", "--input", "/dev/input/event5"},
+  ASSERT_TRUE(parse({"--output", "fbdev", "--fb", "/dev/fb1", "--input", "/dev/input/event0",
+                     "/dev/input/event3", "--rotate", "270", "--input", "/dev/input/event5"},
                     o, error))
       << error;
   EXPECT_EQ(o.framebufferDevice, "/dev/fb1");
-  EXPECT_EQ(o.inputDevices, (std::vector<std::string>{"/dev/input/event0", "/dev/input/event3", "/dev/input/event5"}));
+  EXPECT_EQ(o.inputDevices,
+            (std::vector<std::string>{"/dev/input/event0", "/dev/input/event3", "/dev/input/event5"}));
   EXPECT_EQ(o.rotate, Rotation::Left);
 
-  for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
-           {"--output", "fbdev", "--rotate", "45"}, {"--rotate", "90"}, {"--input", "/dev/input/event0"},
-           {"--output", "fbdev", "--input"}}) {
+  for (std::vector<std::string> args :
+       std::vector<std::vector<std::string>>{{"--output", "fbdev", "--rotate", "45"},
+                                             {"--rotate", "90"},
+                                             {"--input", "/dev/input/event0"},
+                                             {"--output", "fbdev", "--input"}}) {
     Options bad;
     EXPECT_FALSE(parse(args, bad, error)) << args.back();
     EXPECT_FALSE(error.empty());

@@ -30,7 +30,10 @@ TEST(Keys, VolumeStepsClampAndAreWrittenOnRelease) {
     int start;
     std::vector<Key> keys;
     int expected;
-  } cases[] = {{98, {Key::VolumeUp}, 100}, {3, {Key::VolumeDown}, 0}, {50, {Key::Down, Key::Up}, 52}, {0, {Key::Down}, 0}};
+  } cases[] = {{98, {Key::VolumeUp}, 100},
+               {3, {Key::VolumeDown}, 0},
+               {50, {Key::Down, Key::Up}, 52},
+               {0, {Key::Down}, 0}};
   for (const Case& c : cases) {
     HeadlessApp h;
     h.store("MusicVolume", c.start, 4);

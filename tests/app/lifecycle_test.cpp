@@ -13,7 +13,8 @@ namespace {
 bool has(const std::vector<std::string>& lines, const std::string& text) {
   return std::find(lines.begin(), lines.end(), text) != lines.end();
 }
-std::vector<std::string> only(const std::vector<std::string>& lines, const std::vector<std::string>& keep) {
+std::vector<std::string> only(const std::vector<std::string>& lines,
+                              const std::vector<std::string>& keep) {
   std::vector<std::string> out;
   for (const std::string& l : lines)
     for (const std::string& k : keep)
@@ -62,12 +63,18 @@ TEST(Lifecycle, DebugRunShowsStartAndShutdownInOrder) {
   h.start();
   h.quit();
   auto lines = h.logMessages();
-  auto steps = only(lines, {"kiv v0.50", "WM", "<", "suspendTimout", "SetAllTimer", "KillAllTimer", "Closing", "quit"});
-  std::vector<std::string> expected = {"kiv v0.50", "WMP simulated player", steps[2],
-                                       "<" + h.dir.path() + ">", steps[4], "suspendTimout 998000",
-                                       "SetAllTimer", "KillAllTimer", "Closing 1", "Closing 2",
-                                       "Closing 3", "Closing 4", "Closing 5", "Closing 6",
-                                       "Closing 7", "Closing 8", "Closing 9", "Closing 10", "quit"};
+  auto steps = only(lines, {"kiv v0.50", "WM", "<", "suspendTimout", "SetAllTimer", "KillAllTimer",
+                            "Closing", "quit"});
+  std::vector<std::string> expected = {"kiv v0.50",   "WMP simulated player",
+                                       steps[2],      "<" + h.dir.path() + ">",
+                                       steps[4],      "suspendTimout 998000",
+                                       "SetAllTimer", "KillAllTimer",
+                                       "Closing 1",   "Closing 2",
+                                       "Closing 3",   "Closing 4",
+                                       "Closing 5",   "Closing 6",
+                                       "Closing 7",   "Closing 8",
+                                       "Closing 9",   "Closing 10",
+                                       "quit"};
   EXPECT_EQ(steps, expected);
   EXPECT_EQ(steps[2].rfind("WM", 0), 0u);
   EXPECT_EQ(steps[4].rfind("<", 0), 0u);  // the browse folder, the root's parent
@@ -127,7 +134,9 @@ TEST(Lifecycle, NoDisplayShowsOneMessageBoxAndEndsWithoutShutdownSteps) {
   EXPECT_TRUE(h.platform.loop().quitting());
   EXPECT_EQ(h.app->display.lastError, 100);
   auto calls = h.platform.recordedWindow().calls();
-  EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("message KIV: ", 0) == 0; }), 1);
+  EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                          [](const std::string& c) { return c.rfind("message KIV: ", 0) == 0; }),
+            1);
   EXPECT_FALSE(h.platform.recordedWindow().visible());
   h.quit();
   auto lines = h.logMessages();

@@ -152,8 +152,10 @@ TEST(RemoteControl, CountedPressesMoveAsFarAndLoadOneSong) {
     intptr_t presses;
     const char* song;
     int albumLength;  // the album list follows the song's album
-  } steps[] = {{Command::RemoteNext, 2, "/B/1.mp3", 1}, {Command::RemotePrevious, 2, "/A/1.mp3", 2},
-               {Command::Next, 1, "/A/2.mp3", 2}, {Command::Previous, 0, "/A/1.mp3", 2}};
+  } steps[] = {{Command::RemoteNext, 2, "/B/1.mp3", 1},
+               {Command::RemotePrevious, 2, "/A/1.mp3", 2},
+               {Command::Next, 1, "/A/2.mp3", 2},
+               {Command::Previous, 0, "/A/1.mp3", 2}};
   for (const Step& s : steps) {
     const int loads = h.platform.simulatedPlayer().loads();
     h.send(CommandEvent{s.id, s.presses});
@@ -188,8 +190,9 @@ TEST(OpenPath, WhatHoldsNoSongChangesNothingThatPlays) {
   std::filesystem::create_directories(h.music + "/Docs");
   std::ofstream(h.music + "/A/notes.txt") << "x";
   std::ofstream(h.music + "/Docs/notes.txt") << "x";
-  for (const std::string& path : {h.music + "/missing.mp3", std::string("relative/1.mp3"), h.music + "/A/notes.txt",
-                                  h.music + "/Docs/notes.txt", h.music + "/Empty"}) {
+  for (const std::string& path :
+       {h.music + "/missing.mp3", std::string("relative/1.mp3"), h.music + "/A/notes.txt",
+        h.music + "/Docs/notes.txt", h.music + "/Empty"}) {
     EXPECT_FALSE(openPath(*h.app, path)) << path;
     EXPECT_EQ(h.current(), h.music + "/A/2.mp3") << path;
     EXPECT_TRUE(h.playback().SongLoaded);

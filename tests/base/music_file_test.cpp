@@ -15,9 +15,9 @@ namespace kiv {
 namespace {
 
 TEST(MusicFile, KnowsEveryEndingInEitherCase) {
-  for (const char* name : {"a.mp3", "b.MP3", "c.Mp2", "d.wma", "e.WMA", "f.wav", "g.WaV", ".mp3", "x.y.mp3",
-                           "a.flac", "b.FLAC", "c.ogg", "d.Oga", "e.opus", "f.OPUS", "g.m4a", "h.M4A",
-                           "x.mp3.flac", ".flac"}) {
+  for (const char* name :
+       {"a.mp3", "b.MP3", "c.Mp2", "d.wma", "e.WMA", "f.wav", "g.WaV", ".mp3", "x.y.mp3", "a.flac",
+        "b.FLAC", "c.ogg", "d.Oga", "e.opus", "f.OPUS", "g.m4a", "h.M4A", "x.mp3.flac", ".flac"}) {
     EXPECT_TRUE(isMusicFile(name)) << name;
   }
   for (const char* name : {"mp3", "flac", "lac", "a.mp4", "a.mp3.txt", "a_mp3", "a.wmv", "a.MP 3", "",
@@ -36,7 +36,8 @@ std::string sourceFile(const std::string& name) {
 
 std::multiset<std::string> matches(const std::string& text, const std::regex& pattern) {
   std::multiset<std::string> found;
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern); it != std::sregex_iterator(); ++it)
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern); it != std::sregex_iterator();
+       ++it)
     found.insert((*it)[1]);
   return found;
 }

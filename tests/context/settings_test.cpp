@@ -188,7 +188,8 @@ TEST(Settings, TagCodePageReachesTheSharedReader) {
     h.quit();
     auto lines = h.logMessages();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "TagCodePage 1234 is not supported, using 1252"),
-              c.logLines) << c.stored;
+              c.logLines)
+        << c.stored;
   }
 }
 
@@ -254,7 +255,7 @@ namespace {
 std::string folderState(const std::string& folder) {
   std::vector<std::string> entries;
   for (const auto& e : std::filesystem::directory_iterator(folder)) {
-    struct stat st{};
+    struct stat st {};
     lstat(e.path().c_str(), &st);
     std::string entry = e.path().filename().string() + " " + std::to_string(st.st_mode) + " ";
     if (S_ISREG(st.st_mode)) entry += readFile(e.path());
@@ -297,7 +298,8 @@ int exitOfStartOn(const std::string& path, bool asNobody) {
 // A settings file that is there but cannot be read holds the user's values:
 // the start runs on the defaults and leaves it, and its folder, as they were.
 TEST(Settings, AnUnreadableFileIsLeftAloneAndTheDefaultsUsed) {
-  const std::string saved = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Wex\\KIV]\n\"MusicVolume\"=dword:00000021\n";
+  const std::string saved =
+      "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Wex\\KIV]\n\"MusicVolume\"=dword:00000021\n";
   struct Case {
     const char* what;
     std::function<void(const std::string&)> make;

@@ -20,7 +20,9 @@ struct StatusApp : HeadlessApp {
     start();
     wait(200);
   }
-  void status(StatusMessage m, uint32_t param, const std::string& text = {}) { send(StatusEvent{m, param, text}); }
+  void status(StatusMessage m, uint32_t param, const std::string& text = {}) {
+    send(StatusEvent{m, param, text});
+  }
   const StatusBarState& bar() { return app->lists.status; }
 };
 
@@ -59,17 +61,19 @@ TEST(PhoneStatus, IndicatorsTakeTheirIconsInSlotOrder) {
   h.status(StatusMessage::WifiState, 0x1);  // another bit
   EXPECT_EQ(h.bar().icons[2], 0);
   // The skin's icons: 1 a crossed-out speaker, 2 a ringing one, 3 a vibrating phone.
-  for (auto [mode, icon, profile] : {std::tuple{0u, 2, "full"}, {1u, 3, "quiet"}, {2u, 1, "silent"},
-                                     {RingerModeNone, 0, ""}}) {
+  for (auto [mode, icon, profile] :
+       {std::tuple{0u, 2, "full"}, {1u, 3, "quiet"}, {2u, 1, "silent"}, {RingerModeNone, 0, ""}}) {
     h.status(StatusMessage::RingerMode, mode);
     EXPECT_EQ(h.bar().icons[0], icon) << mode;
-    EXPECT_NE(stateReport(*h.app).find("\"ringerProfile\":\"" + std::string(profile) + "\""), std::string::npos)
+    EXPECT_NE(stateReport(*h.app).find("\"ringerProfile\":\"" + std::string(profile) + "\""),
+              std::string::npos)
         << mode;
   }
   h.status(StatusMessage::RingerMode, 1);
   std::string state = stateReport(*h.app);
-  for (const char* field : {"\"wifiOn\":0", "\"bluetoothOn\":1", "\"bluetoothAudio\":1", "\"dataOn\":1",
-                            "\"ringerProfile\":\"quiet\"", "\"operatorText\":\"No Service\"", "\"clockText\":\"09:00\""})
+  for (const char* field :
+       {"\"wifiOn\":0", "\"bluetoothOn\":1", "\"bluetoothAudio\":1", "\"dataOn\":1",
+        "\"ringerProfile\":\"quiet\"", "\"operatorText\":\"No Service\"", "\"clockText\":\"09:00\""})
     EXPECT_NE(state.find(field), std::string::npos) << field << " in " << state;
   h.quit();
 }
@@ -93,15 +97,20 @@ TEST(Clock, PictureSyntax) {
     const char* picture;
     const char* text;
   };
-  for (Case c : {Case{t, "h:mm tt", "1:05 PM"}, Case{t, "hh:mm:ss t", "01:05:07 P"}, Case{t, "H.m.s", "13.5.7"},
-                 Case{t, "HH'h'mm", "13h05"}, Case{midnight, "h tt", "12 AM"}, Case{midnight, "HHH", "00"},
-                 Case{t, "'unclosed", "unclosed"}, Case{t, "", ""}})
+  for (Case c :
+       {Case{t, "h:mm tt", "1:05 PM"}, Case{t, "hh:mm:ss t", "01:05:07 P"}, Case{t, "H.m.s", "13.5.7"},
+        Case{t, "HH'h'mm", "13h05"}, Case{midnight, "h tt", "12 AM"}, Case{midnight, "HHH", "00"},
+        Case{t, "'unclosed", "unclosed"}, Case{t, "", ""}})
     EXPECT_EQ(formatTimePicture(c.time, c.picture), c.text) << c.picture;
 }
 
 TEST(Clock, LocaleFormatsLoseSecondsAndTheMarker) {
-  for (auto [format, picture] : {std::pair{"%H:%M:%S", "HH:mm"}, {"%r", "hh:mm"}, {"%I:%M:%S %p", "hh:mm"},
-                                 {"%T", "HH:mm"}, {"%Hh%M", "HH'h'mm"}, {"%p %l:%M", "h:mm"}})
+  for (auto [format, picture] : {std::pair{"%H:%M:%S", "HH:mm"},
+                                 {"%r", "hh:mm"},
+                                 {"%I:%M:%S %p", "hh:mm"},
+                                 {"%T", "HH:mm"},
+                                 {"%Hh%M", "HH'h'mm"},
+                                 {"%p %l:%M", "h:mm"}})
     EXPECT_EQ(timePictureFromStrftime(format), picture) << format;
 }
 

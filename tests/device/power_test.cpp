@@ -33,8 +33,9 @@ TEST(Backlight, GoesOffAfterOffLcdSecondsOnBatteryOnlyWhilePlaying) {
     bool paused;
     bool dark;
   };
-  for (Case c : {Case{"battery, playing", 25, 0, false, true}, Case{"battery, paused", 25, 0, true, false},
-                 Case{"battery, OffLCD 0", 0, 0, false, false}, Case{"mains, ACOffLCD 0", 25, 1, false, false}}) {
+  for (Case c :
+       {Case{"battery, playing", 25, 0, false, true}, Case{"battery, paused", 25, 0, true, false},
+        Case{"battery, OffLCD 0", 0, 0, false, false}, Case{"mains, ACOffLCD 0", 25, 1, false, false}}) {
     PowerApp h({{"OffLCD", c.offLcd}});
     h.send(BatteryEvent{60, c.ac});
     h.play(c.paused);
@@ -55,8 +56,10 @@ TEST(Backlight, ATouchOrAKeyLightsAScreenThisProgramDarkened) {
     h.play(false);
     h.wait(25100);
     ASSERT_FALSE(h.power().lightOn);
-    if (byTouch) h.send(PointerEvent{PointerPhase::Down, 120, 160});
-    else h.send(KeyEvent{Key::F1, true});
+    if (byTouch)
+      h.send(PointerEvent{PointerPhase::Down, 120, 160});
+    else
+      h.send(KeyEvent{Key::F1, true});
     EXPECT_TRUE(h.power().lightOn) << byTouch;
     EXPECT_EQ(h.app->power.backlightOff, 0) << byTouch;
     h.quit();
@@ -135,8 +138,10 @@ TEST(SuspendPeriod, OneSecondBeforeTheShorterTimeoutAndMissingCountsAs999) {
     std::vector<std::pair<const char*, uint32_t>> values;
     uint32_t periodMs;
   };
-  for (const Case& c : {Case{{{"BattSuspendTimeout", 180}}, 179000}, Case{{{"BattSuspendTimeout", 180}, {"ACSuspendTimeout", 0}}, 179000},
-                        Case{{}, 998000}, Case{{{"BattSuspendTimeout", 600}, {"ACSuspendTimeout", 300}}, 299000}}) {
+  for (const Case& c :
+       {Case{{{"BattSuspendTimeout", 180}}, 179000},
+        Case{{{"BattSuspendTimeout", 180}, {"ACSuspendTimeout", 0}}, 179000}, Case{{}, 998000},
+        Case{{{"BattSuspendTimeout", 600}, {"ACSuspendTimeout", 300}}, 299000}}) {
     HeadlessApp h;
     bool created;
     const char* key = "System\\CurrentControlSet\\Control\\Power\\Timeouts";

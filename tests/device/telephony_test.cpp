@@ -58,14 +58,23 @@ TEST(Telephony, ResumeIsScheduledOnlyForCallsThatPausedTheMusic) {
     bool resumes;
   };
   const Case cases[] = {
-      {"answered, ResumeAfterCall 0", false, 0,
-       {{1, CallState::Offering}, {1, CallState::Connected}, {1, CallState::Disconnected}}, false},
-      {"answered while paused", true, 1,
-       {{1, CallState::Offering}, {1, CallState::Connected}, {1, CallState::Disconnected}}, false},
+      {"answered, ResumeAfterCall 0",
+       false,
+       0,
+       {{1, CallState::Offering}, {1, CallState::Connected}, {1, CallState::Disconnected}},
+       false},
+      {"answered while paused",
+       true,
+       1,
+       {{1, CallState::Offering}, {1, CallState::Connected}, {1, CallState::Disconnected}},
+       false},
       {"missed", false, 1, {{1, CallState::Offering}, {1, CallState::Disconnected}}, true},
       {"outgoing abandoned", false, 1, {{1, CallState::Dialing}, {1, CallState::Disconnected}}, true},
-      {"outgoing answered", false, 1,
-       {{1, CallState::Dialing}, {1, CallState::Connected}, {1, CallState::Disconnected}}, true},
+      {"outgoing answered",
+       false,
+       1,
+       {{1, CallState::Dialing}, {1, CallState::Connected}, {1, CallState::Disconnected}},
+       true},
   };
   for (const Case& c : cases) {
     CallApp h(c.paused, c.resumeAfterCall);

@@ -27,7 +27,8 @@ int songRowY(int row) { return PlayerPoints::SongRowY + PlayerPoints::SongRowHei
 
 long logCount(HeadlessApp& h, const std::string& prefix) {
   auto lines = h.logMessages();
-  return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+  return std::count_if(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
 }
 
 // Songs of 2 s in albums A (3 songs) and B (2), under Music/Box so that the

@@ -66,7 +66,8 @@ TEST(FullDisk, CacheFilesPicturesAndFolderJpgAreWholeOrAbsent) {
   std::vector<TrackRow> rows(40, TrackRow{"A title of some length", 180});
   FolderRecordBuilder folder;
   folder.start("/music/Album", FolderStamp{});
-  for (int i = 0; i < 200; ++i) folder.add(FolderRecordBuilder::List::Songs, "Song " + std::to_string(i) + ".mp3");
+  for (int i = 0; i < 200; ++i)
+    folder.add(FolderRecordBuilder::List::Songs, "Song " + std::to_string(i) + ".mp3");
   std::string record;
   folder.finish(record, false);
 

@@ -62,7 +62,8 @@ TEST(KilledWriter, SettingsAlwaysParseWithEveryValueOfOneFlush) {
     killDuringLoop(random, [&](uint32_t round) {
       RegFileStore store(path);
       for (int v = 0; v < Values; ++v)
-        store.writeString("Software\\KIV", "Value" + std::to_string(v), std::to_string(kill * 1000 + round));
+        store.writeString("Software\\KIV", "Value" + std::to_string(v),
+                          std::to_string(kill * 1000 + round));
       store.flush();
     });
     RegFileStore restart(path);
@@ -74,7 +75,8 @@ TEST(KilledWriter, SettingsAlwaysParseWithEveryValueOfOneFlush) {
     }
     for (int v = 1; v < Values; ++v) {
       StoredValue value;
-      ASSERT_TRUE(restart.read("Software\\KIV", "Value" + std::to_string(v), value)) << "after kill " << kill;
+      ASSERT_TRUE(restart.read("Software\\KIV", "Value" + std::to_string(v), value))
+          << "after kill " << kill;
       EXPECT_EQ(value.text, first.text) << "values of two flushes mixed";
     }
     ASSERT_EQ(entriesIn(dir.path()), 1u) << "a killed writer's file outlived the restart";
@@ -152,10 +154,17 @@ TEST(KilledWriter, WhatADeadWriterLeftGoesAtTheNextWrite) {
     std::function<bool(const std::string&)> write;
   };
   const Case cases[] = {
-      {"kiv1.tag", [](const std::string& p) { return writeFolderNameCache(p, {"Album", "Artist"}); }},
-      {"kiv2.tag", [](const std::string& p) { return writeTrackListCache(p, {{"Title", 3}}); }},
+      {"kiv1.tag",
+       [](const std::string& p) {
+         return writeFolderNameCache(p, {"Album", "Artist"});
+       }},
+      {"kiv2.tag",
+       [](const std::string& p) {
+         return writeTrackListCache(p, {{"Title", 3}});
+       }},
       {"picture.jpg", [&](const std::string& p) { return extractPicture(picture, false, true, p); }},
-      {"folder.jpg", [&](const std::string&) { return saveFolderPicture(dir / "source.jpg", dir.path()); }},
+      {"folder.jpg",
+       [&](const std::string&) { return saveFolderPicture(dir / "source.jpg", dir.path()); }},
   };
   for (const Case& c : cases) {
     std::string left = dir / (std::string(c.name) + ".tmp-" + std::to_string(deadPid()) + "-1");

@@ -212,9 +212,9 @@ TEST(Blit, OntoSurfaceKeysOnTheSourceRectanglesFirstPixel) {
   Display d;
   EXPECT_EQ(blitOnto(dst, nullptr, src, 0, 0, 0, 0, 0, 0, BlitCopy, 32), 0);
   EXPECT_EQ(blitOnto(dst, &d, src, 0, 0, 2, 2, 1, 0, BlitKeyed, 32), 1);
-  EXPECT_EQ(dst.pixels[0], 0x0101);          // key (1, 0)
+  EXPECT_EQ(dst.pixels[0], 0x0101);  // key (1, 0)
   EXPECT_EQ(dst.pixels[1], src.pixels[2]);
-  EXPECT_EQ(dst.pixels[4], 0x0101);          // key again at (1, 1)
+  EXPECT_EQ(dst.pixels[4], 0x0101);  // key again at (1, 1)
   EXPECT_EQ(dst.pixels[5], src.pixels[5]);
   for (uint8_t a : dst.alpha) EXPECT_EQ(a, 5);
 }

@@ -30,8 +30,8 @@ TEST(OpenDisplay, TheDeviceTableChoosesTheFramebufferFirst) {
     Display display;
     int method = MethodWindow;
     std::string reason;
-    ASSERT_TRUE(openDisplay(display, window, {&sdl, &fb}, method, c.model,
-                            OutputChoice::Automatic, reason));
+    ASSERT_TRUE(
+        openDisplay(display, window, {&sdl, &fb}, method, c.model, OutputChoice::Automatic, reason));
     EXPECT_EQ(method, c.wantMethod);
     FrameOutput* chosen = c.wantMethod == MethodWindow ? static_cast<FrameOutput*>(&sdl) : &fb;
     EXPECT_EQ(display.output, chosen);
@@ -47,8 +47,8 @@ TEST(OpenDisplay, NoWorkingOutputIsError100WithTheReasons) {
   Display display;
   int method = MethodWindow;
   std::string reason;
-  EXPECT_FALSE(openDisplay(display, window, {&sdl, nullptr}, method, "", OutputChoice::Automatic,
-                           reason));
+  EXPECT_FALSE(
+      openDisplay(display, window, {&sdl, nullptr}, method, "", OutputChoice::Automatic, reason));
   EXPECT_EQ(display.lastError, 100);
   EXPECT_EQ(display.output, nullptr);
   EXPECT_EQ(reason, "no display output (window: no window; framebuffer: not available)");
@@ -59,8 +59,8 @@ TEST(OpenDisplay, NoWorkingOutputIsError100WithTheReasons) {
   EXPECT_FALSE(openDisplay(display, window, {&sdl, &fb}, method, "", OutputChoice::Window, reason));
   EXPECT_EQ(display.lastError, 100);
   EXPECT_TRUE(fb.calls.empty());
-  ASSERT_TRUE(openDisplay(display, window, {&sdl, &fb}, method, "Kaiser",
-                          OutputChoice::Framebuffer, reason));
+  ASSERT_TRUE(
+      openDisplay(display, window, {&sdl, &fb}, method, "Kaiser", OutputChoice::Framebuffer, reason));
   EXPECT_EQ(method, MethodFramebuffer);
 }
 
@@ -70,8 +70,8 @@ TEST(OpenDisplay, NoBackBufferIsError102AndTheOutputIsClosedAgain) {
   Display display;
   int method = MethodWindow;
   std::string reason;
-  EXPECT_FALSE(openDisplay(display, window, {&empty, nullptr}, method, "",
-                           OutputChoice::Automatic, reason));
+  EXPECT_FALSE(
+      openDisplay(display, window, {&empty, nullptr}, method, "", OutputChoice::Automatic, reason));
   EXPECT_EQ(display.lastError, 102);
   EXPECT_EQ(display.output, nullptr);
   EXPECT_EQ(empty.calls, (Calls{"open", "close"}));
@@ -84,8 +84,8 @@ TEST(OpenDisplay, ViewFollowsTheDisplayOrientation) {
   Display display;
   int method = MethodWindow;
   std::string reason;
-  ASSERT_TRUE(openDisplay(display, window, {&sdl, nullptr}, method, "", OutputChoice::Automatic,
-                          reason));
+  ASSERT_TRUE(
+      openDisplay(display, window, {&sdl, nullptr}, method, "", OutputChoice::Automatic, reason));
   EXPECT_EQ(display.rotation, Rotation::Left);
   EXPECT_EQ(display.viewWidth, 320);
   EXPECT_EQ(display.viewHeight, 240);
@@ -97,8 +97,8 @@ TEST(DisplayOutput, SuspendResumeAndCloseReachTheOutput) {
   Display display;
   int method = MethodWindow;
   std::string reason;
-  ASSERT_TRUE(openDisplay(display, window, {&sdl, nullptr}, method, "", OutputChoice::Automatic,
-                          reason));
+  ASSERT_TRUE(
+      openDisplay(display, window, {&sdl, nullptr}, method, "", OutputChoice::Automatic, reason));
   suspendOutput(display);
   EXPECT_TRUE(display.suspended);
   resumeOutput(display);

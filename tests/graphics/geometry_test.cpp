@@ -22,10 +22,9 @@ void start(Started& s, int panelWidth, int panelHeight, int reportedWidth, int r
   test::MetricsWindow window(reportedWidth, reportedHeight, rotationFromCode(orientation));
   test::FakeOutput output(panelWidth, panelHeight);
   std::string reason;
-  ASSERT_TRUE(setupGeometry(s.geometry, s.display, window, {&output, nullptr}, "",
-                            OutputChoice::Automatic, 6, 1,
-                            [&](const std::string& line) { s.log.push_back(line); }, s.method,
-                            reason))
+  ASSERT_TRUE(setupGeometry(
+      s.geometry, s.display, window, {&output, nullptr}, "", OutputChoice::Automatic, 6, 1,
+      [&](const std::string& line) { s.log.push_back(line); }, s.method, reason))
       << reason;
   s.display.output = nullptr;  // the fake ends here
 }
@@ -114,8 +113,8 @@ TEST(MapTouchPoint, TurnsPointsFromTheDeviceRotationIntoTheDrawingOne) {
     int x, y;
   } cases[] = {
       {0, 1, 300, 10},  // the tap at (10, 20) on a 320-wide touch space
-      {0, 4, 20, 230},  {1, 0, 20, 230},  {1, 4, 310, 220}, {4, 0, 300, 10},
-      {4, 1, 310, 220}, {0, 0, 10, 20},   {1, 1, 10, 20},   {2, 1, 10, 20},
+      {0, 4, 20, 230},  {1, 0, 20, 230}, {1, 4, 310, 220}, {4, 0, 300, 10},
+      {4, 1, 310, 220}, {0, 0, 10, 20},  {1, 1, 10, 20},   {2, 1, 10, 20},
   };
   for (const Case& c : cases) {
     Geometry g;

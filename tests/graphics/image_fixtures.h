@@ -51,15 +51,14 @@ inline std::vector<uint8_t> encodeJpeg(const std::vector<uint8_t>& samples, int 
   jpeg_scan_info perComponent[4];
   if (scans == JpegScans::Progressive) jpeg_simple_progression(&info);
   if (scans == JpegScans::PerComponent) {
-    for (int c = 0; c < components; ++c)
-      perComponent[c] = {1, {c, 0, 0, 0}, 0, 63, 0, 0};
+    for (int c = 0; c < components; ++c) perComponent[c] = {1, {c, 0, 0, 0}, 0, 63, 0, 0};
     info.scan_info = perComponent;
     info.num_scans = components;
   }
   jpeg_start_compress(&info, TRUE);
   while (info.next_scanline < info.image_height) {
-    JSAMPROW row = const_cast<uint8_t*>(
-        &samples[static_cast<size_t>(info.next_scanline) * w * components]);
+    JSAMPROW row =
+        const_cast<uint8_t*>(&samples[static_cast<size_t>(info.next_scanline) * w * components]);
     jpeg_write_scanlines(&info, &row, 1);
   }
   jpeg_finish_compress(&info);

@@ -184,16 +184,11 @@ TEST_F(ImageLoad, FormatComesFromTheContentNotTheName) {
                       FitNative, 0, 0),
             1);
   EXPECT_EQ(s.alphaSize, 1u);
-  EXPECT_EQ(loadImage(s, nullptr, file("cover.png", encodeJpeg(rgb, 8, 8)).c_str(), FitNative, 0,
-                      0),
-            1);
+  EXPECT_EQ(loadImage(s, nullptr, file("cover.png", encodeJpeg(rgb, 8, 8)).c_str(), FitNative, 0, 0), 1);
   EXPECT_EQ(s.width, 8);
   EXPECT_EQ(s.alphaSize, 0u);  // a reused Surface loses its old alpha
-  EXPECT_EQ(loadImage(s, nullptr, file("x.jpg", encodeBmp(rgb, 8, 8, 24)).c_str(), FitNative, 0,
-                      0),
-            1);
-  EXPECT_EQ(loadImage(s, nullptr, file("text.jpg", {'h', 'e', 'l', 'l', 'o'}).c_str(), FitNative,
-                      0, 0),
+  EXPECT_EQ(loadImage(s, nullptr, file("x.jpg", encodeBmp(rgb, 8, 8, 24)).c_str(), FitNative, 0, 0), 1);
+  EXPECT_EQ(loadImage(s, nullptr, file("text.jpg", {'h', 'e', 'l', 'l', 'o'}).c_str(), FitNative, 0, 0),
             0);
 }
 
@@ -286,9 +281,12 @@ TEST(ImageBudget, PicturesThatWouldDecodeBeyondTheBudgetAreRefused) {
     bool loads;
   } cases[] = {
       {"progressive claiming 8000 x 8000", claimJpegSize(progressive, 8000, 8000), FitBox, false},
-      {"a scan per component claiming 8000 x 8000", claimJpegSize(perComponent, 8000, 8000), FitBox, false},
-      {"baseline claiming 8000 x 8000, an eighth of it", claimJpegSize(baseline, 8000, 8000), FitBox, true},
-      {"baseline claiming 8000 x 8000 at its own size", claimJpegSize(baseline, 8000, 8000), FitNative, false},
+      {"a scan per component claiming 8000 x 8000", claimJpegSize(perComponent, 8000, 8000), FitBox,
+       false},
+      {"baseline claiming 8000 x 8000, an eighth of it", claimJpegSize(baseline, 8000, 8000), FitBox,
+       true},
+      {"baseline claiming 8000 x 8000 at its own size", claimJpegSize(baseline, 8000, 8000), FitNative,
+       false},
       {"progressive 1500 x 1500 cover", claimJpegSize(progressive, 1500, 1500), FitBox, true},
       {"PNG of 3400 x 3400", encodePng(grey.data(), 3400, 3400, PNG_FORMAT_GRAY), FitBox, false},
       {"PNG of 2000 x 2000", encodePng(grey.data(), 2000, 2000, PNG_FORMAT_GRAY), FitBox, true},
@@ -297,7 +295,8 @@ TEST(ImageBudget, PicturesThatWouldDecodeBeyondTheBudgetAreRefused) {
   };
   for (const Case& c : cases) {
     Surface s;
-    EXPECT_EQ(loadImageData(s, c.bytes.data(), c.bytes.size(), c.fit, 160, 160), c.loads ? 1 : 0) << c.name;
+    EXPECT_EQ(loadImageData(s, c.bytes.data(), c.bytes.size(), c.fit, 160, 160), c.loads ? 1 : 0)
+        << c.name;
     EXPECT_EQ(s.width, c.loads ? 160 : 0) << c.name;
   }
 }
@@ -353,8 +352,11 @@ TEST(ImageCorpus, CorruptFilesNeverBreakTheLoader) {
   std::vector<uint8_t> rgba(37 * 23 * 4);
   for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<uint8_t>(i * 7);
   const std::vector<std::vector<uint8_t>> originals = {
-      encodeJpeg(rgb, 37, 23), encodeJpeg(rgb, 37, 23, 80, JCS_RGB, JpegScans::Progressive), encodePng(rgba.data(), 37, 23, PNG_FORMAT_RGBA),
-      encodePng(rgb.data(), 37, 23, PNG_FORMAT_RGB), encodeBmp(rgb, 37, 23, 24),
+      encodeJpeg(rgb, 37, 23),
+      encodeJpeg(rgb, 37, 23, 80, JCS_RGB, JpegScans::Progressive),
+      encodePng(rgba.data(), 37, 23, PNG_FORMAT_RGBA),
+      encodePng(rgb.data(), 37, 23, PNG_FORMAT_RGB),
+      encodeBmp(rgb, 37, 23, 24),
       encodeBmp(rgb, 37, -23, 32)};
   std::mt19937 rng(11);
   int loaded = 0, refused = 0;
@@ -365,7 +367,8 @@ TEST(ImageCorpus, CorruptFilesNeverBreakTheLoader) {
     for (int k = 0; k < 60; ++k) {
       auto bytes = original;
       const int flips = 1 + static_cast<int>(rng() % 8);
-      for (int f = 0; f < flips; ++f) bytes[rng() % bytes.size()] ^= static_cast<uint8_t>(1 + rng() % 255);
+      for (int f = 0; f < flips; ++f)
+        bytes[rng() % bytes.size()] ^= static_cast<uint8_t>(1 + rng() % 255);
       corpus.push_back(std::move(bytes));
     }
     for (const auto& bytes : corpus) {

@@ -21,20 +21,34 @@ FontLibrary& fonts() {
 
 // Every picture of the skin with the file it comes from.
 std::vector<std::pair<const char*, const Surface*>> pictures(const Skin& s) {
-  return {{"sttopbar.png", &s.barBackground},     {"pplay.png", &s.play},
-          {"ppause.png", &s.pause},               {"pforward.png", &s.forward},
-          {"pbackward.png", &s.backward},         {"ppressed.png", &s.pressed},
-          {"prepeat.png", &s.repeat},             {"pshuffle.png", &s.shuffle},
-          {"pbarbutton.png", &s.volumeKnob},      {"psbarbutton.png", &s.seekKnob},
-          {"pubuttons.png", &s.upperButtons},     {"pmusic.png", &s.defaultAlbumPicture},
-          {"pmusic.png", &s.defaultAlbumPictureSmall}, {"pplays.png", &s.playingMarker},
-          {"ppauses.png", &s.pausedMarker},       {"pbaron.png", &s.volumeOn},
-          {"pbaroff.png", &s.volumeOff},          {"pbarson.png", &s.seekOn},
-          {"pbarsoff.png", &s.seekOff},           {"pplayaf.png", &s.flowPlay},
-          {"ppauseaf.png", &s.flowPause},         {"pinfoaf.png", &s.flowInfo},
-          {"ppressedaf.png", &s.flowPressed},     {"pabg.png", &s.trackListBackground},
-          {"pbg.png", &s.folderListBackground},   {"stbutton.png", &s.bottomButton},
-          {"subbutton.png", &s.subfolderMarker},  {"system.png", &s.statusIcons}};
+  return {{"sttopbar.png", &s.barBackground},
+          {"pplay.png", &s.play},
+          {"ppause.png", &s.pause},
+          {"pforward.png", &s.forward},
+          {"pbackward.png", &s.backward},
+          {"ppressed.png", &s.pressed},
+          {"prepeat.png", &s.repeat},
+          {"pshuffle.png", &s.shuffle},
+          {"pbarbutton.png", &s.volumeKnob},
+          {"psbarbutton.png", &s.seekKnob},
+          {"pubuttons.png", &s.upperButtons},
+          {"pmusic.png", &s.defaultAlbumPicture},
+          {"pmusic.png", &s.defaultAlbumPictureSmall},
+          {"pplays.png", &s.playingMarker},
+          {"ppauses.png", &s.pausedMarker},
+          {"pbaron.png", &s.volumeOn},
+          {"pbaroff.png", &s.volumeOff},
+          {"pbarson.png", &s.seekOn},
+          {"pbarsoff.png", &s.seekOff},
+          {"pplayaf.png", &s.flowPlay},
+          {"ppauseaf.png", &s.flowPause},
+          {"pinfoaf.png", &s.flowInfo},
+          {"ppressedaf.png", &s.flowPressed},
+          {"pabg.png", &s.trackListBackground},
+          {"pbg.png", &s.folderListBackground},
+          {"stbutton.png", &s.bottomButton},
+          {"subbutton.png", &s.subfolderMarker},
+          {"system.png", &s.statusIcons}};
 }
 
 SkinRequest request(const std::string& folder, const std::string& cache, int scale) {
@@ -52,7 +66,8 @@ SkinRequest request(const std::string& folder, const std::string& cache, int sca
 void copySkin(const std::string& from, const std::string& to) {
   fs::create_directories(to);
   for (const auto& entry : fs::directory_iterator(from))
-    if (entry.is_regular_file()) fs::copy_file(entry.path(), to + "/" + entry.path().filename().string());
+    if (entry.is_regular_file())
+      fs::copy_file(entry.path(), to + "/" + entry.path().filename().string());
 }
 
 TEST(SkinLoad, DefaultSkinsLoadWholeWithBalancedStrips) {
@@ -162,7 +177,8 @@ TEST(SkinLoad, MissingOrBrokenFilesLeaveOnlyTheirPicturesEmpty) {
 // A few hundred bytes whose header claims width x height: the decoder would
 // fill the whole size from almost nothing.
 void writeClaimingJpeg(const std::string& path, int width, int height) {
-  test::writeFile(path, test::claimJpegSize(test::encodeJpeg(test::gradientRgb(8, 8), 8, 8), width, height));
+  test::writeFile(path,
+                  test::claimJpegSize(test::encodeJpeg(test::gradientRgb(8, 8), 8, 8), width, height));
 }
 
 int64_t decodedBytes(const Skin& skin) {
@@ -178,7 +194,8 @@ TEST(SkinLoad, PicturesLargerThanEverDrawnAreRefusedLikeBrokenOnes) {
   struct Case {
     int width, height;
     bool loads;
-  } cases[] = {{1280, 8, true}, {8, 1280, true}, {1281, 8, false}, {8, 1281, false}, {8000, 8000, false}};
+  } cases[] = {
+      {1280, 8, true}, {8, 1280, true}, {1281, 8, false}, {8, 1281, false}, {8000, 8000, false}};
   test::TempDir dir;
   copySkin(KIV_SOURCE_DIR "/gfx", dir / "gfx");
   for (const Case& c : cases) {
@@ -202,8 +219,9 @@ TEST(SkinLoad, TheWholeSkinKeepsToItsMemoryBudget) {
   constexpr int64_t kBudget = 64ll * 1024 * 1024;
   test::TempDir dir;
   copySkin(KIV_SOURCE_DIR "/gfx", dir / "gfx");
-  const std::vector<std::string> large = {"sttopbar.png", "pplay.png", "ppause.png", "pforward.png",
-                                          "pbackward.png", "ppressed.png", "prepeat.png", "pshuffle.png"};
+  const std::vector<std::string> large = {"sttopbar.png", "pplay.png",     "ppause.png",
+                                          "pforward.png", "pbackward.png", "ppressed.png",
+                                          "prepeat.png",  "pshuffle.png"};
   for (const std::string& name : large) writeClaimingJpeg(dir / "gfx" + "/" + name, 2400, 2400);
   Skin skin;
   Display display;
@@ -256,10 +274,12 @@ TEST(SkinFolder, ExplicitThenEachPlaceWithTheScaledSkinFirst) {
 
 TEST(SkinFolder, AnInstalledProgramLooksBesideItselfAndNeverIntoTheSources) {
   const std::string prefix = skinPlacesFor("").back();  // the compiled-in install folder
-  EXPECT_EQ(skinPlacesFor("/opt/kiv/bin"), (std::vector<std::string>{"/opt/kiv/bin", "/opt/kiv/share/kiv", prefix}));
+  EXPECT_EQ(skinPlacesFor("/opt/kiv/bin"),
+            (std::vector<std::string>{"/opt/kiv/bin", "/opt/kiv/share/kiv", prefix}));
   EXPECT_EQ(skinPlacesFor("/"), (std::vector<std::string>{"/", prefix}));
   EXPECT_EQ(skinPlacesFor(KIV_BINARY_DIR "/tests"),
-            (std::vector<std::string>{KIV_BINARY_DIR "/tests", KIV_BINARY_DIR "/share/kiv", KIV_SOURCE_DIR, prefix}));
+            (std::vector<std::string>{KIV_BINARY_DIR "/tests", KIV_BINARY_DIR "/share/kiv",
+                                      KIV_SOURCE_DIR, prefix}));
 }
 
 }  // namespace

@@ -49,9 +49,8 @@ Surface render(std::string_view text, uint32_t format = TextSingleLine, int heig
                int weight = 400, int boxWidth = 0, int boxHeight = 0, int extra = 0,
                uint32_t back = White, FontLibrary& fonts = sharedFonts()) {
   Surface s;
-  EXPECT_EQ(renderText(s, fonts, height, weight, NearBlack, text, format, boxWidth, boxHeight,
-                       extra, back),
-            1)
+  EXPECT_EQ(
+      renderText(s, fonts, height, weight, NearBlack, text, format, boxWidth, boxHeight, extra, back), 1)
       << text;
   return s;
 }
@@ -97,7 +96,7 @@ TEST(TextRender, BoxAndHeightFollowTheCallersBox) {
   const Case cases[] = {
       {"Two words wrapped into lines", TextWordBreak, 2},
       {"Two words wrapped into lines", TextWordBreak | TextCentre, 2},
-      {"Two words wrapped into lines", TextLeft, 1},        // 0 breaks only at line ends
+      {"Two words wrapped into lines", TextLeft, 1},  // 0 breaks only at line ends
       {"Line one\nLine two\r\nthree", TextLeft, 3},
       {"Line one\nLine two", TextSingleLine, 1},
       {"", TextSingleLine, 1},
@@ -119,7 +118,8 @@ TEST(TextRender, WrappedLinesStayInsideTheBoxAndCentre) {
 
   // U+FFFF is what the line breaker takes for the end of its text: the
   // breaks after it are still found.
-  EXPECT_EQ(render("Two\xEF\xBF\xBF words wrapped into lines", TextWordBreak, 14, 400, 120, 200).height, 28);
+  EXPECT_EQ(render("Two\xEF\xBF\xBF words wrapped into lines", TextWordBreak, 14, 400, 120, 200).height,
+            28);
 
   // Clipped to the box: a box one line high keeps the second line's rows blank.
   const Surface clipped = render("Now Playing", TextWordBreak, 13, 700, 45, 13);
@@ -255,8 +255,8 @@ TEST(TextRender, CachedFacesGiveTheSameLabelAsAFreshLibrary) {
   const Surface warm = render("Cache check 東京 & مرحبا", TextSingleLine, 15, 700);
   render("something else at another size", TextWordBreak, 22, 400, 90, 300);
   FontLibrary fresh;
-  const Surface cold = render("Cache check 東京 & مرحبا", TextSingleLine, 15, 700, 0, 0, 0, White,
-                              fresh);
+  const Surface cold =
+      render("Cache check 東京 & مرحبا", TextSingleLine, 15, 700, 0, 0, 0, White, fresh);
   EXPECT_EQ(warm.width, cold.width);
   EXPECT_EQ(warm.pixels, cold.pixels);
   EXPECT_EQ(render("Cache check 東京 & مرحبا", TextSingleLine, 15, 700).pixels, warm.pixels);
@@ -273,8 +273,8 @@ TEST(TextRender, WorkerThreadsShareOneLibrary) {
       bool ok = true;
       for (int i = 0; i < 20; ++i) {
         Surface s;
-        renderText(s, sharedFonts(), 14, 500, NearBlack, "Worker label 42", TextWordBreak, 80, 100,
-                   0, White);
+        renderText(s, sharedFonts(), 14, 500, NearBlack, "Worker label 42", TextWordBreak, 80, 100, 0,
+                   White);
         ok = ok && s.pixels == expected.pixels;
       }
       same[t] = ok;

@@ -11,9 +11,7 @@ using test::countingSurface;
 using test::solidSurface;
 
 uint16_t at(const Surface& s, int x, int y) { return s.pixels[static_cast<size_t>(y) * s.width + x]; }
-uint8_t alphaAt(const Surface& s, int x, int y) {
-  return s.alpha[static_cast<size_t>(y) * s.width + x];
-}
+uint8_t alphaAt(const Surface& s, int x, int y) { return s.alpha[static_cast<size_t>(y) * s.width + x]; }
 
 TEST(CopySurface, ExactCopyAndCrop) {
   Surface src = countingSurface(5, 4);
@@ -45,8 +43,10 @@ TEST(CopySurface, CropPastTheRightEdgeReadsNothingOutside) {
 TEST(ScaleSurface, FitsKeepingTheAspectRatio) {
   struct Case {
     int w, h, boxW, boxH, outW, outH;
-  } cases[] = {{300, 150, 100, 100, 100, 50}, {150, 300, 100, 100, 50, 100},
-               {100, 100, 160, 160, 160, 160}, {1000, 1, 10, 10, 10, 1}};
+  } cases[] = {{300, 150, 100, 100, 100, 50},
+               {150, 300, 100, 100, 50, 100},
+               {100, 100, 160, 160, 160, 160},
+               {1000, 1, 10, 10, 10, 1}};
   for (const Case& c : cases) {
     Surface dst;
     ASSERT_EQ(scaleSurface(dst, solidSurface(c.w, c.h, 1), c.boxW, c.boxH, true), 1);
@@ -92,8 +92,7 @@ TEST(WarpSurface, RectangleWithReflectionAndMask) {
 
 TEST(WarpSurface, WithoutMaskTheFillBecomesTheKey) {
   Surface dst;
-  ASSERT_EQ(warpSurface(dst, countingSurface(4, 4), 0, 0, 4, 0, 0, 4, 4, 4, 0x1234, false, false),
-            1);
+  ASSERT_EQ(warpSurface(dst, countingSurface(4, 4), 0, 0, 4, 0, 0, 4, 4, 4, 0x1234, false, false), 1);
   EXPECT_EQ(dst.height, 4);
   EXPECT_EQ(dst.alphaSize, 0u);
   EXPECT_EQ(dst.pixels[0], 0x1234);

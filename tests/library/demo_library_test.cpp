@@ -17,9 +17,9 @@ TEST(DemoLibrary, HoldsSixAlbumsAndHidesOne) {
   if (!std::filesystem::is_directory(demo)) GTEST_SKIP() << "demo library not built";
   std::ostringstream folders, songs, err;
   ASSERT_EQ(listFoldersCommand(demo, folders, err), 0);
-  EXPECT_EQ(folders.str(), demo + "/Artists/Quiet Trio/Live Session\n" +
-                               demo + "/Chansons d'\xC3\x89t\xC3\xA9\n" + demo + "/Embedded Art\n" +
-                               demo + "/Evening Chords\n" + demo + "/Morning Tones\n" + demo +
+  EXPECT_EQ(folders.str(), demo + "/Artists/Quiet Trio/Live Session\n" + demo +
+                               "/Chansons d'\xC3\x89t\xC3\xA9\n" + demo + "/Embedded Art\n" + demo +
+                               "/Evening Chords\n" + demo + "/Morning Tones\n" + demo +
                                "/Plain Sines\n");
   ASSERT_EQ(listSongsCommand(demo, songs, err), 0);
   std::string list = songs.str();

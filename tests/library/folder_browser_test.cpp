@@ -106,7 +106,8 @@ TEST_F(FolderBrowser, TapChoosesTheRootUnlessOnTheMarkerOfAFolderWithSubfolders)
     browse(tree.path("Music"));
     int row = static_cast<int>(std::find(lib.FolderList.begin(), lib.FolderList.end(), c.row) -
                                lib.FolderList.begin());
-    EXPECT_EQ(tapFolderRow(lib, row, c.onMarker), c.chooses) << c.row << (c.onMarker ? " marker" : " name");
+    EXPECT_EQ(tapFolderRow(lib, row, c.onMarker), c.chooses)
+        << c.row << (c.onMarker ? " marker" : " name");
     EXPECT_EQ(lib.BrowseFolder, tree.path("Music") + c.row);
     EXPECT_EQ(lib.SavedBrowseFolder, tree.path("Music"));
     if (c.chooses) {

@@ -25,8 +25,8 @@ class MediaLibraryFiles : public ::testing::Test {
   }
   std::vector<std::string> present() const {
     std::vector<std::string> out;
-    for (const std::string* p : {&paths.deviceLibrary, &paths.deviceBackup, &paths.cardLibrary,
-                                 &paths.cardBackup}) {
+    for (const std::string* p :
+         {&paths.deviceLibrary, &paths.deviceBackup, &paths.cardLibrary, &paths.cardBackup}) {
       if (fs::exists(*p)) out.push_back(test::readFile(*p));
     }
     return out;

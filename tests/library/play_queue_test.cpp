@@ -57,21 +57,18 @@ const Case Cases[] = {
     {"repeat song: next album plays the album's last song", Op::NextAlbum, 0, 2, 0, 2, false},
     {"stored repeat 3 acts as none for next album", Op::NextAlbum, 4, 3, 0, 5, true},
     {"previous album", Op::PreviousAlbum, 4, 0, 0, 0, true},
-    {"previous album at the first plays the last album's first song", Op::PreviousAlbum, 1, 0, 0, 5, true},
+    {"previous album at the first plays the last album's first song", Op::PreviousAlbum, 1, 0, 0, 5,
+     true},
     {"previous album ignores repeat", Op::PreviousAlbum, 6, 2, 0, 3, true},
 };
 
 QueueMove run(const QueueState& q, const Case& c) {
   QueueRules r{c.repeat, 0, 0};
   switch (c.op) {
-    case Op::Next:
-      return nextSongMove(q, r);
-    case Op::Previous:
-      return previousSongMove(q, r, c.position, constant(0));
-    case Op::NextAlbum:
-      return nextAlbumMove(q, r);
-    case Op::PreviousAlbum:
-      return previousAlbumMove(q);
+    case Op::Next: return nextSongMove(q, r);
+    case Op::Previous: return previousSongMove(q, r, c.position, constant(0));
+    case Op::NextAlbum: return nextAlbumMove(q, r);
+    case Op::PreviousAlbum: return previousAlbumMove(q);
   }
   return {};
 }
@@ -133,7 +130,7 @@ TEST(PlayQueue, ShuffleWithOneSongReplaysItAndAStuckGeneratorStillEnds) {
   setCursor(one, 0);
   QueueMove m = shuffleSongMove(one, {0, 1, 0}, constant(0));
   EXPECT_EQ(m.play, "/m/A/1.mp3");
-  QueueState c = queueAt(5);  // C's first song; album C has two
+  QueueState c = queueAt(5);                       // C's first song; album C has two
   m = shuffleSongMove(c, {1, 1, 0}, constant(0));  // 0 is the current album index
   EXPECT_EQ(m.QueueIndex, 6);
 }

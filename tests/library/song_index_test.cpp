@@ -32,7 +32,8 @@ struct Found {
   int musicFolders = 0, count = 0;
   int kept = -1, read = -1;  // from the index's log line
   bool operator==(const Found& o) const {
-    return folders == o.folders && songs == o.songs && musicFolders == o.musicFolders && count == o.count;
+    return folders == o.folders && songs == o.songs && musicFolders == o.musicFolders &&
+           count == o.count;
   }
 };
 
@@ -120,7 +121,8 @@ TEST(SongIndexTrust, TimesMustBeSetAndOlderThanTheMargin) {
     FolderStamp s;
     s.modifiedNs = c.modified;
     s.changedNs = c.changed;
-    EXPECT_EQ(stampCanBeTrusted(s, c.scan), c.trusted) << c.modified << " " << c.changed << " " << c.scan;
+    EXPECT_EQ(stampCanBeTrusted(s, c.scan), c.trusted)
+        << c.modified << " " << c.changed << " " << c.scan;
   }
 }
 
@@ -159,12 +161,13 @@ TEST_F(SongIndexSearch, DamagedOrForeignIndexIsIgnoredAndRewritten) {
   };
   std::string otherVersion = good;
   otherVersion[8] += 1;
-  for (const Case& c : {Case{"empty", ""}, Case{"header only", good.substr(0, 40)},
-                        Case{"truncated", good.substr(0, good.size() / 2)},
-                        Case{"one byte short", good.substr(0, good.size() - 1)},
-                        Case{"longer", good + "x"}, Case{"a name changed", flipped(good.find("3.mp3"))},
-                        Case{"a stamp changed", flipped(good.size() / 2)}, Case{"other version", otherVersion},
-                        Case{"not an index", std::string(4096, 'K')}, Case{"name leaving its folder", escaping}}) {
+  for (const Case& c :
+       {Case{"empty", ""}, Case{"header only", good.substr(0, 40)},
+        Case{"truncated", good.substr(0, good.size() / 2)},
+        Case{"one byte short", good.substr(0, good.size() - 1)}, Case{"longer", good + "x"},
+        Case{"a name changed", flipped(good.find("3.mp3"))},
+        Case{"a stamp changed", flipped(good.size() / 2)}, Case{"other version", otherVersion},
+        Case{"not an index", std::string(4096, 'K')}, Case{"name leaving its folder", escaping}}) {
     SCOPED_TRACE(c.what);
     std::ofstream(indexFile(), std::ios::binary | std::ios::trunc) << c.bytes;
     SongIndex index;
@@ -212,7 +215,8 @@ TEST_F(SongIndexSearch, WhatIsNotAPlainFileOfOursIsLeftAsItIs) {
     std::function<void(const std::string& index, const std::string& victim)> plant;
     bool needsRoot;
   } cases[] = {
-      {"a link to another file", [](auto& index, auto& victim) { fs::create_symlink(victim, index); }, false},
+      {"a link to another file", [](auto& index, auto& victim) { fs::create_symlink(victim, index); },
+       false},
       {"a pipe", [](auto& index, auto&) { ASSERT_EQ(mkfifo(index.c_str(), 0600), 0); }, false},
       {"a file of another user",
        [](auto& index, auto&) {
@@ -225,7 +229,8 @@ TEST_F(SongIndexSearch, WhatIsNotAPlainFileOfOursIsLeftAsItIs) {
     SCOPED_TRACE(c.what);
     if (c.needsRoot && geteuid() != 0) continue;
     test::TempTree cacheOfCase;
-    const std::string index = cacheOfCase.path(SongIndexFileName), victim = cacheOfCase.file("precious", "keep me");
+    const std::string index = cacheOfCase.path(SongIndexFileName),
+                      victim = cacheOfCase.file("precious", "keep me");
     c.plant(index, victim);
     struct stat before;
     ASSERT_EQ(lstat(index.c_str(), &before), 0);
@@ -293,8 +298,10 @@ TEST_F(SongIndexSearch, RandomChangesBetweenSearchesNeverChangeTheResult) {
 
   auto existingFolders = [&] {
     std::vector<std::string> out;
-    for (const auto& e : fs::recursive_directory_iterator(tree.root(), fs::directory_options::skip_permission_denied))
-      if (e.is_directory() && !e.is_symlink()) out.push_back(e.path().string().substr(tree.root().size() + 1));
+    for (const auto& e :
+         fs::recursive_directory_iterator(tree.root(), fs::directory_options::skip_permission_denied))
+      if (e.is_directory() && !e.is_symlink())
+        out.push_back(e.path().string().substr(tree.root().size() + 1));
     return out;
   };
   auto filesIn = [&](const std::string& folder) {
@@ -337,11 +344,10 @@ TEST_F(SongIndexSearch, RandomChangesBetweenSearchesNeverChangeTheResult) {
       case 5:
         history += " rename-folder";
         if (!folder.empty())
-          fs::rename(tree.path(folder), tree.path(join(fs::path(folder).parent_path().string(), "R" + name)), ec);
+          fs::rename(tree.path(folder),
+                     tree.path(join(fs::path(folder).parent_path().string(), "R" + name)), ec);
         break;
-      case 6:
-        history += " nothing";
-        break;
+      case 6: history += " nothing"; break;
       case 7:
         // The link's folder stays as it was; what it leads to changes.
         history += " swap-link-target";
@@ -351,8 +357,10 @@ TEST_F(SongIndexSearch, RandomChangesBetweenSearchesNeverChangeTheResult) {
         break;
       case 8:
         history += " dangling-link-toggles";
-        if (fs::exists(elsewhere.path("later"))) fs::remove_all(elsewhere.path("later"), ec);
-        else elsewhere.file("later/late.mp3");
+        if (fs::exists(elsewhere.path("later")))
+          fs::remove_all(elsewhere.path("later"), ec);
+        else
+          elsewhere.file("later/late.mp3");
         break;
       case 9:
         history += " relink";
@@ -376,7 +384,8 @@ TEST_F(SongIndexSearch, RandomChangesBetweenSearchesNeverChangeTheResult) {
     waitForTheFileClock();
   }
   EXPECT_GT(kept, 0) << "the index was never used";
-  for (const auto& e : fs::recursive_directory_iterator(tree.root(), fs::directory_options::skip_permission_denied))
+  for (const auto& e :
+       fs::recursive_directory_iterator(tree.root(), fs::directory_options::skip_permission_denied))
     if (e.is_directory() && !e.is_symlink()) chmod(e.path().c_str(), 0755);
 }
 

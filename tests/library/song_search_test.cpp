@@ -18,7 +18,8 @@ namespace {
 class SongSearch : public ::testing::Test {
  protected:
   std::string rel(std::string_view path) const {
-    return std::string(path.substr(0, tree.root().size()) == tree.root() ? path.substr(tree.root().size()) : path);
+    return std::string(
+        path.substr(0, tree.root().size()) == tree.root() ? path.substr(tree.root().size()) : path);
   }
   PathList relative(const PathList& list) const {
     PathList out;
@@ -59,9 +60,10 @@ TEST_F(SongSearch, ListsAlbumsInFolderOrderWithSortedSongs) {
                       "/Only Subfolders/CD2", "/Rock"}));
   EXPECT_EQ(lib.MusicFolderCount, 7);
   EXPECT_EQ(relative(lib.RootSongList),
-            (PathList{"/top.mp3", "/Jazz/Live/1999/solo.mp3", "/Lossless/1.flac", "/Lossless/2.FLAC", "/Ogg/a.oga",
-                      "/Ogg/b.opus", "/Only Subfolders/CD1/t1.mp3", "/Only Subfolders/CD2/t1.mp3", "/Rock/a.MP3",
-                      "/Rock/b.wma", "/Rock/C.mp2", "/Rock/d.WAV", "/Rock/e.ogg", "/Rock/f.m4a"}));
+            (PathList{"/top.mp3", "/Jazz/Live/1999/solo.mp3", "/Lossless/1.flac", "/Lossless/2.FLAC",
+                      "/Ogg/a.oga", "/Ogg/b.opus", "/Only Subfolders/CD1/t1.mp3",
+                      "/Only Subfolders/CD2/t1.mp3", "/Rock/a.MP3", "/Rock/b.wma", "/Rock/C.mp2",
+                      "/Rock/d.WAV", "/Rock/e.ogg", "/Rock/f.m4a"}));
   EXPECT_EQ(lib.RootSongCount, 14);
   EXPECT_EQ(lib.SongListItems, lib.RootSongList);
   EXPECT_EQ(lib.songListTitle, tree.root() + " (14)");
@@ -227,13 +229,13 @@ TEST_F(SongSearch, LogsEachStep) {
   tree.file("A/s.mp3");
   std::vector<std::string> lines;
   lib.hooks.log = [&](std::string line) {
-    for (size_t at; (at = line.find(tree.root())) != std::string::npos;) line.erase(at, tree.root().size());
+    for (size_t at; (at = line.find(tree.root())) != std::string::npos;)
+      line.erase(at, tree.root().size());
     lines.push_back(line);
   };
   search();
-  EXPECT_EQ(lines, (std::vector<std::string>{
-                       "ds:/*", "s:/A", "ds:/A/*", "sf:/A", "search:/A/*",
-                       "mf:/A/s.mp3"}));
+  EXPECT_EQ(lines, (std::vector<std::string>{"ds:/*", "s:/A", "ds:/A/*", "sf:/A", "search:/A/*",
+                                             "mf:/A/s.mp3"}));
 }
 
 TEST(SearchProgressPacing, FirstAfter300msThenEvery100ms) {

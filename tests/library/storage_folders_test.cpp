@@ -46,11 +46,19 @@ TEST_F(StorageFolders, StoredAbsoluteFolderWinsAndOthersFallBack) {
 TEST_F(StorageFolders, FirstMountedRemovableMediumIsTheCard) {
   std::string media = tree.path("media/ann");
   std::string runMedia = tree.path("run/media/ann");
-  mounts("/dev/sda1 / ext4 rw 0 0\n"
-         "/dev/sdc1 " + runMedia + "/ZED vfat rw 0 0\n"
-         "/dev/sdb1 " + media + "/my\\040card vfat rw 0 0\n"
-         "/dev/sdd1 " + media + "/other/deeper vfat rw 0 0\n"
-         "/dev/sde1 " + tree.path("media/bob") + "/BOBS vfat rw 0 0\n");
+  mounts(
+      "/dev/sda1 / ext4 rw 0 0\n"
+      "/dev/sdc1 " +
+      runMedia +
+      "/ZED vfat rw 0 0\n"
+      "/dev/sdb1 " +
+      media +
+      "/my\\040card vfat rw 0 0\n"
+      "/dev/sdd1 " +
+      media +
+      "/other/deeper vfat rw 0 0\n"
+      "/dev/sde1 " +
+      tree.path("media/bob") + "/BOBS vfat rw 0 0\n");
   EXPECT_EQ(storageCardFolder(env), media + "/my card");
   mounts("/dev/sdc1 " + runMedia + "/ZED vfat rw 0 0\n");
   EXPECT_EQ(storageCardFolder(env), runMedia + "/ZED");
@@ -61,8 +69,8 @@ TEST_F(StorageFolders, FirstMountedRemovableMediumIsTheCard) {
 // Whatever the two files hold, the answer is an absolute folder.
 TEST_F(StorageFolders, GarbageInTheMountTableOrUserDirsStillGivesAFolder) {
   std::mt19937 rng(7);
-  const char pieces[] = {'/', ' ', '\\', '0', '4', '"', '$', 'H', 'O', 'M', 'E', '\n', '=',
-                         'X', '\xFF', 'a'};
+  const char pieces[] = {'/', ' ', '\\', '0',  '4', '"', '$',    'H',
+                         'O', 'M', 'E',  '\n', '=', 'X', '\xFF', 'a'};
   for (int round = 0; round < 200; ++round) {
     std::string table = "/dev/sdb1 " + tree.path("media/ann") + "/";
     std::string dirs = "XDG_MUSIC_DIR=";

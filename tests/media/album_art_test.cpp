@@ -65,7 +65,8 @@ TEST(AlbumArt, APictureInsideASongBecomesTheFoldersFolderJpg) {
 
 TEST(AlbumArt, APictureInsideASongThatDoesNotDecodeNeverBecomesFolderJpg) {
   NowPlaying n;
-  std::string song = n.f.put("a.mp3", songBytes({"A", "", "", bytesOf("\xFF\xD8\xFF broken picture!!")}));
+  std::string song =
+      n.f.put("a.mp3", songBytes({"A", "", "", bytesOf("\xFF\xD8\xFF broken picture!!")}));
   EXPECT_FALSE(n.play(song));
   EXPECT_FALSE(exists(n.f.album + "/folder.jpg"));
   // Its tag mended, the song shows its picture, and the folder keeps it.

@@ -74,9 +74,9 @@ TEST(AlbumEntry, CachedNamesAndNoPictureFileGiveThePlaceholder) {
 TEST(AlbumEntry, ACoverTooCostlyToDecodeGivesThePlaceholder) {
   Flow flow;
   flow.f.put("a.mp3", songBytes({"T", "X", "Abc", {}}));
-  flow.f.put("folder.jpg", claimJpegSize(encodeJpeg(gradientRgb(16, 16), 16, 16, 90, JCS_RGB,
-                                                    JpegScans::Progressive),
-                                         8000, 8000));
+  flow.f.put("folder.jpg",
+             claimJpegSize(encodeJpeg(gradientRgb(16, 16), 16, 16, 90, JCS_RGB, JpegScans::Progressive),
+                           8000, 8000));
   ASSERT_TRUE(flow.load());
   EXPECT_EQ(flow.entry.albumName, "Abc");
   EXPECT_EQ(flow.entry.cover.width, 8);

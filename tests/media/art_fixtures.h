@@ -26,7 +26,8 @@ struct SongTags {
 // An MP3 of three frames with an ID3v2.3 tag holding what is set.
 inline Bytes songBytes(const SongTags& tags) {
   Bytes frames;
-  for (auto [id, value] : {std::pair{"TIT2", &tags.title}, {"TPE1", &tags.artist}, {"TALB", &tags.album}})
+  for (auto [id, value] :
+       {std::pair{"TIT2", &tags.title}, {"TPE1", &tags.artist}, {"TALB", &tags.album}})
     if (!value->empty()) frames += id3Frame(3, id, textBody(0, bytesOf(*value)));
   if (!tags.picture.empty())
     frames += id3Frame(3, "APIC", Bytes{0} + bytesOf("image/jpeg") + Bytes{0, 3, 0} + tags.picture);

@@ -32,7 +32,8 @@ struct Fixture {
     for (int i = 1; i <= albums; ++i) {
       std::string folder = dir / ("album" + std::to_string(i));
       std::filesystem::create_directories(folder);
-      writeFile(folder + "/a.mp3", toString(songBytes({"T", "Artist", "Album " + std::to_string(i), jpegOf(40, 40)})));
+      writeFile(folder + "/a.mp3",
+                toString(songBytes({"T", "Artist", "Album " + std::to_string(i), jpegOf(40, 40)})));
       folders.push_back(folder);
       songs.push_back(folder + "/a.mp3");
     }

@@ -41,7 +41,11 @@ TEST(DecodeCodePage, EachCodePageReadsItsOwnText) {
       {1251, "\xCA\xE8\xED\xEE \x97 \xC3\xF0\xF3\xEF\xEF\xE0", "Кино — Группа"},
       {1252, "Caf\xE9 \x80\x81", "Café €\u0081"},
       {1253, "\xC5\xEB\xEB\xE7\xED\xE9\xEA\xDC", "Ελληνικά"},
-      {1254, "T\xFCrk\xE7" "e \xFE" "ark\xFD", "Türkçe şarkı"},
+      {1254,
+       "T\xFCrk\xE7"
+       "e \xFE"
+       "ark\xFD",
+       "Türkçe şarkı"},
       {1255, "\xF9\xEC\xE5\xED", "שלום"},
       {1256, "\xE3\xD1\xCD\xC8\xC7", "مرحبا"},
       {1257, "Lietuvi\xF8 daina", "Lietuvių daina"},
@@ -68,10 +72,14 @@ TEST(DecodeCodePage, WhichCodePagesAreSupported) {
 
 TEST(DecodeCodePage, UndefinedBytesBecomeReplacementCharacters) {
   const CodePageCase cases[] = {
-      {1251, "a\x98" "b", "a\uFFFD" "b"},          // unassigned in Windows-1251
-      {1253, "\xAA\xC1", "\uFFFDΑ"},               // unassigned in Windows-1253
-      {932, "a\x82", "a\uFFFD"},                   // a lead byte the text ends on
-      {932, "\x82 x", "\uFFFD x"},                 // a lead byte without its second
+      {1251,
+       "a\x98"
+       "b",
+       "a\uFFFD"
+       "b"},                                        // unassigned in Windows-1251
+      {1253, "\xAA\xC1", "\uFFFDΑ"},                // unassigned in Windows-1253
+      {932, "a\x82", "a\uFFFD"},                    // a lead byte the text ends on
+      {932, "\x82 x", "\uFFFD x"},                  // a lead byte without its second
       {949, "\xC7\xD1\xFF\xB1\xB9", "한\uFFFD국"},  // no character starts with FF
       {932, "\x93\xFA\0\x96\x7B"s, "日"},           // NUL ends the text
   };
@@ -80,8 +88,10 @@ TEST(DecodeCodePage, UndefinedBytesBecomeReplacementCharacters) {
 
 TEST(DecodeCodePage, TwoByteCharactersAreNeverCutInHalf) {
   // One double-byte character each: what the limit of 254 units does to it.
-  const CodePageCase kanji[] = {
-      {932, "\x93\xFA", "日"}, {936, "\xD6\xD0", "中"}, {949, "\xC7\xD1", "한"}, {950, "\xBB\x4F", "臺"}};
+  const CodePageCase kanji[] = {{932, "\x93\xFA", "日"},
+                                {936, "\xD6\xD0", "中"},
+                                {949, "\xC7\xD1", "한"},
+                                {950, "\xBB\x4F", "臺"}};
   for (const CodePageCase& c : kanji) {
     std::string a253(253, 'a');
     EXPECT_EQ(decoded(a253 + c.bytes + "z", c.codePage), a253 + c.text) << c.codePage;

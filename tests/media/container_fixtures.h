@@ -106,14 +106,19 @@ inline Bytes oggFile(const std::vector<Bytes>& packets, uint64_t granule, size_t
 }
 
 inline Bytes opusHead(int channels, uint16_t preSkip) {
-  return bytesOf("OpusHead") + Bytes{1, uint8_t(channels)} + le16(preSkip) + le32(44100) + Bytes{0, 0, 0};
+  return bytesOf("OpusHead") + Bytes{1, uint8_t(channels)} + le16(preSkip) + le32(44100) +
+         Bytes{0, 0, 0};
 }
-inline Bytes opusTags(const std::vector<std::string>& fields) { return bytesOf("OpusTags") + vorbisComments(fields); }
+inline Bytes opusTags(const std::vector<std::string>& fields) {
+  return bytesOf("OpusTags") + vorbisComments(fields);
+}
 
 inline Bytes atom(const std::string& type, const Bytes& body) {
   return be32(uint32_t(body.size() + 8)) + bytesOf(type) + body;
 }
-inline Bytes dataAtom(uint32_t kind, const Bytes& payload) { return atom("data", be32(kind) + be32(0) + payload); }
+inline Bytes dataAtom(uint32_t kind, const Bytes& payload) {
+  return atom("data", be32(kind) + be32(0) + payload);
+}
 
 // An AAC MP4 at 44.1 kHz, stereo, of `samples` (timescale the sample rate),
 // its item list `items` (ilst children), the movie before or after `audio`

@@ -45,8 +45,8 @@ Read readSong(const TempFolder& folder, const Bytes& bytes) {
 }
 
 Bytes vorbisId() {
-  return Bytes{1} + bytesOf("vorbis") + le32(0) + Bytes{2} + le32(44100) + le32(0) + le32(128000) + le32(0) +
-         Bytes{0xB8, 1};
+  return Bytes{1} + bytesOf("vorbis") + le32(0) + Bytes{2} + le32(44100) + le32(0) + le32(128000) +
+         le32(0) + Bytes{0xB8, 1};
 }
 Bytes vorbisCommentPacket(const std::vector<std::string>& fields) {
   return Bytes{3} + bytesOf("vorbis") + vorbisComments(fields) + Bytes{1};
@@ -60,8 +60,14 @@ TEST(ContainerTags, CommentsAcrossPagesAndSegmentsWithTheFrontCoverChosen) {
   // A field of 255 bytes ends a segment exactly; pages of 100 bytes split
   // every field and the picture over many pages.
   std::string title = "TITLE=" + std::string(249, 'x');
-  std::vector<std::string> fields = {title, "artist=Ärtist", pictureField(0, Other), "DATE=2019-05-03",
-                                     "TRACKNUMBER=3/12", pictureField(3, Front), "ALBUM=Album", pictureField(3, Other),
+  std::vector<std::string> fields = {title,
+                                     "artist=Ärtist",
+                                     pictureField(0, Other),
+                                     "DATE=2019-05-03",
+                                     "TRACKNUMBER=3/12",
+                                     pictureField(3, Front),
+                                     "ALBUM=Album",
+                                     pictureField(3, Other),
                                      "TITLE=second title is ignored"};
   Bytes setup = Bytes{5} + bytesOf("vorbis") + Bytes(300, 0);
   Read r = readSong(folder, oggFile({vorbisId(), vorbisCommentPacket(fields), setup}, 441000, 100));
@@ -72,8 +78,8 @@ TEST(ContainerTags, CommentsAcrossPagesAndSegmentsWithTheFrontCoverChosen) {
   EXPECT_EQ(r.picture, Front);
 
   // Opus: 48 kHz granules less the pre-skip; without a front cover, the first picture.
-  r = readSong(folder, oggFile({opusHead(2, 312), opusTags({"TITLE=O", pictureField(4, Other),
-                                                            pictureField(5, Front)})},
+  r = readSong(folder, oggFile({opusHead(2, 312),
+                                opusTags({"TITLE=O", pictureField(4, Other), pictureField(5, Front)})},
                                48'000 * 3 + 312, 200));
   EXPECT_EQ(r.kind, StreamKind::Opus);
   EXPECT_EQ(r.ms, 3000);
@@ -84,9 +90,11 @@ TEST(ContainerTags, CommentsAcrossPagesAndSegmentsWithTheFrontCoverChosen) {
 TEST(ContainerTags, FlacAndMp4FieldsWhereverTheyLie) {
   TempFolder folder;
   std::vector<FlacBlock> blocks = {{4, vorbisComments({"TITLE=F", "TRACKNUMBER=7"})},
-                                   {6, pictureBlock(4, Other)}, {6, pictureBlock(3, Front)}};
+                                   {6, pictureBlock(4, Other)},
+                                   {6, pictureBlock(3, Front)}};
   Bytes flac = flacFile(44100 * 2, blocks);
-  for (const Bytes& bytes : {flac, id3Tag(3, id3Frame(3, "TIT2", textBody(0, bytesOf("id3"))), 0, 300) + flac}) {
+  for (const Bytes& bytes :
+       {flac, id3Tag(3, id3Frame(3, "TIT2", textBody(0, bytesOf("id3"))), 0, 300) + flac}) {
     Read r = readSong(folder, bytes);
     EXPECT_EQ(r.kind, StreamKind::Flac);
     EXPECT_EQ(r.ms, 2000);
@@ -94,11 +102,17 @@ TEST(ContainerTags, FlacAndMp4FieldsWhereverTheyLie) {
     EXPECT_EQ(r.picture, Front);
   }
   // Without comments, the ID3 tag in front is what the file has.
-  Read r = readSong(folder, id3Tag(3, id3Frame(3, "TIT2", textBody(0, bytesOf("id3")))) + flacFile(44100, {}));
+  Read r = readSong(folder,
+                    id3Tag(3, id3Frame(3, "TIT2", textBody(0, bytesOf("id3")))) + flacFile(44100, {}));
   EXPECT_EQ(r.info.title, "id3");
 
-  Bytes items = atom("\xA9nam", dataAtom(1, bytesOf("M"))) + atom("\xA9" "day", dataAtom(1, bytesOf("2021-02-03"))) +
-                atom("trkn", dataAtom(0, Bytes{0, 0, 0, 4, 0, 9, 0, 0})) + atom("covr", dataAtom(13, Front));
+  Bytes items = atom("\xA9nam", dataAtom(1, bytesOf("M"))) +
+                atom(
+                    "\xA9"
+                    "day",
+                    dataAtom(1, bytesOf("2021-02-03"))) +
+                atom("trkn", dataAtom(0, Bytes{0, 0, 0, 4, 0, 9, 0, 0})) +
+                atom("covr", dataAtom(13, Front));
   for (bool moovFirst : {true, false}) {
     r = readSong(folder, mp4File(44100 * 5 / 2, items, moovFirst));
     EXPECT_EQ(r.kind, StreamKind::Mp4);
@@ -128,9 +142,14 @@ TEST(ContainerTags, LyingAndCutFiles) {
   hugeCount[8] = hugeCount[9] = hugeCount[10] = hugeCount[11] = 0xFF;
   Bytes hugeField = vorbisComments({"TITLE=kept", "ARTIST=x"});
   std::fill_n(hugeField.begin() + 4 + 4 + 4 + 4 + 10, 4, 0xF0);
-  Bytes items = atom("\xA9nam", dataAtom(1, bytesOf("kept"))) + be32(4) + bytesOf("\xA9" "ART") + Bytes(20, 'x');
+  Bytes items = atom("\xA9nam", dataAtom(1, bytesOf("kept"))) + be32(4) +
+                bytesOf(
+                    "\xA9"
+                    "ART") +
+                Bytes(20, 'x');
   Bytes mp4 = mp4File(44100, items, true);
-  Bytes ogg = oggFile({vorbisId(), vorbisCommentPacket({"TITLE=kept", std::string(400, 'x')}), Bytes{5}}, 44100, 100);
+  Bytes ogg = oggFile({vorbisId(), vorbisCommentPacket({"TITLE=kept", std::string(400, 'x')}), Bytes{5}},
+                      44100, 100);
   Bytes noMoov = atom("ftyp", bytesOf("M4A ")) + atom("mdat", Bytes(100, 0));
   struct Case {
     const char* name;
@@ -143,8 +162,10 @@ TEST(ContainerTags, LyingAndCutFiles) {
       {"four billion comments", flacFile(44100, {{4, hugeCount}}), StreamKind::Flac, "kept"},
       {"a comment of four gigabytes", oggFile({opusHead(2, 0), bytesOf("OpusTags") + hugeField}, 48000),
        StreamKind::Opus, "kept"},
-      {"a comment count beyond its packet", oggFile({vorbisId(), Bytes{3} + bytesOf("vorbis") + le32(0) + le32(1),
-                                                      le32(10) + bytesOf("TITLE=evil")}, 44100),
+      {"a comment count beyond its packet",
+       oggFile({vorbisId(), Bytes{3} + bytesOf("vorbis") + le32(0) + le32(1),
+                le32(10) + bytesOf("TITLE=evil")},
+               44100),
        StreamKind::Vorbis, ""},
       {"Ogg cut in its comments", Bytes(ogg.begin(), ogg.begin() + 200), StreamKind::Vorbis, "kept"},
       {"an MP4 atom smaller than its header", mp4, StreamKind::Mp4, "kept"},
@@ -163,11 +184,13 @@ TEST(ContainerTags, LyingAndCutFiles) {
 TEST(ContainerTags, AnAlbumOfTheNewFormatsThroughTheReadersCallers) {
   ArtFolders f;
   Bytes cover = jpegOf(40, 40);
-  std::string flac = f.put("1.flac", flacFile(44100 * 215, {{4, vorbisComments({"TITLE=One", "ARTIST=Band",
-                                                                                "ALBUM=Record"})},
-                                                            {6, pictureBlock(3, cover)}}));
-  std::string opus = f.put("2.opus", oggFile({opusHead(2, 312), opusTags({"TITLE=Two"})}, 48000 * 61 + 312));
-  std::string m4a = f.put("3.m4a", mp4File(44100 * 5, atom("\xA9nam", dataAtom(1, bytesOf("Three"))), false));
+  std::string flac = f.put(
+      "1.flac", flacFile(44100 * 215, {{4, vorbisComments({"TITLE=One", "ARTIST=Band", "ALBUM=Record"})},
+                                       {6, pictureBlock(3, cover)}}));
+  std::string opus =
+      f.put("2.opus", oggFile({opusHead(2, 312), opusTags({"TITLE=Two"})}, 48000 * 61 + 312));
+  std::string m4a =
+      f.put("3.m4a", mp4File(44100 * 5, atom("\xA9nam", dataAtom(1, bytesOf("Three"))), false));
   MediaInfoReader reader;
 
   TrackList list = loadTrackList(f.album, {flac, opus, m4a}, &reader, true);

@@ -21,8 +21,8 @@ using namespace std::string_literals;
 const Bytes Png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 0x0D};
 const Bytes Jpeg = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0xFF, 0x00, 0xFF, 0xD9};
 // Jpeg as stored unsynchronised, followed by padding after its end marker.
-const Bytes StuffedJpeg = {0xFF, 0xD8, 0xFF, 0x00, 0xE0, 0x00, 0x10, 'J', 'F', 'I',
-                           'F',  0xFF, 0x00, 0x00, 0xFF, 0xD9, 0x00, 0x00};
+const Bytes StuffedJpeg = {0xFF, 0xD8, 0xFF, 0x00, 0xE0, 0x00, 0x10, 'J',  'F',
+                           'I',  'F',  0xFF, 0x00, 0x00, 0xFF, 0xD9, 0x00, 0x00};
 
 const Bytes LongPng = Png + Bytes(272, 0x11);
 
@@ -31,8 +31,8 @@ Bytes apic(uint8_t encoding, const std::string& mime, const Bytes& description, 
 }
 
 Bytes songWith(int major, const std::string& id, const Bytes& body) {
-  return id3Tag(major, id3Frame(major, id, body) + id3Frame(major, major == 2 ? "TT2" : "TIT2",
-                                                             textBody(0, bytesOf("T")))) +
+  return id3Tag(major, id3Frame(major, id, body) +
+                           id3Frame(major, major == 2 ? "TT2" : "TIT2", textBody(0, bytesOf("T")))) +
          mpegFrames(Cbr128Header, Cbr128Length, 3);
 }
 
@@ -46,26 +46,27 @@ struct PictureCase {
 TEST(ReadTagsPicture, WhereTheImageStarts) {
   Bytes utf16Description = {0xFF, 0xFE, 'F', 0, 0, 0};
   const PictureCase cases[] = {
-      {"PNG from its first 0x89", songWith(3, "APIC", apic(0, "image/png", bytesOf("d\0"s), Png)),
-       false, Png},
-      {"unsynchronised JPEG repaired",
-       songWith(3, "APIC", apic(0, "image/jpeg", {0}, StuffedJpeg)), false, Jpeg},
+      {"PNG from its first 0x89", songWith(3, "APIC", apic(0, "image/png", bytesOf("d\0"s), Png)), false,
+       Png},
+      {"unsynchronised JPEG repaired", songWith(3, "APIC", apic(0, "image/jpeg", {0}, StuffedJpeg)),
+       false, Jpeg},
       {"unsynchronised JPEG as stored with fast pictures",
        songWith(3, "APIC", apic(0, "image/jpeg", {0}, StuffedJpeg)), true, StuffedJpeg},
       // The description's mark FF FE is not the start of a JPEG.
       {"after a UTF-16 description", songWith(4, "APIC", apic(1, "image/jpeg", utf16Description, Jpeg)),
        false, Jpeg},
       {"v2.2 PIC after a UTF-16 description",
-       songWith(2, "PIC", Bytes{1} + bytesOf("JPG") + Bytes{3} + utf16Description + Jpeg), false,
-       Jpeg},
+       songWith(2, "PIC", Bytes{1} + bytesOf("JPG") + Bytes{3} + utf16Description + Jpeg), false, Jpeg},
       // 2.3 frames have plain sizes: 297 bytes read synchsafe are 169.
       {"v2.4 tag with plain frame sizes",
        id3Tag(4, id3Frame(3, "APIC", apic(0, "image/png", {0}, LongPng)) +
                      id3Frame(3, "TIT2", textBody(0, bytesOf("T")))) +
            mpegFrames(Cbr128Header, Cbr128Length, 3),
        false, LongPng},
-      {"no image bytes at all", songWith(3, "APIC", apic(0, "image/jpeg", {0}, bytesOf("abc"))),
-       false, {}},
+      {"no image bytes at all",
+       songWith(3, "APIC", apic(0, "image/jpeg", {0}, bytesOf("abc"))),
+       false,
+       {}},
   };
   TempFolder folder;
   MediaInfoReader reader;

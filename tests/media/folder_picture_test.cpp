@@ -74,7 +74,8 @@ TEST(FolderPicture, OnlyReadableRegularFilesCount) {
 TEST(FolderPicture, FoldersOfSongs) {
   const struct {
     const char *song, *folder;
-  } cases[] = {{"/Music/Band - Album/a.mp3", "/Music/Band - Album"}, {"/a.mp3", "/"}, {"/x/a.mp3", "/x"}};
+  } cases[] = {
+      {"/Music/Band - Album/a.mp3", "/Music/Band - Album"}, {"/a.mp3", "/"}, {"/x/a.mp3", "/x"}};
   for (const auto& c : cases) EXPECT_EQ(songFolder(c.song), c.folder) << c.song;
   EXPECT_EQ(folderFile("/", "folder.jpg"), "/folder.jpg");
   EXPECT_EQ(folderFile("/x", "folder.jpg"), "/x/folder.jpg");
@@ -128,10 +129,11 @@ TEST(FolderPicture, WhatGoesIntoAMusicFolderOthersMayReadAndTheExtractionStaysTh
   EXPECT_TRUE(writeTrackListCache(f.album + "/kiv2.tag", {{"Title", 3}}));
   umask(before);
   auto mode = [](const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     return stat(path.c_str(), &st) == 0 ? st.st_mode & 0777 : 0;
   };
-  for (const char* name : {"folder.jpg", "kiv1.tag", "kiv2.tag"}) EXPECT_EQ(mode(f.album + "/" + name), 0644u) << name;
+  for (const char* name : {"folder.jpg", "kiv1.tag", "kiv2.tag"})
+    EXPECT_EQ(mode(f.album + "/" + name), 0644u) << name;
   EXPECT_EQ(mode(extracted), 0600u);
 }
 

@@ -53,7 +53,6 @@ struct TagCase {
   TrackInfo before = {};
 };
 
-
 TEST(ReadTags, Id3v2AndId3v1Rules) {
   Bytes v1 = id3v1("Old", "Old Artist", "Old Album", "1999", 7);
   Bytes v10 = id3v1("T", "", "", "", 0);
@@ -74,8 +73,8 @@ TEST(ReadTags, Id3v2AndId3v1Rules) {
   const TagCase cases[] = {
       {"v2.3 with all text frames", song(id3Tag(3, allFrames)), true,
        info("Title", "Artist", "Album", 0, 3)},
-      {"v2.3 TIT2 only, ID3v1 behind it", song(id3Tag(3, id3Frame(3, "TIT2", latin("New"))), v1),
-       true, info("New")},
+      {"v2.3 TIT2 only, ID3v1 behind it", song(id3Tag(3, id3Frame(3, "TIT2", latin("New"))), v1), true,
+       info("New")},
       {"version 5 falls back to ID3v1", song(id3Tag(5, id3Frame(3, "TIT2", latin("New"))), v1), true,
        info("Old", "Old Artist", "Old Album", 1999, 7)},
       {"tag shorter than 20 bytes is none", song(header(3, 0, 9) + Bytes(9, 0), v1), true,
@@ -90,12 +89,12 @@ TEST(ReadTags, Id3v2AndId3v1Rules) {
       {"encoding 1 without a mark leaves the field",
        song(id3Tag(3, id3Frame(3, "TIT2", textBody(1, bytesOf("A\0B\0"))))), true, info("Keep"),
        info("Keep")},
-      {"a later frame overwrites", song(id3Tag(3, id3Frame(3, "TIT2", latin("A")) +
-                                                      id3Frame(3, "TIT2", latin("B")))),
-       true, info("B")},
+      {"a later frame overwrites",
+       song(id3Tag(3, id3Frame(3, "TIT2", latin("A")) + id3Frame(3, "TIT2", latin("B")))), true,
+       info("B")},
       {"a frame that does not fit ends the walk",
-       song(id3Tag(3, id3Frame(3, "TPE1", latin("Kept")) + bytesOf("TIT2") + be32(500) +
-                          Bytes{0, 0} + latin("Lost"))),
+       song(id3Tag(3, id3Frame(3, "TPE1", latin("Kept")) + bytesOf("TIT2") + be32(500) + Bytes{0, 0} +
+                          latin("Lost"))),
        true, info("", "Kept")},
       {"v2.2 three-letter frames",
        song(id3Tag(2, id3Frame(2, "TT2", latin("T")) + id3Frame(2, "TP1", latin("P")) +
@@ -113,15 +112,15 @@ TEST(ReadTags, Id3v2AndId3v1Rules) {
       {"v2.4 with plain frame sizes", song(id3Tag(4, plainSized, 0, 400)), true,
        info("Title", "Artist", "Album", 0, 3)},
       {"v2.4 with plain frame sizes, the long one ending the tag",
-       song(id3Tag(4, id3Frame(3, "TPE1", latin("Artist")) +
-                          id3Frame(3, "TIT2", latin(std::string(150, 't'))))),
+       song(id3Tag(
+           4, id3Frame(3, "TPE1", latin("Artist")) + id3Frame(3, "TIT2", latin(std::string(150, 't'))))),
        true, info(std::string(150, 't'), "Artist")},
       {"ID3v1 trailing spaces and Windows-1252",
        song({}, id3v1("Song                          ", "Caf\xE9", "                              ",
                       "20x4", 0)),
        true, info("Song", "Café", " ", 20, 0)},
-      {"ID3v1 without a track byte", song({}, v10), true,
-       info("T", "", "", 0, 5), info("", "", "", 0, 5)},
+      {"ID3v1 without a track byte", song({}, v10), true, info("T", "", "", 0, 5),
+       info("", "", "", 0, 5)},
       {"no tags", song({}), false, info("")},
   };
   TempFolder folder;
@@ -183,11 +182,10 @@ TEST(ReadTags, LargeFramesAreSteppedOverNotHeld) {
   Bytes after = id3Frame(3, "TALB", latin("After"));
   uint64_t tagLength = 10 + before.size() + Big + after.size() + 1000;
   TempFolder folder;
-  std::string path = writeSparse(
-      folder.file("big.mp3"), tagLength + Cbr128Length * 10,
-      {{0, header(3, 0, uint32_t(tagLength - 10)) + before},
-       {10 + before.size() + Big, after},
-       {tagLength, mpegFrames(Cbr128Header, Cbr128Length, 10)}});
+  std::string path = writeSparse(folder.file("big.mp3"), tagLength + Cbr128Length * 10,
+                                 {{0, header(3, 0, uint32_t(tagLength - 10)) + before},
+                                  {10 + before.size() + Big, after},
+                                  {tagLength, mpegFrames(Cbr128Header, Cbr128Length, 10)}});
   ASSERT_FALSE(path.empty());
   uint64_t peakBefore = peakResidentBytes();
   MediaInfoReader reader;

@@ -31,8 +31,7 @@ inline Bytes le32(uint32_t v) {
   return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
 }
 inline Bytes synchsafe(uint32_t v) {
-  return {uint8_t(v >> 21 & 0x7F), uint8_t(v >> 14 & 0x7F), uint8_t(v >> 7 & 0x7F),
-          uint8_t(v & 0x7F)};
+  return {uint8_t(v >> 21 & 0x7F), uint8_t(v >> 14 & 0x7F), uint8_t(v >> 7 & 0x7F), uint8_t(v & 0x7F)};
 }
 
 // MPEG-1 layer III, 128 kbit/s, 44100 Hz, stereo, no padding: 417 bytes.
@@ -52,8 +51,7 @@ inline Bytes mpegFrames(uint32_t header, int length, int count) {
 }
 
 // An ID3v2 frame: 6-byte header in version 2, 10-byte header in 3 and 4.
-inline Bytes id3Frame(int major, const std::string& id, const Bytes& body,
-                      uint8_t formatFlags = 0) {
+inline Bytes id3Frame(int major, const std::string& id, const Bytes& body, uint8_t formatFlags = 0) {
   uint32_t n = static_cast<uint32_t>(body.size());
   Bytes out = bytesOf(id);
   if (major == 2) {
@@ -69,8 +67,8 @@ inline Bytes id3Frame(int major, const std::string& id, const Bytes& body,
 inline Bytes id3Tag(int major, const Bytes& frames, uint8_t flags = 0, size_t padTo = 0) {
   Bytes body = frames;
   if (body.size() < padTo) body.resize(padTo, 0);
-  return Bytes{'I', 'D', '3', uint8_t(major), 0, flags} +
-         synchsafe(static_cast<uint32_t>(body.size())) + body;
+  return Bytes{'I', 'D', '3', uint8_t(major), 0, flags} + synchsafe(static_cast<uint32_t>(body.size())) +
+         body;
 }
 
 inline Bytes textBody(uint8_t encoding, const Bytes& text) { return Bytes{encoding} + text; }
@@ -95,12 +93,11 @@ inline Bytes chunk(const std::string& id, const Bytes& payload) {
 }
 inline Bytes fmtChunk(uint16_t tag, uint16_t channels, uint32_t rate, uint32_t avgBytes,
                       uint16_t blockAlign, uint16_t bits, const Bytes& extra = {}) {
-  return chunk("fmt ", le16(tag) + le16(channels) + le32(rate) + le32(avgBytes) +
-                           le16(blockAlign) + le16(bits) + extra);
+  return chunk("fmt ", le16(tag) + le16(channels) + le32(rate) + le32(avgBytes) + le16(blockAlign) +
+                           le16(bits) + extra);
 }
 inline Bytes riffWave(const Bytes& chunks) {
-  return bytesOf("RIFF") + le32(static_cast<uint32_t>(chunks.size() + 4)) + bytesOf("WAVE") +
-         chunks;
+  return bytesOf("RIFF") + le32(static_cast<uint32_t>(chunks.size() + 4)) + bytesOf("WAVE") + chunks;
 }
 
 // A fresh temporary folder, removed with everything in it.

@@ -44,8 +44,8 @@ Bytes unpairedSyncs(size_t size) {
 
 Bytes pcmWave(uint16_t channels, uint32_t rate, uint16_t bits, uint32_t declared, size_t present) {
   uint16_t block = uint16_t(channels * bits / 8);
-  return riffWave(fmtChunk(1, channels, rate, rate * block, block, bits) +
-                  bytesOf("data") + le32(declared) + Bytes(present, 0));
+  return riffWave(fmtChunk(1, channels, rate, rate * block, block, bits) + bytesOf("data") +
+                  le32(declared) + Bytes(present, 0));
 }
 
 // An extensible format block whose sub-format GUID starts with `sub`.
@@ -78,8 +78,7 @@ TEST(MediaInfoReaderMeasure, DurationsOfCraftedFiles) {
        id3Tag(3, {}, 0, 10) + Bytes(4094 - 20, 0) + cbrAudio(417 * 100), StreamKind::Mpeg, 2612},
       {"audio starts inside the first 4 KiB with a frame that straddles them",
        id3Tag(3, {}, 0, 4096 - 100 - 10) + cbrAudio(417 * 100), StreamKind::Mpeg, 2612},
-      {"Xing, 10,000 frames", vbrAudio("Xing", 10'000, 1'000'000), StreamKind::Mpeg, 261'224,
-       31},
+      {"Xing, 10,000 frames", vbrAudio("Xing", 10'000, 1'000'000), StreamKind::Mpeg, 261'224, 31},
       {"VBRI, 5,000 frames", vbrAudio("VBRI", 5'000, 500'000), StreamKind::Mpeg, 130'612},
       // Unknown, not none: estimated from the bytes, 23 frames of 417.
       {"Xing frame count 0", vbrAudio("Xing", 0, 10'000), StreamKind::Mpeg, 600, 128},
@@ -89,9 +88,9 @@ TEST(MediaInfoReaderMeasure, DurationsOfCraftedFiles) {
        StreamKind::Mpeg, 78, 170},
       // Two 32 kbit/s frames in a row inside the cover would give 35,631 ms.
       {"false frames inside a cover in the tag",
-       id3Tag(3, id3Frame(3, "APIC", Bytes{0} + bytesOf("image/jpeg") + Bytes{0, 3, 0} +
-                                         mpegFrames(LowRateHeader, LowRateLength, 2) +
-                                         Bytes(100'000, 0))) +
+       id3Tag(3, id3Frame(3, "APIC",
+                          Bytes{0} + bytesOf("image/jpeg") + Bytes{0, 3, 0} +
+                              mpegFrames(LowRateHeader, LowRateLength, 2) + Bytes(100'000, 0))) +
            cbrAudio(Cbr128Length * 100),
        StreamKind::Mpeg, 2612},
       {"tag size beyond the file: audio found from the start",
@@ -103,15 +102,14 @@ TEST(MediaInfoReaderMeasure, DurationsOfCraftedFiles) {
        id3Tag(3, {}, 0, 10) + unpairedSyncs(2 * MaxSyncSearch) + cbrAudio(Cbr128Length * 10),
        StreamKind::None, 0},
       {"ID3 without two frames in a row",
-       id3Tag(3, {}, 0, 200) + mpegFrames(Cbr128Header, 100, 1) + Bytes(2000, 0x11),
-       StreamKind::None, 0},
+       id3Tag(3, {}, 0, 200) + mpegFrames(Cbr128Header, 100, 1) + Bytes(2000, 0x11), StreamKind::None,
+       0},
       {"zeros", Bytes(8000, 0), StreamKind::None, 0},
       {"too short", bytesOf("ID"), StreamKind::None, 0},
 
       {"PCM 44100 Hz stereo 16-bit, 176,400 bytes", pcmWave(2, 44100, 16, 176'400, 176'400),
        StreamKind::Wave, 1000, 1411},
-      {"PCM data length cut to the file", pcmWave(2, 44100, 16, 176'400, 88'200),
-       StreamKind::Wave, 500},
+      {"PCM data length cut to the file", pcmWave(2, 44100, 16, 176'400, 88'200), StreamKind::Wave, 500},
       // 3.3 s in whole blocks; counting whole seconds would give 3,000 ms.
       {"float without fact",
        riffWave(fmtChunk(floatTag, 1, 8000, 32000, 4, 32) + chunk("data", Bytes(105'600, 0))),
@@ -136,25 +134,23 @@ TEST(MediaInfoReaderMeasure, DurationsOfCraftedFiles) {
                 chunk("LIST", bytesOf("INFOabcd")) + chunk("data", Bytes(16'000, 0))),
        StreamKind::Wave, 1000},
       {"an empty data chunk before the real one",
-       riffWave(fmtChunk(1, 1, 8000, 16000, 2, 16) + chunk("data", {}) +
-                chunk("data", Bytes(8'000, 0))),
+       riffWave(fmtChunk(1, 1, 8000, 16000, 2, 16) + chunk("data", {}) + chunk("data", Bytes(8'000, 0))),
        StreamKind::Wave, 500},
       {"WMA in WAV", riffWave(fmtChunk(0x161, 2, 44100, 16000, 2, 16) + chunk("data", Bytes(100, 0))),
        StreamKind::None, 0},
       {"PCM of 0 bits", pcmWave(2, 44100, 0, 100, 100), StreamKind::None, 0},
       {"mu-law of 0 bytes per second",
-       riffWave(fmtChunk(muLaw, 1, 8000, 0, 1, 8) + chunk("data", Bytes(100, 0))),
-       StreamKind::None, 0},
+       riffWave(fmtChunk(muLaw, 1, 8000, 0, 1, 8) + chunk("data", Bytes(100, 0))), StreamKind::None, 0},
       {"sample rate 0", pcmWave(2, 0, 16, 100, 100), StreamKind::None, 0},
       {"block align above 4096",
        riffWave(fmtChunk(1, 2, 44100, 176400, 4097, 16) + chunk("data", Bytes(100, 0))),
        StreamKind::None, 0},
       {"fmt chunk too short", riffWave(chunk("fmt ", Bytes(8, 1)) + chunk("data", Bytes(100, 0))),
        StreamKind::None, 0},
-      {"no data chunk", riffWave(fmtChunk(1, 1, 8000, 16000, 2, 16) + Bytes(300, 'x')),
-       StreamKind::None, 0},
-      {"fmt chunk larger than the file", riffWave(bytesOf("fmt ") + le32(0xFFFFFFF0)),
-       StreamKind::None, 0},
+      {"no data chunk", riffWave(fmtChunk(1, 1, 8000, 16000, 2, 16) + Bytes(300, 'x')), StreamKind::None,
+       0},
+      {"fmt chunk larger than the file", riffWave(bytesOf("fmt ") + le32(0xFFFFFFF0)), StreamKind::None,
+       0},
   };
   TempFolder folder;
   MediaInfoReader reader;
@@ -201,18 +197,18 @@ TEST(ParseFrameHeader, VersionsLayersAndInvalidHeaders) {
   };
   const HeaderCase cases[] = {
       {0xFFFB9000, true, {1, 3, 2, 44100, 128, 417, 1152}},
-      {0xFFFB92C0, true, {1, 3, 1, 44100, 128, 418, 1152}},   // padded, mono
-      {0xFFFDA400, true, {1, 2, 2, 48000, 192, 576, 1152}},   // layer II
-      {0xFFFF1000, true, {1, 1, 2, 44100, 32, 32, 384}},      // layer I: (12000*32/44100)*4
+      {0xFFFB92C0, true, {1, 3, 1, 44100, 128, 418, 1152}},  // padded, mono
+      {0xFFFDA400, true, {1, 2, 2, 48000, 192, 576, 1152}},  // layer II
+      {0xFFFF1000, true, {1, 1, 2, 44100, 32, 32, 384}},     // layer I: (12000*32/44100)*4
       {0xFFF38000, true, {2, 3, 2, 22050, 64, 208, 576}},
-      {0xFFF58000, true, {2, 2, 2, 22050, 64, 417, 1152}},    // MPEG-2 layer II
+      {0xFFF58000, true, {2, 2, 2, 22050, 64, 417, 1152}},  // MPEG-2 layer II
       {0xFFE38800, true, {3, 3, 2, 8000, 64, 576, 576}},
-      {0xFFEB8800, true, {3, 3, 2, 8000, 64, 576, 576}},      // bit 19 is not looked at
-      {0xFFFB0000, false, {}},  // free format
-      {0xFFFBF000, false, {}},  // bitrate index 15
-      {0xFFFB9C00, false, {}},  // sample rate index 3
-      {0xFFF99000, false, {}},  // layer bits 00
-      {0xFF7B9000, false, {}},  // sync incomplete
+      {0xFFEB8800, true, {3, 3, 2, 8000, 64, 576, 576}},  // bit 19 is not looked at
+      {0xFFFB0000, false, {}},                            // free format
+      {0xFFFBF000, false, {}},                            // bitrate index 15
+      {0xFFFB9C00, false, {}},                            // sample rate index 3
+      {0xFFF99000, false, {}},                            // layer bits 00
+      {0xFF7B9000, false, {}},                            // sync incomplete
   };
   for (const HeaderCase& c : cases) {
     Bytes b = be32(c.bytes);

@@ -15,9 +15,7 @@ namespace {
 
 using namespace test;
 
-std::string dataFile(const std::string& name) {
-  return std::string(KIV_TEST_DATA) + "/media/" + name;
-}
+std::string dataFile(const std::string& name) { return std::string(KIV_TEST_DATA) + "/media/" + name; }
 
 struct RealCase {
   const char* file;

@@ -16,9 +16,8 @@ using namespace test;
 
 TEST(SharedReader, TwoThreadsOpenDifferentFiles) {
   TempFolder folder;
-  std::string mp3 = folder.write(
-      "a.mp3", id3Tag(3, id3Frame(3, "TIT2", textBody(0, bytesOf("Mp3")))) +
-                   mpegFrames(Cbr128Header, Cbr128Length, 240));
+  std::string mp3 = folder.write("a.mp3", id3Tag(3, id3Frame(3, "TIT2", textBody(0, bytesOf("Mp3")))) +
+                                              mpegFrames(Cbr128Header, Cbr128Length, 240));
   std::string wav = folder.write(
       "b.wav", riffWave(fmtChunk(1, 1, 8000, 16000, 2, 16) + chunk("data", Bytes(24'000, 0))));
   std::unique_ptr<MediaInfoReader> reader = createSharedReader();

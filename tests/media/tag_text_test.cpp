@@ -26,8 +26,7 @@ Bytes repeated(const Bytes& unit, size_t times) {
 
 TEST(DecodeTagText, EncodingsAndLimits) {
   const TextCase cases[] = {
-      {"latin, Windows-1252 high half", {0, 'C', 'a', 'f', 0xE9, ' ', 0x80, 0, 'x'}, true,
-       "Café €"},
+      {"latin, Windows-1252 high half", {0, 'C', 'a', 'f', 0xE9, ' ', 0x80, 0, 'x'}, true, "Café €"},
       {"latin cut to 254 units", Bytes{0} + Bytes(300, 'a'), true, std::string(254, 'a')},
       {"UTF-16 little-endian with mark", {1, 0xFF, 0xFE, 'O', 0, 'k', 0, 0, 0, 'x', 0}, true, "Ok"},
       {"UTF-16 big-endian with mark", {1, 0xFE, 0xFF, 0, 'O', 0x20, 0xAC}, true, "O€"},
@@ -47,8 +46,8 @@ TEST(DecodeTagText, EncodingsAndLimits) {
       {"UTF-8 NUL ends the text", {3, 'a', 0, 'b'}, true, "a"},
       {"UTF-8 cut short at the end of the frame", {3, 'a', 0xE2, 0x82}, true, "a"},
       {"UTF-8 254 units", Bytes{3} + Bytes(300, 'c'), true, std::string(254, 'c')},
-      {"UTF-8 pair never split at the limit",
-       Bytes{3} + Bytes(253, 'd') + Bytes{0xF0, 0x9D, 0x84, 0x9E}, true, std::string(253, 'd')},
+      {"UTF-8 pair never split at the limit", Bytes{3} + Bytes(253, 'd') + Bytes{0xF0, 0x9D, 0x84, 0x9E},
+       true, std::string(253, 'd')},
   };
   for (const TextCase& c : cases) {
     std::string text = "unchanged";

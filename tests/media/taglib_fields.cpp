@@ -21,7 +21,8 @@ std::string hashOf(const TagLib::ByteVector& bytes) {
   uint64_t h = 1469598103934665603ull;
   for (char c : bytes) h = (h ^ static_cast<uint8_t>(c)) * 1099511628211ull;
   char text[40];
-  std::snprintf(text, sizeof text, "%zu:%016llx", size_t(bytes.size()), static_cast<unsigned long long>(h));
+  std::snprintf(text, sizeof text, "%zu:%016llx", size_t(bytes.size()),
+                static_cast<unsigned long long>(h));
   return bytes.isEmpty() ? "" : text;
 }
 
@@ -33,8 +34,10 @@ TagLib::ByteVector chosen(const TagLib::List<TagLib::FLAC::Picture*>& pictures) 
 
 TagLib::ByteVector pictureOf(TagLib::File* file) {
   if (auto* flac = dynamic_cast<TagLib::FLAC::File*>(file)) return chosen(flac->pictureList());
-  if (auto* vorbis = dynamic_cast<TagLib::Vorbis::File*>(file)) return chosen(vorbis->tag()->pictureList());
-  if (auto* opus = dynamic_cast<TagLib::Ogg::Opus::File*>(file)) return chosen(opus->tag()->pictureList());
+  if (auto* vorbis = dynamic_cast<TagLib::Vorbis::File*>(file))
+    return chosen(vorbis->tag()->pictureList());
+  if (auto* opus = dynamic_cast<TagLib::Ogg::Opus::File*>(file))
+    return chosen(opus->tag()->pictureList());
   if (auto* mp4 = dynamic_cast<TagLib::MP4::File*>(file)) {
     auto covers = mp4->tag()->item("covr").toCoverArtList();
     return covers.isEmpty() ? TagLib::ByteVector() : covers.front().data();

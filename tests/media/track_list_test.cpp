@@ -26,7 +26,8 @@ const Bytes OneTwo = Bytes{0x02} +
 
 TEST(TrackList, MeasuredOnceThenReadFromTheCacheAsStored) {
   TempFolder folder;
-  std::vector<std::string> songs = {songOf(folder, "1.mp3", "One", 215), songOf(folder, "2.mp3", "Two", 61)};
+  std::vector<std::string> songs = {songOf(folder, "1.mp3", "One", 215),
+                                    songOf(folder, "2.mp3", "Two", 61)};
   MediaInfoReader reader;
   TrackList first = loadTrackList(folder.path(), songs, &reader, true);
   EXPECT_FALSE(first.fromCache);
@@ -44,7 +45,8 @@ TEST(TrackList, MeasuredOnceThenReadFromTheCacheAsStored) {
 
 TEST(TrackList, ACutCacheShowsItsWholeEntriesAsStored) {
   TempFolder folder;
-  std::vector<std::string> songs = {songOf(folder, "1.mp3", "One", 215), songOf(folder, "2.mp3", "Two", 61)};
+  std::vector<std::string> songs = {songOf(folder, "1.mp3", "One", 215),
+                                    songOf(folder, "2.mp3", "Two", 61)};
   Bytes cut(OneTwo.begin(), OneTwo.end() - 3);
   folder.write("kiv2.tag", cut);
   MediaInfoReader reader;

@@ -23,7 +23,8 @@ TEST(BacklightSwitch, WritesBlPowerOfTheNamedDeviceOnly) {
   EXPECT_EQ(named.deviceName(), "") << "no max_brightness: no backlight device to name";
   writeFile(dir / "max_brightness", "255\n");
   EXPECT_EQ(named.deviceName(), std::filesystem::path(dir.path()).filename().string());
-  for (const char* name : {"", "..", "no-such-panel-kiv"}) EXPECT_FALSE(BacklightSwitch(name).usable()) << name;
+  for (const char* name : {"", "..", "no-such-panel-kiv"})
+    EXPECT_FALSE(BacklightSwitch(name).usable()) << name;
 }
 
 }  // namespace

@@ -35,8 +35,10 @@ const std::string Mocks = std::string(KIV_SOURCE_DIR) + "/tests/platform/mocks";
 pid_t spawn(std::vector<std::string> args, int out = -1) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  if (out >= 0) posix_spawn_file_actions_adddup2(&actions, out, 1);
-  else posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  if (out >= 0)
+    posix_spawn_file_actions_adddup2(&actions, out, 1);
+  else
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -153,8 +155,8 @@ struct Mock {
 
 std::string mockCall(const std::string& dest, const std::string& path, const std::string& method,
                      const std::string& args = "") {
-  return run("gdbus call --system --dest " + dest + " --object-path " + path + " --method " + method + " " + args +
-             " 2>&1");
+  return run("gdbus call --system --dest " + dest + " --object-path " + path + " --method " + method +
+             " " + args + " 2>&1");
 }
 
 std::string mmCall(const std::string& method, const std::string& args = "") {
@@ -184,7 +186,9 @@ class DbusServices : public ::testing::Test {
   GlibThread thread;
 };
 
-bool isCall(const CallEvent& e, uint32_t id, CallState state) { return e.call == id && e.state == state; }
+bool isCall(const CallEvent& e, uint32_t id, CallState state) {
+  return e.call == id && e.state == state;
+}
 
 // Each telephony backend's mock, and how its call states are written.
 struct CallBackend {
@@ -214,36 +218,44 @@ TEST_P(TelephonyBackends, CallsBecomeCallEventsAndALateStartIsPickedUp) {
   auto setState = [&](const std::string& call, const char* state) {
     control("SetCallState", "'" + call + "' " + state);
   };
-  std::string call = callPath(whenUp([&] { return control("AddCall", std::string("'5550000' ") + b.incoming); },
-                                     "objectpath"));
+  std::string call = callPath(
+      whenUp([&] { return control("AddCall", std::string("'5550000' ") + b.incoming); }, "objectpath"));
   ASSERT_FALSE(call.empty());
-  ASSERT_TRUE(events.waitFor<CallEvent>([](const CallEvent& e) { return e.state == CallState::Offering; }));
+  ASSERT_TRUE(
+      events.waitFor<CallEvent>([](const CallEvent& e) { return e.state == CallState::Offering; }));
   uint32_t id = events.all<CallEvent>().back().call;
   setState(call, b.active);
-  ASSERT_TRUE(events.waitFor<CallEvent>([&](const CallEvent& e) { return isCall(e, id, CallState::Connected); }));
+  ASSERT_TRUE(events.waitFor<CallEvent>(
+      [&](const CallEvent& e) { return isCall(e, id, CallState::Connected); }));
   setState(call, b.ended);
-  ASSERT_TRUE(events.waitFor<CallEvent>([&](const CallEvent& e) { return isCall(e, id, CallState::Disconnected); }));
+  ASSERT_TRUE(events.waitFor<CallEvent>(
+      [&](const CallEvent& e) { return isCall(e, id, CallState::Disconnected); }));
   control("RemoveCall", "'" + call + "'");
   // An outgoing call moves through dialling and ringing out: one Dialing.
   std::string out = callPath(control("AddCall", std::string("'5551111' ") + b.dialing));
   setState(out, b.alerting);
   setState(out, b.active);
-  ASSERT_TRUE(events.waitFor<CallEvent>([&](const CallEvent& e) { return e.call != id && e.state == CallState::Connected; }));
+  ASSERT_TRUE(events.waitFor<CallEvent>(
+      [&](const CallEvent& e) { return e.call != id && e.state == CallState::Connected; }));
   // The modem goes: its call ends with it.
   control("RemoveModem", "");
-  ASSERT_TRUE(events.waitFor<CallEvent>([&](const CallEvent& e) { return e.call != id && e.state == CallState::Disconnected; }));
+  ASSERT_TRUE(events.waitFor<CallEvent>(
+      [&](const CallEvent& e) { return e.call != id && e.state == CallState::Disconnected; }));
   std::vector<CallEvent> all = events.all<CallEvent>();
-  EXPECT_EQ(std::count_if(all.begin(), all.end(), [](const CallEvent& e) { return e.state == CallState::Dialing; }), 1);
+  EXPECT_EQ(std::count_if(all.begin(), all.end(),
+                          [](const CallEvent& e) { return e.state == CallState::Dialing; }),
+            1);
   EXPECT_TRUE(std::all_of(all.begin(), all.end(), [](const CallEvent& e) { return e.voice; }));
   telephony.stop();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     DbusServices, TelephonyBackends,
-    ::testing::Values(CallBackend{"ModemManager", Mocks + "/mm_template.py", "org.freedesktop.ModemManager1",
-                                  "/org/freedesktop/ModemManager1", "3", "4 3", "7 4", "1", "2 0"},
-                      CallBackend{"oFono", Mocks + "/ofono_template.py", "org.ofono", "/", "'incoming'", "'active'",
-                                  "'disconnected'", "'dialing'", "'alerting'"}),
+    ::testing::Values(CallBackend{"ModemManager", Mocks + "/mm_template.py",
+                                  "org.freedesktop.ModemManager1", "/org/freedesktop/ModemManager1", "3",
+                                  "4 3", "7 4", "1", "2 0"},
+                      CallBackend{"oFono", Mocks + "/ofono_template.py", "org.ofono", "/", "'incoming'",
+                                  "'active'", "'disconnected'", "'dialing'", "'alerting'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // oFono counts only while ModemManager is away: a call both report is one.
@@ -251,16 +263,22 @@ TEST_F(DbusServices, OfonoStandsBackWhileModemManagerRuns) {
   Mock mm(Mocks + "/mm_template.py");
   Mock ofono(Mocks + "/ofono_template.py");
   whenUp([] { return mmCall("AddCall", "'5550000' 3"); }, "objectpath");
-  whenUp([] { return mockCall("org.ofono", "/", "org.freedesktop.DBus.Mock.AddCall", "'5550000' 'incoming'"); },
-         "objectpath");
+  whenUp(
+      [] {
+        return mockCall("org.ofono", "/", "org.freedesktop.DBus.Mock.AddCall", "'5550000' 'incoming'");
+      },
+      "objectpath");
   DbusTelephony telephony(thread);
   ASSERT_TRUE(telephony.start(events.post()));
-  ASSERT_TRUE(events.waitFor<CallEvent>([](const CallEvent& e) { return e.state == CallState::Offering; }));
+  ASSERT_TRUE(
+      events.waitFor<CallEvent>([](const CallEvent& e) { return e.state == CallState::Offering; }));
   // ModemManager goes: the call oFono still has takes over.
   end(mm.pid);
   mm.pid = -1;
-  ASSERT_TRUE(events.waitFor<CallEvent>([](const CallEvent& e) { return e.state == CallState::Disconnected; }));
-  ASSERT_TRUE(events.waitFor<CallEvent>([](const CallEvent& e) { return e.state == CallState::Offering; }));
+  ASSERT_TRUE(
+      events.waitFor<CallEvent>([](const CallEvent& e) { return e.state == CallState::Disconnected; }));
+  ASSERT_TRUE(
+      events.waitFor<CallEvent>([](const CallEvent& e) { return e.state == CallState::Offering; }));
   std::vector<CallEvent> all = events.all<CallEvent>();
   ASSERT_EQ(all.size(), 3u);
   EXPECT_NE(all[0].call, all[2].call);
@@ -271,26 +289,37 @@ TEST_F(DbusServices, BatteryFromUPowerAndTheSleepInhibitorAsAHeldDescriptor) {
   Mock upower("upower", "{\"OnBattery\": true}");
   Mock logind("logind");
   auto inhibitors = [] {
-    return mockCall("org.freedesktop.login1", "/org/freedesktop/login1", "org.freedesktop.login1.Manager.ListInhibitors");
+    return mockCall("org.freedesktop.login1", "/org/freedesktop/login1",
+                    "org.freedesktop.login1.Manager.ListInhibitors");
   };
   whenUp(inhibitors, "(");
-  std::string setup = whenUp([] {
-    return mockCall("org.freedesktop.UPower", "/org/freedesktop/UPower", "org.freedesktop.DBus.Mock.SetupDisplayDevice",
-                    "2 2 15.0 10.0 60.0 1.0 3600 0 true 'battery' 1");
-  }, "()");
+  std::string setup = whenUp(
+      [] {
+        return mockCall("org.freedesktop.UPower", "/org/freedesktop/UPower",
+                        "org.freedesktop.DBus.Mock.SetupDisplayDevice",
+                        "2 2 15.0 10.0 60.0 1.0 3600 0 true 'battery' 1");
+      },
+      "()");
   DbusPower power(thread, "");
   ASSERT_TRUE(power.start(events.post()));
-  EXPECT_TRUE(events.waitFor<BatteryEvent>([](const BatteryEvent& e) { return e.percent == 15 && e.acStatus == 0; }))
-      << setup;
+  EXPECT_TRUE(events.waitFor<BatteryEvent>([](const BatteryEvent& e) {
+    return e.percent == 15 && e.acStatus == 0;
+  })) << setup;
   EXPECT_FALSE(power.backlightSupported()) << "no backlight named";
   power.holdSleepInhibitor(true);
   EXPECT_NE(whenUp(inhibitors, "KIV").find("'sleep', 'KIV'"), std::string::npos);
   power.holdSleepInhibitor(false);
-  EXPECT_EQ(whenUp([&] { std::string r = inhibitors(); return r.find("KIV") == std::string::npos ? "gone" : r; }, "gone"),
+  EXPECT_EQ(whenUp(
+                [&] {
+                  std::string r = inhibitors();
+                  return r.find("KIV") == std::string::npos ? "gone" : r;
+                },
+                "gone"),
             "gone");
   mockCall("org.freedesktop.login1", "/org/freedesktop/login1", "org.freedesktop.DBus.Properties.Set",
            "org.freedesktop.login1.Manager IdleHint '<true>'");
-  EXPECT_TRUE(events.waitFor<PowerStateEvent>([](const PowerStateEvent& e) { return e.state == PowerState::Idle; }));
+  EXPECT_TRUE(events.waitFor<PowerStateEvent>(
+      [](const PowerStateEvent& e) { return e.state == PowerState::Idle; }));
   power.stop();
 }
 
@@ -308,10 +337,12 @@ TEST_F(DbusServices, BacklightThroughTheLogindSessionElseItsBlPowerFile) {
   auto sessionCall = [&](const std::string& method, const std::string& args) {
     return mockCall("org.freedesktop.login1", session, method, args);
   };
-  whenUp([] {
-    return mockCall("org.freedesktop.login1", "/org/freedesktop/login1", "org.freedesktop.DBus.Mock.AddSession",
-                    "c1 seat0 1000 kiv true");
-  }, "session/c1");
+  whenUp(
+      [] {
+        return mockCall("org.freedesktop.login1", "/org/freedesktop/login1",
+                        "org.freedesktop.DBus.Mock.AddSession", "c1 seat0 1000 kiv true");
+      },
+      "session/c1");
   const char* before = getenv("XDG_SESSION_ID");
   std::string saved = before ? before : "";
   setenv("XDG_SESSION_ID", "c1", 1);
@@ -324,33 +355,44 @@ TEST_F(DbusServices, BacklightThroughTheLogindSessionElseItsBlPowerFile) {
     power.setBacklight(true);
     EXPECT_EQ(whenUp(blPower, "0"), "0\n");
   }
-  sessionCall("org.freedesktop.DBus.Mock.AddMethod", "org.freedesktop.login1.Session SetBrightness ssu \"''\" \"''\"");
+  sessionCall("org.freedesktop.DBus.Mock.AddMethod",
+              "org.freedesktop.login1.Session SetBrightness ssu \"''\" \"''\"");
   std::string calls;
   {
     DbusPower power(thread, panel);
     EXPECT_TRUE(power.backlightSupported());
     power.setBacklight(false);
     power.setBacklight(true);
-    calls = whenUp([&] { return sessionCall("org.freedesktop.DBus.Mock.GetMethodCalls", "SetBrightness"); },
-                   "uint32 120");
+    calls =
+        whenUp([&] { return sessionCall("org.freedesktop.DBus.Mock.GetMethodCalls", "SetBrightness"); },
+               "uint32 120");
   }
   EXPECT_NE(calls.find("[<'backlight'>, <'panel0'>, <uint32 0>]"), std::string::npos) << calls;
-  EXPECT_NE(calls.find("[<'backlight'>, <'panel0'>, <uint32 120>]"), std::string::npos) << "the level it had";
+  EXPECT_NE(calls.find("[<'backlight'>, <'panel0'>, <uint32 120>]"), std::string::npos)
+      << "the level it had";
   EXPECT_EQ(readFile(panel + "/bl_power"), "0\n") << "logind switched it";
-  if (before) setenv("XDG_SESSION_ID", saved.c_str(), 1);
-  else unsetenv("XDG_SESSION_ID");
+  if (before)
+    setenv("XDG_SESSION_ID", saved.c_str(), 1);
+  else
+    unsetenv("XDG_SESSION_ID");
 }
 
 TEST_F(DbusServices, RingerProfileFromFeedbackdAndOperatorFromTheModem) {
   Mock mm(Mocks + "/mm_template.py", "{\"OperatorName\": \"Carrier\", \"SignalQuality\": 84}");
-  Mock feedbackd({"/usr/bin/python3", "-m", "dbusmock", "--session", "org.sigxcpu.Feedback", "/org/sigxcpu/Feedback",
-                  "org.sigxcpu.Feedback"});
+  Mock feedbackd({"/usr/bin/python3", "-m", "dbusmock", "--session", "org.sigxcpu.Feedback",
+                  "/org/sigxcpu/Feedback", "org.sigxcpu.Feedback"});
   auto feedback = [](const std::string& method, const std::string& args) {
-    return run("gdbus call --session --dest org.sigxcpu.Feedback --object-path /org/sigxcpu/Feedback --method " +
-               method + " " + args + " 2>&1");
+    return run(
+        "gdbus call --session --dest org.sigxcpu.Feedback --object-path /org/sigxcpu/Feedback "
+        "--method " +
+        method + " " + args + " 2>&1");
   };
-  whenUp([&] { return feedback("org.freedesktop.DBus.Mock.AddProperty", "org.sigxcpu.Feedback Profile \"<'full'>\""); },
-         "()");
+  whenUp(
+      [&] {
+        return feedback("org.freedesktop.DBus.Mock.AddProperty",
+                        "org.sigxcpu.Feedback Profile \"<'full'>\"");
+      },
+      "()");
   whenUp([] { return mmCall("AddCall", "'1' 7"); }, "objectpath");
   DbusDeviceStatus status(thread);
   ASSERT_TRUE(status.start(events.post()));
@@ -364,9 +406,9 @@ TEST_F(DbusServices, RingerProfileFromFeedbackdAndOperatorFromTheModem) {
       [](const StatusEvent& e) { return e.message == StatusMessage::RingerMode && e.param == 1; }));
   end(feedbackd.pid);
   feedbackd.pid = -1;
-  EXPECT_TRUE(events.waitFor<StatusEvent>(
-      [](const StatusEvent& e) { return e.message == StatusMessage::RingerMode && e.param == RingerModeNone; }))
-      << "feedbackd left: no ringer";
+  EXPECT_TRUE(events.waitFor<StatusEvent>([](const StatusEvent& e) {
+    return e.message == StatusMessage::RingerMode && e.param == RingerModeNone;
+  })) << "feedbackd left: no ringer";
   std::vector<StatusEvent> all = events.all<StatusEvent>();
   EXPECT_TRUE(std::any_of(all.begin(), all.end(), [](const StatusEvent& e) {
     return e.message == StatusMessage::SignalStrength && e.param == 84;
@@ -383,7 +425,8 @@ TEST_F(DbusServices, TextsFromServicesAreCutAndFiguresClampedToTheirRanges) {
   Mock mm(Mocks + "/mm_template.py", "{\"OperatorName\": \"" + euros + "\", \"SignalQuality\": 50}");
   Mock upower("upower");
   auto display = [](const char* percent) {
-    return mockCall("org.freedesktop.UPower", "/org/freedesktop/UPower", "org.freedesktop.DBus.Mock.SetupDisplayDevice",
+    return mockCall("org.freedesktop.UPower", "/org/freedesktop/UPower",
+                    "org.freedesktop.DBus.Mock.SetupDisplayDevice",
                     std::string("-- 2 2 ") + percent + " 10.0 60.0 1.0 3600 0 true 'battery' 1");
   };
   whenUp([&] { return display("50.0"); }, "()");
@@ -403,21 +446,29 @@ TEST_F(DbusServices, TextsFromServicesAreCutAndFiguresClampedToTheirRanges) {
   EXPECT_EQ(name.size() % 3, 0u);
 
   // Each case a change from the one before: only changes are posted.
-  struct Signal { const char* quality; uint32_t posted; } signals[] = {{"4294967295", 100}, {"42", 42}, {"101", 100}};
+  struct Signal {
+    const char* quality;
+    uint32_t posted;
+  } signals[] = {{"4294967295", 100}, {"42", 42}, {"101", 100}};
   for (const Signal& c : signals) {
     SCOPED_TRACE(c.quality);
     mockCall("org.freedesktop.ModemManager1", "/org/freedesktop/ModemManager1/Modem/0",
              "org.freedesktop.DBus.Properties.Set",
-             std::string("org.freedesktop.ModemManager1.Modem SignalQuality '<(uint32 ") + c.quality + ", true)>'");
+             std::string("org.freedesktop.ModemManager1.Modem SignalQuality '<(uint32 ") + c.quality +
+                 ", true)>'");
     EXPECT_TRUE(events.waitFor<StatusEvent>([&](const StatusEvent& e) {
       return e.message == StatusMessage::SignalStrength && e.param == c.posted;
     }));
   }
-  struct Battery { const char* percent; int posted; } batteries[] = {{"1e308", 100}, {"-5.0", 0}, {"47.6", 48}};
+  struct Battery {
+    const char* percent;
+    int posted;
+  } batteries[] = {{"1e308", 100}, {"-5.0", 0}, {"47.6", 48}};
   for (const Battery& c : batteries) {
     SCOPED_TRACE(c.percent);
     display(c.percent);
-    EXPECT_TRUE(events.waitFor<BatteryEvent>([&](const BatteryEvent& e) { return e.percent == c.posted; }));
+    EXPECT_TRUE(
+        events.waitFor<BatteryEvent>([&](const BatteryEvent& e) { return e.percent == c.posted; }));
   }
   power.stop();
   status.stop();
@@ -430,8 +481,9 @@ TEST_F(DbusServices, TextsFromServicesAreCutAndFiguresClampedToTheirRanges) {
 TEST_F(DbusServices, ServicesThatAnswerLateHoldNothingUpAndTheirStateArrivesWhenTheyDo) {
   Mock held(std::vector<std::string>{"/usr/bin/python3", Mocks + "/held_replies.py"});
   auto control = [](const char* method) {
-    return run(std::string("gdbus call --session --dest org.kiv.Held --object-path / --method org.kiv.Held.") +
-               method + " 2>&1");
+    return run(
+        std::string("gdbus call --session --dest org.kiv.Held --object-path / --method org.kiv.Held.") +
+        method + " 2>&1");
   };
   whenUp([&] { return control("Count"); }, "uint32");
   DbusDeviceStatus status(thread);
@@ -449,16 +501,20 @@ TEST_F(DbusServices, ServicesThatAnswerLateHoldNothingUpAndTheirStateArrivesWhen
     waiting = static_cast<unsigned>(std::strtoul(control("Count").substr(8).c_str(), nullptr, 10));
   ASSERT_GE(waiting, Reads) << "reads asked one after another";
   control("Release");
-  EXPECT_TRUE(events.eventually<BatteryEvent>([](const BatteryEvent& e) { return e.percent == 64 && e.acStatus == 0; }));
-  EXPECT_TRUE(events.eventually<StatusEvent>(
-      [](const StatusEvent& e) { return e.message == StatusMessage::Operator && e.text == "Late Carrier"; }));
+  EXPECT_TRUE(events.eventually<BatteryEvent>(
+      [](const BatteryEvent& e) { return e.percent == 64 && e.acStatus == 0; }));
+  EXPECT_TRUE(events.eventually<StatusEvent>([](const StatusEvent& e) {
+    return e.message == StatusMessage::Operator && e.text == "Late Carrier";
+  }));
   EXPECT_TRUE(events.eventually<StatusEvent>(
       [](const StatusEvent& e) { return e.message == StatusMessage::SignalStrength && e.param == 70; }));
   EXPECT_TRUE(events.eventually<StatusEvent>(
       [](const StatusEvent& e) { return e.message == StatusMessage::RingerMode && e.param == 1; }));
-  ASSERT_TRUE(events.eventually<SensorPresenceEvent>([](const SensorPresenceEvent& e) { return e.present; }));
+  ASSERT_TRUE(
+      events.eventually<SensorPresenceEvent>([](const SensorPresenceEvent& e) { return e.present; }));
   ASSERT_TRUE(sensor.start(events.post()));
-  EXPECT_TRUE(events.eventually<OrientationEvent>([](const OrientationEvent& e) { return e.code == 0; }));
+  EXPECT_TRUE(
+      events.eventually<OrientationEvent>([](const OrientationEvent& e) { return e.code == 0; }));
   sensor.stop();
   telephony.stop();
   power.stop();
@@ -471,7 +527,8 @@ TEST_F(DbusServices, WifiDataRadioAndBluetoothFromNetworkManagerAndBluez) {
   Mock network("networkmanager", "{\"WwanEnabled\": true, \"WirelessEnabled\": true}");
   Mock bluez("bluez5");
   auto nm = [](const std::string& method, const std::string& args) {
-    return mockCall("org.freedesktop.NetworkManager", "/org/freedesktop", "org.freedesktop.DBus.Mock." + method, args);
+    return mockCall("org.freedesktop.NetworkManager", "/org/freedesktop",
+                    "org.freedesktop.DBus.Mock." + method, args);
   };
   auto bt = [](const std::string& path, const std::string& method, const std::string& args) {
     return mockCall("org.bluez", path, method, args);
@@ -484,8 +541,9 @@ TEST_F(DbusServices, WifiDataRadioAndBluetoothFromNetworkManagerAndBluez) {
     return events.waitFor<StatusEvent>(
         [&](const StatusEvent& e) { return e.message == message && e.param == param; });
   };
-  for (auto [message, param] : {std::pair{StatusMessage::WifiState, 2u}, {StatusMessage::ConnectionCount, 1u},
-                                 {StatusMessage::BluetoothState, 1u}})
+  for (auto [message, param] : {std::pair{StatusMessage::WifiState, 2u},
+                                {StatusMessage::ConnectionCount, 1u},
+                                {StatusMessage::BluetoothState, 1u}})
     EXPECT_TRUE(events.eventually<StatusEvent>(
         [&](const StatusEvent& e) { return e.message == message && e.param == param; }));
   std::vector<StatusEvent> first = events.all<StatusEvent>();
@@ -503,8 +561,10 @@ TEST_F(DbusServices, WifiDataRadioAndBluetoothFromNetworkManagerAndBluez) {
   for (const Step& step : std::vector<Step>{
            {"Wi-Fi off", [&] { return nm("SetProperty", manager + "WirelessEnabled '<false>'"); },
             StatusMessage::WifiState, 0},
-           {"data down", [&] { return nm("SetGlobalConnectionState", "20"); }, StatusMessage::ConnectionCount, 0},
-           {"data up", [&] { return nm("SetGlobalConnectionState", "70"); }, StatusMessage::ConnectionCount, 1},
+           {"data down", [&] { return nm("SetGlobalConnectionState", "20"); },
+            StatusMessage::ConnectionCount, 0},
+           {"data up", [&] { return nm("SetGlobalConnectionState", "70"); },
+            StatusMessage::ConnectionCount, 1},
            {"mobile radio off", [&] { return nm("SetProperty", manager + "WwanEnabled '<false>'"); },
             StatusMessage::Operator, 0x10},
            {"an idle transport, then active",
@@ -512,8 +572,8 @@ TEST_F(DbusServices, WifiDataRadioAndBluetoothFromNetworkManagerAndBluez) {
               bt("/", "org.freedesktop.DBus.Mock.AddObject",
                  "'" + transport + "' org.bluez.MediaTransport1 \"{'State': <'idle'>}\" '@a(ssss) []'");
               bt("/", "org.freedesktop.DBus.Mock.EmitSignal",
-                 "org.freedesktop.DBus.ObjectManager InterfacesAdded 'oa{sa{sv}}' \"[<objectpath '" + transport +
-                     "'>, <{'org.bluez.MediaTransport1': {'State': <'idle'>}}>]\"");
+                 "org.freedesktop.DBus.ObjectManager InterfacesAdded 'oa{sa{sv}}' \"[<objectpath '" +
+                     transport + "'>, <{'org.bluez.MediaTransport1': {'State': <'idle'>}}>]\"");
               return bt(transport, "org.freedesktop.DBus.Properties.Set",
                         "org.bluez.MediaTransport1 State \"<'active'>\"");
             },
@@ -525,7 +585,10 @@ TEST_F(DbusServices, WifiDataRadioAndBluetoothFromNetworkManagerAndBluez) {
             },
             StatusMessage::BluetoothProfile, 0},
            {"Bluetooth off",
-            [&] { return bt("/org/bluez/hci0", "org.freedesktop.DBus.Properties.Set", "org.bluez.Adapter1 Powered '<false>'"); },
+            [&] {
+              return bt("/org/bluez/hci0", "org.freedesktop.DBus.Properties.Set",
+                        "org.bluez.Adapter1 Powered '<false>'");
+            },
             StatusMessage::BluetoothState, 0},
        }) {
     std::string reply = step.change();
@@ -533,7 +596,9 @@ TEST_F(DbusServices, WifiDataRadioAndBluetoothFromNetworkManagerAndBluez) {
   }
   std::vector<StatusEvent> all = events.all<StatusEvent>();
   EXPECT_EQ(std::count_if(all.begin(), all.end(),
-                          [](const StatusEvent& e) { return e.message == StatusMessage::BluetoothProfile && e.param; }),
+                          [](const StatusEvent& e) {
+                            return e.message == StatusMessage::BluetoothProfile && e.param;
+                          }),
             1)
       << "an idle transport is no audio";
   status.stop();
@@ -543,13 +608,15 @@ TEST_F(DbusServices, WifiDataRadioAndBluetoothFromNetworkManagerAndBluez) {
 // forgets its claimers, so it is claimed again.
 TEST_F(DbusServices, SensorProxyOrientationIsClaimedAndClaimedAgainAfterARestart) {
   const std::string Sensor = "net.hadess.SensorProxy", Path = "/net/hadess/SensorProxy";
-  const std::string Parameters = "{\"has_accelerometer\": true, \"accelerometer_orientation\": \"normal\"}";
+  const std::string Parameters =
+      "{\"has_accelerometer\": true, \"accelerometer_orientation\": \"normal\"}";
   auto turn = [&](const char* to) {
     return mockCall(Sensor, Path, "org.freedesktop.DBus.Mock.SetInternalProperty",
                     Sensor + " AccelerometerOrientation \"<'" + to + "'>\"");
   };
   auto owners = [&] {
-    return mockCall(Sensor, Path, "org.freedesktop.DBus.Mock.GetInternalProperty", "AccelerometerOwners");
+    return mockCall(Sensor, Path, "org.freedesktop.DBus.Mock.GetInternalProperty",
+                    "AccelerometerOwners");
   };
   auto isCode = [](int code) { return [code](const OrientationEvent& e) { return e.code == code; }; };
   DbusOrientation sensor(thread);
@@ -557,7 +624,8 @@ TEST_F(DbusServices, SensorProxyOrientationIsClaimedAndClaimedAgainAfterARestart
     Mock proxy("iio-sensors-proxy", Parameters);
     whenUp(owners, "(");
     sensor.detect(events.post());
-    EXPECT_TRUE(events.waitFor<SensorPresenceEvent>([](const SensorPresenceEvent& e) { return e.present; }));
+    EXPECT_TRUE(
+        events.waitFor<SensorPresenceEvent>([](const SensorPresenceEvent& e) { return e.present; }));
     ASSERT_TRUE(sensor.start(events.post()));
     ASSERT_TRUE(events.waitFor<OrientationEvent>(isCode(2)));
     EXPECT_NE(whenUp(owners, "':").find("':"), std::string::npos) << "claimed";
@@ -575,17 +643,23 @@ TEST_F(DbusServices, SensorProxyOrientationIsClaimedAndClaimedAgainAfterARestart
   turn("right-up");
   ASSERT_TRUE(events.waitFor<OrientationEvent>(isCode(1)));
   std::vector<OrientationEvent> all = events.all<OrientationEvent>();
-  EXPECT_TRUE(std::none_of(all.begin(), all.end(), [](const OrientationEvent& e) { return e.code < 0; }));
+  EXPECT_TRUE(
+      std::none_of(all.begin(), all.end(), [](const OrientationEvent& e) { return e.code < 0; }));
   EXPECT_TRUE(sensor.stop());
-  EXPECT_EQ(whenUp([&] { std::string r = owners(); return r.find("':") == std::string::npos ? "released" : r; },
-                   "released"),
+  EXPECT_EQ(whenUp(
+                [&] {
+                  std::string r = owners();
+                  return r.find("':") == std::string::npos ? "released" : r;
+                },
+                "released"),
             "released");
 }
 
 TEST_F(DbusServices, NoSensorProxyMeansNoSensor) {
   DbusOrientation sensor(thread);
   sensor.detect(events.post());
-  EXPECT_TRUE(events.waitFor<SensorPresenceEvent>([](const SensorPresenceEvent& e) { return !e.present; }));
+  EXPECT_TRUE(
+      events.waitFor<SensorPresenceEvent>([](const SensorPresenceEvent& e) { return !e.present; }));
   EXPECT_FALSE(sensor.start(events.post()));
   EXPECT_FALSE(sensor.stop());
 }

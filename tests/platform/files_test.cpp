@@ -12,7 +12,7 @@ using kiv::test::TempDir;
 
 namespace {
 unsigned modeOf(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   return ::lstat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
 }  // namespace

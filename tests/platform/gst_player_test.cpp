@@ -32,7 +32,9 @@
 extern "C" __attribute__((used)) const char* __lsan_default_suppressions() {
   return "leak:_dl_init\nleak:av_packet_add_side_data\n";
 }
-extern "C" __attribute__((used)) const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+extern "C" __attribute__((used)) const char* __asan_default_options() {
+  return "fast_unwind_on_malloc=0";
+}
 
 namespace kiv {
 // Readable failures: the command's number, or the next song's path.
@@ -49,7 +51,8 @@ std::string media(const std::string& name) { return std::string(KIV_TEST_DATA) +
 // A second of tone each, with ReplayGain tags of -10 dB (track) and -20 dB
 // (album): tests/data/songs/make-songs.sh.
 std::string song(const std::string& name) { return std::string(KIV_TEST_SONGS) + "/" + name; }
-const char* const kNewFormats[] = {"song.flac", "song.ogg", "song.oga", "song.opus", "aac.m4a", "alac.m4a"};
+const char* const kNewFormats[] = {"song.flac", "song.ogg", "song.oga",
+                                   "song.opus", "aac.m4a",  "alac.m4a"};
 
 Event cmd(Command c) { return CommandEvent{c, 0}; }
 using enum Command;
@@ -104,7 +107,8 @@ const std::vector<Event> kSecondStartToEnd{cmd(PlayerBuffering), cmd(PlayerPlayi
 // As fast as it decodes, or in real time like a sound card.
 std::string rawFileSink(const std::string& file, bool realTime = false) {
   return "audioconvert ! audioresample ! audio/x-raw,format=S16LE,rate=44100,channels=2 ! "
-         "filesink sync=" + std::string(realTime ? "true" : "false") + " location=" + file;
+         "filesink sync=" +
+         std::string(realTime ? "true" : "false") + " location=" + file;
 }
 constexpr double kRawBytesPerSecond = 44100 * 4;
 
@@ -199,8 +203,11 @@ TEST_P(GstPlayerSongs, PlayToTheEndOrAreOneMediaError) {
   }
   // The next song plays, and nothing of this one arrives among its events.
   p.start(media("pcm16.wav"));
-  if (GetParam().playable) EXPECT_EQ(p.got.next(4), kSecondStartToEnd);
-  else EXPECT_EQ(p.got.next(3), (std::vector<Event>{cmd(PlayerBuffering), cmd(PlayerPlaying), cmd(PlayerEnded)}));
+  if (GetParam().playable)
+    EXPECT_EQ(p.got.next(4), kSecondStartToEnd);
+  else
+    EXPECT_EQ(p.got.next(3),
+              (std::vector<Event>{cmd(PlayerBuffering), cmd(PlayerPlaying), cmd(PlayerEnded)}));
 }
 
 std::string copyAs(const TempDir& dir, const char* from, const std::string& name) {
@@ -210,38 +217,44 @@ std::string copyAs(const TempDir& dir, const char* from, const std::string& name
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, GstPlayerSongs,
-    testing::Values(
-        SongCase{"mp2", [](const TempDir&) { return media("layer2.mp2"); }, true, 1.3},
-        SongCase{"wav", [](const TempDir&) { return media("pcm16.wav"); }, true, 0.7},
-        SongCase{"wma", [](const TempDir&) { return media("wmav2.wma"); }, true, 1.02},
-        SongCase{"flac", [](const TempDir&) { return song("song.flac"); }, true, 1.0},
-        SongCase{"vorbis", [](const TempDir&) { return song("song.ogg"); }, true, 1.0},
-        SongCase{"flac_in_ogg", [](const TempDir&) { return song("song.oga"); }, true, 1.0},
-        SongCase{"opus", [](const TempDir&) { return song("song.opus"); }, true, 1.0},
-        SongCase{"aac", [](const TempDir&) { return song("aac.m4a"); }, true, 1.0},
-        SongCase{"alac", [](const TempDir&) { return song("alac.m4a"); }, true, 1.0},
-        SongCase{"latin1_name", [](const TempDir& d) { return copyAs(d, "cbr128.mp3", "caf\xe9.mp3"); }, true, 1.3},
-        SongCase{"random_bytes",
-                 [](const TempDir& d) {
-                   std::string bytes(20000, '\0');
-                   for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 7919) >> 3);
-                   kiv::test::writeFile(d / "damaged.mp3", bytes);
-                   return d / "damaged.mp3";
-                 },
-                 false, 0},
-        SongCase{"truncated", [](const TempDir& d) {
-                   kiv::test::writeFile(d / "cut.mp3", kiv::test::readFile(media("cbr128.mp3")).substr(0, 300));
-                   return d / "cut.mp3";
-                 },
-                 false, 0},
-        SongCase{"vanished", [](const TempDir& d) { return d / "gone.mp3"; }, false, 0}),
+    testing::Values(SongCase{"mp2", [](const TempDir&) { return media("layer2.mp2"); }, true, 1.3},
+                    SongCase{"wav", [](const TempDir&) { return media("pcm16.wav"); }, true, 0.7},
+                    SongCase{"wma", [](const TempDir&) { return media("wmav2.wma"); }, true, 1.02},
+                    SongCase{"flac", [](const TempDir&) { return song("song.flac"); }, true, 1.0},
+                    SongCase{"vorbis", [](const TempDir&) { return song("song.ogg"); }, true, 1.0},
+                    SongCase{"flac_in_ogg", [](const TempDir&) { return song("song.oga"); }, true, 1.0},
+                    SongCase{"opus", [](const TempDir&) { return song("song.opus"); }, true, 1.0},
+                    SongCase{"aac", [](const TempDir&) { return song("aac.m4a"); }, true, 1.0},
+                    SongCase{"alac", [](const TempDir&) { return song("alac.m4a"); }, true, 1.0},
+                    SongCase{"latin1_name",
+                             [](const TempDir& d) { return copyAs(d, "cbr128.mp3", "caf\xe9.mp3"); },
+                             true, 1.3},
+                    SongCase{"random_bytes",
+                             [](const TempDir& d) {
+                               std::string bytes(20000, '\0');
+                               for (size_t i = 0; i < bytes.size(); ++i)
+                                 bytes[i] = static_cast<char>((i * 7919) >> 3);
+                               kiv::test::writeFile(d / "damaged.mp3", bytes);
+                               return d / "damaged.mp3";
+                             },
+                             false, 0},
+                    SongCase{"truncated",
+                             [](const TempDir& d) {
+                               kiv::test::writeFile(
+                                   d / "cut.mp3",
+                                   kiv::test::readFile(media("cbr128.mp3")).substr(0, 300));
+                               return d / "cut.mp3";
+                             },
+                             false, 0},
+                    SongCase{"vanished", [](const TempDir& d) { return d / "gone.mp3"; }, false, 0}),
     [](const testing::TestParamInfo<SongCase>& info) { return std::string(info.param.name); });
 
 // One EBML element: its id, a size of one or two bytes, the payload.
 std::string ebml(const std::string& id, const std::string& payload) {
   size_t n = payload.size();
-  std::string size = n < 127 ? std::string(1, static_cast<char>(0x80 | n))
-                             : std::string{static_cast<char>(0x40 | (n >> 8)), static_cast<char>(n & 0xff)};
+  std::string size = n < 127
+                         ? std::string(1, static_cast<char>(0x80 | n))
+                         : std::string{static_cast<char>(0x40 | (n >> 8)), static_cast<char>(n & 0xff)};
   return id + size + payload;
 }
 
@@ -251,8 +264,8 @@ TEST(GstPlayer, AMissingPluginIsAMediaErrorThatNamesIt) {
   // container is demuxed, and no decoder can exist on any machine.
   std::string track = ebml("\xd7", "\x01") + ebml("\x83", "\x02") + ebml("\x86", "A_KIV_NOSUCH_CODEC") +
                       ebml("\xe1", ebml("\xb5", std::string("\x45\xfa\0\0", 4)) + ebml("\x9f", "\x01"));
-  std::string block = ebml("\xe7", std::string(1, '\0')) + ebml("\xa3", std::string("\x81\0\0\x80", 4) +
-                                                                          std::string(16, '\0'));
+  std::string block = ebml("\xe7", std::string(1, '\0')) +
+                      ebml("\xa3", std::string("\x81\0\0\x80", 4) + std::string(16, '\0'));
   kiv::test::writeFile(dir / "song.mka",
                        ebml("\x1a\x45\xdf\xa3", ebml("\x42\x82", "matroska")) +
                            ebml("\x18\x53\x80\x67", ebml("\x16\x54\xae\x6b", ebml("\xae", track)) +
@@ -317,7 +330,8 @@ TEST(GstPlayer, AFifoUnderASongsNameIsAMediaErrorThatNothingWaitsOn) {
       // Not handed over: the song before it just ends.
       p.start(media("pcm16.wav"));
       p.player.setNextSong(dir / "x.mp3");
-      EXPECT_EQ(p.got.next(3), (std::vector<Event>{cmd(PlayerBuffering), cmd(PlayerPlaying), cmd(PlayerEnded)}));
+      EXPECT_EQ(p.got.next(3),
+                (std::vector<Event>{cmd(PlayerBuffering), cmd(PlayerPlaying), cmd(PlayerEnded)}));
     } else {
       p.start(dir / "x.mp3");
       EXPECT_EQ(p.got.next(1), kEnded);
@@ -345,14 +359,17 @@ TEST(GstPlayer, TheNextSongFollowsWithoutAGapWhereStopAndLoadStartsTheOutputAgai
       EXPECT_EQ(p.got.next(4), kSecondStartToEnd);
     }
     p.player.close();
-    double seconds = static_cast<double>(kiv::test::readFile(dir / "out.raw").size()) / kRawBytesPerSecond;
+    double seconds =
+        static_cast<double>(kiv::test::readFile(dir / "out.raw").size()) / kRawBytesPerSecond;
     EXPECT_NEAR(seconds, gapless ? 1.4 : 0.7, 0.005);
   }
 }
 
 TEST(GstPlayer, SongsOfEveryFormatFollowOneAnotherInOneStream) {
-  const std::pair<const char*, const char*> pairs[] = {
-      {"song.flac", "song.opus"}, {"song.opus", "aac.m4a"}, {"song.ogg", "alac.m4a"}, {"aac.m4a", "song.oga"}};
+  const std::pair<const char*, const char*> pairs[] = {{"song.flac", "song.opus"},
+                                                       {"song.opus", "aac.m4a"},
+                                                       {"song.ogg", "alac.m4a"},
+                                                       {"aac.m4a", "song.oga"}};
   for (auto [first, second] : pairs) {
     SCOPED_TRACE(std::string(first) + " then " + second);
     TempDir dir;
@@ -364,8 +381,8 @@ TEST(GstPlayer, SongsOfEveryFormatFollowOneAnotherInOneStream) {
     std::vector<Event> got = p.got.next(4);
     ASSERT_EQ(got.size(), 4u);
     if (got[1] != cmd(PlayerPlaying)) std::swap(got[1], got[2]);
-    EXPECT_EQ(got, (std::vector<Event>{cmd(PlayerBuffering), cmd(PlayerPlaying), NextSongStartedEvent{song(second)},
-                                       cmd(PlayerEnded)}));
+    EXPECT_EQ(got, (std::vector<Event>{cmd(PlayerBuffering), cmd(PlayerPlaying),
+                                       NextSongStartedEvent{song(second)}, cmd(PlayerEnded)}));
     p.player.close();
     std::string raw = kiv::test::readFile(dir / "out.raw");
     EXPECT_NEAR(static_cast<double>(raw.size()) / kRawBytesPerSecond, 2.0, 0.005);
@@ -402,7 +419,8 @@ TEST(GstPlayer, EveryFormatGoesOnFromAPlaceSoughtWhileStoppedOrJustStarted) {
       p.player.close();
       // The seek's flush starts the file sink's file again: it holds what
       // followed the place.
-      EXPECT_NEAR(static_cast<double>(std::filesystem::file_size(dir / "out.raw")) / kRawBytesPerSecond, 0.3, 0.005);
+      EXPECT_NEAR(static_cast<double>(std::filesystem::file_size(dir / "out.raw")) / kRawBytesPerSecond,
+                  0.3, 0.005);
     }
   }
 }
@@ -416,7 +434,8 @@ TEST(GstPlayer, EveryFormatsOwnReplayGainTagsScaleItsOutput) {
       Player p(rawFileSink(dir / "out.raw"));
       p.player.setReplayGain(mode);
       p.start(song(name));
-      EXPECT_EQ(p.got.next(3), (std::vector<Event>{cmd(PlayerBuffering), cmd(PlayerPlaying), cmd(PlayerEnded)}));
+      EXPECT_EQ(p.got.next(3),
+                (std::vector<Event>{cmd(PlayerBuffering), cmd(PlayerPlaying), cmd(PlayerEnded)}));
       p.player.close();
       loudness[mode] = rms(kiv::test::readFile(dir / "out.raw"));
     }
@@ -433,8 +452,8 @@ TEST(GstPlayer, ReplayGainAndVolumeScaleTheOutputAndSongsWithoutGainPlayAsTheyAr
     int replayGain, volume;
     double ratio;  // of the plain song's loudness
   } cases[] = {
-      {"cbr128.mp3", 2, 100, 1.0},        {"rg.mp3", 0, 100, 1.0},   {"rg.mp3", 1, 100, 0.316},
-      {"rg.mp3", 2, 100, 0.1},            {"cbr128.mp3", 0, 50, 0.125},
+      {"cbr128.mp3", 2, 100, 1.0}, {"rg.mp3", 0, 100, 1.0},      {"rg.mp3", 1, 100, 0.316},
+      {"rg.mp3", 2, 100, 0.1},     {"cbr128.mp3", 0, 50, 0.125},
   };
   auto loudness = [](const char* song, int replayGain, int volume) {
     TempDir dir;
@@ -442,7 +461,8 @@ TEST(GstPlayer, ReplayGainAndVolumeScaleTheOutputAndSongsWithoutGainPlayAsTheyAr
     p.player.setReplayGain(replayGain);
     p.player.setVolume(volume);
     p.start(media(song));
-    EXPECT_EQ(p.got.next(3), (std::vector<Event>{cmd(PlayerBuffering), cmd(PlayerPlaying), cmd(PlayerEnded)}));
+    EXPECT_EQ(p.got.next(3),
+              (std::vector<Event>{cmd(PlayerBuffering), cmd(PlayerPlaying), cmd(PlayerEnded)}));
     p.player.close();
     return rms(kiv::test::readFile(dir / "out.raw"));
   };

@@ -56,7 +56,8 @@ TEST(HeadlessRealTime, AnAudioSinkGivesTheRealPlayerWhoseSongEndsWithinAWait) {
   platform.player().load(std::string(KIV_TEST_DATA) + "/media/pcm16.wav");  // 0.7 s
   platform.player().play();
   platform.virtualLoop().advance(8000);  // ends early: the end of the song quits
-  EXPECT_EQ(got, (std::vector<Event>{CommandEvent{Command::PlayerBuffering}, CommandEvent{Command::PlayerPlaying},
+  EXPECT_EQ(got, (std::vector<Event>{CommandEvent{Command::PlayerBuffering},
+                                     CommandEvent{Command::PlayerPlaying},
                                      CommandEvent{Command::PlayerEnded}}));
   platform.player().close();
 }

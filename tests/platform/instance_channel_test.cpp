@@ -83,21 +83,27 @@ TEST_F(InstanceChannel, CommandTable) {
   struct Case {
     const char* line;
     Command id;
-  } cases[] = {{"play-pause", Command::PlayPause}, {"next", Command::Next}, {"previous", Command::Previous},
-               {"volume=0", Command::SetVolume}, {"save-volume", Command::SaveVolume}};
-  for (const Case& c : cases) EXPECT_EQ(commandEvent(c.line), std::optional<Event>(CommandEvent{c.id, 0})) << c.line;
+  } cases[] = {{"play-pause", Command::PlayPause},
+               {"next", Command::Next},
+               {"previous", Command::Previous},
+               {"volume=0", Command::SetVolume},
+               {"save-volume", Command::SaveVolume}};
+  for (const Case& c : cases)
+    EXPECT_EQ(commandEvent(c.line), std::optional<Event>(CommandEvent{c.id, 0})) << c.line;
   EXPECT_FALSE(commandEvent("volume="));
   EXPECT_FALSE(commandEvent("volume=5x"));
   EXPECT_FALSE(commandEvent(std::string("volume=55\0~", 11)));  // junk behind a NUL is junk too
 }
 
 TEST_F(InstanceChannel, OpenTakesOnlyAnAbsolutePathWithoutControlCharactersOfBoundedLength) {
-  EXPECT_EQ(commandEvent("open /music/A b/1.mp3"), std::optional<Event>(kiv::OpenPathEvent{"/music/A b/1.mp3"}));
+  EXPECT_EQ(commandEvent("open /music/A b/1.mp3"),
+            std::optional<Event>(kiv::OpenPathEvent{"/music/A b/1.mp3"}));
   const std::string longest = "/" + std::string(kiv::MaxOpenPathBytes - 1, 'a');
   EXPECT_EQ(commandEvent("open " + longest), std::optional<Event>(kiv::OpenPathEvent{longest}));
-  for (const std::string& bad : {std::string("open "), std::string("open music/1.mp3"), std::string("open /a\nb"),
-                                 std::string("open /a\x7f"), std::string("open /a\tb"), "open " + longest + "a",
-                                 std::string("open"), std::string("opening /a")})
+  for (const std::string& bad :
+       {std::string("open "), std::string("open music/1.mp3"), std::string("open /a\nb"),
+        std::string("open /a\x7f"), std::string("open /a\tb"), "open " + longest + "a",
+        std::string("open"), std::string("opening /a")})
     EXPECT_FALSE(commandEvent(bad)) << bad;
 }
 
@@ -180,8 +186,10 @@ class ScopedEnv {
     ::setenv(name, value.c_str(), 1);
   }
   ~ScopedEnv() {
-    if (old_) ::setenv(name_, old_->c_str(), 1);
-    else ::unsetenv(name_);
+    if (old_)
+      ::setenv(name_, old_->c_str(), 1);
+    else
+      ::unsetenv(name_);
   }
 
  private:
@@ -211,8 +219,8 @@ std::string answerTo(const std::string& folder, const std::string& command) {
   int fd = connectTo(folder + "/control");
   char answer[64] = {};
   pollfd p{fd, POLLIN, 0};
-  if (fd < 0 || ::send(fd, command.data(), command.size(), MSG_NOSIGNAL) < 0 || ::poll(&p, 1, 10000) != 1 ||
-      ::recv(fd, answer, sizeof answer - 1, 0) < 0)
+  if (fd < 0 || ::send(fd, command.data(), command.size(), MSG_NOSIGNAL) < 0 ||
+      ::poll(&p, 1, 10000) != 1 || ::recv(fd, answer, sizeof answer - 1, 0) < 0)
     answer[0] = '\0';
   if (fd >= 0) ::close(fd);
   return answer;
@@ -342,17 +350,18 @@ TEST_F(InstanceChannel, OpenAnswersWhetherThePathIsASong) {
     std::string path;
     const char* answer;
   } cases[] = {
-      {music + "/A/1.mp3", "ok"},           {music + "/A", "ok"},
-      {music + "/A/2.mp3", "not a song"},   {music + "/notes.txt", "not a song"},
-      {music + "/pipe.mp3", "ok"},          {longest, "not a song"},
-      {longest + "a", "unknown"},           {longest + std::string(5000, 'a'), "unknown"},
+      {music + "/A/1.mp3", "ok"},         {music + "/A", "ok"},
+      {music + "/A/2.mp3", "not a song"}, {music + "/notes.txt", "not a song"},
+      {music + "/pipe.mp3", "ok"},        {longest, "not a song"},
+      {longest + "a", "unknown"},         {longest + std::string(5000, 'a'), "unknown"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(answerTo(dir / "kiv", "open " + c.path), c.answer) << c.path.substr(0, 80);
     loop.drain();
   }
-  EXPECT_EQ(got, (std::vector<Event>{kiv::OpenPathEvent{music + "/A/1.mp3"}, kiv::OpenPathEvent{music + "/A"},
-                                      kiv::OpenPathEvent{music + "/pipe.mp3"}}));
+  EXPECT_EQ(got,
+            (std::vector<Event>{kiv::OpenPathEvent{music + "/A/1.mp3"}, kiv::OpenPathEvent{music + "/A"},
+                                kiv::OpenPathEvent{music + "/pipe.mp3"}}));
 }
 
 TEST_F(InstanceChannel, ABurstOfClientsLosesNoneThatSpeaks) {
@@ -368,7 +377,8 @@ TEST_F(InstanceChannel, ABurstOfClientsLosesNoneThatSpeaks) {
   for (int fd : clients) {
     char answer[16] = {};
     pollfd p{fd, POLLIN, 0};
-    if (::poll(&p, 1, 10000) == 1 && ::recv(fd, answer, sizeof answer - 1, 0) == 2 && std::string(answer) == "ok")
+    if (::poll(&p, 1, 10000) == 1 && ::recv(fd, answer, sizeof answer - 1, 0) == 2 &&
+        std::string(answer) == "ok")
       ++ok;
     ::close(fd);
   }
@@ -448,7 +458,8 @@ TEST_F(InstanceChannel, OutOfDescriptorsItRestsAndThenServesTheClientsThatWaited
   std::vector<std::string> reasons;
   std::vector<Event> rest;
   for (const Event& e : got) {
-    if (const auto* notice = std::get_if<kiv::ServiceNoticeEvent>(&e); notice && notice->text.starts_with(said))
+    if (const auto* notice = std::get_if<kiv::ServiceNoticeEvent>(&e);
+        notice && notice->text.starts_with(said))
       reasons.push_back(notice->text.substr(said.size()));
     else
       rest.push_back(e);
@@ -459,7 +470,8 @@ TEST_F(InstanceChannel, OutOfDescriptorsItRestsAndThenServesTheClientsThatWaited
   EXPECT_EQ(rest, twice);
   ASSERT_EQ(reasons.size(), 2u);
   EXPECT_EQ(reasons[0], std::strerror(EMFILE));
-  EXPECT_THAT(reasons[1], testing::AnyOf(std::string(std::strerror(EMFILE)), std::string(std::strerror(EINVAL))));
+  EXPECT_THAT(reasons[1],
+              testing::AnyOf(std::string(std::strerror(EMFILE)), std::string(std::strerror(EINVAL))));
 }
 
 // The reader adds what the main thread cannot say while it hangs: how long
@@ -472,7 +484,8 @@ TEST_F(InstanceChannel, TheStateLineCountsTheTimeSinceItWasPublished) {
     uint64_t age;
     const char* line;
   } cases[] = {
-      {"{\"a\":1}", 20, std::nullopt, 500, R"({"stateAgeMs":500,"longestFrameGapMs":20,"a":1})"},  // no frame due
+      {"{\"a\":1}", 20, std::nullopt, 500,
+       R"({"stateAgeMs":500,"longestFrameGapMs":20,"a":1})"},  // no frame due
       {"{\"a\":1}", 20, 10, 500, R"({"stateAgeMs":500,"longestFrameGapMs":510,"a":1})"},
       {"{\"a\":1}", 900, 10, 5, R"({"stateAgeMs":5,"longestFrameGapMs":900,"a":1})"},
       {"{}", 0, std::nullopt, 5, R"({"stateAgeMs":5,"longestFrameGapMs":0})"},
@@ -490,9 +503,11 @@ TEST_F(InstanceChannel, TheStateLineCountsTheTimeSinceItWasPublished) {
   std::string json;
   ASSERT_TRUE(kiv::queryControlState(dir / "kiv", json));
   long long waited =
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - published).count();
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - published)
+          .count();
   long long age = -1, gap = -1;
-  ASSERT_EQ(std::sscanf(json.c_str(), R"({"stateAgeMs":%lld,"longestFrameGapMs":%lld})", &age, &gap), 2) << json;
+  ASSERT_EQ(std::sscanf(json.c_str(), R"({"stateAgeMs":%lld,"longestFrameGapMs":%lld})", &age, &gap), 2)
+      << json;
   EXPECT_GE(age, 200);
   EXPECT_LE(age, waited);
   EXPECT_EQ(gap, age + 5);

@@ -34,7 +34,8 @@ TEST(LibinputMessageLoop, PostsFromAnotherThreadWakeTheWaitingLoop) {
   });
   EXPECT_EQ(panel.loop.run(), 7);
   poster.join();
-  std::vector<Event> want = {CommandEvent{Command::PlayerPaused, 0}, CommandEvent{Command::PlayerPaused, -1},
+  std::vector<Event> want = {CommandEvent{Command::PlayerPaused, 0},
+                             CommandEvent{Command::PlayerPaused, -1},
                              CommandEvent{Command::PlayerPaused, -2}, CloseEvent{}};
   EXPECT_EQ(got, want);
 }
@@ -79,7 +80,8 @@ TEST(FbdevWindowHost, AMinimiseComesBackAsAFocusGain) {
 TEST(FbdevWindowHost, CreationSaysWhichInputDeviceIsMissing) {
   FbdevOutput framebuffer{"/nonexistent/fb0"};
   LibinputReader input;
-  FbdevWindowHost window{framebuffer, input, {{"/nonexistent/event7"}, 0, Rotation::Upright}, [](const Event&) {}};
+  FbdevWindowHost window{
+      framebuffer, input, {{"/nonexistent/event7"}, 0, Rotation::Upright}, [](const Event&) {}};
   testing::internal::CaptureStderr();
   EXPECT_FALSE(window.create("KIV"));
   std::string said = testing::internal::GetCapturedStderr();

@@ -57,15 +57,33 @@ TEST(LibinputTranslation, KeysTakeTheRolesOfTheDesktopKeyMap) {
     bool ctrl, shift;
     std::optional<Key> want;
   } cases[] = {
-      {KEY_LEFT, 0, 0, Left},          {KEY_UP, 0, 0, Up},             {KEY_RIGHT, 0, 0, Right},
-      {KEY_DOWN, 0, 0, Down},          {KEY_ENTER, 0, 0, Return},      {KEY_KPENTER, 0, 0, Return},
-      {KEY_OK, 0, 0, Return},          {KEY_F1, 0, 0, F1},             {KEY_F2, 0, 0, F2},
-      {KEY_F3, 0, 0, Talk},            {KEY_Q, 1, 0, Talk},            {KEY_Q, 0, 0, {}},
-      {KEY_F4, 0, 0, End},             {KEY_ESC, 0, 0, End},           {KEY_BACK, 0, 0, End},
-      {KEY_VOLUMEUP, 0, 0, VolumeUp},  {KEY_F6, 0, 0, VolumeUp},       {KEY_KPPLUS, 0, 0, VolumeUp},
-      {KEY_EQUAL, 0, 1, VolumeUp},     {KEY_EQUAL, 0, 0, {}},          {KEY_VOLUMEDOWN, 0, 0, VolumeDown},
-      {KEY_F7, 0, 0, VolumeDown},      {KEY_MINUS, 0, 0, VolumeDown},  {KEY_KPMINUS, 0, 0, VolumeDown},
-      {KEY_LEFTMETA, 0, 0, System2},   {KEY_RIGHTMETA, 0, 0, System2}, {KEY_F12, 0, 0, App3},
+      {KEY_LEFT, 0, 0, Left},
+      {KEY_UP, 0, 0, Up},
+      {KEY_RIGHT, 0, 0, Right},
+      {KEY_DOWN, 0, 0, Down},
+      {KEY_ENTER, 0, 0, Return},
+      {KEY_KPENTER, 0, 0, Return},
+      {KEY_OK, 0, 0, Return},
+      {KEY_F1, 0, 0, F1},
+      {KEY_F2, 0, 0, F2},
+      {KEY_F3, 0, 0, Talk},
+      {KEY_Q, 1, 0, Talk},
+      {KEY_Q, 0, 0, {}},
+      {KEY_F4, 0, 0, End},
+      {KEY_ESC, 0, 0, End},
+      {KEY_BACK, 0, 0, End},
+      {KEY_VOLUMEUP, 0, 0, VolumeUp},
+      {KEY_F6, 0, 0, VolumeUp},
+      {KEY_KPPLUS, 0, 0, VolumeUp},
+      {KEY_EQUAL, 0, 1, VolumeUp},
+      {KEY_EQUAL, 0, 0, {}},
+      {KEY_VOLUMEDOWN, 0, 0, VolumeDown},
+      {KEY_F7, 0, 0, VolumeDown},
+      {KEY_MINUS, 0, 0, VolumeDown},
+      {KEY_KPMINUS, 0, 0, VolumeDown},
+      {KEY_LEFTMETA, 0, 0, System2},
+      {KEY_RIGHTMETA, 0, 0, System2},
+      {KEY_F12, 0, 0, App3},
       {KEY_A, 0, 0, {}},
   };
   for (const Case& c : cases) EXPECT_EQ(keyForLinuxCode(c.code, c.ctrl, c.shift), c.want) << c.code;
@@ -80,8 +98,8 @@ TEST(LibinputTranslation, ModifiersComeFromTheKeysHeld) {
   LibinputTranslation t;
   std::vector<Event> plain = replay(t, {key(KEY_Q, true), key(KEY_Q, false)});
   EXPECT_TRUE(plain.empty());
-  std::vector<Event> quit = replay(t, {key(KEY_LEFTCTRL, true), key(KEY_Q, true), key(KEY_LEFTCTRL, false),
-                                       key(KEY_Q, false)});
+  std::vector<Event> quit = replay(
+      t, {key(KEY_LEFTCTRL, true), key(KEY_Q, true), key(KEY_LEFTCTRL, false), key(KEY_Q, false)});
   // The release matches the press although Ctrl went up first.
   EXPECT_EQ(quit, (std::vector<Event>{KeyEvent{Key::Talk, true}, KeyEvent{Key::Talk, false}}));
   EXPECT_EQ(replay(t, {key(KEY_PLAYPAUSE, true), key(KEY_PLAYPAUSE, false)}),
@@ -123,20 +141,18 @@ TEST(LibinputTranslation, TheFirstFingerIsThePointerInSystemMetricUnits) {
   LibinputTranslation t;
   // Positions arrive calibrated and scaled to the 480x640 panel; scale 2
   // halves them. Beyond the panel they stop at its edge.
-  std::vector<Event> out = replay(t, {
-                                         touch(Kind::TouchDown, 0, 100.7, 200.2),
-                                         touch(Kind::TouchDown, 1, 300, 300),  // a second finger
-                                         touch(Kind::TouchMotion, 1, 310, 310),
-                                         touch(Kind::TouchMotion, 0, 120, 230),
-                                         touch(Kind::TouchUp, 1),
-                                         touch(Kind::TouchMotion, 0, 900, -5),
-                                         touch(Kind::TouchUp, 0),
-                                         touch(Kind::TouchMotion, 0, 10, 10),  // after the end
-                                     });
-  EXPECT_EQ(out, (std::vector<Event>{PointerEvent{PointerPhase::Down, 50, 100},
-                                     PointerEvent{PointerPhase::Move, 60, 115},
-                                     PointerEvent{PointerPhase::Move, 239, 0},
-                                     PointerEvent{PointerPhase::Up, 239, 0}}));
+  std::vector<Event> out =
+      replay(t, {
+                    touch(Kind::TouchDown, 0, 100.7, 200.2),
+                    touch(Kind::TouchDown, 1, 300, 300),  // a second finger
+                    touch(Kind::TouchMotion, 1, 310, 310), touch(Kind::TouchMotion, 0, 120, 230),
+                    touch(Kind::TouchUp, 1), touch(Kind::TouchMotion, 0, 900, -5),
+                    touch(Kind::TouchUp, 0), touch(Kind::TouchMotion, 0, 10, 10),  // after the end
+                });
+  EXPECT_EQ(out,
+            (std::vector<Event>{
+                PointerEvent{PointerPhase::Down, 50, 100}, PointerEvent{PointerPhase::Move, 60, 115},
+                PointerEvent{PointerPhase::Move, 239, 0}, PointerEvent{PointerPhase::Up, 239, 0}}));
   // The next press is a new pointer, from whichever finger.
   out = replay(t, {touch(Kind::TouchDown, 1, 20, 40), touch(Kind::TouchCancel, 1)});
   EXPECT_EQ(out, (std::vector<Event>{PointerEvent{PointerPhase::Down, 10, 20},
@@ -150,9 +166,9 @@ TEST(LibinputTranslation, ATouchCarriesTheTimesItHappenedAt) {
     r.timeMs = ms;
     return r;
   };
-  std::vector<Event> out = replay(t, {at(touch(Kind::TouchDown, 0, 20, 40), 1000),
-                                      at(touch(Kind::TouchMotion, 0, 22, 40), 1070),
-                                      at(touch(Kind::TouchUp, 0), 1150)});
+  std::vector<Event> out =
+      replay(t, {at(touch(Kind::TouchDown, 0, 20, 40), 1000),
+                 at(touch(Kind::TouchMotion, 0, 22, 40), 1070), at(touch(Kind::TouchUp, 0), 1150)});
   EXPECT_EQ(out, (std::vector<Event>{PointerEvent{PointerPhase::Down, 10, 20, 1000},
                                      PointerEvent{PointerPhase::Move, 11, 20, 1070},
                                      PointerEvent{PointerPhase::Up, 11, 20, 1150}}));
@@ -162,22 +178,25 @@ TEST(LibinputTranslation, NothingStartsBeforeTheWindowIsEnabled) {
   LibinputTranslation t;
   PanelSpace disabled = Panel;
   disabled.enabled = false;
-  EXPECT_TRUE(replay(t, {touch(Kind::TouchDown, 0, 10, 10), key(KEY_ENTER, true), key(KEY_PLAYPAUSE, true)},
+  EXPECT_TRUE(replay(t,
+                     {touch(Kind::TouchDown, 0, 10, 10), key(KEY_ENTER, true), key(KEY_PLAYPAUSE, true)},
                      disabled)
                   .empty());
   // Their ends after enabling have no start to match.
-  EXPECT_TRUE(replay(t, {touch(Kind::TouchMotion, 0, 12, 12), touch(Kind::TouchUp, 0), key(KEY_ENTER, false)})
-                  .empty());
+  EXPECT_TRUE(
+      replay(t, {touch(Kind::TouchMotion, 0, 12, 12), touch(Kind::TouchUp, 0), key(KEY_ENTER, false)})
+          .empty());
   EXPECT_EQ(t.nextRepeat(), std::nullopt);
 }
 
 TEST(LibinputTranslation, ADeviceThatVanishesEndsItsPressesAndRepeats) {
   LibinputTranslation t;
-  replay(t, {touch(Kind::TouchDown, 0, 40, 60), touch(Kind::TouchMotion, 0, 44, 66), key(KEY_ENTER, true, Screen),
-             key(KEY_DOWN, true, Buttons)});
+  replay(t, {touch(Kind::TouchDown, 0, 40, 60), touch(Kind::TouchMotion, 0, 44, 66),
+             key(KEY_ENTER, true, Screen), key(KEY_DOWN, true, Buttons)});
   ASSERT_TRUE(t.nextRepeat());
   std::vector<Event> out = replay(t, {removed(Screen)});
-  EXPECT_EQ(out, (std::vector<Event>{PointerEvent{PointerPhase::Up, 22, 33}, KeyEvent{Key::Return, false}}));
+  EXPECT_EQ(out,
+            (std::vector<Event>{PointerEvent{PointerPhase::Up, 22, 33}, KeyEvent{Key::Return, false}}));
   // The other device's key still repeats; the gone device's slot says nothing more.
   EXPECT_TRUE(t.nextRepeat());
   EXPECT_TRUE(replay(t, {touch(Kind::TouchMotion, 0, 50, 50), touch(Kind::TouchUp, 0)}).empty());
@@ -211,7 +230,8 @@ TEST(LibinputTranslation, TouchesTurnWithThePicture) {
         ASSERT_TRUE(p.x >= 0 && p.x < width && p.y >= 0 && p.y < height) << rotationCode(turn);
         uint16_t shown;
         std::memcpy(&shown, &frame[static_cast<size_t>(fy) * (FbWidth * 2 + 2) + fx * 2], 2);
-        EXPECT_EQ(shown, picture[static_cast<size_t>(p.y) * width + p.x]) << "turn " << rotationCode(turn) << " at " << fx << "," << fy;
+        EXPECT_EQ(shown, picture[static_cast<size_t>(p.y) * width + p.x])
+            << "turn " << rotationCode(turn) << " at " << fx << "," << fy;
       }
     }
   }
@@ -221,7 +241,7 @@ TEST(LibinputTranslation, AQuarterTurnPutsThePictureTopLeftAtTheFramebufferTopRi
   // The turn is clockwise: what the program draws at its top left shows at
   // the framebuffer's top right.
   const uint16_t picture[2 * 3] = {1, 2, 3, 4, 5, 6};  // 2 wide, 3 high
-  uint16_t frame[3 * 2] = {};                        // 3 wide, 2 high
+  uint16_t frame[3 * 2] = {};                          // 3 wide, 2 high
   copyTurned(picture, 2, 3, reinterpret_cast<uint8_t*>(frame), 3 * 2, Rotation::Right);
   EXPECT_EQ(std::vector<uint16_t>(frame, frame + 6), (std::vector<uint16_t>{5, 3, 1, 6, 4, 2}));
 }

@@ -18,7 +18,9 @@ std::string text(GVariant* v) {
   return out;
 }
 
-std::string player(const PlayerSnapshot& s, const char* name) { return text(mprisProperty(s, MprisPlayerInterface, name)); }
+std::string player(const PlayerSnapshot& s, const char* name) {
+  return text(mprisProperty(s, MprisPlayerInterface, name));
+}
 
 PlayerSnapshot playing() {
   PlayerSnapshot s;
@@ -102,8 +104,8 @@ TEST(MprisProperties, ChangesNameWhatDiffersButNeverThePosition) {
   b.title = "Second";
   EXPECT_EQ(changedPlayerProperties(a, b), std::vector<std::string>{"Metadata"});
   EXPECT_EQ(changedPlayerProperties(PlayerSnapshot{}, a),
-            (std::vector<std::string>{"PlaybackStatus", "Metadata", "Volume", "CanGoNext", "CanGoPrevious",
-                                      "CanPlay", "CanPause", "CanSeek"}));
+            (std::vector<std::string>{"PlaybackStatus", "Metadata", "Volume", "CanGoNext",
+                                      "CanGoPrevious", "CanPlay", "CanPause", "CanSeek"}));
 }
 
 TEST(MprisCalls, MethodsPostTheirEvents) {

@@ -38,7 +38,7 @@ TEST(PostedQueue, ACloseGoesAheadOfTheRequestsWaiting) {
   };
   q.deliver(handle, [] { return false; });
   q.deliver(handle, [] { return false; });
-  EXPECT_EQ(got, (std::vector<Event>{CommandEvent{Command::RemotePlayPause}, CommandEvent{Command::PlayerPlaying},
-                                     kiv::CloseEvent{}}));
+  EXPECT_EQ(got, (std::vector<Event>{CommandEvent{Command::RemotePlayPause},
+                                     CommandEvent{Command::PlayerPlaying}, kiv::CloseEvent{}}));
   EXPECT_TRUE(q.empty());
 }

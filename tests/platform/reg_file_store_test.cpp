@@ -59,7 +59,8 @@ std::vector<std::string> names(const std::string& folder) {
 
 std::string fileWith(int values) {
   std::string text = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Wex\\KIV]\n";
-  for (int i = 0; i < values; ++i) text += "\"V" + std::to_string(i) + "\"=\"" + std::string(200, 'x') + "\"\n";
+  for (int i = 0; i < values; ++i)
+    text += "\"V" + std::to_string(i) + "\"=\"" + std::string(200, 'x') + "\"\n";
   return text;
 }
 
@@ -67,7 +68,8 @@ TEST(RegFileStore, ValuesStayFoundAndInOrderAcrossRemovalsAndRepeats) {
   TempDir dir;
   writeFile(dir / "settings.reg",
             "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Wex\\KIV]\n"
-            "\"a\"=dword:00000001\n\"b\"=dword:00000002\n\"a\"=dword:00000003\n\"c\"=\"x\"\n\"d\"=hex(4):04\n");
+            "\"a\"=dword:00000001\n\"b\"=dword:00000002\n\"a\"=dword:00000003\n\"c\"=\"x\"\n\"d\"=hex(4)"
+            ":04\n");
   RegFileStore store(dir / "settings.reg");
   StoredValue v;
   ASSERT_TRUE(store.read(Key, "a", v));
@@ -133,7 +135,9 @@ TEST(RegFileStore, AWriterKilledMidFlushLeavesNothingBehind) {
       store.flush();
     }
   }
-  struct pollfd ready{watch, POLLIN, 0};
+  struct pollfd ready {
+    watch, POLLIN, 0
+  };
   EXPECT_EQ(poll(&ready, 1, 10000), 1) << "no temporary appeared";
   kill(child, SIGKILL);
   waitpid(child, nullptr, 0);
@@ -163,7 +167,7 @@ TEST(RegFileStore, AStartRemovesOnlyAbandonedTemporaries) {
   } cases[] = {
       {"settings.reg.tmp-" + dead + "-1", false, false, true},
       {"settings.reg.bad.tmp-" + dead + "-1", false, false, true},
-      {"settings.reg.tmp-" + self + "-1", true, false, true},   // pid reused since
+      {"settings.reg.tmp-" + self + "-1", true, false, true},    // pid reused since
       {"settings.reg.tmp-" + self + "-2", false, false, false},  // may be a writer just starting
       {"settings.reg.tmp-" + self + "-3", true, true, false},    // a writer on it
       {"settings.reg.tmp-" + dead + "-", false, false, false},

@@ -29,15 +29,33 @@ TEST(SdlInput, KeysBecomeTheKeysTheProgramUses) {
     uint16_t mod;
     std::optional<Key> want;
   } cases[] = {
-      {SDLK_LEFT, 0, Left},           {SDLK_UP, 0, Up},                 {SDLK_RIGHT, 0, Right},
-      {SDLK_DOWN, 0, Down},           {SDLK_RETURN, 0, Return},         {SDLK_KP_ENTER, 0, Return},
-      {SDLK_F1, 0, F1},               {SDLK_F2, 0, F2},                 {SDLK_F3, 0, Talk},
-      {SDLK_q, KMOD_LCTRL, Talk},     {SDLK_q, 0, {}},                  {SDLK_F4, 0, End},
-      {SDLK_ESCAPE, 0, End},          {SDLK_VOLUMEUP, 0, VolumeUp},     {SDLK_F6, 0, VolumeUp},
-      {SDLK_PLUS, 0, VolumeUp},       {SDLK_KP_PLUS, 0, VolumeUp},      {SDLK_EQUALS, KMOD_LSHIFT, VolumeUp},
-      {SDLK_EQUALS, 0, {}},           {SDLK_VOLUMEDOWN, 0, VolumeDown}, {SDLK_F7, 0, VolumeDown},
-      {SDLK_MINUS, 0, VolumeDown},    {SDLK_KP_MINUS, 0, VolumeDown},   {SDLK_LGUI, 0, System2},
-      {SDLK_RGUI, 0, System2},        {SDLK_F12, 0, App3},              {SDLK_a, 0, {}},
+      {SDLK_LEFT, 0, Left},
+      {SDLK_UP, 0, Up},
+      {SDLK_RIGHT, 0, Right},
+      {SDLK_DOWN, 0, Down},
+      {SDLK_RETURN, 0, Return},
+      {SDLK_KP_ENTER, 0, Return},
+      {SDLK_F1, 0, F1},
+      {SDLK_F2, 0, F2},
+      {SDLK_F3, 0, Talk},
+      {SDLK_q, KMOD_LCTRL, Talk},
+      {SDLK_q, 0, {}},
+      {SDLK_F4, 0, End},
+      {SDLK_ESCAPE, 0, End},
+      {SDLK_VOLUMEUP, 0, VolumeUp},
+      {SDLK_F6, 0, VolumeUp},
+      {SDLK_PLUS, 0, VolumeUp},
+      {SDLK_KP_PLUS, 0, VolumeUp},
+      {SDLK_EQUALS, KMOD_LSHIFT, VolumeUp},
+      {SDLK_EQUALS, 0, {}},
+      {SDLK_VOLUMEDOWN, 0, VolumeDown},
+      {SDLK_F7, 0, VolumeDown},
+      {SDLK_MINUS, 0, VolumeDown},
+      {SDLK_KP_MINUS, 0, VolumeDown},
+      {SDLK_LGUI, 0, System2},
+      {SDLK_RGUI, 0, System2},
+      {SDLK_F12, 0, App3},
+      {SDLK_a, 0, {}},
   };
   for (const Case& c : cases) {
     SdlInput input;
@@ -147,7 +165,7 @@ TEST(SdlInput, LosingTheFocusForgetsAHeldButton) {
   Event press = PointerEvent{PointerPhase::Down, 0, 0, 0};
   ASSERT_EQ(*input.translate(down, Enabled), press);
   EXPECT_EQ(*input.translate(lost, Enabled), Event(FocusEvent{false}));
-  EXPECT_FALSE(input.translate(up, Enabled));  // the release of a press already dropped
+  EXPECT_FALSE(input.translate(up, Enabled));         // the release of a press already dropped
   EXPECT_EQ(*input.translate(down, Enabled), press);  // the next click counts
 }
 
@@ -187,7 +205,8 @@ TEST(SdlInput, PointerEventsCarryTheTimeTheyHappenedOnTheProgramsClock) {
     SdlInput input;
     for (uint32_t type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
       if (c.serverTime) {
-        SDL_SysWMmsg msg = xEvent(type == SDL_MOUSEBUTTONDOWN ? ButtonPress : ButtonRelease, *c.serverTime);
+        SDL_SysWMmsg msg =
+            xEvent(type == SDL_MOUSEBUTTONDOWN ? ButtonPress : ButtonRelease, *c.serverTime);
         SDL_Event wm{};
         wm.type = SDL_SYSWMEVENT;
         wm.syswm.msg = &msg;

@@ -33,7 +33,8 @@ TEST_F(SdlMessageLoopTest, PostsFromAnotherThreadWakeTheWaitingLoop) {
   std::vector<Event> got;
   loop->setHandler([&](const Event& e) {
     if (std::holds_alternative<CloseEvent>(e)) loop->quit(7);
-    if (std::holds_alternative<CommandEvent>(e) || std::holds_alternative<CloseEvent>(e)) got.push_back(e);
+    if (std::holds_alternative<CommandEvent>(e) || std::holds_alternative<CloseEvent>(e))
+      got.push_back(e);
   });
   // No timers: the loop blocks in SDL until the thread's posts wake it.
   std::thread poster([&] {
@@ -45,7 +46,8 @@ TEST_F(SdlMessageLoopTest, PostsFromAnotherThreadWakeTheWaitingLoop) {
   });
   EXPECT_EQ(loop->run(), 7);
   poster.join();
-  std::vector<Event> want = {CommandEvent{Command::PlayerPaused, 0}, CommandEvent{Command::PlayerPaused, -1},
+  std::vector<Event> want = {CommandEvent{Command::PlayerPaused, 0},
+                             CommandEvent{Command::PlayerPaused, -1},
                              CommandEvent{Command::PlayerPaused, -2}, CloseEvent{}};
   EXPECT_EQ(got, want);
 }
@@ -177,10 +179,11 @@ TEST_F(SdlMessageLoopTest, PushedInputArrivesAsEventsInSystemMetricUnits) {
   loop->run();
   using enum PointerPhase;
   std::vector<Event> want = {
-      KeyEvent{Key::Return, true},   KeyEvent{Key::Return, false}, CommandEvent{Command::RemoteNext},
-      PointerEvent{Down, 120, 80},   PointerEvent{Move, 180, 160}, PointerEvent{Up, 180, 160},
-      PointerEvent{Down, 50, 100},   PointerEvent{Move, 50, 101},  PointerEvent{Up, 50, 101},
-      CloseEvent{},
+      KeyEvent{Key::Return, true},       KeyEvent{Key::Return, false},
+      CommandEvent{Command::RemoteNext}, PointerEvent{Down, 120, 80},
+      PointerEvent{Move, 180, 160},      PointerEvent{Up, 180, 160},
+      PointerEvent{Down, 50, 100},       PointerEvent{Move, 50, 101},
+      PointerEvent{Up, 50, 101},         CloseEvent{},
   };
   EXPECT_EQ(got, want);
 }

@@ -18,9 +18,8 @@ TEST(SdlWindowHost, MetricsAreThePanelDividedByTheUiScale) {
     int width, height, scale;
     int wantScale, wantWidth, wantHeight;
   } cases[] = {
-      {480, 640, 0, 2, 240, 320},   // auto: wider than 320
-      {240, 320, 0, 1, 240, 320},
-      {320, 240, 0, 1, 320, 240},
+      {480, 640, 0, 2, 240, 320},  // auto: wider than 320
+      {240, 320, 0, 1, 240, 320},  {320, 240, 0, 1, 320, 240},
       {720, 1440, 0, 2, 360, 720},  // a phone panel
       {480, 640, 1, 1, 480, 640},   // asked for
       {240, 320, 2, 2, 120, 160},
@@ -118,7 +117,8 @@ std::string describe(const SDL_Event& e) {
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) return "focus lost";
       return {};
     case SDL_KEYDOWN:
-      return std::string(e.key.repeat ? "repeat " : "down ") + SDL_GetScancodeName(e.key.keysym.scancode);
+      return std::string(e.key.repeat ? "repeat " : "down ") +
+             SDL_GetScancodeName(e.key.keysym.scancode);
     case SDL_KEYUP: return std::string("up ") + SDL_GetScancodeName(e.key.keysym.scancode);
     case SDL_MOUSEBUTTONDOWN: return "press";
     case SDL_MOUSEBUTTONUP: return "release";
@@ -159,7 +159,7 @@ TEST(SdlWindowHost, AnIgnoredMinimiseStillLeavesAndTheNextKeyBringsTheWindowBack
   EXPECT_FALSE(SDL_GetWindowFlags(w.host.sdlWindow()) & SDL_WINDOW_MINIMIZED);
   EXPECT_FALSE(w.host.isForeground());
   EXPECT_EQ(drain(), Seen{"focus lost"});
-  w.host.minimise();  // the program's own focus-loss step minimises again
+  w.host.minimise();                             // the program's own focus-loss step minimises again
   pushKey(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE, 1);  // the end key still held
   pushKey(SDL_KEYUP, SDL_SCANCODE_ESCAPE);
   pushPointer(SDL_MOUSEMOTION);

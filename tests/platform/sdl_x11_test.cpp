@@ -102,9 +102,12 @@ TEST(SdlOnX11, ShowsTheFrameAndDeliversRealKeysAndClicks) {
   EXPECT_EQ(loop.run(), 0);
 
   // F3, then Ctrl+Q: both the talk key.
-  std::vector<Event> want = {KeyEvent{Key::Talk, true},  KeyEvent{Key::Talk, false},
-                             KeyEvent{Key::Talk, true},  KeyEvent{Key::Talk, false},
-                             PointerEvent{PointerPhase::Down, 20, 30}, PointerEvent{PointerPhase::Up, 20, 30}};
+  std::vector<Event> want = {KeyEvent{Key::Talk, true},
+                             KeyEvent{Key::Talk, false},
+                             KeyEvent{Key::Talk, true},
+                             KeyEvent{Key::Talk, false},
+                             PointerEvent{PointerPhase::Down, 20, 30},
+                             PointerEvent{PointerPhase::Up, 20, 30}};
   ASSERT_EQ(got, want);
 
   Screen screen;

@@ -35,9 +35,9 @@ TEST(PlayStateSink, StopIsFollowedByAfterStoppedAndEverySecondPlayingByApplySeek
   for (int s : {Playing, Playing, Stopped, Playing, Playing}) sink.playState(s);
   sink.mediaError();
   using enum Command;
-  EXPECT_EQ(got, (std::vector<Event>{cmd(PlayerPlaying), cmd(PlayerPlaying), cmd(ApplySeek), cmd(PlayerStopped),
-                                     cmd(AfterStopped), cmd(PlayerPlaying), cmd(PlayerPlaying), cmd(ApplySeek),
-                                     cmd(PlayerEnded)}));
+  EXPECT_EQ(got, (std::vector<Event>{cmd(PlayerPlaying), cmd(PlayerPlaying), cmd(ApplySeek),
+                                     cmd(PlayerStopped), cmd(AfterStopped), cmd(PlayerPlaying),
+                                     cmd(PlayerPlaying), cmd(ApplySeek), cmd(PlayerEnded)}));
 }
 
 TEST(SimulatedPlayer, PlaysInVirtualTimePausesSeeksAndEnds) {

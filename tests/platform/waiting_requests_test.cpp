@@ -25,9 +25,10 @@ TEST(WaitingRequests, ANewerRequestFoldsIntoTheOneWaitingOrQueuesBehindIt) {
       {"seeks add up", req(Seek, 5000000), req(Seek, -2000000), req(Seek, 3000000)},
       {"a seek moves a position on", req(SetPosition, 7000000, t1), req(Seek, 1000000),
        req(SetPosition, 8000000, t1)},
-      {"a position replaces a seek", req(Seek, 5000000), req(SetPosition, 7000000, t1), req(SetPosition, 7000000, t1)},
-      {"a position replaces a position", req(SetPosition, 1, "/org/kiv/track/t0"), req(SetPosition, 7, t1),
-       req(SetPosition, 7, t1)},
+      {"a position replaces a seek", req(Seek, 5000000), req(SetPosition, 7000000, t1),
+       req(SetPosition, 7000000, t1)},
+      {"a position replaces a position", req(SetPosition, 1, "/org/kiv/track/t0"),
+       req(SetPosition, 7, t1), req(SetPosition, 7, t1)},
       {"the newer play state", req(Play), req(Pause), req(Pause)},
       {"repeat", req(Repeat, 1), req(Repeat, 2), req(Repeat, 2)},
       {"shuffle", req(Shuffle, 1), req(Shuffle, 0), req(Shuffle, 0)},
@@ -35,17 +36,22 @@ TEST(WaitingRequests, ANewerRequestFoldsIntoTheOneWaitingOrQueuesBehindIt) {
        CommandEvent{Command::RemoteNext, 2}},
       {"and counted on", CommandEvent{Command::Previous, 5}, CommandEvent{Command::Previous},
        CommandEvent{Command::Previous, 6}},
-      {"a save", CommandEvent{Command::SaveVolume}, CommandEvent{Command::SaveVolume}, CommandEvent{Command::SaveVolume}},
-      {"the newer song", OpenPathEvent{"/m/1.mp3"}, OpenPathEvent{"/m/2.mp3"}, OpenPathEvent{"/m/2.mp3"}},
+      {"a save", CommandEvent{Command::SaveVolume}, CommandEvent{Command::SaveVolume},
+       CommandEvent{Command::SaveVolume}},
+      {"the newer song", OpenPathEvent{"/m/1.mp3"}, OpenPathEvent{"/m/2.mp3"},
+       OpenPathEvent{"/m/2.mp3"}},
       {"raise", RaiseEvent{}, RaiseEvent{}, RaiseEvent{}},
       // Each of these must still run.
-      {"toggles", CommandEvent{Command::RemotePlayPause}, CommandEvent{Command::RemotePlayPause}, std::nullopt},
-      {"next then previous", CommandEvent{Command::RemoteNext}, CommandEvent{Command::RemotePrevious}, std::nullopt},
+      {"toggles", CommandEvent{Command::RemotePlayPause}, CommandEvent{Command::RemotePlayPause},
+       std::nullopt},
+      {"next then previous", CommandEvent{Command::RemoteNext}, CommandEvent{Command::RemotePrevious},
+       std::nullopt},
       {"a seek after a song change", CommandEvent{Command::RemoteNext}, req(Seek, 1), std::nullopt},
       {"a pause after a seek", req(Seek, 1), req(Pause), std::nullopt},
       {"repeat then shuffle", req(Repeat, 1), req(Shuffle, 1), std::nullopt},
       {"a song then a volume", OpenPathEvent{"/m/1.mp3"}, req(Volume, 1), std::nullopt},
-      {"a volume then a save", CommandEvent{Command::SetVolume, 20}, CommandEvent{Command::SaveVolume}, std::nullopt},
+      {"a volume then a save", CommandEvent{Command::SetVolume, 20}, CommandEvent{Command::SaveVolume},
+       std::nullopt},
   };
   for (const Case& c : cases) {
     // A player's own event between them changes nothing.
@@ -78,8 +84,10 @@ TEST(WaitingRequests, OnlySoManyWaitButTheServicesEventsAlwaysGetIn) {
 // only delay it. A second close takes the first one's place.
 TEST(WaitingRequests, ACloseTakesThePlaceOfTheRequestsWaiting) {
   const std::deque<Event> waiting{CommandEvent{Command::RemoteNext}, CommandEvent{Command::PlayerEnded},
-                                  OpenPathEvent{"/m/1.mp3"}, ServiceNoticeEvent{"a notice"}, CloseEvent{}};
-  const std::deque<Event> closing{CommandEvent{Command::PlayerEnded}, ServiceNoticeEvent{"a notice"}, CloseEvent{}};
+                                  OpenPathEvent{"/m/1.mp3"}, ServiceNoticeEvent{"a notice"},
+                                  CloseEvent{}};
+  const std::deque<Event> closing{CommandEvent{Command::PlayerEnded}, ServiceNoticeEvent{"a notice"},
+                                  CloseEvent{}};
   std::deque<Event> posted = waiting, offered = waiting, full;
   queueEvent(posted, CloseEvent{});
   EXPECT_EQ(posted, closing);

@@ -20,14 +20,14 @@ int rowY(int k) { return 60 + 28 * k; }
 struct PlayerApp : ScreenApp {
   std::string music;
   // Album A: two songs of 3 s; B: 3 s and 4 s.
-  explicit PlayerApp(const std::vector<std::pair<std::string, int>>& songs = {{"A/1.mp3", 3},
-                                                                                {"A/2.mp3", 3},
-                                                                                {"B/1.mp3", 3},
-                                                                                {"B/2.mp3", 4}}) {
+  explicit PlayerApp(const std::vector<std::pair<std::string, int>>& songs = {
+                         {"A/1.mp3", 3}, {"A/2.mp3", 3}, {"B/1.mp3", 3}, {"B/2.mp3", 4}}) {
     music = dir.path() + "/Music";
     for (const auto& [name, seconds] : songs) {
-      if (seconds > 0) writeSong(music + "/" + name, seconds);
-      else makeTree(music, {name});  // a file that is no audio
+      if (seconds > 0)
+        writeSong(music + "/" + name, seconds);
+      else
+        makeTree(music, {name});  // a file that is no audio
     }
   }
   void start() {
@@ -50,7 +50,8 @@ struct PlayerApp : ScreenApp {
   SimulatedPlayer& player() { return platform.simulatedPlayer(); }
   long count(const std::string& prefix) {
     auto lines = logMessages();
-    return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+    return std::count_if(lines.begin(), lines.end(),
+                         [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
   }
 };
 
@@ -214,11 +215,11 @@ TEST(Playback, BadSongsAreSkippedAndAQueueOfThemStopsAfterOnePass) {
   h.start();
   h.tap(100, rowY(0));
   EXPECT_EQ(h.app->playback.offeredNext, "");  // a song that is no audio is never handed over
-  h.wait(2100);  // A/1 ends; A/2 is no audio and B/1 neither
+  h.wait(2100);                                // A/1 ends; A/2 is no audio and B/1 neither
   EXPECT_EQ(h.count("Cannot play"), 2);
   EXPECT_EQ(h.current(), h.music + "/A/1.mp3");  // round again to the good one
-  h.tap(20, 20);  // the player's top-left button: back to the songs
-  h.tap(100, rowY(1));  // A/2 again, then B/1, then round to A/1
+  h.tap(20, 20);                                 // the player's top-left button: back to the songs
+  h.tap(100, rowY(1));                           // A/2 again, then B/1, then round to A/1
   EXPECT_EQ(h.count("Cannot play"), 4);
   EXPECT_EQ(h.current(), h.music + "/A/1.mp3");
   // Only bad songs left once A/1 is gone: one pass, then quiet.

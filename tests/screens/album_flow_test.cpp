@@ -224,13 +224,18 @@ TEST_P(Sensor, TurningTheDevice) {
 
 INSTANTIATE_TEST_SUITE_P(
     AlbumFlow, Sensor,
-    ::testing::Values(Turn{"LeftUpOpensWithRotation1", ViewMode::PlayerView, {0}, ViewMode::AlbumFlowView, 1, 0},
-                      Turn{"RightUpOpensWithRotation4", ViewMode::PlayerView, {1}, ViewMode::AlbumFlowView, 4, 1},
-                      Turn{"UprightAgainCloses", ViewMode::PlayerView, {0, 3}, ViewMode::PlayerView, 0, 3},
-                      Turn{"LandscapeToLandscapeStays", ViewMode::PlayerView, {0, 1}, ViewMode::AlbumFlowView, 1, 1},
-                      Turn{"AChangeReversedWithinTheWaitDoesNothing", ViewMode::PlayerView, {-1, 2},
-                           ViewMode::PlayerView, 0, 2},
-                      Turn{"TheFolderListOnlyTracks", ViewMode::FolderView, {0}, ViewMode::FolderView, 0, 0}),
+    ::testing::Values(
+        Turn{"LeftUpOpensWithRotation1", ViewMode::PlayerView, {0}, ViewMode::AlbumFlowView, 1, 0},
+        Turn{"RightUpOpensWithRotation4", ViewMode::PlayerView, {1}, ViewMode::AlbumFlowView, 4, 1},
+        Turn{"UprightAgainCloses", ViewMode::PlayerView, {0, 3}, ViewMode::PlayerView, 0, 3},
+        Turn{"LandscapeToLandscapeStays", ViewMode::PlayerView, {0, 1}, ViewMode::AlbumFlowView, 1, 1},
+        Turn{"AChangeReversedWithinTheWaitDoesNothing",
+             ViewMode::PlayerView,
+             {-1, 2},
+             ViewMode::PlayerView,
+             0,
+             2},
+        Turn{"TheFolderListOnlyTracks", ViewMode::FolderView, {0}, ViewMode::FolderView, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AlbumFlow, ATurnWithTheLightOffIsNeitherActedOnNorRemembered) {
@@ -279,7 +284,8 @@ TEST_P(FlowGolden, TheFlowOnceTheWorkerIsDone) {
     ASSERT_EQ(loadImage(expected, &h.app->display, path.c_str(), FitNative, 0, 0), 1) << path;
     ASSERT_EQ(expected.width, capture.frameWidth());
     size_t differing = 0;
-    for (size_t i = 0; i < capture.frame().size(); ++i) differing += expected.pixels[i] != capture.frame()[i];
+    for (size_t i = 0; i < capture.frame().size(); ++i)
+      differing += expected.pixels[i] != capture.frame()[i];
     EXPECT_EQ(differing, 0u) << "rerun with KIV_UPDATE_GOLDEN=1 to accept " << path;
   }
   h.quit();

@@ -22,7 +22,8 @@ struct PanelApp : FlowApp {
     for (int i = 1; i <= albums; ++i)
       for (const char* title : {"One", "Two"}) {
         Bytes song = songBytes({title, "Band", "Album " + std::to_string(i), {}});
-        writeFile(root + "/Album " + std::to_string(i) + "/0" + (title[0] == 'O' ? "1 " : "2 ") + title + ".mp3",
+        writeFile(root + "/Album " + std::to_string(i) + "/0" + (title[0] == 'O' ? "1 " : "2 ") + title +
+                      ".mp3",
                   std::string(song.begin(), song.end()));
       }
     playFromSongList(*app, 2 * (playing - 1));
@@ -46,7 +47,8 @@ TEST(AlbumInfoPanel, BuiltFromTheSongsOnceThenFromTheirCacheOnTheNextVisit) {
   const int r = h.app->lists.metrics.trackRowHeight;
   EXPECT_EQ(f.albumInfoPanel.width, h.app->pictureSizes.albumPictureSide - 20);
   EXPECT_EQ(f.albumInfoPanel.height, r * (2 + 2));
-  EXPECT_EQ(f.FolderSongList, (PathList{h.root + "/Album 2/01 One.mp3", h.root + "/Album 2/02 Two.mp3"}));
+  EXPECT_EQ(f.FolderSongList,
+            (PathList{h.root + "/Album 2/01 One.mp3", h.root + "/Album 2/02 Two.mp3"}));
   EXPECT_TRUE(std::filesystem::exists(h.root + "/Album 2/kiv2.tag"));
   EXPECT_EQ(h.count("no af cache"), 1);
   h.flowTap(10, 120);  // beside the panel
@@ -71,7 +73,8 @@ TEST(AlbumInfoPanel, TheRowsAreInTheProgramsOneSortOrder) {
   h.enter();
   h.openPanel();
   const std::string a = h.root + "/Album 2/";
-  EXPECT_EQ(h.flow().FolderSongList, (PathList{a + "01 One.mp3", a + "02 Two.mp3", a + "a.mp3", a + "B.mp3"}));
+  EXPECT_EQ(h.flow().FolderSongList,
+            (PathList{a + "01 One.mp3", a + "02 Two.mp3", a + "a.mp3", a + "B.mp3"}));
   h.quit();
 }
 
@@ -124,8 +127,8 @@ TEST(AlbumInfoPanel, TheOpenPanelAt320By240) {
   h.openPanel();
   h.wait(70);
   const FrameCapture& capture = h.platform.capture();
-  expectGoldenPicture(capture.frame(), capture.frameWidth(), capture.frameHeight(), "album_info_panel_320x240",
-                      &h.app->display);
+  expectGoldenPicture(capture.frame(), capture.frameWidth(), capture.frameHeight(),
+                      "album_info_panel_320x240", &h.app->display);
   h.quit();
 }
 

@@ -98,7 +98,8 @@ TEST(Slide, TheArrivingPictureComesToRestExactlyAtTheLeftEdge) {
     uint16_t arriving = c.direction == SlideLeft ? right.pixels[0] : left.pixels[0];
     int before = h.platform.capture().presentCount();
     uint32_t start = h.platform.clock().tickCount();
-    slideTransition(*h.app, left, right, 0, 0, 0, 0, c.direction, false, SlideStepDelayMs, c.fast, BarStays, PlayerHidden);
+    slideTransition(*h.app, left, right, 0, 0, 0, 0, c.direction, false, SlideStepDelayMs, c.fast,
+                    BarStays, PlayerHidden);
     EXPECT_EQ(h.platform.capture().presentCount() - before, c.frames);
     EXPECT_EQ(h.platform.clock().tickCount() - start, uint32_t(c.frames * SlideStepDelayMs));
     for (int y = 100; y < 200; ++y)

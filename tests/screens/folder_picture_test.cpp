@@ -36,13 +36,14 @@ void drawWholePicture(App& app, Surface& picture) {
   for (int i = 0; i < rows; ++i) {
     int top = s * (g.touchHeight / 2 + G::FolderRowsTop) + i * r;
     int textHeight = (i == 0 ? G::LabelTextHeight : G::RowTextHeight) * s;
-    int ok = i == 0 ? renderText(label, app.fonts, textHeight, G::HeadingWeight, G::TextColour, lib.BrowseFolder,
-                                 TextWordBreak, g.screenWidth, g.screenHeight, -16, G::White)
+    int ok = i == 0 ? renderText(label, app.fonts, textHeight, G::HeadingWeight, G::TextColour,
+                                 lib.BrowseFolder, TextWordBreak, g.screenWidth, g.screenHeight, -16,
+                                 G::White)
                     : renderText(label, app.fonts, textHeight, G::RowTextWeight, G::TextColour,
                                  "   " + std::string(lib.FolderList[i]), TextLeft, 0, 0, 0, G::White);
     if (ok)
-      blitOnto(picture, &app.display, label, G::FolderTextX * s, top + (r / 2 - textHeight) / 2, 0, 0, 0, 0,
-               BlitKeyed, AlphaOpaque);
+      blitOnto(picture, &app.display, label, G::FolderTextX * s, top + (r / 2 - textHeight) / 2, 0, 0, 0,
+               0, BlitKeyed, AlphaOpaque);
     const Surface& marker = app.skin.subfolderMarker;
     if (i > 0 && hasSubfolders(lib, folderRowPath(lib, i)))
       blitOnto(picture, &app.display, marker, s * (g.touchWidth - G::MarkerRight) - marker.width,
@@ -60,7 +61,8 @@ constexpr int Subfolders = 80;
 struct BigFolder : ScreenApp {
   std::string browsed;
   explicit BigFolder(int scale) : ScreenApp(panel(240 * scale, 320 * scale, scale)) {
-    browsed = dir.path() + "/music/A folder with a name long enough to wrap its heading over several lines" +
+    browsed = dir.path() +
+              "/music/A folder with a name long enough to wrap its heading over several lines" +
               "/and inside it another one whose name wraps it further still";
     std::vector<std::string> files = {".hidden/", "notes.txt"};
     for (int i = 0; i < Subfolders; ++i) {
@@ -104,15 +106,31 @@ TEST_P(FolderPicture, EveryOffsetShowsTheWholePicturesPixels) {
   const ScrollLimits& limits = h.app->lists.folderLimits;
   // Row edges, the ends, both elastic margins, beyond them, and jumps
   // larger than the rows held.
-  const int offsets[] = {0, -1, -13, -27, -28, -29, -100, -300, -301, -310, limits.lowest, limits.minOffset,
-                         limits.minOffset - 400, -600, limits.maxOffset, limits.maxOffset + 400, 5, 0};
+  const int offsets[] = {0,
+                         -1,
+                         -13,
+                         -27,
+                         -28,
+                         -29,
+                         -100,
+                         -300,
+                         -301,
+                         -310,
+                         limits.lowest,
+                         limits.minOffset,
+                         limits.minOffset - 400,
+                         -600,
+                         limits.maxOffset,
+                         limits.maxOffset + 400,
+                         5,
+                         0};
   const Geometry& g = h.app->geometry;
   for (int offset : offsets) {
     EXPECT_EQ(h.frameAt(offset, nullptr), h.frameAt(offset, &reference)) << "offset " << offset;
     Surface part, expected;
     copyVisibleFolders(*h.app, part);
-    copySurface(expected, reference, g.screenWidth, g.screenHeight, 0, -g.uiScale * (offset - g.touchHeight / 2),
-                255);
+    copySurface(expected, reference, g.screenWidth, g.screenHeight, 0,
+                -g.uiScale * (offset - g.touchHeight / 2), 255);
     EXPECT_EQ(part.pixels, expected.pixels) << "visible part at offset " << offset;
   }
   // The picture a slide shows of the list just loaded.
@@ -171,7 +189,8 @@ TEST(FolderPictureRows, EachRowIsCheckedForSubfoldersWhenFirstDrawn) {
   EXPECT_GT(held, 0);
   EXPECT_LT(held, Subfolders / 2);
   EXPECT_EQ(checks.size(), size_t(held));
-  for (int offset = 0; offset >= h.app->lists.folderLimits.lowest; offset -= 9) h.frameAt(offset, nullptr);
+  for (int offset = 0; offset >= h.app->lists.folderLimits.lowest; offset -= 9)
+    h.frameAt(offset, nullptr);
   h.frameAt(0, nullptr);
   EXPECT_EQ(checks.size(), size_t(Subfolders));
   for (const auto& [line, count] : checks) EXPECT_EQ(count, 1) << line;

@@ -14,8 +14,8 @@
 
 namespace kiv::test {
 
-inline void expectGoldenPicture(const std::vector<uint16_t>& pixels, int width, int height, const std::string& name,
-                                Display* display) {
+inline void expectGoldenPicture(const std::vector<uint16_t>& pixels, int width, int height,
+                                const std::string& name, Display* display) {
   std::string path = std::string(KIV_TEST_DATA) + "/screens/" + name + ".png";
   const char* update = std::getenv("KIV_UPDATE_GOLDEN");
   if (update && std::string(update) == "1") {

@@ -14,13 +14,14 @@ namespace {
 const std::string GoldenTree = "/tmp/kiv-golden-tree/Music";
 
 void makeGoldenTree() {
-  makeTree(GoldenTree, {"Albums/Amber Lanes/01 Morning Road.mp3", "Albums/Amber Lanes/02 Harbour Lights.mp3",
-                        "Albums/Amber Lanes/03 The Long Way Home.mp3", "Albums/Blue Hours/01 Night Shift.mp3",
-                        "Albums/Blue Hours/02 Quiet Streets.MP3", "Albums/Blue Hours/Bonus/01 Encore.mp3",
-                        "Albums/Cinder/01 Ash.wav", "Albums/Cinder/02 Ember.wma", "Albums/Cinder/03 Flame.mp2",
-                        "Albums/Cinder/04 Smoke.mp3", "Albums/Cinder/05 Spark.mp3", "Albums/Cinder/06 Glow.mp3",
-                        "Albums/Cinder/07 Coal.mp3", "Albums/Cinder/08 Soot.mp3", "Podcasts/Episode 1.mp3",
-                        "Singles/", ".hidden/secret.mp3"});
+  makeTree(GoldenTree,
+           {"Albums/Amber Lanes/01 Morning Road.mp3", "Albums/Amber Lanes/02 Harbour Lights.mp3",
+            "Albums/Amber Lanes/03 The Long Way Home.mp3", "Albums/Blue Hours/01 Night Shift.mp3",
+            "Albums/Blue Hours/02 Quiet Streets.MP3", "Albums/Blue Hours/Bonus/01 Encore.mp3",
+            "Albums/Cinder/01 Ash.wav", "Albums/Cinder/02 Ember.wma", "Albums/Cinder/03 Flame.mp2",
+            "Albums/Cinder/04 Smoke.mp3", "Albums/Cinder/05 Spark.mp3", "Albums/Cinder/06 Glow.mp3",
+            "Albums/Cinder/07 Coal.mp3", "Albums/Cinder/08 Soot.mp3", "Podcasts/Episode 1.mp3",
+            "Singles/", ".hidden/secret.mp3"});
 }
 
 enum class Shown { SongList, Folders, Player, TrackList };
@@ -46,7 +47,7 @@ TEST_P(Golden, ScreenMatchesItsPicture) {
     h.wait(700);
   }
   if (c.shown == Shown::Player || c.shown == Shown::TrackList) {
-    h.tap(100, 60);  // the first song
+    h.tap(100, 60);   // the first song
     h.tap(120, 150);  // the info strip
     h.wait(700);
   }
@@ -56,7 +57,8 @@ TEST_P(Golden, ScreenMatchesItsPicture) {
   }
   const FrameCapture& capture = h.platform.capture();
   ASSERT_TRUE(capture.hasFrame());
-  expectGoldenPicture(capture.frame(), capture.frameWidth(), capture.frameHeight(), c.name, &h.app->display);
+  expectGoldenPicture(capture.frame(), capture.frameWidth(), capture.frameHeight(), c.name,
+                      &h.app->display);
   h.quit();
 }
 

@@ -70,8 +70,9 @@ TEST(ListTouch, TheDiagnosticLogNamesEachPositionReset) {
   h.tap(60, folderRowY(1));
   h.tap(100, 60);
   h.quit();
-  std::vector<std::string> lines = h.logMessages(), wanted = {"save ClipY 0", "reset ClipY 1", "reset ClipY 3",
-                                                             "reset ClipY 2", "pressed music"};
+  std::vector<std::string> lines = h.logMessages(),
+                           wanted = {"save ClipY 0", "reset ClipY 1", "reset ClipY 3", "reset ClipY 2",
+                                     "pressed music"};
   std::vector<std::string> seen;
   for (const std::string& line : lines)
     if (std::find(wanted.begin(), wanted.end(), line) != wanted.end()) seen.push_back(line);
@@ -112,8 +113,8 @@ TEST(ListTouch, EachBuiltListLogsItsLimits) {
   for (const std::string& line : h.logMessages())
     for (const char* start : {"mY=", "nF=", "nBM=", "loaded folder", "reset LastClipY"})
       if (line.rfind(start, 0) == 0) seen.push_back(line);
-  EXPECT_EQ(seen, (std::vector<std::string>{"mY=0 bY=276", "nBM=1 mc=0", "reset LastClipY", "mY=-708 bY=276",
-                                            "nF=31 mc=-708", "loaded folder"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"mY=0 bY=276", "nBM=1 mc=0", "reset LastClipY",
+                                            "mY=-708 bY=276", "nF=31 mc=-708", "loaded folder"}));
 }
 
 TEST(ListTouch, TapsThatAreNotTapsDoNothing) {
@@ -202,7 +203,8 @@ TEST(ListTouch, TheBounceRuleTakesTheTimesTheEventsCarry) {
     h.send(PointerEvent{PointerPhase::Down, 100, 60, at});
     h.wait(c.handledMs);
     h.send(PointerEvent{PointerPhase::Up, 100, 60, at + c.heldMs});
-    EXPECT_EQ(h.view() == ViewMode::PlayerView, c.plays) << c.heldMs << " ms held, " << c.handledMs << " ms apart";
+    EXPECT_EQ(h.view() == ViewMode::PlayerView, c.plays)
+        << c.heldMs << " ms held, " << c.handledMs << " ms apart";
     h.quit();
   }
 }

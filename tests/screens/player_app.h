@@ -24,7 +24,8 @@ struct PlayerPoints {
 
 struct PlayerApp : ScreenApp {
   std::string music;
-  explicit PlayerApp(int songsInA = 3, PlatformOptions options = panel(240, 320, 1)) : ScreenApp(options) {
+  explicit PlayerApp(int songsInA = 3, PlatformOptions options = panel(240, 320, 1))
+      : ScreenApp(options) {
     music = dir.path() + "/Music";
     for (int i = 1; i <= songsInA; ++i) writeSong(music + "/A/" + std::to_string(100 + i) + ".mp3", 100);
     writeSong(music + "/B/1.mp3", 100);
@@ -39,7 +40,9 @@ struct PlayerApp : ScreenApp {
   }
   NowPlayingScreen& np() { return app->nowPlaying; }
   std::string current() { return currentSongPath(*app); }
-  std::string song(const char* album, int n) { return music + "/" + album + "/" + std::to_string(n) + ".mp3"; }
+  std::string song(const char* album, int n) {
+    return music + "/" + album + "/" + std::to_string(n) + ".mp3";
+  }
   std::string stored(const char* name) {
     StoredValue v;
     if (!platform.settings().read(SettingsKey, name, v)) return "-";

@@ -131,9 +131,12 @@ TEST(PlayerScreen, ThePlayStateShowsAtTheNextFrameWhateverChangedIt) {
     Step pause, resume;
   };
   auto command = [](Command id) -> Step { return [id](PlayerApp& h) { h.send(CommandEvent{id}); }; };
-  auto remote = [](RemoteRequest r) -> Step { return [r](PlayerApp& h) { h.send(RemoteRequestEvent{r, 0, {}}); }; };
+  auto remote = [](RemoteRequest r) -> Step {
+    return [r](PlayerApp& h) { h.send(RemoteRequestEvent{r, 0, {}}); };
+  };
   const Step enter = [](PlayerApp& h) { h.key(Key::Return); };
-  const Step socketToggle = command(Command::PlayPause), remoteToggle = command(Command::RemotePlayPause);
+  const Step socketToggle = command(Command::PlayPause),
+             remoteToggle = command(Command::RemotePlayPause);
   const Step dial = [](PlayerApp& h) { h.send(CallEvent{1, CallState::Dialing}); };
   const Step hangUp = [](PlayerApp& h) {
     h.send(CallEvent{1, CallState::Disconnected});
@@ -174,9 +177,9 @@ TEST(Flip, ATallPictureTurnsOnlyItsVisiblePartAndAnEighthOfAScreenBelow) {
     int height, y;
     int copyHeight, copyY;
   } cases[] = {
-      {200, 75, 200, 75},     // shorter than the screen: whole, in place
-      {1000, 75, 360, 0},     // taller: one screen and an eighth
-      {1000, -700, 300, 0},   // scrolled near its end: what is left
+      {200, 75, 200, 75},    // shorter than the screen: whole, in place
+      {1000, 75, 360, 0},    // taller: one screen and an eighth
+      {1000, -700, 300, 0},  // scrolled near its end: what is left
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.y);

@@ -206,8 +206,10 @@ TEST(PlayerTrackList, ASongPickedFromTheSongListTurnsThePlayerBackToTheCover) {
     ASSERT_TRUE(h.np().trackListShown);
     h.tap(P::LeftTopX, P::TopY);
     ASSERT_EQ(h.app->lists.viewMode, ViewMode::SongListView);
-    if (opened) h.send(OpenPathEvent{h.song("B", 2)});
-    else h.tap(120, P::SongRowY + P::SongRowHeight * 4);  // B/2, after A's three
+    if (opened)
+      h.send(OpenPathEvent{h.song("B", 2)});
+    else
+      h.tap(120, P::SongRowY + P::SongRowHeight * 4);  // B/2, after A's three
     h.wait(300);
     EXPECT_EQ(h.current(), h.song("B", 2));
     EXPECT_FALSE(h.np().trackListShown);

@@ -19,7 +19,8 @@ struct Renders {
 // The rows the ring's slots hold, in window order.
 std::vector<int> window(const SongRing& ring) {
   std::vector<int> rows;
-  for (int i = 0; i < ring.count; ++i) rows.push_back(ring.labels[(ring.firstSlot + i) % ring.count].width);
+  for (int i = 0; i < ring.count; ++i)
+    rows.push_back(ring.labels[(ring.firstSlot + i) % ring.count].width);
   return rows;
 }
 
@@ -56,9 +57,9 @@ TEST(SongRing, WindowPositions) {
   struct Case {
     int o, songs, firstRow, offset;
   } cases[] = {
-      {-45, 100, 1, -17},   // the drawing starts at -17 + 48
+      {-45, 100, 1, -17},  // the drawing starts at -17 + 48
       {0, 100, 0, 0},
-      {30, 100, 0, 30},     // pulled down past the top
+      {30, 100, 0, 30},        // pulled down past the top
       {-2900, 100, 91, -352},  // past the end: the last nine rows
   };
   for (const Case& c : cases) {

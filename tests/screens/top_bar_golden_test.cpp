@@ -17,7 +17,9 @@ struct BarCase {
 
 void PrintTo(const BarCase& c, std::ostream* out) { *out << c.name; }
 
-StatusEvent status(StatusMessage m, uint32_t param, const std::string& text = {}) { return {m, param, text}; }
+StatusEvent status(StatusMessage m, uint32_t param, const std::string& text = {}) {
+  return {m, param, text};
+}
 
 class TopBar : public ::testing::TestWithParam<BarCase> {};
 
@@ -32,25 +34,30 @@ TEST_P(TopBar, MatchesItsPicture) {
   const FrameCapture& capture = h.platform.capture();
   ASSERT_TRUE(capture.hasFrame());
   int rows = ListGeometry::TopBarHeight;
-  std::vector<uint16_t> bar(capture.frame().begin(), capture.frame().begin() + capture.frameWidth() * rows);
-  expectGoldenPicture(bar, capture.frameWidth(), rows, std::string("top_bar_") + c.name, &h.app->display);
+  std::vector<uint16_t> bar(capture.frame().begin(),
+                            capture.frame().begin() + capture.frameWidth() * rows);
+  expectGoldenPicture(bar, capture.frameWidth(), rows, std::string("top_bar_") + c.name,
+                      &h.app->display);
   h.quit();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, TopBar,
-    ::testing::Values(
-        BarCase{"no_service", {}},
-        BarCase{"operator_three_bars",
-                {status(StatusMessage::Operator, 0, "Carrier"), status(StatusMessage::SignalStrength, 51),
-                 status(StatusMessage::RingerMode, 0), status(StatusMessage::WifiState, 0x2),
-                 status(StatusMessage::ConnectionCount, 1)}},
-        BarCase{"flight_mode",
-                {status(StatusMessage::Operator, 0x10, "Carrier"), status(StatusMessage::SignalStrength, 51)}},
-        BarCase{"charging", {BatteryEvent{60, 1}}},
-        BarCase{"battery_low", {BatteryEvent{15, 0}, status(StatusMessage::BluetoothState, 0x1),
-                                status(StatusMessage::BluetoothProfile, 1)}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Screens, TopBar,
+                         ::testing::Values(BarCase{"no_service", {}},
+                                           BarCase{"operator_three_bars",
+                                                   {status(StatusMessage::Operator, 0, "Carrier"),
+                                                    status(StatusMessage::SignalStrength, 51),
+                                                    status(StatusMessage::RingerMode, 0),
+                                                    status(StatusMessage::WifiState, 0x2),
+                                                    status(StatusMessage::ConnectionCount, 1)}},
+                                           BarCase{"flight_mode",
+                                                   {status(StatusMessage::Operator, 0x10, "Carrier"),
+                                                    status(StatusMessage::SignalStrength, 51)}},
+                                           BarCase{"charging", {BatteryEvent{60, 1}}},
+                                           BarCase{"battery_low",
+                                                   {BatteryEvent{15, 0},
+                                                    status(StatusMessage::BluetoothState, 0x1),
+                                                    status(StatusMessage::BluetoothProfile, 1)}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kiv::test

@@ -21,8 +21,9 @@ inline void writeSong(const std::string& path, int seconds) {
     std::copy(header, header + 4, bytes.begin() + f * FrameBytes);
   }
   uint32_t frames = static_cast<uint32_t>(seconds) * 1000 / 24;
-  const char xing[] = {'X', 'i', 'n', 'g', 0, 0, 0, 1, char(frames >> 24), char(frames >> 16), char(frames >> 8),
-                       char(frames)};
+  const char xing[] = {
+      'X',         'i', 'n', 'g', 0, 0, 0, 1, char(frames >> 24), char(frames >> 16), char(frames >> 8),
+      char(frames)};
   std::copy(xing, xing + sizeof xing, bytes.begin() + 4 + 32);
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
   std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -33,7 +33,9 @@ void HeadlessWindowHost::minimise() {
 void HeadlessWindowHost::setFullScreenChrome(bool hidden) {
   calls_.push_back(hidden ? "chrome hidden" : "chrome shown");
 }
-void HeadlessWindowHost::setBusyCursor(bool busy) { calls_.push_back(busy ? "cursor busy" : "cursor arrow"); }
+void HeadlessWindowHost::setBusyCursor(bool busy) {
+  calls_.push_back(busy ? "cursor busy" : "cursor arrow");
+}
 void HeadlessWindowHost::messageBox(const std::string& title, const std::string& text) {
   calls_.push_back("message " + title + ": " + text);
   std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());

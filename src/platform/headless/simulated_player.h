@@ -65,9 +65,9 @@ class SimulatedPlayer : public MediaPlayer {
   std::string path_, next_;
   SongFacts song_;
   State state_ = State::Stopped;
-  bool fresh_ = false;        // loaded and not yet played: the first play prerolls
-  double offset_ = 0;         // seconds into the song at startedAt_
-  uint64_t startedAt_ = 0;    // virtual ms when playing last (re)started
+  bool fresh_ = false;      // loaded and not yet played: the first play prerolls
+  double offset_ = 0;       // seconds into the song at startedAt_
+  uint64_t startedAt_ = 0;  // virtual ms when playing last (re)started
   int volume_ = 100;
   int replayGain_ = 0;
   int loads_ = 0;

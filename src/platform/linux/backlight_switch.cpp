@@ -51,7 +51,11 @@ std::string BacklightSwitch::deviceName() const {
   return name_.empty() || name_ == "." || name_ == ".." || maxBrightness() < 0 ? std::string() : name_;
 }
 
-int BacklightSwitch::brightness() const { return folder_.empty() ? -1 : readLevel(folder_ + "/brightness"); }
-int BacklightSwitch::maxBrightness() const { return folder_.empty() ? -1 : readLevel(folder_ + "/max_brightness"); }
+int BacklightSwitch::brightness() const {
+  return folder_.empty() ? -1 : readLevel(folder_ + "/brightness");
+}
+int BacklightSwitch::maxBrightness() const {
+  return folder_.empty() ? -1 : readLevel(folder_ + "/max_brightness");
+}
 
 }  // namespace kiv

@@ -31,7 +31,9 @@ uint32_t ringerMode(const std::string& profile) {
 
 }  // namespace
 
-Event missingServiceNotice(const std::string& name) { return ServiceNoticeEvent{name + " is not available"}; }
+Event missingServiceNotice(const std::string& name) {
+  return ServiceNoticeEvent{name + " is not available"};
+}
 
 // Waits for nothing: each source's first reading arrives when it answers.
 bool DbusDeviceStatus::start(Post post) {
@@ -45,16 +47,17 @@ bool DbusDeviceStatus::start(Post post) {
       modems_ = std::make_unique<DbusMirror>(system, ModemManager, "/org/freedesktop/ModemManager1",
                                              std::vector<DbusMirror::Object>{}, changed, missing);
       network_ = std::make_unique<DbusMirror>(
-          system, NetworkManager, "", std::vector<DbusMirror::Object>{{NetworkManagerPath, NetworkManager}}, changed,
-          missing);
-      bluetooth_ = std::make_unique<DbusMirror>(system, Bluez, "/", std::vector<DbusMirror::Object>{}, changed,
-                                                missing);
+          system, NetworkManager, "",
+          std::vector<DbusMirror::Object>{{NetworkManagerPath, NetworkManager}}, changed, missing);
+      bluetooth_ = std::make_unique<DbusMirror>(system, Bluez, "/", std::vector<DbusMirror::Object>{},
+                                                changed, missing);
     } else {
       post_(ServiceNoticeEvent{"the system bus is not available"});
     }
     if (GDBusConnection* session = thread_.sessionBus())
-      ringer_ = std::make_unique<DbusMirror>(
-          session, Feedbackd, "", std::vector<DbusMirror::Object>{{FeedbackdPath, Feedbackd}}, changed, missing);
+      ringer_ = std::make_unique<DbusMirror>(session, Feedbackd, "",
+                                             std::vector<DbusMirror::Object>{{FeedbackdPath, Feedbackd}},
+                                             changed, missing);
   });
   return true;
 }
@@ -87,10 +90,13 @@ void DbusDeviceStatus::recompute() {
     g_variant_get(quality, "(ub)", &signal, nullptr);
   signal = std::min(signal, MaxSignalPercent);
   powerState = variantUint(modems_->property(modem, ModemInterface, "PowerState"), 0);
-  std::string operatorName = variantText(modems_->property(modem, Modem3gpp, "OperatorName"), OperatorNameBytes);
+  std::string operatorName =
+      variantText(modems_->property(modem, Modem3gpp, "OperatorName"), OperatorNameBytes);
 
-  bool wwanEnabled = variantBool(network_->property(NetworkManagerPath, NetworkManager, "WwanEnabled"), true);
-  bool wifiEnabled = variantBool(network_->property(NetworkManagerPath, NetworkManager, "WirelessEnabled"), false);
+  bool wwanEnabled =
+      variantBool(network_->property(NetworkManagerPath, NetworkManager, "WwanEnabled"), true);
+  bool wifiEnabled =
+      variantBool(network_->property(NetworkManagerPath, NetworkManager, "WirelessEnabled"), false);
   uint32_t nmState = variantUint(network_->property(NetworkManagerPath, NetworkManager, "State"), 0);
   bool radioOff = (!modem.empty() && (powerState == PowerStateOff || powerState == PowerStateLow)) ||
                   (network_->present() && !wwanEnabled);
@@ -100,7 +106,8 @@ void DbusDeviceStatus::recompute() {
     if (variantBool(bluetooth_->property(adapter, "org.bluez.Adapter1", "Powered"), false))
       bluetoothBits |= BluetoothPoweredBit;
   for (const std::string& transport : bluetooth_->objectsWith("org.bluez.MediaTransport1"))
-    if (variantString(bluetooth_->property(transport, "org.bluez.MediaTransport1", "State")) == "active") audio = 1;
+    if (variantString(bluetooth_->property(transport, "org.bluez.MediaTransport1", "State")) == "active")
+      audio = 1;
 
   postIfChanged(StatusMessage::SignalStrength, signal);
   postIfChanged(StatusMessage::Operator, radioOff ? RadioOffBit : 0, operatorName);

@@ -21,11 +21,12 @@ void replied(GObject* bus, GAsyncResult* result, gpointer data) {
 
 }  // namespace
 
-void callLater(GDBusConnection* bus, const char* name, const char* path, const char* interface, const char* method,
-               GVariant* params, const char* replyType, GCancellable* cancel, Reply reply) {
+void callLater(GDBusConnection* bus, const char* name, const char* path, const char* interface,
+               const char* method, GVariant* params, const char* replyType, GCancellable* cancel,
+               Reply reply) {
   g_dbus_connection_call(bus, name, path, interface, method, params,
-                         replyType ? G_VARIANT_TYPE(replyType) : nullptr, G_DBUS_CALL_FLAGS_NONE, G_MAXINT, cancel,
-                         replied, new Reply(std::move(reply)));
+                         replyType ? G_VARIANT_TYPE(replyType) : nullptr, G_DBUS_CALL_FLAGS_NONE,
+                         G_MAXINT, cancel, replied, new Reply(std::move(reply)));
 }
 
 bool variantBool(GVariant* v, bool fallback) {
@@ -35,7 +36,8 @@ bool variantBool(GVariant* v, bool fallback) {
 uint32_t variantUint(GVariant* v, uint32_t fallback) {
   if (!v) return fallback;
   if (g_variant_is_of_type(v, G_VARIANT_TYPE_UINT32)) return g_variant_get_uint32(v);
-  if (g_variant_is_of_type(v, G_VARIANT_TYPE_INT32)) return static_cast<uint32_t>(g_variant_get_int32(v));
+  if (g_variant_is_of_type(v, G_VARIANT_TYPE_INT32))
+    return static_cast<uint32_t>(g_variant_get_int32(v));
   if (g_variant_is_of_type(v, G_VARIANT_TYPE_BYTE)) return g_variant_get_byte(v);
   return fallback;
 }
@@ -45,7 +47,8 @@ double variantDouble(GVariant* v, double fallback) {
 }
 
 std::string variantString(GVariant* v) {
-  if (!v || !(g_variant_is_of_type(v, G_VARIANT_TYPE_STRING) || g_variant_is_of_type(v, G_VARIANT_TYPE_OBJECT_PATH)))
+  if (!v || !(g_variant_is_of_type(v, G_VARIANT_TYPE_STRING) ||
+              g_variant_is_of_type(v, G_VARIANT_TYPE_OBJECT_PATH)))
     return {};
   return g_variant_get_string(v, nullptr);
 }
@@ -60,8 +63,8 @@ std::string variantText(GVariant* v, size_t maxBytes) {
   return std::string(text, cut);
 }
 
-DbusMirror::DbusMirror(GDBusConnection* bus, std::string name, std::string managerPath, std::vector<Object> fixed,
-                       Changed changed, Missing missing)
+DbusMirror::DbusMirror(GDBusConnection* bus, std::string name, std::string managerPath,
+                       std::vector<Object> fixed, Changed changed, Missing missing)
     : bus_(bus),
       name_(std::move(name)),
       managerPath_(std::move(managerPath)),
@@ -69,10 +72,11 @@ DbusMirror::DbusMirror(GDBusConnection* bus, std::string name, std::string manag
       changed_(std::move(changed)),
       missing_(std::move(missing)) {
   // Every signal of the service: the properties, and the objects coming and going.
-  subscription_ = g_dbus_connection_signal_subscribe(bus_, name_.c_str(), nullptr, nullptr, nullptr, nullptr,
-                                                     G_DBUS_SIGNAL_FLAGS_NONE, signal, this, nullptr);
-  watch_ = g_bus_watch_name_on_connection(bus_, name_.c_str(), G_BUS_NAME_WATCHER_FLAGS_NONE, appeared, vanished,
-                                          this, nullptr);
+  subscription_ =
+      g_dbus_connection_signal_subscribe(bus_, name_.c_str(), nullptr, nullptr, nullptr, nullptr,
+                                         G_DBUS_SIGNAL_FLAGS_NONE, signal, this, nullptr);
+  watch_ = g_bus_watch_name_on_connection(bus_, name_.c_str(), G_BUS_NAME_WATCHER_FLAGS_NONE, appeared,
+                                          vanished, this, nullptr);
 }
 
 DbusMirror::~DbusMirror() {
@@ -113,8 +117,9 @@ void DbusMirror::signal(GDBusConnection*, const gchar*, const gchar* path, const
     GVariant* dict = nullptr;
     g_variant_get(params, "(&s@a{sv}@as)", &changedInterface, &dict, nullptr);
     // Only what the copy follows: a known object, or a fixed one.
-    bool fixed = std::any_of(m->fixed_.begin(), m->fixed_.end(),
-                             [&](const Object& o) { return o.path == path && o.interface == changedInterface; });
+    bool fixed = std::any_of(m->fixed_.begin(), m->fixed_.end(), [&](const Object& o) {
+      return o.path == path && o.interface == changedInterface;
+    });
     if (fixed || (m->objects_.count(path) && m->objects_[path].count(changedInterface)))
       m->mergeProperties(path, changedInterface, dict);
     g_variant_unref(dict);
@@ -164,8 +169,8 @@ void DbusMirror::load() {
     return;
   }
   if (!managerPath_.empty()) {
-    callLater(bus_, name_.c_str(), managerPath_.c_str(), "org.freedesktop.DBus.ObjectManager", "GetManagedObjects",
-              nullptr, "(a{oa{sa{sv}}})", cancel, [this](GVariant* reply) {
+    callLater(bus_, name_.c_str(), managerPath_.c_str(), "org.freedesktop.DBus.ObjectManager",
+              "GetManagedObjects", nullptr, "(a{oa{sa{sv}}})", cancel, [this](GVariant* reply) {
                 if (reply) {
                   GVariant* all = g_variant_get_child_value(reply, 0);
                   GVariantIter iter;
@@ -190,15 +195,18 @@ void DbusMirror::loaded() {
 
 void DbusMirror::readFixed(const Object& o, bool partOfLoad) {
   callLater(bus_, name_.c_str(), o.path.c_str(), "org.freedesktop.DBus.Properties", "GetAll",
-            g_variant_new("(s)", o.interface.c_str()), "(a{sv})", calls_.get(), [this, o, partOfLoad](GVariant* reply) {
+            g_variant_new("(s)", o.interface.c_str()), "(a{sv})", calls_.get(),
+            [this, o, partOfLoad](GVariant* reply) {
               if (reply) {
                 GVariant* dict = g_variant_get_child_value(reply, 0);
                 objects_[o.path][o.interface];  // known even when it has no properties
                 mergeProperties(o.path, o.interface, dict);
                 g_variant_unref(dict);
               }
-              if (partOfLoad) loaded();
-              else if (pending_ == 0) changed_();
+              if (partOfLoad)
+                loaded();
+              else if (pending_ == 0)
+                changed_();
             });
 }
 
@@ -236,7 +244,8 @@ void DbusMirror::clear() {
   objects_.clear();
 }
 
-GVariant* DbusMirror::property(const std::string& path, const std::string& interface, const char* name) const {
+GVariant* DbusMirror::property(const std::string& path, const std::string& interface,
+                               const char* name) const {
   auto o = objects_.find(path);
   if (o == objects_.end()) return nullptr;
   auto i = o->second.find(interface);

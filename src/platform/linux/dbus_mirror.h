@@ -22,8 +22,9 @@ using Reply = std::function<void(GVariant* reply)>;
 // A method call on the D-Bus thread that waits for nothing: the reply comes
 // back on the thread whenever the service gives it, however late, and never
 // once `cancel` (may be nullptr) was cancelled. An empty Reply ignores it.
-void callLater(GDBusConnection* bus, const char* name, const char* path, const char* interface, const char* method,
-               GVariant* params, const char* replyType, GCancellable* cancel, Reply reply);
+void callLater(GDBusConnection* bus, const char* name, const char* path, const char* interface,
+               const char* method, GVariant* params, const char* replyType, GCancellable* cancel,
+               Reply reply);
 
 // A GCancellable for the calls of one owner: renewed cancels what the last
 // one had under way, and so does its end.

@@ -29,7 +29,8 @@ void DbusOrientation::detect(Post post) {
       return;
     }
     callLater(bus, SensorProxy, SensorProxyPath, "org.freedesktop.DBus.Properties", "Get",
-              g_variant_new("(ss)", SensorProxy, "HasAccelerometer"), "(v)", calls_.get(), [this, post](GVariant* reply) {
+              g_variant_new("(ss)", SensorProxy, "HasAccelerometer"), "(v)", calls_.get(),
+              [this, post](GVariant* reply) {
                 bool has = false;
                 if (reply) {
                   GVariant* value = nullptr;
@@ -50,7 +51,8 @@ bool DbusOrientation::start(Post post) {
     if (!bus || proxy_) return;
     post_ = post;
     proxy_ = std::make_unique<DbusMirror>(
-        bus, SensorProxy, "", std::vector<DbusMirror::Object>{{SensorProxyPath, SensorProxy}}, [this] { reading(); },
+        bus, SensorProxy, "", std::vector<DbusMirror::Object>{{SensorProxyPath, SensorProxy}},
+        [this] { reading(); },
         [this](const std::string& name) { post_(ServiceNoticeEvent{name + " is not available"}); });
   });
   return true;
@@ -60,8 +62,8 @@ bool DbusOrientation::start(Post post) {
 void DbusOrientation::claim() {
   if (claimed_ || claiming_) return;
   claiming_ = true;
-  callLater(thread_.systemBus(), SensorProxy, SensorProxyPath, SensorProxy, "ClaimAccelerometer", nullptr, nullptr,
-            calls_.get(), [this](GVariant* reply) {
+  callLater(thread_.systemBus(), SensorProxy, SensorProxyPath, SensorProxy, "ClaimAccelerometer",
+            nullptr, nullptr, calls_.get(), [this](GVariant* reply) {
               claiming_ = false;
               claimed_ = reply != nullptr;
             });
@@ -74,10 +76,11 @@ bool DbusOrientation::stop() {
     calls_.cancel();
     // Nothing waits for the release: a claim also ends with the connection.
     if (claimed_ && thread_.systemBus()) {
-      GDBusMessage* release =
-          g_dbus_message_new_method_call(SensorProxy, SensorProxyPath, SensorProxy, "ReleaseAccelerometer");
+      GDBusMessage* release = g_dbus_message_new_method_call(SensorProxy, SensorProxyPath, SensorProxy,
+                                                             "ReleaseAccelerometer");
       g_dbus_message_set_flags(release, G_DBUS_MESSAGE_FLAGS_NO_REPLY_EXPECTED);
-      g_dbus_connection_send_message(thread_.systemBus(), release, G_DBUS_SEND_MESSAGE_FLAGS_NONE, nullptr, nullptr);
+      g_dbus_connection_send_message(thread_.systemBus(), release, G_DBUS_SEND_MESSAGE_FLAGS_NONE,
+                                     nullptr, nullptr);
       g_object_unref(release);
     }
     claimed_ = claiming_ = false;
@@ -95,7 +98,8 @@ void DbusOrientation::reading() {
   } else {
     claim();
   }
-  int code = orientationCode(variantString(proxy_->property(SensorProxyPath, SensorProxy, "AccelerometerOrientation")));
+  int code = orientationCode(
+      variantString(proxy_->property(SensorProxyPath, SensorProxy, "AccelerometerOrientation")));
   if (code < 0 || code == current_) return;
   current_ = code;
   post_(OrientationEvent{code});

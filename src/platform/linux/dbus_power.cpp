@@ -49,18 +49,18 @@ bool DbusPower::start(Post post) {
     if (GDBusConnection* system = thread_.systemBus()) {
       upower_ = std::make_unique<DbusMirror>(
           system, UPower, "",
-          std::vector<DbusMirror::Object>{{UPowerPath, UPower}, {DisplayDevicePath, DeviceInterface}}, changed,
+          std::vector<DbusMirror::Object>{{UPowerPath, UPower}, {DisplayDevicePath, DeviceInterface}},
+          changed, missing);
+      logind_ = std::make_unique<DbusMirror>(
+          system, Logind, "", std::vector<DbusMirror::Object>{{LogindPath, LogindManager}}, changed,
           missing);
-      logind_ = std::make_unique<DbusMirror>(system, Logind, "",
-                                             std::vector<DbusMirror::Object>{{LogindPath, LogindManager}}, changed,
-                                             missing);
     }
     session_ = thread_.sessionBus();
     // GNOME's and the freedesktop screen savers both say ActiveChanged(b).
     if (session_)
-      screenSaver_ = g_dbus_connection_signal_subscribe(session_, nullptr, nullptr, "ActiveChanged", nullptr,
-                                                        nullptr, G_DBUS_SIGNAL_FLAGS_NONE, screenSaverChanged,
-                                                        this, nullptr);
+      screenSaver_ = g_dbus_connection_signal_subscribe(session_, nullptr, nullptr, "ActiveChanged",
+                                                        nullptr, nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
+                                                        screenSaverChanged, this, nullptr);
   });
   return true;
 }
@@ -108,11 +108,12 @@ void DbusPower::findBrightnessSession() {
   };
   const char* id = getenv("XDG_SESSION_ID");
   if (id && *id)
-    callLater(system, Logind, LogindPath, LogindManager, "GetSession", g_variant_new("(s)", id), "(o)", calls_.get(),
-              std::move(found));
+    callLater(system, Logind, LogindPath, LogindManager, "GetSession", g_variant_new("(s)", id), "(o)",
+              calls_.get(), std::move(found));
   else
     callLater(system, Logind, LogindPath, LogindManager, "GetSessionByPID",
-              g_variant_new("(u)", static_cast<guint32>(getpid())), "(o)", calls_.get(), std::move(found));
+              g_variant_new("(u)", static_cast<guint32>(getpid())), "(o)", calls_.get(),
+              std::move(found));
 }
 
 void DbusPower::sessionFound() {
@@ -124,8 +125,10 @@ void DbusPower::sessionFound() {
 
 void DbusPower::setBacklight(bool on) {
   thread_.invoke([this, on] {
-    if (findingSession_) waitingSwitches_.push_back(on);
-    else switchLight(on);
+    if (findingSession_)
+      waitingSwitches_.push_back(on);
+    else
+      switchLight(on);
   });
 }
 
@@ -143,11 +146,12 @@ void DbusPower::switchLight(bool on) {
     backlight_.set(on);
     return;
   }
-  callLater(system, Logind, brightnessSession_.c_str(), SessionInterface, "SetBrightness",
-            g_variant_new("(ssu)", "backlight", backlight_.deviceName().c_str(), static_cast<guint32>(level)),
-            nullptr, calls_.get(), [this, on](GVariant* reply) {
-              if (!reply) backlight_.set(on);
-            });
+  callLater(
+      system, Logind, brightnessSession_.c_str(), SessionInterface, "SetBrightness",
+      g_variant_new("(ssu)", "backlight", backlight_.deviceName().c_str(), static_cast<guint32>(level)),
+      nullptr, calls_.get(), [this, on](GVariant* reply) {
+        if (!reply) backlight_.set(on);
+      });
 }
 
 void DbusPower::holdSleepInhibitor(bool hold) {
@@ -172,7 +176,8 @@ void DbusPower::holdSleepInhibitor(bool hold) {
 void DbusPower::inhibited(GObject* bus, GAsyncResult* result, gpointer self) {
   GUnixFDList* fds = nullptr;
   GError* error = nullptr;
-  GVariant* reply = g_dbus_connection_call_with_unix_fd_list_finish(G_DBUS_CONNECTION(bus), &fds, result, &error);
+  GVariant* reply =
+      g_dbus_connection_call_with_unix_fd_list_finish(G_DBUS_CONNECTION(bus), &fds, result, &error);
   bool cancelled = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
   if (error) g_error_free(error);
   int fd = -1;
@@ -200,12 +205,15 @@ void DbusPower::release() {
 void DbusPower::recompute() {
   if (!upower_ || !logind_) return;
   if (upower_->present()) {
-    bool present = variantBool(upower_->property(DisplayDevicePath, DeviceInterface, "IsPresent"), false);
-    double percent = variantDouble(upower_->property(DisplayDevicePath, DeviceInterface, "Percentage"), NAN);
+    bool present =
+        variantBool(upower_->property(DisplayDevicePath, DeviceInterface, "IsPresent"), false);
+    double percent =
+        variantDouble(upower_->property(DisplayDevicePath, DeviceInterface, "Percentage"), NAN);
     bool onBattery = variantBool(upower_->property(UPowerPath, UPower, "OnBattery"), false);
     // UPower means 0..100; anything past either end is taken as that end.
-    BatteryEvent now{present && !std::isnan(percent) ? static_cast<int>(std::lround(std::clamp(percent, 0.0, 100.0)))
-                                                     : UnknownPercent,
+    BatteryEvent now{present && !std::isnan(percent)
+                         ? static_cast<int>(std::lround(std::clamp(percent, 0.0, 100.0)))
+                         : UnknownPercent,
                      onBattery ? 0 : 1};
     if (lastBattery_ != now) {
       lastBattery_ = now;
@@ -227,7 +235,8 @@ void DbusPower::screenSaverChanged(GDBusConnection*, const gchar*, const gchar*,
     return;
   gboolean active = FALSE;
   g_variant_get(params, "(b)", &active);
-  static_cast<DbusPower*>(self)->post_(PowerStateEvent{active ? PowerState::Unattended : PowerState::FullOn});
+  static_cast<DbusPower*>(self)->post_(
+      PowerStateEvent{active ? PowerState::Unattended : PowerState::FullOn});
 }
 
 }  // namespace kiv

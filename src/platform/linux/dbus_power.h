@@ -36,8 +36,8 @@ class DbusPower : public PowerService {
   void sessionFound();
   void switchLight(bool on);
   static void inhibited(GObject* bus, GAsyncResult* result, gpointer self);
-  static void screenSaverChanged(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
-                                 GVariant* params, gpointer self);
+  static void screenSaverChanged(GDBusConnection*, const gchar*, const gchar*, const gchar*,
+                                 const gchar*, GVariant* params, gpointer self);
 
   GlibThread& thread_;
   BacklightSwitch backlight_;

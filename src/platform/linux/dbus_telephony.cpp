@@ -26,11 +26,13 @@ constexpr int Disconnected = static_cast<int>(CallState::Disconnected);
 // MMCallState -> the role it plays here.
 int mmRole(int mmState) {
   switch (mmState) {
-    case 3: case 6: return Offering;   // RINGING_IN, WAITING
-    case 1: case 2: return Dialing;    // DIALING, RINGING_OUT
-    case 4: return Connected;          // ACTIVE
-    case 7: return Disconnected;       // TERMINATED
-    default: return Ignored;           // UNKNOWN, HELD
+    case 3:
+    case 6: return Offering;  // RINGING_IN, WAITING
+    case 1:
+    case 2: return Dialing;       // DIALING, RINGING_OUT
+    case 4: return Connected;     // ACTIVE
+    case 7: return Disconnected;  // TERMINATED
+    default: return Ignored;      // UNKNOWN, HELD
   }
 }
 
@@ -81,8 +83,8 @@ void DbusTelephony::watch(Watch& w, const char* name, GBusNameAppearedCallback a
   w.present = w.reported = false;
   w.subscription = g_dbus_connection_signal_subscribe(bus_, name, nullptr, nullptr, nullptr, nullptr,
                                                       G_DBUS_SIGNAL_FLAGS_NONE, signal, this, nullptr);
-  w.name = g_bus_watch_name_on_connection(bus_, name, G_BUS_NAME_WATCHER_FLAGS_NONE, appeared, vanished, this,
-                                          nullptr);
+  w.name = g_bus_watch_name_on_connection(bus_, name, G_BUS_NAME_WATCHER_FLAGS_NONE, appeared, vanished,
+                                          this, nullptr);
 }
 
 void DbusTelephony::unwatch(Watch& w) {
@@ -128,34 +130,37 @@ void DbusTelephony::ofonoVanished(GDBusConnection*, const gchar*, gpointer self)
 
 // Calls already under way when ModemManager (or this program) started.
 void DbusTelephony::listMmCalls() {
-  callLater(bus_, ModemManager, ManagerPath, "org.freedesktop.DBus.ObjectManager", "GetManagedObjects", nullptr,
-            "(a{oa{sa{sv}}})", mm_.reads.renew(), [this](GVariant* reply) {
-              if (!reply) return;
-              GVariantIter* modems = nullptr;
-              g_variant_get(reply, "(a{oa{sa{sv}}})", &modems);
-              const gchar* modem;
-              GVariant* interfaces;
-              while (g_variant_iter_next(modems, "{&o@a{sa{sv}}}", &modem, &interfaces)) {
-                VariantRef voice(g_variant_lookup_value(interfaces, VoiceInterface, G_VARIANT_TYPE("a{sv}")));
-                VariantRef list(voice ? g_variant_lookup_value(voice.v, "Calls", G_VARIANT_TYPE("ao")) : nullptr);
-                if (list) {
-                  GVariantIter iter;
-                  g_variant_iter_init(&iter, list.v);
-                  const gchar* path;
-                  while (g_variant_iter_next(&iter, "&o", &path)) {
-                    track(path, Backend::ModemManager, modem);
-                    readMmState(path, false);
-                  }
-                }
-                g_variant_unref(interfaces);
-              }
-              g_variant_iter_free(modems);
-            });
+  callLater(
+      bus_, ModemManager, ManagerPath, "org.freedesktop.DBus.ObjectManager", "GetManagedObjects",
+      nullptr, "(a{oa{sa{sv}}})", mm_.reads.renew(), [this](GVariant* reply) {
+        if (!reply) return;
+        GVariantIter* modems = nullptr;
+        g_variant_get(reply, "(a{oa{sa{sv}}})", &modems);
+        const gchar* modem;
+        GVariant* interfaces;
+        while (g_variant_iter_next(modems, "{&o@a{sa{sv}}}", &modem, &interfaces)) {
+          VariantRef voice(g_variant_lookup_value(interfaces, VoiceInterface, G_VARIANT_TYPE("a{sv}")));
+          VariantRef list(voice ? g_variant_lookup_value(voice.v, "Calls", G_VARIANT_TYPE("ao"))
+                                : nullptr);
+          if (list) {
+            GVariantIter iter;
+            g_variant_iter_init(&iter, list.v);
+            const gchar* path;
+            while (g_variant_iter_next(&iter, "&o", &path)) {
+              track(path, Backend::ModemManager, modem);
+              readMmState(path, false);
+            }
+          }
+          g_variant_unref(interfaces);
+        }
+        g_variant_iter_free(modems);
+      });
 }
 
 void DbusTelephony::readMmState(const std::string& path, bool added) {
   callLater(bus_, ModemManager, path.c_str(), "org.freedesktop.DBus.Properties", "Get",
-            g_variant_new("(ss)", CallInterface, "State"), "(v)", mm_.reads.get(), [this, path, added](GVariant* reply) {
+            g_variant_new("(ss)", CallInterface, "State"), "(v)", mm_.reads.get(),
+            [this, path, added](GVariant* reply) {
               auto call = calls_.find(path);
               if (call == calls_.end()) return;  // it ended meanwhile
               int state = -1;
@@ -166,41 +171,45 @@ void DbusTelephony::readMmState(const std::string& path, bool added) {
                 g_variant_unref(value);
               }
               // A new call whose state cannot be read is one the program cannot classify.
-              if (state >= 0) report(call->second, mmRole(state));
-              else if (added) report(call->second, Disconnected, false);
+              if (state >= 0)
+                report(call->second, mmRole(state));
+              else if (added)
+                report(call->second, Disconnected, false);
             });
 }
 
 // The same for oFono: each modem's calls with their properties.
 void DbusTelephony::listOfonoCalls() {
   GCancellable* cancel = ofono_.reads.renew();
-  callLater(bus_, Ofono, "/", OfonoManager, "GetModems", nullptr, "(a(oa{sv}))", cancel, [this](GVariant* modems) {
-    if (!modems) return;
-    GVariantIter* iter = nullptr;
-    g_variant_get(modems, "(a(oa{sv}))", &iter);
-    const gchar* modem;
-    while (g_variant_iter_next(iter, "(&oa{sv})", &modem, nullptr)) {
-      std::string owner = modem;
-      // A modem without voice answers with an error.
-      callLater(bus_, Ofono, modem, OfonoCallManager, "GetCalls", nullptr, "(a(oa{sv}))", ofono_.reads.get(),
-                [this, owner](GVariant* calls) {
-                  if (!calls || mm_.present) return;
-                  GVariantIter* list = nullptr;
-                  g_variant_get(calls, "(a(oa{sv}))", &list);
-                  const gchar* path;
-                  GVariant* properties;
-                  while (g_variant_iter_next(list, "(&o@a{sv})", &path, &properties)) {
-                    report(track(path, Backend::Ofono, owner), ofonoRoleOf(properties));
-                    g_variant_unref(properties);
-                  }
-                  g_variant_iter_free(list);
-                });
-    }
-    g_variant_iter_free(iter);
-  });
+  callLater(bus_, Ofono, "/", OfonoManager, "GetModems", nullptr, "(a(oa{sv}))", cancel,
+            [this](GVariant* modems) {
+              if (!modems) return;
+              GVariantIter* iter = nullptr;
+              g_variant_get(modems, "(a(oa{sv}))", &iter);
+              const gchar* modem;
+              while (g_variant_iter_next(iter, "(&oa{sv})", &modem, nullptr)) {
+                std::string owner = modem;
+                // A modem without voice answers with an error.
+                callLater(bus_, Ofono, modem, OfonoCallManager, "GetCalls", nullptr, "(a(oa{sv}))",
+                          ofono_.reads.get(), [this, owner](GVariant* calls) {
+                            if (!calls || mm_.present) return;
+                            GVariantIter* list = nullptr;
+                            g_variant_get(calls, "(a(oa{sv}))", &list);
+                            const gchar* path;
+                            GVariant* properties;
+                            while (g_variant_iter_next(list, "(&o@a{sv})", &path, &properties)) {
+                              report(track(path, Backend::Ofono, owner), ofonoRoleOf(properties));
+                              g_variant_unref(properties);
+                            }
+                            g_variant_iter_free(list);
+                          });
+              }
+              g_variant_iter_free(iter);
+            });
 }
 
-DbusTelephony::Call& DbusTelephony::track(const std::string& path, Backend backend, const std::string& modem) {
+DbusTelephony::Call& DbusTelephony::track(const std::string& path, Backend backend,
+                                          const std::string& modem) {
   auto [it, fresh] = calls_.try_emplace(path);
   if (fresh) {
     it->second.id = nextId_++;
@@ -261,29 +270,34 @@ void DbusTelephony::mmSignal(GDBusConnection*, const gchar*, const gchar* path, 
   }
 }
 
-void DbusTelephony::ofonoSignal(GDBusConnection*, const gchar*, const gchar* path, const gchar* interface,
-                                const gchar* member, GVariant* params, gpointer self) {
+void DbusTelephony::ofonoSignal(GDBusConnection*, const gchar*, const gchar* path,
+                                const gchar* interface, const gchar* member, GVariant* params,
+                                gpointer self) {
   auto* t = static_cast<DbusTelephony*>(self);
   if (t->mm_.present) return;
   std::string iface = interface, name = member;
-  if (iface == OfonoCallManager && name == "CallAdded" && g_variant_is_of_type(params, G_VARIANT_TYPE("(oa{sv})"))) {
+  if (iface == OfonoCallManager && name == "CallAdded" &&
+      g_variant_is_of_type(params, G_VARIANT_TYPE("(oa{sv})"))) {
     const gchar* callPath = nullptr;
     GVariant* properties = nullptr;
     g_variant_get(params, "(&o@a{sv})", &callPath, &properties);
     t->report(t->track(callPath, Backend::Ofono, path), ofonoRoleOf(properties));
     g_variant_unref(properties);
-  } else if (iface == OfonoCallManager && name == "CallRemoved" && g_variant_is_of_type(params, G_VARIANT_TYPE("(o)"))) {
+  } else if (iface == OfonoCallManager && name == "CallRemoved" &&
+             g_variant_is_of_type(params, G_VARIANT_TYPE("(o)"))) {
     const gchar* callPath = nullptr;
     g_variant_get(params, "(&o)", &callPath);
     t->remove(callPath);
-  } else if (iface == OfonoCall && name == "PropertyChanged" && g_variant_is_of_type(params, G_VARIANT_TYPE("(sv)"))) {
+  } else if (iface == OfonoCall && name == "PropertyChanged" &&
+             g_variant_is_of_type(params, G_VARIANT_TYPE("(sv)"))) {
     const gchar* property = nullptr;
     GVariant* value = nullptr;
     g_variant_get(params, "(&sv)", &property, &value);
     if (std::string(property) == "State")
       t->report(t->track(path, Backend::Ofono, modemOfCall(path)), ofonoRole(variantString(value)));
     g_variant_unref(value);
-  } else if (iface == OfonoManager && name == "ModemRemoved" && g_variant_is_of_type(params, G_VARIANT_TYPE("(o)"))) {
+  } else if (iface == OfonoManager && name == "ModemRemoved" &&
+             g_variant_is_of_type(params, G_VARIANT_TYPE("(o)"))) {
     const gchar* modem = nullptr;
     g_variant_get(params, "(&o)", &modem);
     t->endCalls(Backend::Ofono, modem);

@@ -47,8 +47,8 @@ class DbusTelephony : public Telephony {
                        const gchar* member, GVariant* params, gpointer self);
   static void ofonoSignal(GDBusConnection*, const gchar*, const gchar* path, const gchar* interface,
                           const gchar* member, GVariant* params, gpointer self);
-  void watch(Watch& w, const char* name, GBusNameAppearedCallback appeared, GBusNameVanishedCallback vanished,
-             GDBusSignalCallback signal);
+  void watch(Watch& w, const char* name, GBusNameAppearedCallback appeared,
+             GBusNameVanishedCallback vanished, GDBusSignalCallback signal);
   void unwatch(Watch& w);
   void vanished(Watch& w, const char* name, Backend backend);
   void listMmCalls();

@@ -20,8 +20,7 @@ namespace {
 
 bool isRgb565(const fb_var_screeninfo& var) {
   return var.bits_per_pixel == 16 && var.red.offset == 11 && var.red.length == 5 &&
-         var.green.offset == 5 && var.green.length == 6 && var.blue.offset == 0 &&
-         var.blue.length == 5;
+         var.green.offset == 5 && var.green.length == 6 && var.blue.offset == 0 && var.blue.length == 5;
 }
 
 }  // namespace
@@ -50,7 +49,8 @@ void copyTurned(const uint16_t* pixels, int width, int height, uint8_t* frame, s
   }
 }
 
-FbdevOutput::FbdevOutput(std::string devicePath, Rotation turn) : path_(std::move(devicePath)), turn_(turn) {}
+FbdevOutput::FbdevOutput(std::string devicePath, Rotation turn)
+    : path_(std::move(devicePath)), turn_(turn) {}
 
 FbdevOutput::~FbdevOutput() { close(); }
 

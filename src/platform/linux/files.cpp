@@ -103,7 +103,8 @@ int createNamed(const std::string& target, mode_t mode, std::string& name) {
 // none can be made. It stays locked while open, so a start meanwhile sees it
 // in use. Where the file system allows, it has no name until it is complete,
 // and a writer killed while writing leaves nothing behind.
-int completeTemporary(const std::string& target, FilePieces bytes, FileAccess access, std::string& name) {
+int completeTemporary(const std::string& target, FilePieces bytes, FileAccess access,
+                      std::string& name) {
   int fd = ::open(folderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, modeFor(access));
   if (fd >= 0) {
     ::flock(fd, LOCK_EX | LOCK_NB);
@@ -149,7 +150,7 @@ pid_t temporaryWriter(const std::string& name, const std::string& base) {
 void removeIfStale(const std::string& path, pid_t writer, time_t start) {
   int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return;
-  struct stat st{};
+  struct stat st {};
   if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
       ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
     bool writerGone = ::kill(writer, 0) != 0 && errno == ESRCH;
@@ -181,7 +182,7 @@ bool makeDirectories(const std::string& path, unsigned mode) {
     std::string part = path.substr(0, pos);
     if (::mkdir(part.c_str(), mode) != 0 && errno != EEXIST) return false;
   }
-  struct stat st{};
+  struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
@@ -195,11 +196,15 @@ FileRead readRegularFile(const std::string& path, std::string& bytes, std::strin
     return FileRead::Failed;
   }
   FileRead result = FileRead::Failed;
-  struct stat st{};
-  if (::fstat(fd, &st) != 0) why = std::strerror(errno);
-  else if (!S_ISREG(st.st_mode)) why = "not a regular file";
-  else if (!readAll(fd, bytes)) why = std::strerror(errno);
-  else result = FileRead::Read;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0)
+    why = std::strerror(errno);
+  else if (!S_ISREG(st.st_mode))
+    why = "not a regular file";
+  else if (!readAll(fd, bytes))
+    why = std::strerror(errno);
+  else
+    result = FileRead::Read;
   ::close(fd);
   return result;
 }
@@ -207,8 +212,10 @@ FileRead readRegularFile(const std::string& path, std::string& bytes, std::strin
 std::string regularFileProblem(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return std::strerror(errno);
-  struct stat st{};
-  std::string why = ::fstat(fd, &st) != 0 ? std::strerror(errno) : S_ISREG(st.st_mode) ? "" : "not a regular file";
+  struct stat st {};
+  std::string why = ::fstat(fd, &st) != 0 ? std::strerror(errno)
+                    : S_ISREG(st.st_mode) ? ""
+                                          : "not a regular file";
   ::close(fd);
   return why;
 }
@@ -224,7 +231,7 @@ bool replaceFile(const std::string& path, const std::string& bytes, FileAccess a
 }
 
 bool replaceOwnFile(const std::string& path, FilePieces pieces) {
-  struct stat st{};
+  struct stat st {};
   bool ours = ::lstat(path.c_str(), &st) == 0 ? S_ISREG(st.st_mode) && st.st_uid == ::geteuid()
                                               : errno == ENOENT;
   // The rename replaces a name, never what a link there leads to.
@@ -274,12 +281,12 @@ static std::string ownFolderProblem(const std::string& path, struct stat& st) {
 }
 
 std::string ownFolderProblem(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   return ownFolderProblem(path, st);
 }
 
 bool makePrivateFolder(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   return ownFolderProblem(path, st).empty() && (st.st_mode & 077) == 0;
 }
 

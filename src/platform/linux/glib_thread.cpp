@@ -38,8 +38,8 @@ GlibThread::~GlibThread() {
 }
 
 void GlibThread::invoke(std::function<void()> work) {
-  g_main_context_invoke_full(context_, G_PRIORITY_DEFAULT, runWork, new std::function<void()>(std::move(work)),
-                             freeWork);
+  g_main_context_invoke_full(context_, G_PRIORITY_DEFAULT, runWork,
+                             new std::function<void()>(std::move(work)), freeWork);
 }
 
 void GlibThread::invokeAndWait(std::function<void()> work) {

@@ -67,7 +67,8 @@ bool r128Gain(std::string_view comment, std::string_view key, double& db) {
   if (!value.empty() && value.front() == '+') value.remove_prefix(1);
   int q78 = 0;
   auto [end, fault] = std::from_chars(value.data(), value.data() + value.size(), q78);
-  if (fault != std::errc() || end != value.data() + value.size() || q78 < -32768 || q78 > 32767) return false;
+  if (fault != std::errc() || end != value.data() + value.size() || q78 < -32768 || q78 > 32767)
+    return false;
   db = q78 / 256.0 + 5.0;
   return true;
 }
@@ -79,7 +80,8 @@ GstTagList* withR128Gains(const GstTagList* tags) {
   guint n = gst_tag_list_get_tag_size(tags, GST_TAG_EXTENDED_COMMENT);
   for (guint i = 0; i < n; ++i) {
     const gchar* comment = nullptr;
-    if (!gst_tag_list_peek_string_index(tags, GST_TAG_EXTENDED_COMMENT, i, &comment) || !comment) continue;
+    if (!gst_tag_list_peek_string_index(tags, GST_TAG_EXTENDED_COMMENT, i, &comment) || !comment)
+      continue;
     double db = 0;
     const char* tag = r128Gain(comment, "R128_TRACK_GAIN", db)   ? GST_TAG_TRACK_GAIN
                       : r128Gain(comment, "R128_ALBUM_GAIN", db) ? GST_TAG_ALBUM_GAIN
@@ -108,7 +110,7 @@ GstPadProbeReturn onFilterEvent(GstPad*, GstPadProbeInfo* info, gpointer) {
 struct GstPlayer::Pipeline {
   GstElement* playbin = nullptr;
   GstBus* bus = nullptr;
-  GlibThread busThread;     // watches the bus
+  GlibThread busThread;      // watches the bus
   GSource* watch = nullptr;  // the bus thread's
   std::optional<PlayStateSink> sink;
   // Bumped by every load: the bus thread skips messages until it sees this
@@ -125,11 +127,11 @@ struct GstPlayer::Pipeline {
   int reported = Stopped;
   std::string missingPlugin;
 
-  std::mutex mutex;  // guards the rest: the main, bus and streaming threads meet here
+  std::mutex mutex;                // guards the rest: the main, bus and streaming threads meet here
   std::string next;                // to hand to playbin at about-to-finish
   std::deque<std::string> handed;  // handed to playbin, not heard yet
   std::string title, artist, album;
-  double seconds = 0;    // 0 while unknown
+  double seconds = 0;  // 0 while unknown
   std::string problem;
 
   double refreshDuration() {
@@ -152,10 +154,14 @@ struct GstPlayer::Pipeline {
     gst_message_parse_state_changed(m, &from, &to, &pending);
     // Only settled changes count: a stop passes through PAUSED, a start
     // through PAUSED, and a seek loses and regains the state it had.
-    if (to == GST_STATE_PLAYING) report(Playing);
-    else if (pending != GST_STATE_VOID_PENDING) return;
-    else if (from == GST_STATE_PLAYING && to == GST_STATE_PAUSED) report(Paused);
-    else if (from == GST_STATE_PAUSED && to == GST_STATE_READY) report(Stopped);
+    if (to == GST_STATE_PLAYING)
+      report(Playing);
+    else if (pending != GST_STATE_VOID_PENDING)
+      return;
+    else if (from == GST_STATE_PLAYING && to == GST_STATE_PAUSED)
+      report(Paused);
+    else if (from == GST_STATE_PAUSED && to == GST_STATE_READY)
+      report(Stopped);
   }
 
   void onStreamStart() {
@@ -416,11 +422,13 @@ void GstPlayer::openSong(const std::string& path) {
   // this thread for ever. Anything else fails when it is played.
   refusal_ = regularFileProblem(path);
   gchar* uri = refusal_.empty() ? uriOf(path) : nullptr;
-  if (uri) g_object_set(p_->playbin, "uri", uri, nullptr);
-  else if (refusal_.empty()) refusal_ = "no URI for the path";
+  if (uri)
+    g_object_set(p_->playbin, "uri", uri, nullptr);
+  else if (refusal_.empty())
+    refusal_ = "no URI for the path";
   g_free(uri);
-  p_->postOwn(gst_structure_new(kLoadedMessage, "generation", G_TYPE_UINT64,
-                                static_cast<guint64>(gen), nullptr));
+  p_->postOwn(gst_structure_new(kLoadedMessage, "generation", G_TYPE_UINT64, static_cast<guint64>(gen),
+                                nullptr));
 }
 
 void GstPlayer::play() {
@@ -433,8 +441,8 @@ void GstPlayer::play() {
   }
   if (!refusal_.empty()) {
     pendingSeek_.reset();
-    p_->postOwn(gst_structure_new(kRefusedMessage, "generation", G_TYPE_UINT64, p_->generation.load(), "why",
-                                  G_TYPE_STRING, refusal_.c_str(), nullptr));
+    p_->postOwn(gst_structure_new(kRefusedMessage, "generation", G_TYPE_UINT64, p_->generation.load(),
+                                  "why", G_TYPE_STRING, refusal_.c_str(), nullptr));
     return;
   }
   if (state_ == State::Stopped && pendingSeek_) {
@@ -464,9 +472,10 @@ bool GstPlayer::seekNow(double seconds) {
   // once the seek has prerolled again: both waits are short for files.
   constexpr GstClockTime kBound = 2 * GST_SECOND;
   gst_element_get_state(p_->playbin, nullptr, nullptr, kBound);
-  bool done = gst_element_seek_simple(p_->playbin, GST_FORMAT_TIME,
-                                      static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
-                                      static_cast<gint64>(seconds * GST_SECOND));
+  bool done =
+      gst_element_seek_simple(p_->playbin, GST_FORMAT_TIME,
+                              static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
+                              static_cast<gint64>(seconds * GST_SECOND));
   gst_element_get_state(p_->playbin, nullptr, nullptr, kBound);
   return done;
 }
@@ -482,8 +491,10 @@ double GstPlayer::position() {
 void GstPlayer::setPosition(double seconds) {
   if (!p_) return;
   seconds = std::max(seconds, 0.0);
-  if (state_ == State::Stopped) pendingSeek_ = seconds;
-  else seekNow(seconds);
+  if (state_ == State::Stopped)
+    pendingSeek_ = seconds;
+  else
+    seekNow(seconds);
 }
 
 double GstPlayer::duration() {

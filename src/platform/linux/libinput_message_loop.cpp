@@ -53,7 +53,9 @@ void LibinputMessageLoop::wake() {
   if (wakeFd_ >= 0) (void)!write(wakeFd_, &one, sizeof one);
 }
 
-void LibinputMessageLoop::setTimer(uint32_t id, uint32_t periodMs) { timers_.set(id, periodMs, monotonicMs()); }
+void LibinputMessageLoop::setTimer(uint32_t id, uint32_t periodMs) {
+  timers_.set(id, periodMs, monotonicMs());
+}
 
 void LibinputMessageLoop::killTimer(uint32_t id) { timers_.kill(id); }
 

@@ -48,7 +48,9 @@ libinput* quietened(libinput* input) {
   return input;
 }
 
-uintptr_t idOf(libinput_event* event) { return reinterpret_cast<uintptr_t>(libinput_event_get_device(event)); }
+uintptr_t idOf(libinput_event* event) {
+  return reinterpret_cast<uintptr_t>(libinput_event_get_device(event));
+}
 
 }  // namespace
 
@@ -74,8 +76,9 @@ bool LibinputReader::openSeat() {
     return false;
   }
   if (takeAddedDevices() == 0) {
-    error_ = "no input devices: seat0 has no touch screen, buttons or keys that this user may read "
-             "(is the user in the input group?)";
+    error_ =
+        "no input devices: seat0 has no touch screen, buttons or keys that this user may read "
+        "(is the user in the input group?)";
     return false;
   }
   return true;
@@ -128,7 +131,8 @@ int LibinputReader::fd() const { return input_ ? libinput_get_fd(input_) : -1; }
 void LibinputReader::read(int width, int height, std::vector<LibinputRecord>& out) {
   if (!input_) return;
   libinput_dispatch(input_);
-  uint32_t w = static_cast<uint32_t>(width > 0 ? width : 1), h = static_cast<uint32_t>(height > 0 ? height : 1);
+  uint32_t w = static_cast<uint32_t>(width > 0 ? width : 1),
+           h = static_cast<uint32_t>(height > 0 ? height : 1);
   while (libinput_event* event = libinput_get_event(input_)) {
     LibinputRecord r;
     r.device = idOf(event);
@@ -137,8 +141,9 @@ void LibinputReader::read(int width, int height, std::vector<LibinputRecord>& ou
       case LIBINPUT_EVENT_TOUCH_DOWN:
       case LIBINPUT_EVENT_TOUCH_MOTION: {
         libinput_event_touch* touch = libinput_event_get_touch_event(event);
-        r.kind = libinput_event_get_type(event) == LIBINPUT_EVENT_TOUCH_DOWN ? LibinputRecord::Kind::TouchDown
-                                                                             : LibinputRecord::Kind::TouchMotion;
+        r.kind = libinput_event_get_type(event) == LIBINPUT_EVENT_TOUCH_DOWN
+                     ? LibinputRecord::Kind::TouchDown
+                     : LibinputRecord::Kind::TouchMotion;
         r.slot = libinput_event_touch_get_seat_slot(touch);
         r.x = libinput_event_touch_get_x_transformed(touch, w);
         r.y = libinput_event_touch_get_y_transformed(touch, h);
@@ -147,8 +152,9 @@ void LibinputReader::read(int width, int height, std::vector<LibinputRecord>& ou
       }
       case LIBINPUT_EVENT_TOUCH_UP:
       case LIBINPUT_EVENT_TOUCH_CANCEL:
-        r.kind = libinput_event_get_type(event) == LIBINPUT_EVENT_TOUCH_UP ? LibinputRecord::Kind::TouchUp
-                                                                           : LibinputRecord::Kind::TouchCancel;
+        r.kind = libinput_event_get_type(event) == LIBINPUT_EVENT_TOUCH_UP
+                     ? LibinputRecord::Kind::TouchUp
+                     : LibinputRecord::Kind::TouchCancel;
         r.slot = libinput_event_touch_get_seat_slot(libinput_event_get_touch_event(event));
         r.timeMs = libinput_event_touch_get_time(libinput_event_get_touch_event(event));
         break;

@@ -123,15 +123,18 @@ void LibinputTranslation::touch(const LibinputRecord& record, const PanelSpace& 
 
 void LibinputTranslation::endTouch(std::vector<Event>& out, std::optional<uint32_t> timeMs) {
   fingerDown_ = false;
-  out.emplace_back(std::in_place_type<PointerEvent>, PointerEvent{PointerPhase::Up, lastX_, lastY_, timeMs});
+  out.emplace_back(std::in_place_type<PointerEvent>,
+                   PointerEvent{PointerPhase::Up, lastX_, lastY_, timeMs});
 }
 
 void LibinputTranslation::key(const LibinputRecord& record, const PanelSpace& space, uint64_t nowMs,
                               std::vector<Event>& out) {
   std::pair<uintptr_t, uint32_t> id{record.device, record.code};
   if (isCtrl(record.code) || isShift(record.code)) {
-    if (record.pressed) heldModifiers_.insert(id);
-    else heldModifiers_.erase(id);
+    if (record.pressed)
+      heldModifiers_.insert(id);
+    else
+      heldModifiers_.erase(id);
     return;
   }
   if (!record.pressed) {

@@ -31,10 +31,10 @@ struct LibinputRecord {
 
 // The panel as the pointer sees it.
 struct PanelSpace {
-  int width = 0, height = 0;  // the framebuffer in pixels, before any turn
-  int scale = 1;              // physical pixels per system-metric unit
+  int width = 0, height = 0;          // the framebuffer in pixels, before any turn
+  int scale = 1;                      // physical pixels per system-metric unit
   Rotation turn = Rotation::Upright;  // how the picture lies on the panel
-  bool enabled = false;       // keys and touches are dropped until the window is enabled
+  bool enabled = false;               // keys and touches are dropped until the window is enabled
 };
 
 // The program's key for a Linux key code, none for keys it does not use.

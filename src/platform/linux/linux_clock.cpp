@@ -11,7 +11,8 @@ namespace kiv {
 
 uint32_t LinuxClock::tickCount() {
   using namespace std::chrono;
-  return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+  return static_cast<uint32_t>(
+      duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
 LocalTime LinuxClock::localTime() {

@@ -31,16 +31,20 @@ std::string timePictureFromStrftime(std::string_view format) {
       continue;
     }
     char c = format[++i];
-    while ((c == 'E' || c == 'O' || c == '-' || c == '_' || c == '0') && i + 1 < format.size()) c = format[++i];
+    while ((c == 'E' || c == 'O' || c == '-' || c == '_' || c == '0') && i + 1 < format.size())
+      c = format[++i];
     switch (c) {
       case 'H': picture += "HH"; break;
       case 'k': picture += 'H'; break;
       case 'I': picture += "hh"; break;
       case 'l': picture += 'h'; break;
       case 'M': picture += "mm"; break;
-      case 'R': case 'T': picture += "HH:mm"; break;
+      case 'R':
+      case 'T': picture += "HH:mm"; break;
       case 'r': picture += "hh:mm"; break;
-      case 'S': case 'p': case 'P': dropTrailingSeparators(picture); break;
+      case 'S':
+      case 'p':
+      case 'P': dropTrailingSeparators(picture); break;
       case '%': picture += '%'; break;
       default: break;
     }

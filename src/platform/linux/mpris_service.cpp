@@ -66,7 +66,7 @@ const char* const LoopNames[] = {"None", "Playlist", "Track"};
 
 // The Player properties that PropertiesChanged reports, in the order they
 // are compared.
-const char* const SignalledProperties[] = {"PlaybackStatus", "LoopStatus", "Shuffle",   "Metadata",
+const char* const SignalledProperties[] = {"PlaybackStatus", "LoopStatus", "Shuffle",       "Metadata",
                                            "Volume",         "CanGoNext",  "CanGoPrevious", "CanPlay",
                                            "CanPause",       "CanSeek"};
 
@@ -88,7 +88,8 @@ MprisAction request(RemoteRequest r, int64_t value = 0, std::string trackId = {}
 GVariant* musicTypes() {
   GVariantBuilder b;
   g_variant_builder_init(&b, G_VARIANT_TYPE_STRING_ARRAY);
-  for (std::string_view type : musicMimeTypes()) g_variant_builder_add(&b, "s", std::string(type).c_str());
+  for (std::string_view type : musicMimeTypes())
+    g_variant_builder_add(&b, "s", std::string(type).c_str());
   return g_variant_builder_end(&b);
 }
 
@@ -98,9 +99,11 @@ GVariant* mprisMetadata(const PlayerSnapshot& s) {
   GVariantBuilder b;
   g_variant_builder_init(&b, G_VARIANT_TYPE("a{sv}"));
   const bool known = s.loaded && g_variant_is_object_path(s.trackId.c_str());
-  g_variant_builder_add(&b, "{sv}", "mpris:trackid", g_variant_new_object_path(known ? s.trackId.c_str() : NoTrack));
+  g_variant_builder_add(&b, "{sv}", "mpris:trackid",
+                        g_variant_new_object_path(known ? s.trackId.c_str() : NoTrack));
   if (known) {
-    if (s.lengthUs > 0) g_variant_builder_add(&b, "{sv}", "mpris:length", g_variant_new_int64(s.lengthUs));
+    if (s.lengthUs > 0)
+      g_variant_builder_add(&b, "{sv}", "mpris:length", g_variant_new_int64(s.lengthUs));
     // D-Bus strings must be UTF-8: a name that is not becomes readable, not refused.
     auto text = [](const std::string& t) {
       gchar* valid = g_utf8_make_valid(t.c_str(), static_cast<gssize>(t.size()));
@@ -110,10 +113,12 @@ GVariant* mprisMetadata(const PlayerSnapshot& s) {
     if (!s.title.empty()) g_variant_builder_add(&b, "{sv}", "xesam:title", text(s.title));
     if (!s.artist.empty()) {
       GVariant* one = text(s.artist);
-      g_variant_builder_add(&b, "{sv}", "xesam:artist", g_variant_new_array(G_VARIANT_TYPE_STRING, &one, 1));
+      g_variant_builder_add(&b, "{sv}", "xesam:artist",
+                            g_variant_new_array(G_VARIANT_TYPE_STRING, &one, 1));
     }
     if (!s.album.empty()) g_variant_builder_add(&b, "{sv}", "xesam:album", text(s.album));
-    if (s.trackNumber > 0) g_variant_builder_add(&b, "{sv}", "xesam:trackNumber", g_variant_new_int32(s.trackNumber));
+    if (s.trackNumber > 0)
+      g_variant_builder_add(&b, "{sv}", "xesam:trackNumber", g_variant_new_int32(s.trackNumber));
     if (gchar* uri = g_filename_to_uri(s.path.c_str(), nullptr, nullptr)) {
       g_variant_builder_add(&b, "{sv}", "xesam:url", g_variant_new_take_string(uri));
     }
@@ -136,7 +141,8 @@ GVariant* mprisProperty(const PlayerSnapshot& s, const std::string& interface, c
   }
   if (interface != MprisPlayerInterface) return nullptr;
   if (n == "PlaybackStatus") return g_variant_new_string(playbackStatus(s));
-  if (n == "LoopStatus") return g_variant_new_string(LoopNames[s.repeat >= 0 && s.repeat <= 2 ? s.repeat : 0]);
+  if (n == "LoopStatus")
+    return g_variant_new_string(LoopNames[s.repeat >= 0 && s.repeat <= 2 ? s.repeat : 0]);
   if (n == "Rate" || n == "MinimumRate" || n == "MaximumRate") return g_variant_new_double(1.0);
   if (n == "Shuffle") return g_variant_new_boolean(s.shuffle);
   if (n == "Metadata") return mprisMetadata(s);
@@ -150,7 +156,8 @@ GVariant* mprisProperty(const PlayerSnapshot& s, const std::string& interface, c
   return nullptr;
 }
 
-std::vector<std::string> changedPlayerProperties(const PlayerSnapshot& before, const PlayerSnapshot& after) {
+std::vector<std::string> changedPlayerProperties(const PlayerSnapshot& before,
+                                                 const PlayerSnapshot& after) {
   std::vector<std::string> changed;
   for (const char* name : SignalledProperties) {
     GVariant* a = g_variant_ref_sink(mprisProperty(before, MprisPlayerInterface, name));
@@ -186,7 +193,8 @@ MprisAction mprisMethodAction(const std::string& m, GVariant* p) {
     const gchar* uri = nullptr;
     g_variant_get(p, "(&s)", &uri);
     std::string path = pathFromFileUri(uri);
-    if (path.empty() || !isOpenablePath(path)) return refuse("only file:// URIs of this machine are opened");
+    if (path.empty() || !isOpenablePath(path))
+      return refuse("only file:// URIs of this machine are opened");
     return post(OpenPathEvent{path});
   }
   return refuse("no such method or arguments: " + m);
@@ -251,7 +259,8 @@ bool MprisService::serve() {
   static const GDBusInterfaceVTable vtable = {onMethodCall, onGetProperty, onSetProperty, {}};
   GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(Introspection, nullptr);
   for (GDBusInterfaceInfo** i = node->interfaces; *i; ++i)
-    objectIds_.push_back(g_dbus_connection_register_object(bus_, MprisObjectPath, *i, &vtable, this, nullptr, nullptr));
+    objectIds_.push_back(
+        g_dbus_connection_register_object(bus_, MprisObjectPath, *i, &vtable, this, nullptr, nullptr));
   g_dbus_node_info_unref(node);
   ownName(BusName);
   return true;
@@ -289,8 +298,8 @@ void MprisService::ownName(const std::string& name) {
     g_bus_unown_name(self->ownerId_);
     self->ownName(std::string(BusName) + ".instance" + std::to_string(::getpid()));
   };
-  ownerId_ = g_bus_own_name_on_connection(bus_, name.c_str(), G_BUS_NAME_OWNER_FLAGS_DO_NOT_QUEUE, nullptr, lost,
-                                          this, nullptr);
+  ownerId_ = g_bus_own_name_on_connection(bus_, name.c_str(), G_BUS_NAME_OWNER_FLAGS_DO_NOT_QUEUE,
+                                          nullptr, lost, this, nullptr);
 }
 
 void MprisService::stop() {
@@ -330,10 +339,11 @@ void MprisService::announce() {
     GVariantBuilder values;
     g_variant_builder_init(&values, G_VARIANT_TYPE("a{sv}"));
     for (const std::string& name : changed)
-      g_variant_builder_add(&values, "{sv}", name.c_str(), mprisProperty(now, MprisPlayerInterface, name));
-    g_dbus_connection_emit_signal(bus_, nullptr, MprisObjectPath, "org.freedesktop.DBus.Properties",
-                                  "PropertiesChanged",
-                                  g_variant_new("(sa{sv}as)", MprisPlayerInterface, &values, nullptr), nullptr);
+      g_variant_builder_add(&values, "{sv}", name.c_str(),
+                            mprisProperty(now, MprisPlayerInterface, name));
+    g_dbus_connection_emit_signal(
+        bus_, nullptr, MprisObjectPath, "org.freedesktop.DBus.Properties", "PropertiesChanged",
+        g_variant_new("(sa{sv}as)", MprisPlayerInterface, &values, nullptr), nullptr);
   }
   if (now.seeks != announced_.seeks)
     g_dbus_connection_emit_signal(bus_, nullptr, MprisObjectPath, MprisPlayerInterface, "Seeked",
@@ -341,8 +351,9 @@ void MprisService::announce() {
   announced_ = now;
 }
 
-void MprisService::onMethodCall(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* method,
-                                GVariant* parameters, GDBusMethodInvocation* invocation, gpointer data) {
+void MprisService::onMethodCall(GDBusConnection*, const gchar*, const gchar*, const gchar*,
+                                const gchar* method, GVariant* parameters,
+                                GDBusMethodInvocation* invocation, gpointer data) {
   auto* self = static_cast<MprisService*>(data);
   MprisAction action = self->closing_ ? refuse(Closing) : mprisMethodAction(method, parameters);
   // A file that is not there, or no song, leaves everything as it was.
@@ -355,21 +366,23 @@ void MprisService::onMethodCall(GDBusConnection*, const gchar*, const gchar*, co
     return;
   }
   if (action.event && !self->offer_(std::move(*action.event))) {
-    g_dbus_method_invocation_return_dbus_error(invocation, "org.freedesktop.DBus.Error.LimitsExceeded", Busy);
+    g_dbus_method_invocation_return_dbus_error(invocation, "org.freedesktop.DBus.Error.LimitsExceeded",
+                                               Busy);
     return;
   }
   g_dbus_method_invocation_return_value(invocation, nullptr);
 }
 
-GVariant* MprisService::onGetProperty(GDBusConnection*, const gchar*, const gchar*, const gchar* interface,
-                                      const gchar* name, GError** error, gpointer data) {
+GVariant* MprisService::onGetProperty(GDBusConnection*, const gchar*, const gchar*,
+                                      const gchar* interface, const gchar* name, GError** error,
+                                      gpointer data) {
   GVariant* value = mprisProperty(static_cast<MprisService*>(data)->snapshot(), interface, name);
   if (!value) g_set_error(error, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_PROPERTY, "no property %s", name);
   return value;
 }
 
-gboolean MprisService::onSetProperty(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* name,
-                                     GVariant* value, GError** error, gpointer data) {
+gboolean MprisService::onSetProperty(GDBusConnection*, const gchar*, const gchar*, const gchar*,
+                                     const gchar* name, GVariant* value, GError** error, gpointer data) {
   auto* self = static_cast<MprisService*>(data);
   MprisAction action = self->closing_ ? refuse(Closing) : mprisPropertyWrite(name, value);
   if (!action.error.empty()) {

@@ -35,7 +35,8 @@ GVariant* mprisProperty(const PlayerSnapshot& s, const std::string& interface, c
 GVariant* mprisMetadata(const PlayerSnapshot& s);
 // The Player properties that differ between the two, for PropertiesChanged;
 // Position never counts.
-std::vector<std::string> changedPlayerProperties(const PlayerSnapshot& before, const PlayerSnapshot& after);
+std::vector<std::string> changedPlayerProperties(const PlayerSnapshot& before,
+                                                 const PlayerSnapshot& after);
 
 // What a method call or a property write posts. None with an empty error
 // when it posts nothing; none with the D-Bus error's text when refused.
@@ -65,12 +66,12 @@ class MprisService : public RemoteControl {
   void announce();
   PlayerSnapshot snapshot();
 
-  static void onMethodCall(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant*,
-                           GDBusMethodInvocation*, gpointer);
-  static GVariant* onGetProperty(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GError**,
-                                 gpointer);
-  static gboolean onSetProperty(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant*,
-                                GError**, gpointer);
+  static void onMethodCall(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
+                           GVariant*, GDBusMethodInvocation*, gpointer);
+  static GVariant* onGetProperty(GDBusConnection*, const gchar*, const gchar*, const gchar*,
+                                 const gchar*, GError**, gpointer);
+  static gboolean onSetProperty(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
+                                GVariant*, GError**, gpointer);
 
   GlibThread& thread_;
   Offer offer_;

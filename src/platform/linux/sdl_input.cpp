@@ -22,7 +22,9 @@ namespace {
 constexpr uint32_t XServerTimeReach = 10000;
 
 // SDL's stamp on the program's clock.
-uint32_t sdlTime(uint32_t stamp, const InputSpace& space) { return space.tickNow - (space.sdlNow - stamp); }
+uint32_t sdlTime(uint32_t stamp, const InputSpace& space) {
+  return space.tickNow - (space.sdlNow - stamp);
+}
 
 int toUnits(float normalised, int panelSize, int scale) {
   int pixel = static_cast<int>(normalised * static_cast<float>(panelSize));
@@ -83,9 +85,7 @@ std::optional<Event> SdlInput::translate(const SDL_Event& event, const InputSpac
       return CloseEvent{};
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
-        case SDL_WINDOWEVENT_CLOSE:
-          closeSent_ = true;
-          return CloseEvent{};
+        case SDL_WINDOWEVENT_CLOSE: closeSent_ = true; return CloseEvent{};
         case SDL_WINDOWEVENT_FOCUS_GAINED: return FocusEvent{true};
         case SDL_WINDOWEVENT_FOCUS_LOST:
           // The program drops a press in progress; so does the pointer here,
@@ -125,15 +125,14 @@ std::optional<Event> SdlInput::key(const SDL_KeyboardEvent& event) {
     if (event.repeat) return std::nullopt;
     return CommandEvent{*command, 0};
   }
-  std::optional<Key> key = event.repeat && heldKeys_[code] ? heldKeys_[code]
-                                                           : keyFor(event.keysym.sym, event.keysym.mod);
+  std::optional<Key> key =
+      event.repeat && heldKeys_[code] ? heldKeys_[code] : keyFor(event.keysym.sym, event.keysym.mod);
   if (!key) return std::nullopt;
   heldKeys_[code] = key;
   return KeyEvent{*key, true};
 }
 
-std::optional<Event> SdlInput::finger(const SDL_TouchFingerEvent& event,
-                                        const InputSpace& space) {
+std::optional<Event> SdlInput::finger(const SDL_TouchFingerEvent& event, const InputSpace& space) {
   bool ours = fingerDown_ && event.touchId == touchId_ && event.fingerId == fingerId_;
   int x = toUnits(event.x, space.panelWidth, space.scale);
   int y = toUnits(event.y, space.panelHeight, space.scale);
@@ -165,8 +164,7 @@ std::optional<Event> SdlInput::mouse(const SDL_Event& event, const InputSpace& s
                         mouseTime(server, event.motion.timestamp, space)};
   }
   const SDL_MouseButtonEvent& button = event.button;
-  if (button.which == SDL_TOUCH_MOUSEID || button.button != SDL_BUTTON_LEFT)
-    return std::nullopt;
+  if (button.which == SDL_TOUCH_MOUSEID || button.button != SDL_BUTTON_LEFT) return std::nullopt;
   int x = button.x / space.scale;
   int y = button.y / space.scale;
   uint32_t time = mouseTime(server, button.timestamp, space);
@@ -183,8 +181,10 @@ std::optional<Event> SdlInput::mouse(const SDL_Event& event, const InputSpace& s
 void SdlInput::noteSystemEvent(const SDL_SysWMmsg& message) {
   if (message.subsystem != SDL_SYSWM_X11) return;
   const XEvent& e = message.msg.x11.event;
-  if (e.type == ButtonPress || e.type == ButtonRelease) xServerTime_ = e.xbutton.time;
-  else if (e.type == MotionNotify) xServerTime_ = e.xmotion.time;
+  if (e.type == ButtonPress || e.type == ButtonRelease)
+    xServerTime_ = e.xbutton.time;
+  else if (e.type == MotionNotify)
+    xServerTime_ = e.xmotion.time;
 }
 
 uint32_t SdlInput::mouseTime(std::optional<uint32_t> server, uint32_t stamp, const InputSpace& space) {

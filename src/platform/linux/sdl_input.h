@@ -16,7 +16,7 @@ namespace kiv {
 struct InputSpace {
   int panelWidth = 0;  // physical pixels
   int panelHeight = 0;
-  int scale = 1;       // physical pixels per system-metric unit
+  int scale = 1;         // physical pixels per system-metric unit
   bool enabled = false;  // keys and pointer are dropped until the window is enabled
   // The clocks when the event is translated: the program's tick count and
   // SDL's, which stamps an event when its pump reads it.

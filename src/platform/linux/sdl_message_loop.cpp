@@ -16,8 +16,7 @@
 
 namespace kiv {
 
-SdlMessageLoop::SdlMessageLoop(SdlSession& sdl, SdlWindowHost& window)
-    : sdl_(sdl), window_(window) {
+SdlMessageLoop::SdlMessageLoop(SdlSession& sdl, SdlWindowHost& window) : sdl_(sdl), window_(window) {
   // The X server's own times of the pointer's events come only with these.
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
@@ -89,8 +88,8 @@ void SdlMessageLoop::handleEvent(const SDL_Event& event) {
     wakePending_ = false;
     return;
   }
-  InputSpace space{window_.panelWidth(), window_.panelHeight(), window_.uiScale(),
-                   window_.inputEnabled(), clock_.tickCount(), SDL_GetTicks()};
+  InputSpace space{window_.panelWidth(),   window_.panelHeight(), window_.uiScale(),
+                   window_.inputEnabled(), clock_.tickCount(),    SDL_GetTicks()};
   if (std::optional<Event> translated = input_.translate(event, space)) deliver(*translated);
 }
 
@@ -102,7 +101,8 @@ int SdlMessageLoop::run() {
     if (quitting_) break;
     int timeout = -1;
     std::optional<uint64_t> deadline = timers_.nextDeadline();
-    if (std::optional<uint64_t> shown = window_.shownDeadline()) deadline = std::min(deadline.value_or(*shown), *shown);
+    if (std::optional<uint64_t> shown = window_.shownDeadline())
+      deadline = std::min(deadline.value_or(*shown), *shown);
     if (!posted_.empty()) {
       timeout = 0;
     } else if (deadline) {

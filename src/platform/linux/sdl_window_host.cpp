@@ -22,8 +22,7 @@
 
 namespace kiv {
 
-SdlWindowHost::SdlWindowHost(SdlSession& sdl, SdlWindowOptions options)
-    : sdl_(sdl), options_(options) {
+SdlWindowHost::SdlWindowHost(SdlSession& sdl, SdlWindowOptions options) : sdl_(sdl), options_(options) {
   SDL_SetEventFilter(&SdlWindowHost::filterEvent, this);
 }
 
@@ -168,10 +167,8 @@ bool SdlWindowHost::keepEvent(const SDL_Event& event) {
     case SDL_MOUSEMOTION:
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:
-    case SDL_FINGERMOTION:
-      return keepInput(event);
-    default:
-      return true;  // posts arrive here from other threads too: leave them be
+    case SDL_FINGERMOTION: return keepInput(event);
+    default: return true;  // posts arrive here from other threads too: leave them be
   }
 }
 
@@ -235,8 +232,7 @@ void SdlWindowHost::setFullScreenChrome(bool hidden) {
 
 void SdlWindowHost::setBusyCursor(bool busy) {
   SDL_Cursor*& cursor = busy ? busyCursor_ : arrowCursor_;
-  if (!cursor)
-    cursor = SDL_CreateSystemCursor(busy ? SDL_SYSTEM_CURSOR_WAIT : SDL_SYSTEM_CURSOR_ARROW);
+  if (!cursor) cursor = SDL_CreateSystemCursor(busy ? SDL_SYSTEM_CURSOR_WAIT : SDL_SYSTEM_CURSOR_ARROW);
   if (cursor) SDL_SetCursor(cursor);
 }
 

@@ -17,7 +17,7 @@ class SdlSession;
 struct SdlWindowOptions {
   int width = 480;  // window size in pixels when not full screen
   int height = 640;
-  int scale = 0;    // UI scale 1 or 2; 0 chooses from the panel width
+  int scale = 0;            // UI scale 1 or 2; 0 chooses from the panel width
   bool fullscreen = false;  // full screen on the panel's desktop
 };
 
@@ -85,10 +85,10 @@ class SdlWindowHost : public WindowHost {
   int panelWidth_ = 0;
   int panelHeight_ = 0;
   bool enabled_ = false;
-  bool background_ = false;         // minimised, as far as the program was told
-  bool focusLossReported_ = false;  // the program's last focus event was a loss
+  bool background_ = false;                          // minimised, as far as the program was told
+  bool focusLossReported_ = false;                   // the program's last focus event was a loss
   SDL_Scancode heldBackKey_ = SDL_SCANCODE_UNKNOWN;  // brought the window back, not yet released
-  bool pointerHeldBack_ = false;    // a press brought the window back, not yet released
+  bool pointerHeldBack_ = false;                     // a press brought the window back, not yet released
   std::string error_;
   bool wayland_ = false;  // SDL's Wayland driver: focus is the keyboard's only
   WaylandShownProbe shown_;

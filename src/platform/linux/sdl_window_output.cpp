@@ -38,8 +38,8 @@ bool SdlWindowOutput::open(int& width, int& height) {
   if (!renderer_ && wayland_.open(window, width_, height_)) return opened(width, height);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window, -1, 0);
   if (renderer_)
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
-                                 width_, height_);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, width_,
+                                 height_);
   if (!texture_ || SDL_RenderSetLogicalSize(renderer_, width_, height_) != 0) {
     error_ = SDL_GetError();
     close();

@@ -37,7 +37,7 @@ extern "C" void endClosingProcess(int) {
   static const char text[] = "kiv: the close did not end in time; ending at once\n";
   [[maybe_unused]] ssize_t n = write(STDERR_FILENO, text, sizeof text - 1);
   int signal = closingSignal;
-  struct sigaction plain{};
+  struct sigaction plain {};
   plain.sa_handler = SIG_DFL;
   sigaction(signal, &plain, nullptr);
   sigset_t set;
@@ -50,7 +50,7 @@ extern "C" void endClosingProcess(int) {
 
 void SignalWatch::startGrace(int signal) {
   closingSignal = signal;
-  struct sigaction end{};
+  struct sigaction end {};
   end.sa_handler = endClosingProcess;
   sigaction(SIGALRM, &end, nullptr);
   // A timer of the process, not of this thread: it fires whatever thread is stuck.
@@ -98,7 +98,7 @@ SignalWatch::~SignalWatch() {
     // The close has ended: the program's end is its own from here.
     itimerval off{};
     setitimer(ITIMER_REAL, &off, nullptr);
-    struct sigaction plain{};
+    struct sigaction plain {};
     plain.sa_handler = SIG_DFL;
     sigaction(SIGALRM, &plain, nullptr);
   }

@@ -150,7 +150,8 @@ bool UnixInstanceChannel::claim() {
   // A deep backlog costs us nothing and gives a burst room to wait, also
   // for clients that connect without waiting.
   if (listenFd_ < 0 || ::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-      ::chmod(socketPath.c_str(), 0600) != 0 || ::listen(listenFd_, SOMAXCONN) != 0 || ::pipe2(wakeFd_, O_CLOEXEC) != 0) {
+      ::chmod(socketPath.c_str(), 0600) != 0 || ::listen(listenFd_, SOMAXCONN) != 0 ||
+      ::pipe2(wakeFd_, O_CLOEXEC) != 0) {
     if (listenFd_ >= 0) ::close(listenFd_);
     listenFd_ = -1;
     return true;
@@ -186,7 +187,7 @@ void UnixInstanceChannel::serve() {
     if (starved) return;
     starved = true;
     offer_(ServiceNoticeEvent{std::string("the control socket takes no command for now: ") +
-                             std::strerror(error)});
+                              std::strerror(error)});
   };
   for (;;) {
     Deadline now = std::chrono::steady_clock::now();
@@ -201,7 +202,8 @@ void UnixInstanceChannel::serve() {
       return true;
     });
     // The oldest comes first, so it is due first.
-    int timeout = pending.empty() ? -1 : msUntil(pending.front().accepted + milliseconds(ClientDeadlineMs), now);
+    int timeout =
+        pending.empty() ? -1 : msUntil(pending.front().accepted + milliseconds(ClientDeadlineMs), now);
     for (const Answer& a : answers)
       timeout = timeout < 0 ? msUntil(a.due, now) : std::min(timeout, msUntil(a.due, now));
     // While the oldest may still speak, a full house takes no newcomer.
@@ -243,8 +245,10 @@ void UnixInstanceChannel::serve() {
       Answer a{pending[i].fd, answer(pending[i].fd, fds[i + 2].revents), 0,
                now + milliseconds(ClientDeadlineMs)};
       pending.erase(pending.begin() + long(i));
-      if (sendPieces(a)) ::close(a.fd);
-      else answers.push_back(std::move(a));
+      if (sendPieces(a))
+        ::close(a.fd);
+      else
+        answers.push_back(std::move(a));
     }
     if (!(fds[0].revents & POLLIN)) continue;
     for (;;) {
@@ -314,14 +318,17 @@ bool UnixInstanceChannel::publishedStateRead() const {
   return stateRead_;
 }
 
-bool UnixInstanceChannel::send(const std::string& command) { return sendControlCommand(folder_, command); }
+bool UnixInstanceChannel::send(const std::string& command) {
+  return sendControlCommand(folder_, command);
+}
 
 namespace {
 
 // Sends one command and takes the instance's answer.
 bool exchange(const std::string& folder, const std::string& command, std::string& answer) {
   sockaddr_un addr;
-  if (folder.empty() || !makePrivateFolder(folder) || !fillAddress(folder + "/control", addr)) return false;
+  if (folder.empty() || !makePrivateFolder(folder) || !fillAddress(folder + "/control", addr))
+    return false;
   int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
   if (fd < 0) return false;
   // A full backlog makes connect wait; not for ever.
