@@ -104,10 +104,11 @@ soak: build asan
 	scripts/soak-window $(BUILD) $$(( $(SOAK_WINDOW_MINUTES) * 60 ))
 	SOAK_LEAKS_ONLY=1 scripts/soak-window $(ASAN_BUILD) $$(( $(SOAK_WINDOW_ASAN_MINUTES) * 60 ))
 
-# Formats the C++ sources by .clang-format.
+# Formats the C and C++ sources by .clang-format with the clang-format that
+# Debian 12 ships; the test suite's format check holds the tree to it.
 format:
-	@command -v clang-format >/dev/null || scripts/install-deps
-	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+	@command -v clang-format-14 >/dev/null || scripts/install-deps
+	git ls-files -z '*.cpp' '*.h' '*.c' | xargs -0 clang-format-14 -i
 
 # DESTDIR is honoured; PREFIX (default: the configured /usr/local) moves the
 # whole install, which finds its skin relative to its own bin/.
