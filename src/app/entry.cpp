@@ -73,11 +73,13 @@ int sendCommand(const std::string& command) {
         command.c_str());
     return 2;
   }
-  if (!sendControlCommand(controlFolder(), command)) {
+  const std::string answer = controlCommandAnswer(controlFolder(), command);
+  if (answer == "ok") return 0;
+  if (answer == "busy")
+    std::fprintf(stderr, "kiv: the running KIV has too many requests waiting; try again\n");
+  else
     std::fprintf(stderr, "kiv: no running KIV took the command\n");
-    return 1;
-  }
-  return 0;
+  return 1;
 }
 
 // A headless run keeps its settings and words in memory unless given a folder.

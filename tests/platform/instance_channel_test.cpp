@@ -31,6 +31,7 @@
 using kiv::Command;
 using kiv::CommandEvent;
 using kiv::commandEvent;
+using kiv::controlCommandAnswer;
 using kiv::controlFolder;
 using kiv::Event;
 using kiv::HeadlessClock;
@@ -338,6 +339,16 @@ TEST_F(InstanceChannel, SilentClientsHoldUpNoCommand) {
 // Open names a song or a folder that is there (a pipe under a song's name is
 // a song that will not play), or changes nothing. The
 // longest path arrives whole and is looked at; one byte more is refused, not cut.
+// A command the instance cannot take while too many wait is answered so,
+// and the sender is told it was not taken, not that nothing runs.
+TEST_F(InstanceChannel, ACommandRefusedWhileTooManyWaitIsAnsweredBusy) {
+  UnixInstanceChannel first([](kiv::Event) { return false; }, dir / "kiv");
+  ASSERT_TRUE(first.claim());
+  EXPECT_EQ(controlCommandAnswer(dir / "kiv", "next"), "busy");
+  EXPECT_FALSE(sendControlCommand(dir / "kiv", "next"));
+  EXPECT_EQ(controlCommandAnswer(dir / "nobody-here", "next"), "");
+}
+
 TEST_F(InstanceChannel, OpenAnswersWhetherThePathIsASong) {
   UnixInstanceChannel first(loop.offerer(), dir / "kiv");
   ASSERT_TRUE(first.claim());

@@ -357,9 +357,13 @@ bool exchange(const std::string& folder, const std::string& command, std::string
 
 }  // namespace
 
-bool sendControlCommand(const std::string& folder, const std::string& command) {
+std::string controlCommandAnswer(const std::string& folder, const std::string& command) {
   std::string answer;
-  return exchange(folder, command, answer) && answer == "ok";
+  return exchange(folder, command, answer) ? answer : std::string();
+}
+
+bool sendControlCommand(const std::string& folder, const std::string& command) {
+  return controlCommandAnswer(folder, command) == "ok";
 }
 
 bool queryControlState(const std::string& folder, std::string& json) {

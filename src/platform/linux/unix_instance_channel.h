@@ -54,6 +54,9 @@ class UnixInstanceChannel : public InstanceChannel {
 // the answer than the instance gives a client to speak, so a command the
 // instance takes is never reported as lost.
 bool sendControlCommand(const std::string& folder, const std::string& command);
+// As above, with the instance's answer ("ok", "busy", ...); empty when none
+// of this user answered.
+std::string controlCommandAnswer(const std::string& folder, const std::string& command);
 // The running instance's state line ("state"); false when none answers.
 bool queryControlState(const std::string& folder, std::string& json);
 
