@@ -173,6 +173,16 @@ bool putInPlace(const std::string& target, FilePieces bytes, FileAccess access, 
   return ok;
 }
 
+// What path is, opened without waiting: a FIFO without a writer or a
+// device would hold up a plain open.
+std::string lookWithoutWaiting(const std::string& path, struct stat& st) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return std::strerror(errno);
+  std::string why = ::fstat(fd, &st) != 0 ? std::strerror(errno) : "";
+  ::close(fd);
+  return why;
+}
+
 }  // namespace
 
 bool makeDirectories(const std::string& path, unsigned mode) {
@@ -210,14 +220,9 @@ FileRead readRegularFile(const std::string& path, std::string& bytes, std::strin
 }
 
 std::string regularFileProblem(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return std::strerror(errno);
   struct stat st {};
-  std::string why = ::fstat(fd, &st) != 0 ? std::strerror(errno)
-                    : S_ISREG(st.st_mode) ? ""
-                                          : "not a regular file";
-  ::close(fd);
-  return why;
+  std::string why = lookWithoutWaiting(path, st);
+  return !why.empty() || S_ISREG(st.st_mode) ? why : "not a regular file";
 }
 
 bool replaceFile(const std::string& path, FilePieces pieces, FileAccess access) {
@@ -303,12 +308,9 @@ std::string folderReadProblem(const std::string& path) {
 }
 
 std::string fileReadProblem(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return std::strerror(errno);
   struct stat st {};
-  bool folder = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
-  ::close(fd);
-  return folder ? "is a folder" : "";
+  std::string why = lookWithoutWaiting(path, st);
+  return !why.empty() || !S_ISDIR(st.st_mode) ? why : "is a folder";
 }
 
 std::string programPath() {
