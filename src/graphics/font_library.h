@@ -18,6 +18,7 @@
 
 struct _FcConfig;
 struct _FcCharSet;
+struct _FcPattern;
 struct hb_font_t;
 
 namespace kiv {
@@ -29,12 +30,15 @@ struct FontFace {
   _FcCharSet* coverage = nullptr;  // owned reference
   std::string family;
   bool bold = false;  // the face is the family's bold
+  // Drawn from fixed-size colour bitmaps (CBDT), scaled to the em size.
+  bool colour = false;
   int cellUnits = 0;  // ascent + descent in font units: the cell height
   int ascentUnits = 0;
   int32_t emSize = 0;  // 26.6 pixels per em the face is currently set to
 
   bool covers(uint32_t codepoint) const;
-  // Scales the outlines to exactly emSize (26.6 pixels per em).
+  // Scales the outlines, or a colour face's advances, to exactly emSize
+  // (26.6 pixels per em).
   bool setEmSize(int32_t emSize);
 };
 
@@ -46,9 +50,11 @@ struct CellFit {
 };
 CellFit fitCell(const FontFace& face, int cellHeight);
 
-// A glyph as drawn: its 8-bit coverage and where it sits from its origin.
+// A glyph as drawn: its 8-bit coverage, or for a colour face its
+// premultiplied 0xAARRGGBB pixels, and where it sits from its origin.
 struct GlyphImage {
-  std::vector<uint8_t> coverage;  // width * rows
+  std::vector<uint8_t> coverage;  // width * rows; empty for a colour glyph
+  std::vector<uint32_t> colour;   // width * rows; empty for a coverage glyph
   int width = 0, rows = 0;
   int left = 0, top = 0;  // bitmap offset right of and above the origin
 };
@@ -63,17 +69,23 @@ class FontLibrary {
   FontLibrary& operator=(const FontLibrary&) = delete;
 
   static std::vector<std::string> defaultFontFiles();
+  // The families that draw the other scripts and emoji, from the packages
+  // the program depends on, best first.
+  static const std::vector<std::string>& fallbackFamilies();
 
   bool usable() const { return library_ != nullptr && config_ != nullptr; }
   std::mutex& lock() { return mutex_; }
 
   // The faces to try for a weight, best first: "Tahoma" (or "DejaVu Sans"
-  // when it is missing) and then fontconfig's fallbacks. Never empty when
-  // usable(). Call with lock() held; the faces live as long as the library.
+  // when it is missing), the installed ones of fallbackFamilies() in their
+  // order, then fontconfig's other fallbacks. Never empty when usable().
+  // Call with lock() held; the faces live as long as the library.
   const std::vector<FontFace*>& facesFor(int weight);
 
-  // Coverage scratch for the renderer; grows only. Use with lock() held.
+  // Coverage and colour scratch for the renderer; grow only. Use with
+  // lock() held.
   std::vector<uint8_t>& coverageScratch() { return coverage_; }
+  std::vector<uint32_t>& colourScratch() { return colour_; }
 
   // The rasterised glyph of a face at emSize (26.6), kept for reuse; null
   // when FreeType cannot draw it. Use with lock() held.
@@ -81,6 +93,8 @@ class FontLibrary {
 
  private:
   FontFace* openFace(const std::string& file, int index);
+  FontFace* faceOf(_FcPattern* font);
+  FontFace* matchFamily(const std::string& family, int fcWeight);
   FontFace* regularStandInFor(const FontFace& bold);
 
   std::mutex mutex_;
@@ -89,6 +103,7 @@ class FontLibrary {
   std::map<std::pair<std::string, int>, std::unique_ptr<FontFace>> faces_;
   std::map<int, std::vector<FontFace*>> fallbackLists_;  // by fontconfig weight
   std::vector<uint8_t> coverage_;
+  std::vector<uint32_t> colour_;
   using GlyphKey = std::tuple<const FontFace*, uint32_t, int32_t, bool>;
   std::map<GlyphKey, GlyphImage> glyphs_;
 };

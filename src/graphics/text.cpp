@@ -23,21 +23,38 @@ Rgb fromColourRef(uint32_t c) {
           static_cast<int>((c >> 16) & 0xFF)};
 }
 
-// Coverage is kept as the strongest of overlapping glyphs, so touching
-// glyphs never show a seam darker than either.
-void drawGlyph(std::vector<uint8_t>& coverage, int width, int clipHeight, const GlyphImage& glyph,
-               int left, int top) {
-  const int x0 = std::max(0, left), x1 = std::min(width, left + glyph.width);
-  const int y0 = std::max(0, top), y1 = std::min(clipHeight, top + glyph.rows);
+// Puts a glyph's pixels (coverage or colour) at left, top of a picture
+// width wide, clipped to it and to clipHeight, each through combine.
+template <typename Pixel, typename Combine>
+void drawGlyph(std::vector<Pixel>& picture, int width, int clipHeight, const std::vector<Pixel>& glyph,
+               int glyphWidth, int glyphRows, int left, int top, Combine combine) {
+  const int x0 = std::max(0, left), x1 = std::min(width, left + glyphWidth);
+  const int y0 = std::max(0, top), y1 = std::min(clipHeight, top + glyphRows);
   for (int y = y0; y < y1; ++y) {
-    const uint8_t* in = glyph.coverage.data() + static_cast<ptrdiff_t>(y - top) * glyph.width - left;
-    uint8_t* out = coverage.data() + static_cast<ptrdiff_t>(y) * width;
-    for (int x = x0; x < x1; ++x) out[x] = std::max(out[x], in[x]);
+    const Pixel* in = glyph.data() + static_cast<ptrdiff_t>(y - top) * glyphWidth - left;
+    Pixel* out = picture.data() + static_cast<ptrdiff_t>(y) * width;
+    for (int x = x0; x < x1; ++x) out[x] = combine(out[x], in[x]);
   }
 }
 
-void rasterise(FontLibrary& fonts, std::vector<uint8_t>& coverage, const TextLayout& layout, int width,
-               int clipHeight, int lineHeight, bool centred, bool wantBold) {
+// Coverage is kept as the strongest of overlapping glyphs, so touching
+// glyphs never show a seam darker than either.
+uint8_t strongest(uint8_t below, uint8_t glyph) { return std::max(below, glyph); }
+
+// Colour glyphs go "over" what colour glyphs lie below them, premultiplied.
+uint32_t over(uint32_t below, uint32_t glyph) {
+  const uint32_t keep = 255 - (glyph >> 24);
+  uint32_t mixed = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const uint32_t d = (below >> shift) & 0xFF, c = (glyph >> shift) & 0xFF;
+    mixed |= std::min<uint32_t>(255, c + (d * keep + 127) / 255) << shift;
+  }
+  return mixed;
+}
+
+void rasterise(FontLibrary& fonts, std::vector<uint8_t>& coverage, std::vector<uint32_t>& colour,
+               const TextLayout& layout, int width, int clipHeight, int lineHeight, bool centred,
+               bool wantBold) {
   for (size_t n = 0; n < layout.lines.size(); ++n) {
     const TextLine& line = layout.lines[n];
     const int lineTop = static_cast<int>(n) * lineHeight;
@@ -50,8 +67,33 @@ void rasterise(FontLibrary& fonts, std::vector<uint8_t>& coverage, const TextLay
       if (image == nullptr) continue;
       const int originX = offset + ((g.x + 32) >> 6);
       const int originY = lineTop + layout.baseline - ((g.y + 32) >> 6);
-      drawGlyph(coverage, width, clipHeight, *image, originX + image->left, originY - image->top);
+      const int left = originX + image->left, top = originY - image->top;
+      if (image->colour.empty()) {
+        drawGlyph(coverage, width, clipHeight, image->coverage, image->width, image->rows, left, top,
+                  strongest);
+        continue;
+      }
+      if (colour.empty()) colour.assign(coverage.size(), 0);
+      drawGlyph(colour, width, clipHeight, image->colour, image->width, image->rows, left, top, over);
     }
+  }
+}
+
+// The colour layer over the shaded text, each channel mixed in 8 bits and
+// then reduced like the text's own pixels.
+void blendColour(const std::vector<uint32_t>& colour, const std::vector<uint8_t>& coverage, Rgb fg,
+                 Rgb bg, std::vector<uint16_t>& pixels) {
+  for (size_t i = 0; i < colour.size(); ++i) {
+    const uint32_t src = colour[i];
+    if (src == 0) continue;
+    const int keep = 255 - static_cast<int>(src >> 24), c = coverage[i];
+    auto under = [c](int from, int to) { return from + ((to - from) * c + 127) / 255; };
+    auto mix = [&](int shift, int base) {
+      const int value = static_cast<int>((src >> shift) & 0xFF) + (base * keep + 127) / 255;
+      return static_cast<uint8_t>(std::min(255, value));
+    };
+    pixels[i] =
+        textPixel(mix(16, under(bg.r, fg.r)), mix(8, under(bg.g, fg.g)), mix(0, under(bg.b, fg.b)));
   }
 }
 
@@ -88,7 +130,10 @@ int renderText(Surface& surface, FontLibrary& fonts, int32_t fontHeight, int32_t
 
   std::vector<uint8_t>& coverage = fonts.coverageScratch();
   coverage.assign(static_cast<size_t>(w) * h, 0);
-  rasterise(fonts, coverage, layout, w, clipHeight, fontHeight, (format & TextCentre) != 0, wantBold);
+  std::vector<uint32_t>& colour = fonts.colourScratch();
+  colour.clear();  // filled only when a colour glyph is drawn
+  rasterise(fonts, coverage, colour, layout, w, clipHeight, fontHeight, (format & TextCentre) != 0,
+            wantBold);
 
   const Rgb fg = fromColourRef(textColour), bg = fromColourRef(backColour);
   std::array<uint16_t, 256> shade{};
@@ -104,6 +149,7 @@ int renderText(Surface& surface, FontLibrary& fonts, int32_t fontHeight, int32_t
   surface.alphaSize = 0;
   std::transform(coverage.begin(), coverage.end(), surface.pixels.begin(),
                  [&shade](uint8_t c) { return shade[c]; });
+  if (!colour.empty()) blendColour(colour, coverage, fg, bg, surface.pixels);
   // A glyph reaching the corner would break the keyed blit's colour key.
   if (!surface.pixels.empty()) surface.pixels[0] = shade[0];
   return 1;

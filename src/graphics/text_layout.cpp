@@ -47,20 +47,46 @@ bool followsPrevious(char32_t c) {
   }
 }
 
-std::vector<int> chooseFaces(const std::vector<FontFace*>& faces, const std::u32string& text) {
+// Joiners, variation selectors and tags: HarfBuzz hides them when a face
+// lacks them, so they never need a face of their own.
+bool isIgnorable(char32_t c) {
+  return c == 0x200C || c == 0x200D || (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0020 && c <= 0xE007F);
+}
+
+// Whether a character asks to be drawn as an emoji picture: the pictographs
+// of the supplementary planes by default, any character before U+FE0F.
+bool asksForEmoji(const std::u32string& text, size_t i) {
+  if (i + 1 < text.size() && (text[i + 1] == 0xFE0F || text[i + 1] == 0xFE0E))
+    return text[i + 1] == 0xFE0F;
+  return text[i] >= 0x1F000 && text[i] <= 0x1FAFF;
+}
+
+// The joiners, selectors, tags and marks (the keycap) inside one emoji.
+bool continuesEmoji(char32_t c) {
+  return isIgnorable(c) || hb_unicode_script(hb_unicode_funcs_get_default(), c) == HB_SCRIPT_INHERITED;
+}
+
+std::vector<int> chooseFaces(const std::vector<FontFace*>& faces, const std::u32string& text,
+                             const std::vector<bool>& emoji) {
   std::vector<int> chosen(text.size(), 0);
   for (size_t i = 0; i < text.size(); ++i) {
     const char32_t c = text[i];
-    if (i > 0 && followsPrevious(c) && faces[chosen[i - 1]]->covers(c)) {
+    // A space or a comma after an emoji is not drawn from the colour face.
+    const bool follows = i > 0 && followsPrevious(c) && (emoji[i] || !faces[chosen[i - 1]]->colour);
+    if (follows && (isIgnorable(c) || faces[chosen[i - 1]]->covers(c))) {
       chosen[i] = chosen[i - 1];
       continue;
     }
+    // An emoji takes a colour face first; other text takes one only when
+    // no other face has the character (colour faces also map digits).
     int pick = -1;
+    for (size_t f = 0; f < faces.size() && pick < 0; ++f)
+      if (faces[f]->colour == emoji[i] && faces[f]->covers(c)) pick = static_cast<int>(f);
     for (size_t f = 0; f < faces.size() && pick < 0; ++f)
       if (faces[f]->covers(c)) pick = static_cast<int>(f);
     // Nothing has it: a mark keeps its base's face, anything else shows the
     // first face's missing-glyph box.
-    if (pick < 0) pick = (i > 0 && followsPrevious(c)) ? chosen[i - 1] : 0;
+    if (pick < 0) pick = follows ? chosen[i - 1] : 0;
     chosen[i] = pick;
   }
   return chosen;
@@ -68,17 +94,23 @@ std::vector<int> chooseFaces(const std::vector<FontFace*>& faces, const std::u32
 
 // A word of one script drawn from two faces would lose its joining and its
 // look; when one face has the whole word, that face draws all of it.
+// An emoji ends a word, so a symbol face that has both does not take over
+// the letters beside it.
 void keepWordsInOneFace(const std::vector<FontFace*>& faces, const std::u32string& text,
-                        const std::vector<hb_script_t>& scripts, std::vector<int>& chosen) {
+                        const std::vector<hb_script_t>& scripts, const std::vector<bool>& emoji,
+                        std::vector<int>& chosen) {
   for (size_t begin = 0; begin < text.size();) {
     size_t end = begin + 1;
-    while (end < text.size() && !isSpace(text[end]) && scripts[end] == scripts[begin]) ++end;
+    while (end < text.size() && !isSpace(text[end]) && scripts[end] == scripts[begin] &&
+           emoji[end] == emoji[begin])
+      ++end;
     const bool mixed =
         std::any_of(chosen.begin() + static_cast<long>(begin), chosen.begin() + static_cast<long>(end),
                     [&](int f) { return f != chosen[begin]; });
     for (size_t f = 0; mixed && f < faces.size(); ++f) {
       bool all = true;
-      for (size_t i = begin; i < end && all; ++i) all = faces[f]->covers(text[i]);
+      for (size_t i = begin; i < end && all; ++i)
+        all = isIgnorable(text[i]) || faces[f]->covers(text[i]);
       if (all) {
         std::fill(chosen.begin() + static_cast<long>(begin), chosen.begin() + static_cast<long>(end),
                   static_cast<int>(f));
@@ -362,8 +394,11 @@ TextLayout layoutText(const std::vector<FontFace*>& faces, int cellHeight, bool 
       continue;
     }
     const std::vector<hb_script_t> scripts = resolveScripts(text);
-    std::vector<int> chosen = chooseFaces(faces, text);
-    keepWordsInOneFace(faces, text, scripts, chosen);
+    std::vector<bool> emoji(text.size());
+    for (size_t i = 0; i < text.size(); ++i)
+      emoji[i] = asksForEmoji(text, i) || (i > 0 && emoji[i - 1] && continuesEmoji(text[i]));
+    std::vector<int> chosen = chooseFaces(faces, text, emoji);
+    keepWordsInOneFace(faces, text, scripts, emoji, chosen);
     Paragraph p{faces, text, {}, {}, 0};
     const std::vector<FriBidiLevel> levels = bidiLevels(text, p.baseLevel);
     p.runs = makeRuns(text, chosen, levels, scripts);

@@ -43,10 +43,14 @@ TextLayout layoutText(const std::vector<FontFace*>& faces, int cellHeight, bool 
                       std::string_view utf8, LineBreaking breaking, int maxWidth);
 
 // Whether a glyph of this face is drawn heavier for a bold request: when the
-// face is not bold.
-inline bool needsEmbolden(const FontFace& face, bool wantBold) { return wantBold && !face.bold; }
+// face is not bold. Colour pictures are drawn as they are.
+inline bool needsEmbolden(const FontFace& face, bool wantBold) {
+  return wantBold && !face.bold && !face.colour;
+}
 // Whether emboldening also widens the advances (a regular face standing in).
-inline bool needsWiderAdvances(const FontFace& face, bool wantBold) { return wantBold && !face.bold; }
+inline bool needsWiderAdvances(const FontFace& face, bool wantBold) {
+  return needsEmbolden(face, wantBold);
+}
 
 // Decodes UTF-8; every invalid sequence becomes one U+FFFD.
 std::u32string decodeUtf8(std::string_view utf8);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <thread>
@@ -220,6 +221,78 @@ TEST(TextRender, OtherScriptsComeFromFallbackFaces) {
     }
     EXPECT_GT(inkPixels(render(c.text)), 30) << c.text;
   }
+}
+
+TEST(TextRender, EveryScriptOfTheFallbackListAndEmojiDrawWithoutMissingGlyphs) {
+  FontLibrary& fonts = sharedFonts();
+  struct Case {
+    const char* title;
+    const char* family;  // of every glyph
+  };
+  const Case cases[] = {
+      {"Caf\u00E9 Noir", "Tahoma"},
+      {"\u0395\u03BB\u03BB\u03AC\u03B4\u03B1", "DejaVu Sans"},
+      {"\u041A\u0438\u043D\u043E", "Tahoma"},
+      {"\u0540\u0561\u0575", "DejaVu Sans"},
+      {"\u10E1\u10D8\u10DB\u10E6\u10D4\u10E0\u10D0", "DejaVu Sans"},
+      {"\u4E2D\u6587\u6B4C\u66F2", "Droid Sans Fallback"},
+      {"\uC548\uB155\uD558\uC138\uC694", "NanumGothic"},
+      {"\U0001F600\U0001F3B5", "Noto Color Emoji"},
+      {"\u2764\uFE0F", "Noto Color Emoji"},
+      {"\u2665", "DejaVu Sans"},  // text presentation stays a letter
+  };
+  for (const Case& c : cases) {
+    for (int weight : {400, 700}) {
+      std::lock_guard<std::mutex> hold(fonts.lock());
+      const TextLayout layout =
+          layoutText(fonts.facesFor(weight), 15, weight >= 700, c.title, LineBreaking::Never, 0);
+      for (const PlacedGlyph& g : layout.lines[0].glyphs) {
+        EXPECT_EQ(g.face->family, c.family) << c.title << " weight " << weight;
+        EXPECT_NE(g.glyph, 0u) << "missing glyph in " << c.title;
+      }
+    }
+    EXPECT_GT(inkPixels(render(c.title)), 20) << c.title;
+  }
+  // Letters and a space beside an emoji keep their face.
+  std::lock_guard<std::mutex> hold(fonts.lock());
+  const TextLayout mixed =
+      layoutText(fonts.facesFor(400), 15, false, "Hi\U0001F600 yo", LineBreaking::Never, 0);
+  const auto& glyphs = mixed.lines[0].glyphs;
+  ASSERT_EQ(glyphs.size(), 6u);
+  for (size_t i : {0, 1, 3, 4, 5}) EXPECT_EQ(glyphs[i].face->family, "Tahoma") << "glyph " << i;
+  EXPECT_TRUE(glyphs[2].face->colour);
+}
+
+TEST(TextRender, ColourEmojiAreBlendedInColourAtTheLineHeight) {
+  for (int height : {15, 30}) {
+    const Surface s = render("\U0001F600", TextSingleLine, height);
+    ASSERT_EQ(s.height, height);
+    EXPECT_GE(s.width, height * 3 / 4);
+    EXPECT_LE(s.width, height * 3 / 2);
+    // The grinning face is yellow: red and green well above blue.
+    int yellow = 0;
+    for (uint16_t p : s.pixels) yellow += (p >> 11) > 20 && ((p >> 5) & 63) > 36 && (p & 31) < 12;
+    EXPECT_GT(yellow, height * height / 6) << height;
+  }
+}
+
+TEST(TextRender, EmojiFallBackToAMonochromeFaceThenToTheMissingGlyph) {
+  FontLibrary& fonts = sharedFonts();
+  std::lock_guard<std::mutex> hold(fonts.lock());
+  std::vector<FontFace*> faces = fonts.facesFor(400);
+  faces.erase(std::remove_if(faces.begin(), faces.end(), [](FontFace* f) { return f->colour; }),
+              faces.end());
+  const TextLayout mono = layoutText(faces, 15, false, "Hi\U0001F600", LineBreaking::Never, 0);
+  ASSERT_EQ(mono.lines[0].glyphs.size(), 3u);
+  EXPECT_EQ(mono.lines[0].glyphs[0].face->family, "Tahoma");
+  EXPECT_FALSE(mono.lines[0].glyphs[2].face->colour);  // Symbola's, or DejaVu's emoticons
+  EXPECT_NE(mono.lines[0].glyphs[2].glyph, 0u);
+  faces.erase(std::remove_if(faces.begin(), faces.end(), [](FontFace* f) { return f->covers(0x1F600); }),
+              faces.end());
+  const TextLayout none = layoutText(faces, 15, false, "\U0001F600", LineBreaking::Never, 0);
+  ASSERT_EQ(none.lines[0].glyphs.size(), 1u);
+  EXPECT_EQ(none.lines[0].glyphs[0].face, faces.front());
+  EXPECT_EQ(none.lines[0].glyphs[0].glyph, 0u);
 }
 
 TEST(TextRender, RightToLeftParagraphPutsLatinOnTheLeft) {
