@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
+#include "graphics/text_ellipsis.h"
 #include "graphics/text_layout.h"
 
 namespace kiv {
@@ -114,6 +116,13 @@ int renderText(Surface& surface, FontLibrary& fonts, int32_t fontHeight, int32_t
   const LineBreaking breaking = (format & TextSingleLine)  ? LineBreaking::Never
                                 : (format & TextWordBreak) ? LineBreaking::Words
                                                            : LineBreaking::LineEndsOnly;
+  std::string shortened;
+  if (fixedBox && (format & (TextEndEllipsis | TextPathEllipsis)) != 0) {
+    const Ellipsis kind = (format & TextPathEllipsis) ? Ellipsis::Path : Ellipsis::End;
+    shortened = fitWithEllipsis(faces, fontHeight, wantBold, text, breaking,
+                                static_cast<int>(fixedWidth), boxHeight / fontHeight, kind);
+    text = shortened;
+  }
   const TextLayout layout = layoutText(faces, fontHeight, wantBold, text, breaking,
                                        fixedBox ? static_cast<int>(fixedWidth) : 0);
 

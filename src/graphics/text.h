@@ -18,6 +18,11 @@ enum : uint32_t {
   TextWordBreak = 0x10,   // wrap at word boundaries to the box width
   TextSingleLine = 0x20,  // never break
   TextNoPrefix = 0x800,   // "&" is shown as itself; always in force
+  // In a fixed box: what overflows its width, or its whole lines, is cut
+  // and ends with "…"; only the lines kept are rendered.
+  TextEndEllipsis = 0x8000,
+  // The same for a path, shortened from its start: "…/Music/Album".
+  TextPathEllipsis = 0x4000,
 };
 
 // Colours are 0x00BBGGRR.
@@ -33,7 +38,8 @@ constexpr uint16_t textPixel(uint8_t r, uint8_t g, uint8_t b) {
 
 // Renders text (UTF-8) in "Tahoma" with fontHeight the cell height (ascent +
 // descent) in pixels. boxWidth 0 measures the text; otherwise the box is
-// (boxWidth + extraWidth) x boxHeight and the text is clipped to it. The
+// (boxWidth + extraWidth) x boxHeight and the text is clipped to it, or
+// with an ellipsis flag cut to it (boxHeight 0: any number of lines). The
 // Surface becomes the box width x (lines x fontHeight), RGB565, no alpha.
 // Returns 1, or 0 when nothing could be rendered (bad sizes, no fonts);
 // the Surface is then unchanged.

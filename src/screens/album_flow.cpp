@@ -25,6 +25,7 @@ constexpr uint32_t WarmUpPeriodMs = 51;
 constexpr uint32_t FramePacingMs = 25;
 constexpr uint32_t TurnFrameMs = 10;
 constexpr int NameTextHeight = 13, NameTextWeight = 400;
+constexpr int NameButtonMargin = 8;  // the buttons' 6 from the edge and a gap
 constexpr uint32_t NameColour = 0xFFFFFF;
 constexpr int MinimumBarHeight = 43;
 constexpr int TopBarBand = 16;  // the status bar the covers stay below
@@ -198,9 +199,14 @@ void renderAlbumNames(App& app) {
   if (!f.shelf || f.albumCount == 0) return;
   const int u = app.geometry.uiScale, W = viewWidth(app);
   AlbumEntry& e = entry(app, f.centreAlbum);
+  // The lines sit between the play and info buttons, centred.
+  const Skin& skin = app.skin;
+  const int buttons = NameButtonMargin * u + std::max(skin.flowPlay.width, skin.flowInfo.width);
+  const int width = std::max(W - 2 * buttons, NameTextHeight * u);
   auto render = [&](Surface& line, const std::string& text) {
-    if (text.empty() || !renderText(line, app.fonts, NameTextHeight * u, NameTextWeight, NameColour,
-                                    text, TextSingleLine, 0, 0, 0, 0))
+    if (text.empty() ||
+        !renderText(line, app.fonts, NameTextHeight * u, NameTextWeight, NameColour, text,
+                    TextSingleLine | TextCentre | TextEndEllipsis, width, NameTextHeight * u, 0, 0))
       resetSurface(line, false);
   };
   if (loaded(app, f.centreAlbum)) {

@@ -34,12 +34,16 @@ int panelY(const App& app) {
   return app.geometry.uiScale * (app.pointer.infoPanelList.offset + PanelTop);
 }
 
-// A header line at y; gives its height.
+int thumbnailSide(const App& app) { return app.lists.metrics.trackRowHeight * 3 / 2; }
+
+// A header line at y, left of the thumbnail; gives its height.
 int header(App& app, Surface& scratch, const std::string& text, int size, int y) {
   Surface& panel = app.flowScreen.albumInfoPanel;
   const int u = app.geometry.uiScale;
-  if (text.empty() || !renderText(scratch, app.fonts, size * u, HeaderWeight, HeaderColour, text,
-                                  TextSingleLine, 0, 0, 0, 0))
+  const int width = panel.width - HeaderX * u - thumbnailSide(app) - HeaderGap * u;
+  if (text.empty() || width <= 0 ||
+      !renderText(scratch, app.fonts, size * u, HeaderWeight, HeaderColour, text,
+                  TextSingleLine | TextEndEllipsis, width, size * u, 0, 0))
     return 0;
   blitOnto(panel, &app.display, scratch, HeaderX * u, y, 0, 0, 0, 0, BlitKeyed, AlphaOpaque);
   return scratch.height;
@@ -47,7 +51,7 @@ int header(App& app, Surface& scratch, const std::string& text, int size, int y)
 
 void drawThumbnail(App& app, const Surface& cover) {
   Surface& panel = app.flowScreen.albumInfoPanel;
-  const int side = app.lists.metrics.trackRowHeight * 3 / 2;
+  const int side = thumbnailSide(app);
   Surface thumbnail;
   if (!cover.hasPixels() || !scaleSurface(thumbnail, cover, side, side, true)) return;
   blitOnto(panel, &app.display, thumbnail, panel.width - thumbnail.width - 1, 1, 0, 0, 0, 0, BlitCopy,

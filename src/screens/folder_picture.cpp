@@ -44,8 +44,12 @@ void renderFolderRow(App& app, Surface& label, int row) {
   Library& lib = app.library;
   std::string name(row < static_cast<int>(lib.FolderList.size()) ? lib.FolderList[row]
                                                                  : std::string_view());
-  if (!renderText(label, app.fonts, G::RowTextHeight * app.geometry.uiScale, G::RowTextWeight,
-                  G::TextColour, "   " + name, TextLeft, 0, 0, 0, G::White))
+  const Geometry& g = app.geometry;
+  const int height = G::RowTextHeight * g.uiScale;
+  // A long name stops short of the subfolder marker's column.
+  const int width = std::max(g.screenWidth - g.uiScale * (G::FolderTextX + G::MarkerColumn), height);
+  if (!renderText(label, app.fonts, height, G::RowTextWeight, G::TextColour, "   " + name,
+                  TextLeft | TextEndEllipsis, width, height, 0, G::White))
     resetSurface(label, false);
   int8_t& marked = app.lists.folders.marked[row];
   if (marked < 0)

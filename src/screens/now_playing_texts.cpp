@@ -16,6 +16,7 @@ constexpr uint32_t White = 0x00FFFFFF;
 constexpr uint32_t Grey = 0x00B4B4B4;  // album and artist lines
 constexpr int32_t TextWeight = 400;
 constexpr int32_t WrapInset = -70;  // the wrapped texts' box, less this, times the scale
+constexpr int WrapLines = 2;        // more of a text ends with an ellipsis
 
 // One line in the small text, or an empty picture for an empty text.
 void renderLine(App& app, Surface& picture, const std::string& text, uint32_t colour) {
@@ -27,9 +28,10 @@ void renderLine(App& app, Surface& picture, const std::string& text, uint32_t co
 // Centred and wrapped to the screen's width less the inset.
 void renderWrapped(App& app, Surface& picture, const std::string& text, uint32_t colour) {
   const Geometry& g = app.geometry;
-  if (text.empty() ||
-      !renderText(picture, app.fonts, app.lists.metrics.smallFontHeight, TextWeight, colour, text,
-                  TextCentre | TextWordBreak, g.screenWidth, g.screenHeight, WrapInset * g.uiScale, 0))
+  const int height = app.lists.metrics.smallFontHeight;
+  if (text.empty() || !renderText(picture, app.fonts, height, TextWeight, colour, text,
+                                  TextCentre | TextWordBreak | TextEndEllipsis, g.screenWidth,
+                                  WrapLines * height, WrapInset * g.uiScale, 0))
     resetSurface(picture, false);
 }
 

@@ -17,15 +17,36 @@ namespace kiv {
 namespace {
 
 using G = ListGeometry;
-constexpr uint32_t TitleFormat = TextCentre | TextWordBreak;
+// The heading is one line: a root too long for it keeps its last folders.
+constexpr uint32_t TitleFormat = TextCentre | TextSingleLine | TextPathEllipsis;
 constexpr int TitleExtraWidth = -10;
+// The playing song's marker at the rows' right end, and the gap before it.
+constexpr int MarkerRight = 6, MarkerGap = 4;
+
+int songTextWidth(const App& app) {
+  const Geometry& g = app.geometry;
+  const int room = g.uiScale * (G::SongTextX + MarkerRight + MarkerGap) + app.skin.playingMarker.width;
+  return std::max(g.screenWidth - room, G::RowTextHeight);
+}
+
+// The row of the queue's current song, or -1.
+int playingSongRow(const App& app, int firstRow, int count) {
+  const QueueState& q = app.queue;
+  if (q.AlbumIndex < 0 || q.QueueIndex >= q.QueueLength) return -1;
+  const std::string_view playing = q.PlayQueue[q.QueueIndex];
+  const PathList& songs = app.library.SongListItems;
+  for (int row = firstRow; row < firstRow + count && row < static_cast<int>(songs.size()); ++row)
+    if (songs[row] == playing) return row;
+  return -1;
+}
 
 void renderSongRow(App& app, Surface& label, int row) {
   const Geometry& g = app.geometry;
   const PathList& songs = app.library.SongListItems;
   std::string name = row < static_cast<int>(songs.size()) ? fileNameTitle(songs[row]) : std::string();
-  if (!renderText(label, app.fonts, G::RowTextHeight * g.uiScale, G::RowTextWeight, G::TextColour, name,
-                  TextLeft, g.screenWidth, g.screenHeight, 0, G::White))
+  const int height = G::RowTextHeight * g.uiScale;
+  if (!renderText(label, app.fonts, height, G::RowTextWeight, G::TextColour, name,
+                  TextLeft | TextEndEllipsis, songTextWidth(app), height, 0, G::White))
     resetSurface(label, false);
 }
 
@@ -42,11 +63,17 @@ void paintSongList(App& app, int o) {
                [&app](Surface& label, int row) { renderSongRow(app, label, row); });
 
   int y = window.offset + G::SongRowsPaintTop * s;
+  const int playing = playingSongRow(app, window.firstRow, ring.count);
+  const Surface& marker = app.playback.Paused ? app.skin.pausedMarker : app.skin.playingMarker;
   for (int i = 0; i < ring.count; ++i) {
     const Surface& label = ring.labels[(ring.firstSlot + i) % ring.count];
     int labelY = y + (r - label.height) / 2;
     if (labelY > G::SongRowsCovered * s)
       blitPicture(app, label, G::SongTextX * s, labelY, BlitKeyed, AlphaOpaque);
+    const int markerY = y + (r - marker.height) / 2;
+    if (window.firstRow + i == playing && markerY > G::SongRowsCovered * s)
+      blitPicture(app, marker, g.screenWidth - MarkerRight * s - marker.width, markerY, BlitCopy,
+                  AlphaOpaque);
     y += r;
   }
   blit(lists.songHeader, app.display, 0, G::TopBarHeight * s, g.screenWidth, G::SongHeaderHeight * s, 0,

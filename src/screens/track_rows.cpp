@@ -38,7 +38,7 @@ void TrackRowPen::row(int number, const TrackRow& track, int y) {
   char digits[16];
   std::snprintf(digits, sizeof digits, "%d", number);
   put(digits, NumberX * u, y, TextSingleLine, 0, 0);
-  put(track.title, TitleX * u, y, TextLeft | TextWordBreak, w - TitleRightMargin * u,
+  put(track.title, TitleX * u, y, TextLeft | TextWordBreak | TextEndEllipsis, w - TitleRightMargin * u,
       TitleMaxHeight * u);
   if (track.seconds != 0)
     put(formatTime(static_cast<int32_t>(track.seconds)), w - TimeFromRight * u + TimeNudge, y,

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "graphics/text.h"
+#include "graphics/text_ellipsis.h"
 #include "graphics/text_layout.h"
 
 namespace kiv {
@@ -293,6 +294,67 @@ TEST(TextRender, EmojiFallBackToAMonochromeFaceThenToTheMissingGlyph) {
   ASSERT_EQ(none.lines[0].glyphs.size(), 1u);
   EXPECT_EQ(none.lines[0].glyphs[0].face, faces.front());
   EXPECT_EQ(none.lines[0].glyphs[0].glyph, 0u);
+}
+
+TEST(TextEllipsis, TextsThatDoNotFitAreCutWithAnEllipsis) {
+  FontLibrary& fonts = sharedFonts();
+  std::lock_guard<std::mutex> hold(fonts.lock());
+  const std::vector<FontFace*>& faces = fonts.facesFor(500);
+  auto width = [&](std::string_view text) {
+    return (layoutText(faces, 14, false, text, LineBreaking::Never, 0).lines[0].width + 32) >> 6;
+  };
+  const int album = width("Album (12)");
+  struct Case {
+    const char* text;
+    LineBreaking breaking;
+    int maxWidth, maxLines;
+    Ellipsis kind;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"Blue Train", LineBreaking::Never, 200, 1, Ellipsis::End, "Blue Train"},  // fits
+      {"Blue Train", LineBreaking::Never, width("Blue T\u2026"), 1, Ellipsis::End, "Blue T\u2026"},
+      {"Blue Train", LineBreaking::Never, width("Blue \u2026"), 1, Ellipsis::End, "Blue\u2026"},
+      {"Blue", LineBreaking::Never, 2, 1, Ellipsis::End, "\u2026"},
+      // A mark stays with its letter; an emoji sequence is not split.
+      {"Cafe\u0301 Noir", LineBreaking::Never, width("Cafe\u0301\u2026"), 1, Ellipsis::End,
+       "Cafe\u0301\u2026"},
+      {"Go \u2764\uFE0F now", LineBreaking::Never, width("Go \u2764\uFE0F\u2026"), 1, Ellipsis::End,
+       "Go \u2764\uFE0F\u2026"},
+      // Wrapped: the last line that fits ends with the ellipsis.
+      {"one two three four", LineBreaking::Words, width("one two"), 2, Ellipsis::End,
+       "one two three\u2026"},
+      {"one two", LineBreaking::Words, width("one two"), 2, Ellipsis::End, "one two"},
+      // A path keeps whole folders from its end, and the last folder's name.
+      {"/home/me/Music/Album (12)", LineBreaking::Never, 400, 1, Ellipsis::Path,
+       "/home/me/Music/Album (12)"},
+      {"/home/me/Music/Album (12)", LineBreaking::Never, width("\u2026/Music/Album (12)"), 1,
+       Ellipsis::Path, "\u2026/Music/Album (12)"},
+      {"/home/me/Music/Album (12)", LineBreaking::Never, width("\u2026/Music/Album (1"), 1,
+       Ellipsis::Path, "\u2026/Album (12)"},
+      {"/home/me/Music/Album (12)", LineBreaking::Never, album - 1, 1, Ellipsis::Path, "Album (1\u2026"},
+      {"no folders here", LineBreaking::Never, width("no fol\u2026"), 1, Ellipsis::Path, "no fol\u2026"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(fitWithEllipsis(faces, 14, false, c.text, c.breaking, c.maxWidth, c.maxLines, c.kind),
+              c.expected)
+        << c.text << " in " << c.maxWidth;
+}
+
+TEST(TextEllipsis, TheRenderedLabelKeepsToItsBox) {
+  // Cut, a label is no wider than its box and keeps only the lines it has room for.
+  const Surface one =
+      render("A title far too long for its row", TextLeft | TextEndEllipsis, 14, 500, 80, 14);
+  EXPECT_EQ(one.width, 80);
+  EXPECT_EQ(one.height, 14);
+  EXPECT_LE(inkColumns(one).second, 79);
+  const Surface two = render("A title far too long for its two rows of text",
+                             TextWordBreak | TextEndEllipsis, 14, 500, 80, 30);
+  EXPECT_EQ(two.height, 28);
+  // Without the flag the text is clipped as before.
+  EXPECT_GT(
+      render("A title far too long for its two rows of text", TextWordBreak, 14, 500, 80, 30).height,
+      28);
 }
 
 TEST(TextRender, RightToLeftParagraphPutsLatinOnTheLeft) {

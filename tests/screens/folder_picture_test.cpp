@@ -40,7 +40,9 @@ void drawWholePicture(App& app, Surface& picture) {
                                  lib.BrowseFolder, TextWordBreak, g.screenWidth, g.screenHeight, -16,
                                  G::White)
                     : renderText(label, app.fonts, textHeight, G::RowTextWeight, G::TextColour,
-                                 "   " + std::string(lib.FolderList[i]), TextLeft, 0, 0, 0, G::White);
+                                 "   " + std::string(lib.FolderList[i]), TextLeft | TextEndEllipsis,
+                                 g.screenWidth - s * (G::FolderTextX + G::MarkerColumn), textHeight, 0,
+                                 G::White);
     if (ok)
       blitOnto(picture, &app.display, label, G::FolderTextX * s, top + (r / 2 - textHeight) / 2, 0, 0, 0,
                0, BlitKeyed, AlphaOpaque);
