@@ -10,8 +10,10 @@ namespace kiv {
 
 namespace {
 
-constexpr int TopBarShade = 15;  // the black band's level at full fade
-constexpr int IconLevel = 28;    // icons and bars never quite opaque
+// The black band's level at full fade: dark enough over a white list for
+// the white status text to stand out at better than 4.5:1 (about 6:1).
+constexpr int TopBarShade = 20;
+constexpr int IconLevel = 28;  // icons and bars never quite opaque
 constexpr int TopBarFadeStep = 4;
 constexpr int SignalBarCount = 5;
 constexpr int BatteryFrameWidth = 22;
