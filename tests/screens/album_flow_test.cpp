@@ -8,6 +8,7 @@
 #include "playback/song_moves.h"
 #include "screens/album_flow.h"
 #include "screens/album_flow_geometry.h"
+#include "screens/album_flow_parts.h"
 #include "screens/flow_app.h"
 
 namespace kiv::test {
@@ -59,6 +60,26 @@ TEST(AlbumFlow, EnteringLoadsTheCentreAtOnceAndTheNeighboursOverTwoTicks) {
   EXPECT_EQ(side.display.width, side.cover.width - 5 * (side.cover.width / 10));
   h.syncWorker();
   EXPECT_EQ(f.shelf->loadedCount(), 6);
+  h.quit();
+}
+
+TEST(AlbumFlow, LongNamesEndWithAnEllipsisBetweenTheButtons) {
+  FlowApp h(3, 2);
+  h.enter();
+  AlbumFlowScreen& f = h.flow();
+  AlbumEntry& e = flow::entry(*h.app, f.centreAlbum);
+  e.albumName = "An Album Whose Name Goes On Far Longer Than Any Screen Could Show";
+  e.artist = "The Artist With The Longest Name Anyone Ever Put On A Record";
+  flow::renderAlbumNames(*h.app);
+  const Skin& skin = h.app->skin;
+  const int buttons = 6 + std::max(skin.flowPlay.width, skin.flowInfo.width);
+  for (const auto& [line, x] :
+       {std::pair{&f.albumName, f.albumNameX}, std::pair{&f.artist, f.artistX}}) {
+    ASSERT_TRUE(line->hasPixels());
+    EXPECT_EQ(line->height, 13);  // one line
+    EXPECT_GE(x, buttons);
+    EXPECT_LE(x + line->width, flow::viewWidth(*h.app) - buttons);
+  }
   h.quit();
 }
 
