@@ -432,13 +432,15 @@ TEST(TextRender, ArbitraryBytesNeverBreakTheRenderer) {
   EXPECT_EQ(decodeUtf8("a\xff\xe2\x82"), std::u32string(U"a\uFFFD\uFFFD"));
   EXPECT_EQ(decodeUtf8("\xc0\x80\xed\xa0\x80\xe2\x82\xac"), std::u32string(U"\uFFFD\uFFFD\u20AC"));
   std::mt19937 random(7);
-  const uint32_t formats[] = {TextLeft, TextWordBreak, TextWordBreak | TextCentre, TextSingleLine};
+  const uint32_t formats[] = {
+      TextLeft,       TextWordBreak | TextEndEllipsis,   TextWordBreak | TextCentre,
+      TextSingleLine, TextSingleLine | TextPathEllipsis, TextLeft | TextEndEllipsis};
   for (int round = 0; round < 200; ++round) {
     std::string bytes(random() % 40, '\0');
     for (char& b : bytes) b = static_cast<char>(random());
     Surface s;
     ASSERT_EQ(renderText(s, sharedFonts(), 9 + round % 20, round % 2 ? 700 : 400, White, bytes,
-                         formats[round % 4], round % 3 ? 50 : 0, 60, 0, 0),
+                         formats[round % 6], round % 3 ? 50 : 0, 60, 0, 0),
               1);
     ASSERT_EQ(s.pixels.size(), static_cast<size_t>(s.width) * s.height);
   }
