@@ -24,10 +24,27 @@ void BM_RenderTitleWrappedCentred(benchmark::State& state) {
   renderTitle(state, kiv::TextWordBreak | kiv::TextCentre, 170, 400);
 }
 void BM_RenderTitleBold(benchmark::State& state) { renderTitle(state, kiv::TextSingleLine, 0, 700); }
+// A song row too narrow for the title: the search for the longest head
+// that fits with its ellipsis.
+void BM_RenderTitleCutWithEllipsis(benchmark::State& state) {
+  renderTitle(state, kiv::TextSingleLine | kiv::TextEndEllipsis, 150, 400);
+}
+void BM_RenderColourEmoji(benchmark::State& state) {
+  kiv::FontLibrary fonts;
+  kiv::Surface label;
+  for (auto _ : state) {
+    kiv::renderText(label, fonts, 15, 400, 0x00FFFFFF, "Party \U0001F389\U0001F3B6 Mix",
+                    kiv::TextSingleLine, 0, 0, 0, 0);
+    benchmark::DoNotOptimize(label.pixels.data());
+  }
+  state.SetItemsProcessed(state.iterations());
+}
 
 }  // namespace
 
 BENCHMARK(BM_RenderTitleOneLine);
 BENCHMARK(BM_RenderTitleWrappedCentred);
 BENCHMARK(BM_RenderTitleBold);
+BENCHMARK(BM_RenderTitleCutWithEllipsis);
+BENCHMARK(BM_RenderColourEmoji);
 BENCHMARK_MAIN();
