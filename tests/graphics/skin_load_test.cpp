@@ -262,7 +262,10 @@ TEST(SkinFolder, ExplicitThenEachPlaceWithTheScaledSkinFirst) {
   fs::create_directories(a / "gfx");
   fs::create_directories(b / "gfx");
   fs::create_directories(b / "gfx-2x");
+  fs::create_directories(b / "gfx-4x");
   EXPECT_EQ(findSkinFolder("/my/skin", 2, {a.path()}), "/my/skin");
+  EXPECT_EQ(findSkinFolder("", 4, {b.path()}), b / "gfx-4x");
+  EXPECT_EQ(findSkinFolder("", 3, {b.path()}), b / "gfx");  // no gfx-3x there
   EXPECT_EQ(findSkinFolder("", 1, {b.path(), a.path()}), b / "gfx");
   EXPECT_EQ(findSkinFolder("", 2, {b.path(), a.path()}), b / "gfx-2x");
   EXPECT_EQ(findSkinFolder("", 2, {a.path(), b.path()}), a / "gfx");  // the nearer place wins
@@ -270,6 +273,8 @@ TEST(SkinFolder, ExplicitThenEachPlaceWithTheScaledSkinFirst) {
   // Run from the build tree, the source tree's skins are found.
   EXPECT_EQ(findSkinFolder("", 1), KIV_SOURCE_DIR "/gfx");
   EXPECT_EQ(findSkinFolder("", 2), KIV_SOURCE_DIR "/gfx-2x");
+  EXPECT_EQ(findSkinFolder("", 3), KIV_SOURCE_DIR "/gfx-3x");
+  EXPECT_EQ(findSkinFolder("", 4), KIV_SOURCE_DIR "/gfx-4x");
 }
 
 TEST(SkinFolder, AnInstalledProgramLooksBesideItselfAndNeverIntoTheSources) {
