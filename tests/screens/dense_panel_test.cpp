@@ -4,7 +4,7 @@
 // draws at it.
 #include <gtest/gtest.h>
 
-#include "screens/screen_app.h"
+#include "screens/flow_app.h"
 
 namespace kiv::test {
 namespace {
@@ -54,6 +54,25 @@ TEST_P(DensePanel, TheListsAndThePlayerDrawAtTheScaleTheDensityChose) {
   h.tap(225, 20);  // the track list
   h.wait(700);
   EXPECT_TRUE(h.app->nowPlaying.trackListShown);
+  h.quit();
+}
+
+TEST_P(DensePanel, TheAlbumFlowAndItsInfoPanelDrawAtTheScale) {
+  const Dense& c = GetParam();
+  PlatformOptions o = panel(c.width, c.height, 0);
+  o.dpi = c.dpi;
+  FlowApp h(5, 2, o);
+  ASSERT_EQ(h.app->geometry.uiScale, c.scale);
+  h.enter();
+  h.syncWorker();
+  h.wait(70);
+  ASSERT_EQ(h.app->lists.viewMode, ViewMode::AlbumFlowView);
+  EXPECT_EQ(h.flow().shelf->loadedCount(), 5);
+  const Geometry& g = h.app->geometry;
+  h.flowTap(g.screenWidth / g.uiScale / 2, g.screenHeight / g.uiScale / 2);  // the centre cover
+  h.wait(300);
+  EXPECT_TRUE(h.flow().infoPanelOpen);
+  EXPECT_TRUE(h.platform.capture().hasFrame());
   h.quit();
 }
 

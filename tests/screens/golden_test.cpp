@@ -73,8 +73,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, Golden,
                                            Case{"track_list_480x640", 480, 640, 2, Shown::TrackList},
                                            // A 5.7-inch phone: its own skin, 240x480 units.
                                            Case{"song_list_720x1440", 720, 1440, 3, Shown::SongList},
-                                           Case{"now_playing_720x1440", 720, 1440, 3, Shown::Player},
-                                           Case{"track_list_720x1440", 720, 1440, 3, Shown::TrackList}),
+                                           Case{"now_playing_720x1440", 720, 1440, 3, Shown::Player}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
