@@ -12,6 +12,8 @@ namespace {
 constexpr int SmallestShortSide = 240, SmallestLongSide = 320;
 constexpr double MillimetresPerInch = 25.4;
 
+double plausibleDpi(double dpi) { return dpi >= MinPlausibleDpi && dpi <= MaxPlausibleDpi ? dpi : 0; }
+
 }  // namespace
 
 double dpiFromMillimetres(int width, int height, int widthMm, int heightMm) {
@@ -22,8 +24,6 @@ double dpiFromMillimetres(int width, int height, int widthMm, int heightMm) {
   if (high) return height * MillimetresPerInch / heightMm;
   return 0;
 }
-
-double plausibleDpi(double dpi) { return dpi >= MinPlausibleDpi && dpi <= MaxPlausibleDpi ? dpi : 0; }
 
 int chooseUiScale(int requested, const PanelDensity& panel) {
   if (requested >= MinUiScale && requested <= MaxUiScale) return requested;

@@ -23,10 +23,8 @@ struct PanelDensity {
 // diagonal, or along the one side whose millimetres are known (above 0);
 // 0 when neither is.
 double dpiFromMillimetres(int width, int height, int widthMm, int heightMm);
-// A density that is known and plausible, or 0.
-double plausibleDpi(double dpi);
-// requested 1 to 4 wins; 0 chooses. Without a density it is 2 on panels
-// wider than 320 pixels, else 1.
+// requested 1 to 4 wins; 0 chooses. Without a plausible density it is 2 on
+// panels wider than 320 pixels, else 1.
 int chooseUiScale(int requested, const PanelDensity& panel);
 
 }  // namespace kiv

@@ -272,16 +272,18 @@ int SdlWindowHost::panelHeight() const {
   return height;
 }
 
-// What SDL knows of the display the window is on: X11's output millimetres,
-// Wayland's output physical size. The window is made without high DPI, so
-// on an output the compositor scales this overstates the window's density;
-// the scale's cap by the smallest layout still holds there.
+// What SDL knows of the first display, where the window is made: X11's
+// output millimetres, Wayland's output physical size. Read once, so the
+// scale never changes under a running layout. The window is made without
+// high DPI, so on an output the compositor scales this overstates the
+// window's density; the scale's cap by the smallest layout still holds.
 double SdlWindowHost::displayDpi() const {
-  if (!sdl_.videoReady()) return 0;
-  const int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
-  float diagonal = 0;
-  if (display < 0 || SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) != 0) return 0;
-  return diagonal;
+  if (displayDpi_ < 0) {
+    float diagonal = 0;
+    displayDpi_ =
+        sdl_.videoReady() && SDL_GetDisplayDPI(0, &diagonal, nullptr, nullptr) == 0 ? diagonal : 0;
+  }
+  return displayDpi_;
 }
 
 int SdlWindowHost::uiScale() const {

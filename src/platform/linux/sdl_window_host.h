@@ -85,6 +85,7 @@ class SdlWindowHost : public WindowHost {
   SDL_Cursor* arrowCursor_ = nullptr;
   int panelWidth_ = 0;
   int panelHeight_ = 0;
+  mutable double displayDpi_ = -1;  // not read yet
   bool enabled_ = false;
   bool background_ = false;                          // minimised, as far as the program was told
   bool focusLossReported_ = false;                   // the program's last focus event was a loss
