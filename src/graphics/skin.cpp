@@ -40,8 +40,8 @@ std::string programFolder() {
 
 // The status icons' cuts are fixed, so their picture's width tells how many
 // pixels per unit the skin's strips hold: 1 in a skin that draws them
-// enlarged, the UI scale's own in one made for it. A resolution that does
-// not divide the scale is taken as 1, which still draws every strip.
+// enlarged, the UI scale's own in one made for it. One that does not divide
+// the scale cannot be drawn in whole pixels and is taken as 1.
 int stripScaleOf(const Surface& statusIcons, int uiScale) {
   constexpr int UnitsWide = statusIconOffsets.back() + statusIconWidths.back();
   const int k = statusIcons.width / UnitsWide;
