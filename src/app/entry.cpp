@@ -169,6 +169,7 @@ PlatformOptions platformOptions(const Options& o) {
   p.width = o.width;
   p.height = o.height;
   p.scale = o.scale;
+  p.dpi = o.dpi;
   p.fullscreen = o.fullscreen;
   p.framebufferDevice = o.framebufferDevice;
   p.bareFramebuffer = o.output == "fbdev";

@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "graphics/display_output.h"
+#include "platform/ui_scale.h"
 
 namespace kiv {
 
@@ -20,7 +21,11 @@ const char* usageText() {
          "\n"
          "Window:\n"
          "  --size WxH            window size in pixels (default 480x640)\n"
-         "  --scale N             interface scale 1 or 2 (default: 2 above 320 pixels wide)\n"
+         "  --scale N             interface scale 1 to 4 (default: the smallest that makes a\n"
+         "                        list row 7 mm tall on the panel, up to what its size holds;\n"
+         "                        with no known density 2 above 320 pixels wide, else 1)\n"
+         "  --dpi N               the panel's pixels per inch (50-1200), for a panel that\n"
+         "                        reports none or a wrong one\n"
          "  --fullscreen          fill the screen\n"
          "  --output sdl|fbdev    draw into a window or straight into a framebuffer\n"
          "  --skin DIR            take the skin pictures from DIR\n"
@@ -64,6 +69,11 @@ namespace {
 bool parseSize(const char* text, int& w, int& h) {
   char tail = 0;
   return std::sscanf(text, "%dx%d%c", &w, &h, &tail) == 2 && w > 0 && h > 0 && w <= 8192 && h <= 8192;
+}
+
+bool parseDpi(const char* text, int& dpi) {
+  char tail = 0;
+  return std::sscanf(text, "%d%c", &dpi, &tail) == 1 && dpi >= MinPlausibleDpi && dpi <= MaxPlausibleDpi;
 }
 
 bool parseClock(const char* text, LocalTime& t) {
@@ -127,11 +137,18 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
       }
     } else if (a == "--scale") {
       if (!value(v)) return false;
-      if (std::strcmp(v, "1") && std::strcmp(v, "2")) {
-        error = "--scale is 1 or 2";
+      if (v[0] < '1' || v[0] > '4' || v[1] != '\0') {
+        error = "--scale is 1, 2, 3 or 4";
         return false;
       }
       o.scale = v[0] - '0';
+    } else if (a == "--dpi") {
+      if (!value(v)) return false;
+      if (!parseDpi(v, o.dpi)) {
+        error = "--dpi is a whole number from " + std::to_string(MinPlausibleDpi) + " to " +
+                std::to_string(MaxPlausibleDpi);
+        return false;
+      }
     } else if (a == "--output") {
       if (!value(v)) return false;
       OutputChoice choice;

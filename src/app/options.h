@@ -15,7 +15,8 @@ struct Options {
   bool headless = false;
   std::string script;  // headless: the script file, "-" for stdin
   int width = 480, height = 640;
-  int scale = 0;
+  int scale = 0;  // 0 chooses from the density
+  int dpi = 0;    // --dpi: the panel's pixels per inch; 0 as the panel reports it
   bool fullscreen = false;
   std::string output;  // "sdl", "fbdev" or empty for the device's choice
   std::string framebufferDevice = "/dev/fb0";

@@ -44,7 +44,7 @@ bool slowOnX(const PointerState& p, uint32_t limitMs) {
 // The volume follows the finger along the bar, 0 left of it, 100 right.
 void dragVolume(App& app, int x, int y) {
   const NowPlayingScreen& np = app.nowPlaying;
-  const int length = app.skin.volumeOn.width;
+  const int length = app.skin.volumeBarWidth;
   if (!inVolumeBand(app, y) || length <= 0) return;
   int along = std::clamp(x - np.at.volumeX, 0, length);
   int volume = along * 100 / length;

@@ -136,6 +136,10 @@ std::string stateFields(App& app, bool withFrameGap) {
       .field("dataOn", st.icons[SlotData] != 0)
       .field("ringerProfile", ringerProfile(st.icons[SlotRinger]))
       .field("clockText", app.phone.clockText);
+  const Geometry& g = app.geometry;
+  const int s = std::max(g.uiScale, 1);
+  o.field("uiScale", g.uiScale)
+      .field("layout", std::to_string(g.screenWidth / s) + "x" + std::to_string(g.screenHeight / s));
   const AlbumFlowScreen& f = app.flowScreen;
   o.field("centreAlbum", f.centreAlbum)
       .field("albumCount", f.albumCount)

@@ -134,36 +134,37 @@ int blit(const Surface& source, Display& display, int dstX, int dstY, int width,
   return 1;
 }
 
-int blitDoubled(const Surface& source, Display& display, int dstX, int dstY, int width, int height,
-                int srcX, int srcY, uint32_t mode, int globalAlpha) {
+int blitEnlarged(const Surface& source, Display& display, int factor, int dstX, int dstY, int width,
+                 int height, int srcX, int srcY, uint32_t mode, int globalAlpha) {
   if (!source.hasPixels()) return 0;
+  if (factor < 2 || factor > MaxEnlargement) return 0;
   const SpanRule rule =
       ruleFor(source, mode, source.pixels[0], pixelAt(source, srcX, srcY), globalAlpha);
   BlitArea a;
   if (display.viewOrigin == nullptr || rule.kind == SpanKind::Nothing ||
-      !clipBlit(source, display.viewWidth / 2, display.viewHeight / 2, dstX, dstY, width, height, srcX,
-                srcY, a))
+      !clipBlit(source, display.viewWidth / factor, display.viewHeight / factor, dstX, dstY, width,
+                height, srcX, srcY, a))
     return 1;
   const ptrdiff_t xs = display.viewXStep / 2;
   const ptrdiff_t ys = display.viewYStep / 2;
-  // The span is widened through a small buffer in chunks so the doubled
+  // The span is widened through a small buffer in chunks so the enlarged
   // rows go through the same span loops as every other blit.
   constexpr int Chunk = 128;
-  uint16_t wide[2 * Chunk];
-  uint8_t wideAlpha[2 * Chunk];
+  uint16_t wide[MaxEnlargement * Chunk];
+  uint8_t wideAlpha[MaxEnlargement * Chunk];
   for (int r = 0; r < a.height; ++r) {
     const uint16_t* src = sourceRow(source, a, r);
     const uint8_t* alpha = alphaRow(source, a, r);
-    uint16_t* dst = display.viewOrigin + 2 * a.dstX * xs + 2 * (a.dstY + r) * ys;
+    uint16_t* dst = display.viewOrigin + factor * a.dstX * xs + factor * (a.dstY + r) * ys;
     for (int c = 0; c < a.width; c += Chunk) {
       const int n = std::min(Chunk, a.width - c);
       for (int i = 0; i < n; ++i) {
-        wide[2 * i] = wide[2 * i + 1] = src[c + i];
-        if (alpha) wideAlpha[2 * i] = wideAlpha[2 * i + 1] = alpha[c + i];
+        std::fill_n(wide + factor * i, factor, src[c + i]);
+        if (alpha) std::fill_n(wideAlpha + factor * i, factor, alpha[c + i]);
       }
-      uint16_t* d = dst + 2 * c * xs;
-      drawSpan(d, xs, wide, alpha ? wideAlpha : nullptr, 2 * n, rule);
-      drawSpan(d + ys, xs, wide, alpha ? wideAlpha : nullptr, 2 * n, rule);
+      uint16_t* d = dst + factor * c * xs;
+      for (int k = 0; k < factor; ++k)
+        drawSpan(d + k * ys, xs, wide, alpha ? wideAlpha : nullptr, factor * n, rule);
     }
   }
   return 1;

@@ -23,10 +23,12 @@ int present(Display& display);
 // width/height 0 mean the whole source. 0 only when the source has no pixels.
 int blit(const Surface& source, Display& display, int dstX, int dstY, int width, int height, int srcX,
          int srcY, uint32_t mode, int globalAlpha);
-// For a panel of twice the caller's resolution: coordinates in half units,
-// every source pixel becomes a 2 x 2 block.
-int blitDoubled(const Surface& source, Display& display, int dstX, int dstY, int width, int height,
-                int srcX, int srcY, uint32_t mode, int globalAlpha);
+// For a panel of factor (2 to MaxEnlargement) times the caller's
+// resolution: destination coordinates in blocks of factor pixels, every
+// source pixel becomes a factor x factor block.
+constexpr int MaxEnlargement = 4;
+int blitEnlarged(const Surface& source, Display& display, int factor, int dstX, int dstY, int width,
+                 int height, int srcX, int srcY, uint32_t mode, int globalAlpha);
 // Surface onto Surface; the destination's alpha plane is left alone. 0 when
 // the display is missing or the destination has no pixels.
 int blitOnto(Surface& destination, const Display* display, const Surface& source, int dstX, int dstY,

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/ui_scale.h"
+
 namespace kiv {
 
 namespace {
@@ -13,6 +15,14 @@ void setTouchThirds(Geometry& g) {
   g.touchRightThird = g.touchWidth - g.touchWidth / 3;
   g.touchTopThird = g.touchHeight / 3;
   g.touchBottomThird = g.touchHeight - g.touchHeight / 3;
+}
+
+// The UI scale whose units the metrics are in, when they are not the panel's
+// own pixels: 0 when they are.
+int metricsScale(int screenWidth, int reportedWidth) {
+  for (int scale = 2; scale <= MaxUiScale; ++scale)
+    if (reportedWidth == screenWidth / scale) return scale;
+  return 0;
 }
 
 }  // namespace
@@ -56,9 +66,9 @@ void finishGeometry(Geometry& g, Display& display, int method, int platformMajor
     g.touchScaleFourThirds = true;
     g.touchWidth = g.screenWidth;
     g.touchHeight = g.screenHeight;
-  } else if (reportedWidth == g.screenWidth / 2) {
+  } else if (int scale = metricsScale(g.screenWidth, reportedWidth)) {
     g.halfResolutionSystem = true;
-    g.uiScale = 2;
+    g.uiScale = scale;
   } else {
     g.touchWidth = g.screenWidth;
     g.touchHeight = g.screenHeight;

@@ -19,7 +19,7 @@ struct Geometry {
   Rotation deviceRotation = Rotation::Upright;  // the display's orientation as last announced
   Rotation layoutRotation = Rotation::Upright;  // the rotation the sizes were last arranged for
   int uiScale = 1;                              // multiplies every layout constant
-  bool halfResolutionSystem = false;            // metrics are half the panel (scale 2)
+  bool halfResolutionSystem = false;            // metrics are the panel over uiScale (2 to 4)
   bool touchScaleFourThirds = false;            // touch points need * 4 / 3
   int touchLeftThird = 0, touchRightThird = 0;
   int touchTopThird = 0, touchBottomThird = 0;

@@ -9,6 +9,7 @@
 #include "graphics/image_load.h"
 #include "graphics/text.h"
 #include "platform/files.h"
+#include "platform/ui_scale.h"
 
 namespace kiv {
 
@@ -35,6 +36,16 @@ std::string programFolder() {
   if (path.empty()) return {};
   const size_t slash = path.rfind('/');
   return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The status icons' cuts are fixed, so their picture's width tells how many
+// pixels per unit the skin's strips hold: 1 in a skin that draws them
+// enlarged, the UI scale's own in one made for it. One that does not divide
+// the scale cannot be drawn in whole pixels and is taken as 1.
+int stripScaleOf(const Surface& statusIcons, int uiScale) {
+  constexpr int UnitsWide = statusIconOffsets.back() + statusIconWidths.back();
+  const int k = statusIcons.width / UnitsWide;
+  return k >= 1 && k <= uiScale && uiScale % k == 0 ? k : 1;
 }
 
 // The bars are one picture stretched; from an empty one they stay empty.
@@ -70,7 +81,8 @@ std::string findSkinFolder(const std::string& explicitFolder, int uiScale,
   if (!explicitFolder.empty()) return explicitFolder;
   for (const std::string& place : places) {
     const std::string base = place == "/" ? "" : place;
-    if (uiScale == 2 && isFolder(base + "/gfx-2x")) return base + "/gfx-2x";
+    const std::string own = base + "/gfx-" + std::to_string(uiScale) + "x";
+    if (uiScale >= 2 && uiScale <= MaxUiScale && isFolder(own)) return own;
     if (isFolder(base + "/gfx")) return base + "/gfx";
   }
   return {};
@@ -142,8 +154,14 @@ void loadSkin(Skin& skin, const SkinRequest& request, const Display& display, Fo
   load(skin.subfolderMarker, "subbutton.png");
   load(skin.statusIcons, "system.png");
 
-  skin.buttonFrameWidth = skin.bottomButton.width / 3;
-  skin.buttonHeight = skin.bottomButton.height;
+  const int k = skin.stripScale = stripScaleOf(skin.statusIcons, s);
+  skin.buttonFrameWidth = skin.bottomButton.width / 3 / k;
+  skin.buttonHeight = skin.bottomButton.height / k;
+  skin.seekBarWidth = skin.seekOn.width / k;
+  skin.seekBarHeight = skin.seekOn.height / k;
+  skin.volumeBarWidth = skin.volumeOn.width / k;
+  skin.volumeBarHeight = skin.volumeOn.height / k;
+  skin.upperButtonsWidth = skin.upperButtons.width / k;
   skin.shuffleFrameWidth = skin.shuffle.width / 2;
   skin.repeatFrameWidth = skin.repeat.width / 3;
 

@@ -45,7 +45,15 @@ struct Skin {
   Surface transportBarBackground, listBarBackground;
   Surface creditLine;
 
+  // The strips drawn at touch positions (status icons, bottom and upper
+  // buttons, the volume and seek bars) have sizes in layout units; their
+  // pictures hold stripScale pixels per unit (1, or the UI scale's own).
+  int stripScale = 1;
+  // In layout units.
   int buttonFrameWidth = 0, buttonHeight = 0;
+  int seekBarWidth = 0, seekBarHeight = 0, volumeBarWidth = 0, volumeBarHeight = 0;
+  int upperButtonsWidth = 0;
+
   int shuffleFrameWidth = 0, repeatFrameWidth = 0;
 
   Brush blackBrush, lightGreyBrush, blueBrush;
@@ -75,7 +83,8 @@ void loadSkin(Skin& skin, const SkinRequest& request, const Display& display, Fo
 std::vector<std::string> skinPlaces();
 std::vector<std::string> skinPlacesFor(const std::string& programFolder);
 // An explicit folder wins as it is. Otherwise the first place that holds
-// "gfx", where at UI scale 2 a "gfx-2x" in the same place comes first.
+// "gfx", where above UI scale 1 the scale's own "gfx-2x", "gfx-3x" or
+// "gfx-4x" in the same place comes first.
 // Empty when nothing is found.
 std::string findSkinFolder(const std::string& explicitFolder, int uiScale,
                            const std::vector<std::string>& places = skinPlaces());

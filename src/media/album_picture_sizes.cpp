@@ -12,8 +12,8 @@ AlbumPictureSizes albumPictureSizes(int width, int height, int uiScale, uint8_t&
   int base;
   if (width <= 320)
     base = square ? longer - 30 : std::min(longer - 110, shorter);
-  else
-    base = std::min(longer - 220, shorter);
+  else  // the bars take 110 units; wider panels keep scale 2's pixels for them at least
+    base = std::min(longer - 110 * std::max(uiScale, 2), shorter);
   AlbumPictureSizes s;
   s.albumPictureSide = FullScreenAlbum ? shorter : base;
   s.smallPictureSide = 33 * uiScale;

@@ -12,7 +12,8 @@ namespace kiv {
 
 struct PlatformOptions {
   int width = 480, height = 640;  // the window, in panel pixels
-  int scale = 0;                  // 1 or 2; 0 picks by the panel width
+  int scale = 0;                  // 1 to 4; 0 chooses from the panel's density
+  int dpi = 0;                    // the panel's density as the user says it; 0: as reported
   bool fullscreen = false;
   std::string settingsFile;   // empty keeps settings in memory
   std::string controlFolder;  // the control socket's; empty runs without one

@@ -37,8 +37,8 @@ void layoutTitlePanel(App& app) {
     resetSurface(np.infoBar, false);
   at.barH = height;
   at.repeatRowY = (height - skin.repeat.height) / 2 + TopBarHeight * u + height;
-  at.progressRowY = height / u + (height / u - skin.seekOn.height) / 2 + TopBarHeight;
-  at.progressKnobY = u * at.progressRowY + (u * skin.seekOn.height - skin.seekKnob.height) / 2;
+  at.progressRowY = height / u + (height / u - skin.seekBarHeight) / 2 + TopBarHeight;
+  at.progressKnobY = u * at.progressRowY + (u * skin.seekBarHeight - skin.seekKnob.height) / 2;
   at.elapsedGap = StartElapsedGap;
   at.remainingGap = StartRemainingGap;
 }
@@ -51,16 +51,16 @@ void computePlayerLayout(App& app) {
   const int s = g.uiScale, wt = g.touchWidth, ht = g.touchHeight, ws = g.screenWidth;
   layoutTitlePanel(app);
   at.shuffleX = s + ws - skin.shuffleFrameWidth;
-  np.seekX = (wt - skin.seekOn.width) / 2;
-  np.seekBarLength = skin.seekOn.width;
+  np.seekX = (wt - skin.seekBarWidth) / 2;
+  np.seekBarLength = skin.seekBarWidth;
   np.seekThumbWidth = skin.seekKnob.width;
   at.transportY = (ht - BarArea) * s;
   at.prevX = skin.backward.width * 3 / 2;
   at.playX = (ws - skin.play.width) / 2;
   at.nextX = ws - skin.forward.width * 5 / 2;
-  at.volumeX = (wt - skin.volumeOn.width) / 2;
+  at.volumeX = (wt - skin.volumeBarWidth) / 2;
   at.volumeY = ht - VolumeFromBottom;
-  at.volumeKnobY = (skin.volumeOn.height * s - skin.volumeKnob.height) / 2 + s * (ht - VolumeFromBottom);
+  at.volumeKnobY = (skin.volumeBarHeight * s - skin.volumeKnob.height) / 2 + s * (ht - VolumeFromBottom);
   at.flowPlayX = FlowButtonMargin * s;
   at.flowInfoX = s * (wt - FlowButtonMargin) - skin.flowInfo.width;
   at.flowButtonY = s * (ht - FlowButtonMargin) - skin.flowPlay.height;

@@ -123,7 +123,7 @@ void paintTransportBar(App& app, int x, int c) {
   blitStrip(app, skin.volumeOff, tx + at.volumeX, at.volumeY, 0, 0, 0, BlitCopy,
             std::min(c, VolumeBackLevel));
   const int volume = static_cast<int>(std::min<uint32_t>(app.settings.MusicVolume, 100));
-  const int filled = skin.volumeOn.width * volume / 100;
+  const int filled = skin.volumeBarWidth * volume / 100;
   if (filled > 0)
     blitStrip(app, skin.volumeOn, tx + at.volumeX, at.volumeY, filled, 0, 0, BlitCopy,
               std::min(c, VolumeLevel));
@@ -164,7 +164,7 @@ void paintNowPlayingPanel(App& app, int x) {
         np.art.hasAlbumPicture ? np.art.albumPictureSmall : skin.defaultAlbumPictureSmall;
     blitPicture(app, small, x + g.screenWidth - s - small.width, UpperButtonsY * s, BlitCopy, c);
   } else {
-    blitStrip(app, skin.upperButtons, tx + g.touchWidth - skin.upperButtons.width / 2, UpperButtonsY,
+    blitStrip(app, skin.upperButtons, tx + g.touchWidth - skin.upperButtonsWidth / 2, UpperButtonsY,
               RightButtonWidth, 0, LeftButtonWidth, BlitKeyed, c);
   }
   if (!app.settings.NoSoftKey) paintTransportBar(app, x, c);

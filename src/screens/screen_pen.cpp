@@ -9,11 +9,13 @@ namespace kiv {
 void blitStrip(App& app, const Surface& source, int x, int y, int width, int height, int srcX,
                uint32_t mode, int alpha) {
   if (!source.hasPixels() || alpha <= 0) return;
-  if (app.geometry.halfResolutionSystem)
-    blitDoubled(source, app.display, x, y, width, height, srcX, 0, mode, alpha);
+  // Sizes and x are in strip units; the pixels hold stripScale per unit.
+  const int s = app.geometry.uiScale, k = app.skin.stripScale;
+  if (k == s)
+    blit(source, app.display, x * s, y * s, width * k, height * k, srcX * k, 0, mode, alpha);
   else
-    blit(source, app.display, x * app.geometry.uiScale, y * app.geometry.uiScale, width, height, srcX, 0,
-         mode, alpha);
+    blitEnlarged(source, app.display, s / k, x * k, y * k, width * k, height * k, srcX * k, 0, mode,
+                 alpha);
 }
 
 void blitPicture(App& app, const Surface& source, int x, int y, uint32_t mode, int alpha) {

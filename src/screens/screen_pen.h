@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing at layout positions. Positions in touch units become pixels
-// through the UI scale; on a half-resolution system the skin strips that
-// keep their stored resolution are drawn doubled at the touch position.
+// through the UI scale. The skin strips whose sizes are layout units are
+// drawn enlarged where their pictures hold fewer pixels per unit than the
+// panel (the scale 2 skin keeps them at single resolution).
 #pragma once
 
 #include <cstdint>

@@ -37,7 +37,7 @@ void paintTopBar(App& app, int x) {
 
   fillTouchRect(app, black, 0, 0, app.geometry.touchWidth, ListGeometry::TopBarHeight,
                 std::min(a, TopBarShade));
-  blitStrip(app, icons, lists.pos.firstIconX, 0, BatteryFrameWidth, icons.height, 0, BlitKeyed,
+  blitStrip(app, icons, lists.pos.firstIconX, 0, BatteryFrameWidth, 0, 0, BlitKeyed,
             std::min(a, IconLevel));
   blitPicture(app, st.operatorLabel, st.operatorIndent * s, s, BlitKeyed, a);
   if (st.operatorIndent != 1) {
@@ -57,8 +57,8 @@ void paintTopBar(App& app, int x) {
     int icon = st.icons[i];
     if (icon < 1 || icon >= StatusIconCount) continue;
     iconX -= statusIconWidths[icon] + IconGap;
-    blitStrip(app, icons, iconX, 0, statusIconWidths[icon], icons.height, statusIconOffsets[icon],
-              BlitKeyed, std::min(a, IconLevel));
+    blitStrip(app, icons, iconX, 0, statusIconWidths[icon], 0, statusIconOffsets[icon], BlitKeyed,
+              std::min(a, IconLevel));
   }
 
   lists.topBarAlpha =

@@ -54,7 +54,12 @@ TEST(CommandLine, BadValuesAreRefusedWithAReason) {
   for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
            {"--size", "480"},
            {"--size", "0x5"},
-           {"--scale", "3"},
+           {"--scale", "0"},
+           {"--scale", "5"},
+           {"--dpi", "49"},
+           {"--dpi", "1201"},
+           {"--dpi", "300dpi"},
+           {"--dpi"},
            {"--clock", "2026-13-01"},
            {"--output", "gl"},
            {"--script", "x"},
@@ -74,11 +79,13 @@ TEST(CommandLine, BadValuesAreRefusedWithAReason) {
   }
   Options o;
   std::string error;
-  ASSERT_TRUE(parse({"--headless", "--size", "720x1440", "--scale", "2", "--clock",
+  ASSERT_TRUE(parse({"--headless", "--size", "720x1440", "--scale", "4", "--dpi", "283", "--clock",
                      "2026-03-04 05:06:07", "--script", "-", "--audio-sink", "fakesink sync=true"},
                     o, error))
       << error;
   EXPECT_EQ(o.width, 720);
+  EXPECT_EQ(o.scale, 4);
+  EXPECT_EQ(o.dpi, 283);
   EXPECT_EQ(o.audioSink, "fakesink sync=true");
   EXPECT_EQ(o.clock.hour, 5);
   EXPECT_EQ(o.clock.day, 4);

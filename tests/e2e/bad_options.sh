@@ -39,7 +39,11 @@ done <<EOF_CASES
 2|kiv: --size needs a value|--size ''
 2|kiv: --size wants WxH|--size 0x5
 2|kiv: --size wants WxH|--size 480
-2|kiv: --scale is 1 or 2|--scale 3
+2|kiv: --scale is 1, 2, 3 or 4|--scale 5
+2|kiv: --scale is 1, 2, 3 or 4|--scale 22
+2|kiv: --dpi is a whole number from 50 to 1200|--dpi 20
+2|kiv: --dpi is a whole number from 50 to 1200|--dpi 200x
+2|kiv: --dpi needs a value|--dpi
 2|kiv: --output is sdl or fbdev|--output gl
 2|kiv: --rotate is 0, 90, 180 or 270|--output fbdev --rotate 45
 2|kiv: --rotate needs --output fbdev|--rotate 90

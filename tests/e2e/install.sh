@@ -14,7 +14,8 @@ root=$work/dest$prefix
 for f in bin/kiv bin/kiv-info share/applications/kiv.desktop share/icons/hicolor/scalable/apps/kiv.svg \
   share/icons/hicolor/256x256/apps/kiv.png share/metainfo/org.kiv.KIV.metainfo.xml share/man/man1/kiv.1 \
   share/man/man1/kiv-info.1 share/dbus-1/services/org.mpris.MediaPlayer2.kiv.service \
-  lib/systemd/user/kiv-panel.service share/kiv/gfx/pplay.png share/kiv/gfx-2x/pplay.png; do
+  lib/systemd/user/kiv-panel.service share/kiv/gfx/pplay.png share/kiv/gfx-2x/pplay.png \
+  share/kiv/gfx-3x/pplay.png share/kiv/gfx-4x/pplay.png; do
   [[ -f $root/$f ]] || { echo "FAIL: $f was not installed"; (cd "$root" && find . -type f | sort); exit 1; }
 done
 if find "$root/share/kiv" -name '*.svg' | grep -q .; then echo "FAIL: the skin's sources were installed"; exit 1; fi

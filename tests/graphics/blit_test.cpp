@@ -188,7 +188,7 @@ TEST(Blit, LogicalFillCoversWhatALogicalBlitCovers) {
 TEST(Blit, DoubledWritesTwoByTwoBlocksInHalfUnits) {
   Surface s = countingSurface(2, 1);
   Display d = displayOf(8, 4);
-  blitDoubled(s, d, 1, 0, 0, 0, 0, 0, BlitCopy, 32);
+  blitEnlarged(s, d, 2, 1, 0, 0, 0, 0, 0, BlitCopy, 32);
   for (int y = 0; y < 2; ++y) {
     EXPECT_EQ(physical(d, 1, y), 0);
     EXPECT_EQ(physical(d, 2, y), 1);
@@ -199,8 +199,21 @@ TEST(Blit, DoubledWritesTwoByTwoBlocksInHalfUnits) {
   EXPECT_EQ(physical(d, 2, 2), 0);
   // The limit is half the view: a 200-wide source stops at column 8.
   Display e = displayOf(8, 4);
-  blitDoubled(countingSurface(200, 1), e, 0, 1, 0, 0, 0, 0, BlitCopy, 32);
+  blitEnlarged(countingSurface(200, 1), e, 2, 0, 1, 0, 0, 0, 0, BlitCopy, 32);
   EXPECT_EQ(physical(e, 7, 3), 4);
+}
+
+// A skin without strips for scales 3 and 4 still draws them, enlarged.
+TEST(Blit, EnlargedByFourWritesFourByFourBlocksAndStopsAtWholeBlocks) {
+  Surface s = countingSurface(3, 1);
+  Display d = displayOf(10, 8);
+  EXPECT_EQ(blitEnlarged(s, d, 4, 0, 1, 0, 0, 0, 0, BlitCopy, 32), 1);
+  for (int y = 4; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(physical(d, x, y), x / 4 + 1) << x << "," << y;
+  // Columns 8 and 9 are no whole block: left alone, as the rows above.
+  EXPECT_EQ(physical(d, 8, 4), 0);
+  EXPECT_EQ(physical(d, 3, 3), 0);
+  EXPECT_EQ(blitEnlarged(s, d, 5, 0, 0, 0, 0, 0, 0, BlitCopy, 32), 0);
 }
 
 TEST(Blit, OntoSurfaceKeysOnTheSourceRectanglesFirstPixel) {

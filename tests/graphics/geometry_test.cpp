@@ -37,6 +37,9 @@ TEST(SetupGeometry, ScaleAndTouchSpaceFollowWhatThePlatformReports) {
     int touchW, touchH;
   } cases[] = {
       {480, 640, 240, 320, 2, true, false, 240, 320},  // high-resolution panel
+      {720, 1440, 240, 480, 3, true, false, 240, 480},
+      {1080, 2160, 270, 540, 4, true, false, 270, 540},
+      {1024, 600, 341, 200, 3, true, false, 341, 200},  // units round down
       {240, 320, 240, 320, 1, false, false, 240, 320},
       {480, 640, 480, 640, 1, false, false, 480, 640},  // reports the whole panel
       {640, 480, 480, 360, 1, false, true, 640, 480},   // 3/4 of the width

@@ -73,7 +73,7 @@ void copySkin(const std::string& from, const std::string& to) {
 TEST(SkinLoad, DefaultSkinsLoadWholeWithBalancedStrips) {
   test::TempDir cache;
   Display display;
-  for (int scale : {1, 2}) {
+  for (int scale : {1, 2, 3, 4}) {
     SCOPED_TRACE(scale);
     Skin skin;
     std::vector<std::string> lines;
@@ -85,15 +85,22 @@ TEST(SkinLoad, DefaultSkinsLoadWholeWithBalancedStrips) {
       EXPECT_TRUE(surface->hasPixels()) << name;
     }
 
-    // Strips cut without remainder; the doubled ones keep their single size.
+    // Strips cut without remainder; the ones placed by units keep their
+    // single size where they are drawn doubled (scale 2), and their units
+    // at every scale.
+    const int k = scale >= 3 ? scale : 1;
+    EXPECT_EQ(skin.stripScale, k);
     EXPECT_EQ(skin.bottomButton.width % 3, 0);
     EXPECT_EQ(skin.buttonFrameWidth, 68);
     EXPECT_EQ(skin.buttonHeight, 30);
+    EXPECT_EQ(skin.upperButtonsWidth, 37 + 33);
+    EXPECT_EQ(skin.seekBarWidth, 104);
+    EXPECT_EQ(skin.volumeBarWidth, 120);
     EXPECT_EQ(skin.repeatFrameWidth, 30 * scale);
     EXPECT_EQ(skin.shuffleFrameWidth, 30 * scale);
-    EXPECT_EQ(skin.upperButtons.width, 37 + 33);
-    EXPECT_EQ(skin.statusIcons.width, statusIconOffsets[7] + statusIconWidths[7]);
-    EXPECT_EQ(skin.statusIcons.height, 16);
+    EXPECT_EQ(skin.upperButtons.width, (37 + 33) * k);
+    EXPECT_EQ(skin.statusIcons.width, (statusIconOffsets[7] + statusIconWidths[7]) * k);
+    EXPECT_EQ(skin.statusIcons.height, 16 * k);
     for (int i = 1; i < StatusIconCount; ++i)
       EXPECT_LE(statusIconOffsets[i - 1] + statusIconWidths[i - 1], statusIconOffsets[i]);
     // Three bottom buttons and their margins fit across the 240-unit width.
@@ -114,6 +121,25 @@ TEST(SkinLoad, DefaultSkinsLoadWholeWithBalancedStrips) {
     EXPECT_EQ(skin.defaultAlbumPictureSmall.height, 33 * scale);
     EXPECT_EQ(skin.creditLine.height, 13 * scale);
     EXPECT_GT(skin.creditLine.width, 0);
+  }
+}
+
+// A skin with single-size strips at scale 3 or 4 (gfx-3x missing, or one of
+// the user's) draws them enlarged, at the same units.
+TEST(SkinLoad, StripsOfAnotherResolutionAreDrawnEnlarged) {
+  test::TempDir cache;
+  Display display;
+  struct Case {
+    const char* folder;
+    int scale, stripScale;
+  } cases[] = {{"gfx", 3, 1}, {"gfx", 4, 1}, {"gfx-2x", 4, 1}, {"gfx-4x", 4, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.folder) + " at scale " + std::to_string(c.scale));
+    Skin skin;
+    loadSkin(skin, request(KIV_SOURCE_DIR "/" + std::string(c.folder), cache / "kiv", c.scale), display,
+             fonts());
+    EXPECT_EQ(skin.stripScale, c.stripScale);
+    EXPECT_EQ(skin.buttonFrameWidth, 68);
   }
 }
 
@@ -262,7 +288,10 @@ TEST(SkinFolder, ExplicitThenEachPlaceWithTheScaledSkinFirst) {
   fs::create_directories(a / "gfx");
   fs::create_directories(b / "gfx");
   fs::create_directories(b / "gfx-2x");
+  fs::create_directories(b / "gfx-4x");
   EXPECT_EQ(findSkinFolder("/my/skin", 2, {a.path()}), "/my/skin");
+  EXPECT_EQ(findSkinFolder("", 4, {b.path()}), b / "gfx-4x");
+  EXPECT_EQ(findSkinFolder("", 3, {b.path()}), b / "gfx");  // no gfx-3x there
   EXPECT_EQ(findSkinFolder("", 1, {b.path(), a.path()}), b / "gfx");
   EXPECT_EQ(findSkinFolder("", 2, {b.path(), a.path()}), b / "gfx-2x");
   EXPECT_EQ(findSkinFolder("", 2, {a.path(), b.path()}), a / "gfx");  // the nearer place wins
@@ -270,6 +299,8 @@ TEST(SkinFolder, ExplicitThenEachPlaceWithTheScaledSkinFirst) {
   // Run from the build tree, the source tree's skins are found.
   EXPECT_EQ(findSkinFolder("", 1), KIV_SOURCE_DIR "/gfx");
   EXPECT_EQ(findSkinFolder("", 2), KIV_SOURCE_DIR "/gfx-2x");
+  EXPECT_EQ(findSkinFolder("", 3), KIV_SOURCE_DIR "/gfx-3x");
+  EXPECT_EQ(findSkinFolder("", 4), KIV_SOURCE_DIR "/gfx-4x");
 }
 
 TEST(SkinFolder, AnInstalledProgramLooksBesideItselfAndNeverIntoTheSources) {

@@ -16,6 +16,8 @@ TEST(AlbumPictureSizes, FollowTheScreen) {
       {320, 240, 1, 1, 240, 182, 33, 1},
       {240, 240, 1, 1, 210, 152, 33, 0},
       {480, 640, 2, 0, 420, 304, 66, 0},
+      {720, 1440, 3, 0, 720, 546, 99, 0},
+      {960, 1280, 4, 0, 840, 608, 132, 0},  // clear of the bars at scale 4
   };
   for (const Case& c : cases) {
     uint8_t full = c.full;

@@ -46,7 +46,8 @@ dpkg -x "$deb" "$root"
 for f in bin/kiv bin/kiv-info share/applications/kiv.desktop share/metainfo/org.kiv.KIV.metainfo.xml \
   share/icons/hicolor/scalable/apps/kiv.svg share/man/man1/kiv.1.gz share/man/man1/kiv-info.1.gz \
   share/dbus-1/services/org.mpris.MediaPlayer2.kiv.service lib/systemd/user/kiv-panel.service \
-  share/doc/kiv/copyright share/kiv/gfx/pplay.png share/kiv/gfx-2x/pplay.png; do
+  share/doc/kiv/copyright share/kiv/gfx/pplay.png share/kiv/gfx-2x/pplay.png share/kiv/gfx-3x/pplay.png \
+  share/kiv/gfx-4x/pplay.png; do
   [[ -f $root/usr/$f ]] || fail "the package lacks /usr/$f"
 done
 grep -qx 'Exec="/usr/bin/kiv"' "$root/usr/share/dbus-1/services/org.mpris.MediaPlayer2.kiv.service" ||

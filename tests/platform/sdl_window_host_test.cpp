@@ -17,18 +17,23 @@ TEST(SdlWindowHost, MetricsAreThePanelDividedByTheUiScale) {
   struct Case {
     int width, height, scale;
     int wantScale, wantWidth, wantHeight;
+    int dpi = 0;  // --dpi; the offscreen driver reports none
   } cases[] = {
       {480, 640, 0, 2, 240, 320},  // auto: wider than 320
-      {240, 320, 0, 1, 240, 320},  {320, 240, 0, 1, 320, 240},
+      {240, 320, 0, 1, 240, 320},
+      {320, 240, 0, 1, 320, 240},
       {720, 1440, 0, 2, 360, 720},  // a phone panel
       {480, 640, 1, 1, 480, 640},   // asked for
       {240, 320, 2, 2, 120, 160},
+      {720, 1440, 0, 3, 240, 480, 283},  // a 5.7-inch phone, as the user says
+      {480, 320, 0, 1, 480, 320, 165},   // a 3.5-inch panel holds no more than scale 1
+      {720, 1440, 4, 4, 180, 360, 283},  // asked for over the density
   };
   auto sdl = test::offscreenSdl();
   ASSERT_TRUE(sdl->videoReady()) << sdl->error();
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
-    SdlWindowHost host(*sdl, SdlWindowOptions{c.width, c.height, c.scale, false});
+    SdlWindowHost host(*sdl, SdlWindowOptions{c.width, c.height, c.scale, false, c.dpi});
     // The same before and after the window exists: start-up reads them first.
     for (int created = 0; created < 2; ++created) {
       EXPECT_EQ(host.uiScale(), c.wantScale);

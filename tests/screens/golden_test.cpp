@@ -70,7 +70,10 @@ INSTANTIATE_TEST_SUITE_P(Screens, Golden,
                                            Case{"song_list_480x640", 480, 640, 2, Shown::SongList},
                                            Case{"folder_view_480x640", 480, 640, 2, Shown::Folders},
                                            Case{"now_playing_480x640", 480, 640, 2, Shown::Player},
-                                           Case{"track_list_480x640", 480, 640, 2, Shown::TrackList}),
+                                           Case{"track_list_480x640", 480, 640, 2, Shown::TrackList},
+                                           // A 5.7-inch phone: its own skin, 240x480 units.
+                                           Case{"song_list_720x1440", 720, 1440, 3, Shown::SongList},
+                                           Case{"now_playing_720x1440", 720, 1440, 3, Shown::Player}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -8,7 +8,7 @@ namespace kiv {
 HeadlessPlatform::HeadlessPlatform(const PlatformOptions& o)
     : clock_(o.startTime),
       loop_(clock_),
-      window_(o.width, o.height, o.scale),
+      window_(o.width, o.height, o.scale, o.dpi),
       capture_(o.width, o.height),
       settings_(o.settingsFile),
       player_(clock_, loop_) {

@@ -3,10 +3,12 @@
 
 #include <cstdio>
 
+#include "platform/ui_scale.h"
+
 namespace kiv {
 
-HeadlessWindowHost::HeadlessWindowHost(int width, int height, int scale)
-    : width_(width), height_(height), scale_(scale ? scale : (width > 320 ? 2 : 1)) {}
+HeadlessWindowHost::HeadlessWindowHost(int width, int height, int scale, int dpi)
+    : width_(width), height_(height), scale_(chooseUiScale(scale, {width, height, double(dpi)})) {}
 
 bool HeadlessWindowHost::create(const std::string& title) {
   calls_.push_back("create " + title);

@@ -12,8 +12,9 @@ namespace kiv {
 
 class HeadlessWindowHost : public WindowHost {
  public:
-  // width x height are panel pixels; scale 0 picks 2 above 320 wide, else 1.
-  HeadlessWindowHost(int width, int height, int scale);
+  // width x height are panel pixels; scale 0 chooses from dpi (0: unknown)
+  // as a real panel's would.
+  HeadlessWindowHost(int width, int height, int scale, int dpi = 0);
   bool create(const std::string& title) override;
   void show() override;
   void enable() override;

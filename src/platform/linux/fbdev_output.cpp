@@ -68,7 +68,7 @@ int FbdevOutput::openDevice(fb_var_screeninfo& var, fb_fix_screeninfo& fix) {
   return fd;
 }
 
-bool FbdevOutput::probe(int& width, int& height) {
+bool FbdevOutput::probe(int& width, int& height, int& widthMm, int& heightMm) {
   fb_var_screeninfo var{};
   fb_fix_screeninfo fix{};
   int fd = openDevice(var, fix);
@@ -76,6 +76,8 @@ bool FbdevOutput::probe(int& width, int& height) {
   ::close(fd);
   width = static_cast<int>(var.xres);
   height = static_cast<int>(var.yres);
+  widthMm = static_cast<int>(var.width);
+  heightMm = static_cast<int>(var.height);
   return true;
 }
 

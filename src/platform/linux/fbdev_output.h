@@ -31,9 +31,10 @@ class FbdevOutput : public FrameOutput {
   FbdevOutput(const FbdevOutput&) = delete;
   FbdevOutput& operator=(const FbdevOutput&) = delete;
 
-  // The device's visible size before the turn, without taking the device;
-  // false with error() when it is no framebuffer.
-  bool probe(int& width, int& height);
+  // The device's visible size before the turn, and its millimetres as the
+  // driver gives them (0 or -1 when it does not know), without taking the
+  // device; false with error() when it is no framebuffer.
+  bool probe(int& width, int& height, int& widthMm, int& heightMm);
   // Maps the visible frame; refuses anything but 16-bit RGB565. The size is
   // the picture's, after the turn.
   bool open(int& width, int& height) override;

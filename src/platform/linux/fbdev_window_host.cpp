@@ -9,7 +9,7 @@
 
 #include <cstdio>
 
-#include "platform/linux/ui_scale.h"
+#include "platform/ui_scale.h"
 
 namespace kiv {
 
@@ -23,7 +23,9 @@ bool FbdevWindowHost::create(const std::string& title) {
     return false;
   }
   // A framebuffer that cannot be used says so when the display opens.
-  if (!framebuffer_.probe(width_, height_)) width_ = height_ = 0;
+  int widthMm = 0, heightMm = 0;
+  if (!framebuffer_.probe(width_, height_, widthMm, heightMm)) width_ = height_ = 0;
+  dpi_ = dpiFromMillimetres(width_, height_, widthMm, heightMm);
   return true;
 }
 
@@ -42,7 +44,7 @@ void FbdevWindowHost::pictureSize(int& width, int& height) const {
 int FbdevWindowHost::uiScale() const {
   int width, height;
   pictureSize(width, height);
-  return chooseUiScale(options_.scale, width);
+  return chooseUiScale(options_.scale, {width, height, options_.dpi > 0 ? options_.dpi : dpi_});
 }
 
 ScreenMetrics FbdevWindowHost::screenMetrics() const {

@@ -15,8 +15,9 @@ namespace kiv {
 
 struct PanelOptions {
   std::vector<std::string> inputDevices;  // empty: the seat's devices
-  int scale = 0;                          // 1 or 2; 0 picks by the panel width
+  int scale = 0;                          // 1 to 4; 0 chooses from the density
   Rotation turn = Rotation::Upright;      // how the picture lies on the panel
+  int dpi = 0;                            // as the user says it; 0 takes the framebuffer's
 };
 
 class FbdevWindowHost : public WindowHost {
@@ -52,6 +53,7 @@ class FbdevWindowHost : public WindowHost {
   PanelOptions options_;
   Post post_;
   int width_ = 0, height_ = 0;  // the framebuffer's, before the turn
+  double dpi_ = 0;              // from its millimetres; 0 when it does not say
   bool enabled_ = false;
 };
 

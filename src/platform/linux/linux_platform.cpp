@@ -42,7 +42,7 @@ class Screen {
 class SdlScreen : public Screen {
  public:
   explicit SdlScreen(const PlatformOptions& o)
-      : window_(sdl_, {o.width, o.height, o.scale, o.fullscreen}),
+      : window_(sdl_, {o.width, o.height, o.scale, o.fullscreen, o.dpi}),
         loop_(sdl_, window_),
         output_(window_),
         framebuffer_(o.framebufferDevice, o.turn) {}
@@ -64,7 +64,7 @@ class PanelScreen : public Screen {
  public:
   explicit PanelScreen(const PlatformOptions& o)
       : framebuffer_(o.framebufferDevice, o.turn),
-        window_(framebuffer_, input_, {o.inputDevices, o.scale, o.turn},
+        window_(framebuffer_, input_, {o.inputDevices, o.scale, o.turn, o.dpi},
                 [this](Event event) { loop_.post(std::move(event)); }),
         loop_(input_, window_) {}
   MessageLoop& loop() override { return loop_; }

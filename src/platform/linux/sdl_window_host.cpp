@@ -19,6 +19,7 @@
 #include "platform/linux/sdl_session.h"
 #include "platform/linux/wayland_display_loss.h"
 #include "platform/linux/x11_display_loss.h"
+#include "platform/ui_scale.h"
 
 namespace kiv {
 
@@ -271,7 +272,26 @@ int SdlWindowHost::panelHeight() const {
   return height;
 }
 
-int SdlWindowHost::uiScale() const { return chooseUiScale(options_.scale, panelWidth()); }
+// What SDL knows of the first display, where the window is made: X11's
+// output millimetres, Wayland's output physical size. Read once, so the
+// scale never changes under a running layout. The window is made without
+// high DPI, so on an output the compositor scales this overstates the
+// window's density; the scale's cap by the smallest layout still holds.
+double SdlWindowHost::displayDpi() const {
+  if (displayDpi_ < 0) {
+    float diagonal = 0;
+    displayDpi_ =
+        sdl_.videoReady() && SDL_GetDisplayDPI(0, &diagonal, nullptr, nullptr) == 0 ? diagonal : 0;
+  }
+  return displayDpi_;
+}
+
+int SdlWindowHost::uiScale() const {
+  int width, height;
+  panelSize(width, height);
+  const double dpi = options_.dpi > 0 ? options_.dpi : displayDpi();
+  return chooseUiScale(options_.scale, {width, height, dpi});
+}
 
 ScreenMetrics SdlWindowHost::screenMetrics() const {
   int scale = uiScale();

@@ -6,7 +6,6 @@
 
 #include <string>
 
-#include "platform/linux/ui_scale.h"
 #include "platform/linux/wayland_shown_probe.h"
 #include "platform/platform.h"
 
@@ -17,8 +16,9 @@ class SdlSession;
 struct SdlWindowOptions {
   int width = 480;  // window size in pixels when not full screen
   int height = 640;
-  int scale = 0;            // UI scale 1 or 2; 0 chooses from the panel width
+  int scale = 0;            // UI scale 1 to 4; 0 chooses from the density
   bool fullscreen = false;  // full screen on the panel's desktop
+  int dpi = 0;              // the panel's density as the user says it; 0 asks SDL
 };
 
 // A minimise can go unanswered (a bare X server, a kiosk compositor): the
@@ -67,6 +67,7 @@ class SdlWindowHost : public WindowHost {
 
  private:
   void panelSize(int& width, int& height) const;
+  double displayDpi() const;
   bool failToCreate(const std::string& title, const std::string& why);
   static int filterEvent(void* self, SDL_Event* event);
   // Main thread only: SDL queues window and input events from its pump.
@@ -84,6 +85,7 @@ class SdlWindowHost : public WindowHost {
   SDL_Cursor* arrowCursor_ = nullptr;
   int panelWidth_ = 0;
   int panelHeight_ = 0;
+  mutable double displayDpi_ = -1;  // not read yet
   bool enabled_ = false;
   bool background_ = false;                          // minimised, as far as the program was told
   bool focusLossReported_ = false;                   // the program's last focus event was a loss
