@@ -3,18 +3,9 @@
 
 namespace kiv {
 
-void PlayStateSink::playState(int state) {
-  post_(CommandEvent{static_cast<Command>(state)});
-  if (state == Stopped) {
-    post_(CommandEvent{Command::AfterStopped});
-  } else if (state == Playing) {
-    if (playingCount_ != 0) {
-      --playingCount_;
-    } else {
-      post_(CommandEvent{Command::ApplySeek});
-      playingCount_ = 1;
-    }
-  }
+void PlayStateSink::ready(TrackTags tags) {
+  const bool none = tags.title.empty() && tags.artist.empty() && tags.album.empty();
+  post_(PlayerEvent{PlayerState::Buffering, none ? std::nullopt : std::optional(std::move(tags))});
 }
 
 }  // namespace kiv
