@@ -97,13 +97,15 @@ struct CommandEvent {
 // A settled play state of the player. Ended is also a song that could not
 // be played.
 enum class PlayerState { Stopped, Paused, Playing, Buffering, Ended };
-// The song's tags as the player read them from its stream.
+// The song's tags as the player read them from its stream, and the song
+// they are of: a ready event handled after the next load is the last song's.
 struct TrackTags {
-  std::string title, artist, album;
+  std::string path;
+  std::string title, artist, album;  // empty when the stream has none
   bool operator==(const TrackTags&) const = default;
 };
 // Buffering says the song is ready to play, the moment for a pending seek;
-// it carries the tags the player read by then, none when it found none.
+// the player's own carries the tags it read by then.
 struct PlayerEvent {
   PlayerEvent(PlayerState state = PlayerState::Stopped, std::optional<TrackTags> tags = std::nullopt)
       : state(state), tags(std::move(tags)) {}

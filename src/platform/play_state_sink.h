@@ -12,7 +12,7 @@ class PlayStateSink {
   explicit PlayStateSink(Post post) : post_(std::move(post)) {}
   void playState(PlayerState state) { post_(PlayerEvent{state}); }
   // Buffering: the song is ready, with the tags read so far.
-  void ready(TrackTags tags);
+  void ready(TrackTags tags) { post_(PlayerEvent{PlayerState::Buffering, std::move(tags)}); }
   void mediaError() { playState(PlayerState::Ended); }
   void nextSongStarted(const std::string& path) { post_(NextSongStartedEvent{path}); }
 

@@ -169,6 +169,8 @@ void refreshFromPlayer(App& app, const std::optional<TrackTags>& tags) {
   // The player's 0 means it does not know yet: the file's measure stands.
   if (auto seconds = static_cast<int32_t>(player(app).duration()); seconds > 0)
     p.DurationSeconds = seconds;
+  // Tags handled after the next load are the last song's: this one's follow.
+  if (tags && tags->path != p.loadedPath) return;
   if (p.NeedsPlayerTags && tags) {
     if (!tags->title.empty()) p.title = tags->title;
     if (!tags->album.empty()) p.album = tags->album;

@@ -150,7 +150,7 @@ TEST(GstPlayer, PlaysPausesSeeksAndEndsWithTheSimulatedPlayersEvents) {
   Player p;
   p.start(media("v23_utf16_cover.mp3"));  // 1.3 s
   EXPECT_EQ(p.got.next(2), kStarted);
-  EXPECT_EQ(p.got.readyTags(), (TrackTags{"Café ☕ 𝄞", "Ärtist", "Albüm"}));
+  EXPECT_EQ(p.got.readyTags(), (TrackTags{media("v23_utf16_cover.mp3"), "Café ☕ 𝄞", "Ärtist", "Albüm"}));
   EXPECT_NEAR(p.player.duration(), 1.3, 0.05);
   p.player.pause();
   EXPECT_EQ(p.got.next(1), (std::vector<Event>{ev(Paused)}));

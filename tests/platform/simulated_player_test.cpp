@@ -31,17 +31,16 @@ using enum PlayerState;
 }  // namespace
 
 // Each state is one event: nothing rides behind a stop or a second
-// "playing", and a ready song's tags come along unless it has none.
+// "playing", and the ready song's tags come along.
 TEST(PlayStateSink, PostsEachStateAloneAndTheReadySongsTags) {
   std::vector<Event> got;
   PlayStateSink sink([&](Event e) { got.push_back(std::move(e)); });
   for (PlayerState s : {Playing, Playing, Stopped, Playing}) sink.playState(s);
-  sink.ready(TrackTags{"", "", "An album"});
-  sink.ready(TrackTags{});
+  sink.ready(TrackTags{"/a.mp3", "", "", "An album"});
   sink.mediaError();
   EXPECT_EQ(got, (std::vector<Event>{ev(Playing), ev(Playing), ev(Stopped), ev(Playing),
-                                     PlayerEvent{Buffering, TrackTags{"", "", "An album"}},
-                                     ev(Buffering), ev(Ended)}));
+                                     PlayerEvent{Buffering, TrackTags{"/a.mp3", "", "", "An album"}},
+                                     ev(Ended)}));
 }
 
 TEST(SimulatedPlayer, PlaysInVirtualTimePausesSeeksAndEnds) {
@@ -49,7 +48,8 @@ TEST(SimulatedPlayer, PlaysInVirtualTimePausesSeeksAndEnds) {
   f.player.load("/a.mp3");
   f.player.play();
   EXPECT_EQ(f.take(),
-            (std::vector<Event>{PlayerEvent{Buffering, TrackTags{"T /a.mp3", "", ""}}, ev(Playing)}));
+            (std::vector<Event>{PlayerEvent{Buffering, TrackTags{"/a.mp3", "T /a.mp3", "", ""}},
+                                ev(Playing)}));
   f.loop.advance(4000);
   EXPECT_DOUBLE_EQ(f.player.position(), 4.0);
   f.player.pause();

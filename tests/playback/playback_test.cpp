@@ -210,18 +210,19 @@ TEST(Playback, TheLogNumbersEachPlayStateOnce) {
 }
 
 // A song whose file has no tags takes those the player read, as far as it
-// has them; one with tags of its own keeps them.
+// has them; one with tags of its own keeps them, and the last song's ready
+// event, handled after this one's load, gives it nothing.
 TEST(Playback, TheReadySongsTagsFillOnlyWhatItsFileLacked) {
   struct Case {
     const char* what;
     bool needed;
-    std::optional<TrackTags> tags;
+    const char* song;  // the tags are of
     const char *title, *artist, *album;
+    bool stillNeeded;
   } cases[] = {
-      {"tags from the player", true, TrackTags{"Night", "Band", ""}, "Night", "Band", "From file"},
-      {"none from the player", true, std::nullopt, "1", "From file", "From file"},
-      {"the file had its own", false, TrackTags{"Night", "Band", "Album"}, "1", "From file",
-       "From file"},
+      {"tags from the player", true, "A/1.mp3", "Night", "Band", "From file", false},
+      {"the file had its own", false, "A/1.mp3", "1", "From file", "From file", false},
+      {"the last song's", true, "B/1.mp3", "1", "From file", "From file", true},
   };
   for (const Case& c : cases) {
     PlayerApp h({{"A/1.mp3", 100}});
@@ -230,11 +231,11 @@ TEST(Playback, TheReadySongsTagsFillOnlyWhatItsFileLacked) {
     Playback& p = h.app->playback;
     p.artist = p.album = "From file";
     p.NeedsPlayerTags = c.needed;
-    h.send(PlayerEvent{PlayerState::Buffering, c.tags});
+    h.send(PlayerEvent{PlayerState::Buffering, TrackTags{h.music + "/" + c.song, "Night", "Band", ""}});
     EXPECT_EQ(p.title, c.title) << c.what;
     EXPECT_EQ(p.artist, c.artist) << c.what;
     EXPECT_EQ(p.album, c.album) << c.what;
-    EXPECT_EQ(p.NeedsPlayerTags, 0) << c.what;
+    EXPECT_EQ(p.NeedsPlayerTags, c.stillNeeded) << c.what;
     h.quit();
   }
 }

@@ -44,7 +44,7 @@ void SimulatedPlayer::play() {
   if (fresh_) {
     fresh_ = false;
     // Prerolled: the moment a pending seek is applied.
-    if (sink_) sink_->ready(TrackTags{song_.title, song_.artist, song_.album});
+    if (sink_) sink_->ready(TrackTags{path_, song_.title, song_.artist, song_.album});
   }
   state_ = State::Playing;
   startedAt_ = clock_.now();

@@ -185,7 +185,7 @@ struct GstPlayer::Pipeline {
       if (handed.empty()) return;  // the same song started again
       path = std::move(handed.front());
       handed.pop_front();
-      tags = {};
+      tags = TrackTags{path, {}, {}, {}};
       seconds = 0;
     }
     failed = false;
@@ -413,7 +413,7 @@ void GstPlayer::openSong(const std::string& path) {
   {
     std::lock_guard lock(p_->mutex);
     p_->handed.clear();
-    p_->tags = {};
+    p_->tags = TrackTags{path, {}, {}, {}};
     p_->seconds = 0;
   }
   uint64_t gen = ++p_->generation;
