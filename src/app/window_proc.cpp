@@ -16,6 +16,7 @@
 #include "app/open_path.h"
 #include "playback/playback.h"
 #include "app/remote_control.h"
+#include "platform/window_message.h"
 
 namespace kiv {
 
@@ -79,10 +80,16 @@ struct EventHandlers {
     else
       onKeyUp(app, e.key);
   }
+  // Both can start, pause or move on from a song: the hold on sleep follows.
   void operator()(const CommandEvent& e) {
     app.debug("WM_COMMAND %d", static_cast<int>(e.id));
     runCommand(app, e.id, e.param);
-    keepAwakeCheck(app);  // play states arrive as commands
+    keepAwakeCheck(app);
+  }
+  void operator()(const PlayerEvent& e) {
+    app.debug("WM_COMMAND %d", static_cast<int>(playStateNumber(e.state)));
+    onPlayerEvent(app, e);
+    keepAwakeCheck(app);
   }
   void operator()(const TimerEvent& e) { onTimer(app, e.id); }
   void operator()(const PointerEvent& e) { onPointer(app, e); }

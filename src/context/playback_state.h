@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "graphics/surface.h"
+#include "platform/platform.h"
 
 namespace kiv {
 
@@ -32,9 +34,9 @@ struct Playback {
   uint8_t NeedsPlayerTags = 0;
   std::string title;  // of the song that last started
   std::string artist, album;
-  uint32_t seekCount = 0;  // every seek, so a remote can tell a jump from playing on
-  std::string loadedPath;  // the song the player holds
-  int playState = 0;       // the last play state the player reported
+  uint32_t seekCount = 0;                // every seek, so a remote can tell a jump from playing on
+  std::string loadedPath;                // the song the player holds
+  std::optional<PlayerState> playState;  // the last one the player reported
   bool playerOpen = false;
   int publishedStatus = -1;  // "Status" as last written; -1 before the first write
 

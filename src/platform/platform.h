@@ -36,23 +36,15 @@ enum class Key : uint32_t {
   App3 = 0xC3,  // F12: backlight
 };
 
-// The command ids of the window's command message: player events, remote
-// buttons and other programs' commands. Play states the player reports but
-// the program ignores arrive with their own numbers.
+// The command ids of the window's command message: remote buttons and other
+// programs' commands. The player's states travel as PlayerEvent.
 enum class Command : uint32_t {
-  PlayerStopped = 1,
-  PlayerPaused = 2,
-  PlayerPlaying = 3,
-  PlayerBuffering = 6,
-  PlayerEnded = 8,  // also a media error
   RemotePlayPause = 101,
   RemoteNext = 102,
   RemotePrevious = 103,
   RemoteNextIfLoaded = 104,
   RemoteFastForward = 105,
   RemoteFastReverse = 106,
-  ApplySeek = 201,
-  AfterStopped = 204,
   PlayPause = 301,
   Next = 302,
   Previous = 303,
@@ -101,6 +93,25 @@ struct CommandEvent {
   Command id = Command::PlayPause;
   intptr_t param = 0;
   bool operator==(const CommandEvent&) const = default;
+};
+// A settled play state of the player. Ended is also a song that could not
+// be played.
+enum class PlayerState { Stopped, Paused, Playing, Buffering, Ended };
+// The song's tags as the player read them from its stream, and the song
+// they are of: a ready event handled after the next load is the last song's.
+struct TrackTags {
+  std::string path;
+  std::string title, artist, album;  // empty when the stream has none
+  bool operator==(const TrackTags&) const = default;
+};
+// Buffering says the song is ready to play, the moment for a pending seek;
+// the player's own carries the tags it read by then.
+struct PlayerEvent {
+  PlayerEvent(PlayerState state = PlayerState::Stopped, std::optional<TrackTags> tags = std::nullopt)
+      : state(state), tags(std::move(tags)) {}
+  PlayerState state;
+  std::optional<TrackTags> tags;
+  bool operator==(const PlayerEvent&) const = default;
 };
 struct TimerEvent {
   uint32_t id = 0;
@@ -212,9 +223,9 @@ struct OpenPathEvent {
 
 using Event =
     std::variant<CreateEvent, CloseEvent, FocusEvent, DisplayChangeEvent, KeyEvent, PointerEvent,
-                 CommandEvent, TimerEvent, RaiseEvent, NextSongStartedEvent, CallEvent, BatteryEvent,
-                 PowerStateEvent, StatusEvent, ServiceNoticeEvent, OrientationEvent, SensorPresenceEvent,
-                 AlbumReadyEvent, RemoteRequestEvent, OpenPathEvent>;
+                 CommandEvent, PlayerEvent, TimerEvent, RaiseEvent, NextSongStartedEvent, CallEvent,
+                 BatteryEvent, PowerStateEvent, StatusEvent, ServiceNoticeEvent, OrientationEvent,
+                 SensorPresenceEvent, AlbumReadyEvent, RemoteRequestEvent, OpenPathEvent>;
 
 // How a service or worker hands the main thread an event: safe from any
 // thread, handled later on the main thread.
@@ -359,8 +370,9 @@ class SettingsStore {
 };
 
 // Plays one song at a time, driven from the main thread only. Its play
-// states reach the main thread as CommandEvents through a PlayStateSink
-// (platform/play_state_sink.h); a media error arrives as PlayerEnded.
+// states and the song's tags reach the main thread as PlayerEvents through
+// a PlayStateSink (platform/play_state_sink.h); a media error arrives as
+// Ended.
 class MediaPlayer {
  public:
   virtual ~MediaPlayer() = default;
@@ -376,9 +388,7 @@ class MediaPlayer {
   virtual double position() = 0;  // seconds
   virtual void setPosition(double seconds) = 0;
   virtual double duration() = 0;  // seconds; 0 while unknown
-  // "Title", "Artist" or "Album" of the current item; empty when absent.
-  virtual std::string itemInfo(const std::string& name) = 0;
-  virtual int volume() = 0;  // 0..100
+  virtual int volume() = 0;       // 0..100
   virtual void setVolume(int volume) = 0;
   // The song to follow the current one without a gap, empty for none. When
   // it starts, NextSongStartedEvent is posted instead of the end of a song.

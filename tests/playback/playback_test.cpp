@@ -161,7 +161,7 @@ TEST(Playback, AResumedPausedSongWaitsForItsSeekUntilItPlays) {
   EXPECT_EQ(h.num("SeekPending"), 1);
   EXPECT_EQ(h.num("PositionSeconds"), 95);
   EXPECT_EQ(h.app->lists.viewMode, ViewMode::PlayerView);
-  h.send(CommandEvent{Command::PlayerBuffering});
+  h.send(PlayerEvent{PlayerState::Buffering});
   EXPECT_DOUBLE_EQ(h.player().position(), 95.0);
   EXPECT_EQ(h.num("SeekPending"), 1);  // applied again once it plays
   h.send(CommandEvent{Command::PlayPause});
@@ -181,12 +181,63 @@ TEST(Playback, BufferingAppliesAPendingSeekAndPlaysOn) {
   Playback& p = h.app->playback;
   p.SeekTarget = 40;
   p.SeekPending = 1;
-  h.send(CommandEvent{Command::PlayerBuffering});
+  h.send(PlayerEvent{PlayerState::Buffering});
   EXPECT_EQ(p.SeekPending, 0);
   EXPECT_EQ(p.Paused, 0);
   h.wait(1000);
   EXPECT_DOUBLE_EQ(h.player().position(), 41.0);
   h.quit();
+}
+
+// The log shows each play state by its number, once: a seek's second
+// "playing" and a stop bring nothing after them.
+TEST(Playback, TheLogNumbersEachPlayStateOnce) {
+  PlayerApp h({{"A/1.mp3", 100}});
+  h.store("DebugOn", 1);
+  h.start();
+  h.tap(100, rowY(0));
+  h.wait(1000);
+  seekTo(*h.app, 50);
+  h.wait(100);
+  h.app->platform.player().stop();
+  h.wait(100);
+  std::vector<std::string> lines;
+  for (const std::string& line : h.logMessages())
+    if (line.rfind("WM_COMMAND", 0) == 0 || line.rfind("playState", 0) == 0) lines.push_back(line);
+  EXPECT_EQ(lines, (std::vector<std::string>{"WM_COMMAND 6", "WM_COMMAND 3", "playState 3 50",
+                                             "WM_COMMAND 2", "WM_COMMAND 3", "WM_COMMAND 1"}));
+  h.quit();
+}
+
+// A song whose file has no tags takes those the player read, as far as it
+// has them; one with tags of its own keeps them, and the last song's ready
+// event, handled after this one's load, gives it nothing.
+TEST(Playback, TheReadySongsTagsFillOnlyWhatItsFileLacked) {
+  struct Case {
+    const char* what;
+    bool needed;
+    const char* song;  // the tags are of
+    const char *title, *artist, *album;
+    bool stillNeeded;
+  } cases[] = {
+      {"tags from the player", true, "A/1.mp3", "Night", "Band", "From file", false},
+      {"the file had its own", false, "A/1.mp3", "1", "From file", "From file", false},
+      {"the last song's", true, "B/1.mp3", "1", "From file", "From file", true},
+  };
+  for (const Case& c : cases) {
+    PlayerApp h({{"A/1.mp3", 100}});
+    h.start();
+    h.tap(100, rowY(0));
+    Playback& p = h.app->playback;
+    p.artist = p.album = "From file";
+    p.NeedsPlayerTags = c.needed;
+    h.send(PlayerEvent{PlayerState::Buffering, TrackTags{h.music + "/" + c.song, "Night", "Band", ""}});
+    EXPECT_EQ(p.title, c.title) << c.what;
+    EXPECT_EQ(p.artist, c.artist) << c.what;
+    EXPECT_EQ(p.album, c.album) << c.what;
+    EXPECT_EQ(p.NeedsPlayerTags, c.stillNeeded) << c.what;
+    h.quit();
+  }
 }
 
 TEST(Playback, SameRootKeepsTheQueueAnotherReplacesItAndRepeatWritesAtOnce) {

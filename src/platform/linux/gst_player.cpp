@@ -124,13 +124,13 @@ struct GstPlayer::Pipeline {
   bool fresh = false;   // loaded and not yet prerolled
   bool failed = false;  // its media error went out
   bool heard = false;   // its stream started: later starts are handed songs
-  int reported = Stopped;
+  PlayerState reported = PlayerState::Stopped;
   std::string missingPlugin;
 
   std::mutex mutex;                // guards the rest: the main, bus and streaming threads meet here
   std::string next;                // to hand to playbin at about-to-finish
   std::deque<std::string> handed;  // handed to playbin, not heard yet
-  std::string title, artist, album;
+  TrackTags tags;
   double seconds = 0;  // 0 while unknown
   std::string problem;
 
@@ -142,10 +142,18 @@ struct GstPlayer::Pipeline {
     return seconds;
   }
 
-  void report(int state) {
+  void report(PlayerState state) {
     if (state == reported) return;
     reported = state;
-    sink->playState(state);
+    if (state == PlayerState::Buffering)
+      sink->ready(tagsRead());
+    else
+      sink->playState(state);
+  }
+
+  TrackTags tagsRead() {
+    std::lock_guard lock(mutex);
+    return tags;
   }
 
   void onStateChanged(GstMessage* m) {
@@ -155,13 +163,13 @@ struct GstPlayer::Pipeline {
     // Only settled changes count: a stop passes through PAUSED, a start
     // through PAUSED, and a seek loses and regains the state it had.
     if (to == GST_STATE_PLAYING)
-      report(Playing);
+      report(PlayerState::Playing);
     else if (pending != GST_STATE_VOID_PENDING)
       return;
     else if (from == GST_STATE_PLAYING && to == GST_STATE_PAUSED)
-      report(Paused);
+      report(PlayerState::Paused);
     else if (from == GST_STATE_PAUSED && to == GST_STATE_READY)
-      report(Stopped);
+      report(PlayerState::Stopped);
   }
 
   void onStreamStart() {
@@ -177,9 +185,7 @@ struct GstPlayer::Pipeline {
       if (handed.empty()) return;  // the same song started again
       path = std::move(handed.front());
       handed.pop_front();
-      title.clear();
-      artist.clear();
-      album.clear();
+      tags = TrackTags{path, {}, {}, {}};
       seconds = 0;
     }
     failed = false;
@@ -189,19 +195,19 @@ struct GstPlayer::Pipeline {
   }
 
   void onTags(GstMessage* m) {
-    GstTagList* tags = nullptr;
-    gst_message_parse_tag(m, &tags);
-    auto take = [tags](const char* tag, std::string& out) {
+    GstTagList* list = nullptr;
+    gst_message_parse_tag(m, &list);
+    auto take = [list](const char* tag, std::string& out) {
       const gchar* text = nullptr;
-      if (gst_tag_list_peek_string_index(tags, tag, 0, &text) && text) out = text;
+      if (gst_tag_list_peek_string_index(list, tag, 0, &text) && text) out = text;
     };
     {
       std::lock_guard lock(mutex);
-      take(GST_TAG_TITLE, title);
-      take(GST_TAG_ARTIST, artist);
-      take(GST_TAG_ALBUM, album);
+      take(GST_TAG_TITLE, tags.title);
+      take(GST_TAG_ARTIST, tags.artist);
+      take(GST_TAG_ALBUM, tags.album);
     }
-    gst_tag_list_unref(tags);
+    gst_tag_list_unref(list);
   }
 
   void fail(const std::string& why) {
@@ -234,7 +240,7 @@ struct GstPlayer::Pipeline {
         fresh = true;
         failed = false;
         heard = false;
-        reported = Stopped;
+        reported = PlayerState::Stopped;
         missingPlugin.clear();
       }
       return;
@@ -247,7 +253,7 @@ struct GstPlayer::Pipeline {
         if (fresh) {
           fresh = false;
           refreshDuration();
-          report(Buffering);
+          report(PlayerState::Buffering);
         }
         break;
       case GST_MESSAGE_DURATION_CHANGED: refreshDuration(); break;
@@ -261,7 +267,7 @@ struct GstPlayer::Pipeline {
         }
         break;
       case GST_MESSAGE_ERROR: onError(m); break;
-      case GST_MESSAGE_EOS: report(MediaEnded); break;
+      case GST_MESSAGE_EOS: report(PlayerState::Ended); break;
       default: break;
     }
   }
@@ -407,9 +413,7 @@ void GstPlayer::openSong(const std::string& path) {
   {
     std::lock_guard lock(p_->mutex);
     p_->handed.clear();
-    p_->title.clear();
-    p_->artist.clear();
-    p_->album.clear();
+    p_->tags = TrackTags{path, {}, {}, {}};
     p_->seconds = 0;
   }
   uint64_t gen = ++p_->generation;
@@ -504,15 +508,6 @@ double GstPlayer::duration() {
     if (p_->seconds > 0 || state_ == State::Stopped) return p_->seconds;
   }
   return p_->refreshDuration();
-}
-
-std::string GstPlayer::itemInfo(const std::string& name) {
-  if (!p_) return {};
-  std::lock_guard lock(p_->mutex);
-  if (name == "Title") return p_->title;
-  if (name == "Artist") return p_->artist;
-  if (name == "Album") return p_->album;
-  return {};
 }
 
 void GstPlayer::setVolume(int volume) {

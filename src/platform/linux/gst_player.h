@@ -3,7 +3,7 @@
 // thread. A GlibThread of its own watches the pipeline's bus and only turns
 // each message into PlayStateSink calls; it never touches program state.
 // Implements: load by byte path (names need not be UTF-8), play, pause,
-// stop, positions and seeks, duration, the "Title"/"Artist"/"Album" tags,
+// stop, positions and seeks, duration, the title, artist and album tags,
 // the 0..100 volume on the cubic scale, the next song without a gap, replay
 // gain, any gst-launch description as the audio output.
 // Leaves out: video and subtitles, network streams and their buffering.
@@ -40,7 +40,6 @@ class GstPlayer : public MediaPlayer {
   double position() override;
   void setPosition(double seconds) override;
   double duration() override;
-  std::string itemInfo(const std::string& name) override;
   int volume() override { return volume_; }
   void setVolume(int volume) override;
   void setNextSong(const std::string& path) override;
