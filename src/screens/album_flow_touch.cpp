@@ -7,6 +7,7 @@
 #include "screens/album_flow.h"
 #include "screens/album_flow_parts.h"
 #include "screens/album_info_panel.h"
+#include "screens/screen_table.h"
 #include "screens/scroll_list.h"
 #include "screens/tap_rules.h"
 
@@ -48,8 +49,6 @@ void tapInfoPanel(App& app, int x, int y, int pressedRow) {
   f.playingAlbum = f.flowIndex;
 }
 
-}  // namespace
-
 void pressAlbumFlow(App& app, int x, int y) {
   AlbumFlowScreen& f = app.flowScreen;
   if (playRect(app).contains(x, y)) {
@@ -64,6 +63,16 @@ void pressAlbumFlow(App& app, int x, int y) {
       f.infoMark = row >= 0 ? RowMark{true, row} : RowMark{};
     }
   }
+}
+
+// A finger that drifts off the press lets the pressed panel row go.
+void moveOnAlbumFlow(App& app, int x, int, bool near) {
+  if (!near) app.flowScreen.infoMark = RowMark{};
+  dragAlbumFlow(app, x);
+}
+
+ScrollList* panelRows(App& app) {
+  return app.flowScreen.infoPanelOpen ? &app.pointer.infoPanelList : nullptr;
 }
 
 void releaseAlbumFlow(App& app, int x, int y) {
@@ -105,5 +114,10 @@ void releaseAlbumFlow(App& app, int x, int y) {
     flipAlbumInfoPanel(app);
   }
 }
+
+}  // namespace
+
+const ScreenEntry AlbumFlowEntry{pressAlbumFlow, moveOnAlbumFlow, releaseAlbumFlow, composeAlbumFlow,
+                                 flowGlideStep,  panelRows,       FlowRestLimitMs,  true};
 
 }  // namespace kiv

@@ -4,14 +4,11 @@
 #include <algorithm>
 
 #include "context/app.h"
-#include "screens/scroll_list.h"
 #include "graphics/draw.h"
-#include "screens/album_flow.h"
-#include "screens/chrome.h"
+#include "screens/scroll_list.h"
 #include "context/list_geometry.h"
 #include "screens/player_layout.h"
-#include "screens/player_screen.h"
-#include "screens/screen_pen.h"
+#include "screens/screen_table.h"
 #include "screens/search_band.h"
 
 namespace kiv {
@@ -25,11 +22,6 @@ constexpr int IndicatorFromRight = 6;
 
 PlacedLabel placeOnButton(const Surface& label, int buttonX, int buttonTop, int bw, int bh, int s) {
   return {s * buttonX + (bw * s - label.width) / 2, s * buttonTop + (bh * s - label.height) / 2};
-}
-
-void paintMark(App& app, const RowMark& mark) {
-  if (mark.active)
-    fillPixelRect(app, app.skin.blackBrush, mark.x1, mark.y1, mark.x2, mark.y2, ListGeometry::MarkLevel);
 }
 
 }  // namespace
@@ -74,21 +66,8 @@ void computeLayout(App& app) {
 }
 
 void composeCurrentView(App& app) {
-  ListScreens& lists = app.lists;
   forgetSearchBand(app);
-  if (lists.viewMode == ViewMode::AlbumFlowView) {
-    composeAlbumFlow(app);
-    return;
-  }
-  if (lists.viewMode == ViewMode::PlayerView) {
-    clearBackBuffer(app.display, 0);
-    paintPlayerScreen(app, 0);
-    paintTopBar(app, 0);
-    return;
-  }
-  clearBackBuffer(app.display, 255);
-  paintListFrame(app);
-  paintMark(app, lists.viewMode == ViewMode::SongListView ? lists.songMark : lists.folderMark);
+  screenFor(app.lists.viewMode).compose(app);
 }
 
 void paintCurrentView(App& app) {

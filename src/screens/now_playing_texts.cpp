@@ -5,6 +5,7 @@
 #include <string>
 
 #include "context/app.h"
+#include "context/player_geometry.h"
 #include "graphics/text.h"
 #include "playback/playback.h"
 
@@ -12,8 +13,8 @@ namespace kiv {
 
 namespace {
 
-constexpr uint32_t White = 0x00FFFFFF;
-constexpr uint32_t Grey = 0x00B4B4B4;  // album and artist lines
+constexpr uint32_t White = PlayerGeometry::TextColour;
+constexpr uint32_t Grey = PlayerGeometry::DimTextColour;
 constexpr int32_t TextWeight = 400;
 constexpr int32_t WrapInset = -70;  // the wrapped texts' box, less this, times the scale
 

@@ -6,15 +6,15 @@
 #include "context/app.h"
 #include "graphics/draw.h"
 #include "screens/song_change.h"
-#include "context/list_geometry.h"
+#include "context/player_geometry.h"
 
 namespace kiv {
 
 namespace {
 
-constexpr int InfoBarMinHeight = 43;  // touch units
-constexpr int TopBarHeight = ListGeometry::TopBarHeight;
-constexpr int BarArea = ListGeometry::BarAreaHeight;
+constexpr int InfoBarMinHeight = PlayerGeometry::InfoBarMinHeight;
+constexpr int TopBarHeight = PlayerGeometry::TopBarHeight;
+constexpr int BarArea = PlayerGeometry::BarAreaHeight;
 constexpr int VolumeFromBottom = 14;
 constexpr int FlowButtonMargin = 6;
 // The time labels' gaps from the progress bar, in touch units: a song start

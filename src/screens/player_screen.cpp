@@ -5,7 +5,8 @@
 
 #include "context/app.h"
 #include "graphics/draw.h"
-#include "context/list_geometry.h"
+#include "context/player_geometry.h"
+#include "screens/chrome.h"
 #include "screens/player_layout.h"
 #include "screens/screen_pen.h"
 
@@ -13,14 +14,8 @@ namespace kiv {
 
 namespace {
 
-constexpr int TopBarHeight = ListGeometry::TopBarHeight;
-// The track list hangs this far (touch units) below the info bar; the
-// playing song's marker sits a little lower in its row.
-constexpr int TrackListTop = 32;
-constexpr int MarkerTop = 39;
-constexpr int MarkerX = 18;
-constexpr int UpperButtonsY = 21;
-constexpr int LeftButtonWidth = 37, RightButtonWidth = 33;
+using G = PlayerGeometry;
+constexpr int TopBarHeight = G::TopBarHeight;
 constexpr int TrackNumberTop = 15;
 
 constexpr int InfoFadeStep = 5, InfoTop = 30;  // the strip never becomes opaque
@@ -38,7 +33,7 @@ void paintTrackList(App& app, int x) {
   const NowPlayingScreen& np = app.nowPlaying;
   const int s = app.geometry.uiScale, p = np.at.barH;
   const int scroll = app.pointer.trackList.offset;
-  const int top = p + s * (scroll + TrackListTop);
+  const int top = p + s * (scroll + G::TrackListTop);
   const Surface& panel = np.trackListPanel;
   blitPicture(app, panel, x, top, BlitCopy, AlphaOpaque);
   const RowMark& mark = np.trackMark;
@@ -50,9 +45,10 @@ void paintTrackList(App& app, int x) {
   }
   if (app.queue.AlbumIndex >= 0) {
     const Surface& marker = app.playback.Paused ? app.skin.pausedMarker : app.skin.playingMarker;
-    blitPicture(app, marker, x + MarkerX * s,
-                p + app.queue.AlbumIndex * app.lists.metrics.trackRowHeight + s * (scroll + MarkerTop),
-                BlitCopy, AlphaOpaque);
+    blitPicture(
+        app, marker, x + G::MarkerX * s,
+        p + app.queue.AlbumIndex * app.lists.metrics.trackRowHeight + s * (scroll + G::MarkerTop),
+        BlitCopy, AlphaOpaque);
   }
 }
 
@@ -142,6 +138,12 @@ void paintPlayerScreen(App& app, int x) {
   paintNowPlayingPanel(app, x);
 }
 
+void composePlayerScreen(App& app) {
+  clearBackBuffer(app.display, 0);
+  paintPlayerScreen(app, 0);
+  paintTopBar(app, 0);
+}
+
 void paintNowPlayingPanel(App& app, int x) {
   NowPlayingScreen& np = app.nowPlaying;
   const Geometry& g = app.geometry;
@@ -158,14 +160,14 @@ void paintNowPlayingPanel(App& app, int x) {
     y += line->height;
   }
 
-  blitStrip(app, skin.upperButtons, tx, UpperButtonsY, LeftButtonWidth, 0, 0, BlitKeyed, c);
+  blitStrip(app, skin.upperButtons, tx, G::UpperButtonsY, G::LeftButtonWidth, 0, 0, BlitKeyed, c);
   if (np.trackListShown) {
     const Surface& small =
         np.art.hasAlbumPicture ? np.art.albumPictureSmall : skin.defaultAlbumPictureSmall;
-    blitPicture(app, small, x + g.screenWidth - s - small.width, UpperButtonsY * s, BlitCopy, c);
+    blitPicture(app, small, x + g.screenWidth - s - small.width, G::UpperButtonsY * s, BlitCopy, c);
   } else {
-    blitStrip(app, skin.upperButtons, tx + g.touchWidth - skin.upperButtons.width / 2, UpperButtonsY,
-              RightButtonWidth, 0, LeftButtonWidth, BlitKeyed, c);
+    blitStrip(app, skin.upperButtons, tx + g.touchWidth - skin.upperButtons.width / 2, G::UpperButtonsY,
+              G::RightButtonWidth, 0, G::LeftButtonWidth, BlitKeyed, c);
   }
   if (!app.settings.NoSoftKey) paintTransportBar(app, x, c);
   np.panelAlpha = stepFade(app, c, np.panelVisible, PanelFadeStep, AlphaOpaque);

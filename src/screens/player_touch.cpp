@@ -7,23 +7,33 @@
 #include "context/pointer_state.h"
 #include "playback/playback.h"
 #include "playback/song_moves.h"
+#include "screens/album_flow.h"
 #include "screens/flip_transition.h"
-#include "context/list_geometry.h"
+#include "context/player_geometry.h"
 #include "screens/list_touch.h"
 #include "screens/player_layout.h"
+#include "screens/player_screen.h"
+#include "screens/screen_table.h"
 #include "screens/scroll_list.h"
 #include "screens/slide_transition.h"
 #include "screens/song_change.h"
+#include "screens/tap_rules.h"
 #include "screens/touch_rect.h"
 
 namespace kiv {
 
 namespace {
 
-constexpr int TopStrip = 49;       // touch units: the top buttons' strip ends here
-constexpr int TopButtonSize = 40;  // wide; the strip is 50 high
-constexpr int TrackListTop = 32;   // below the info bar
-constexpr int ContentTop = 50;
+using G = PlayerGeometry;
+constexpr int TopStrip = G::TopStrip, TopButtonSize = G::TopButtonSize;
+constexpr int TrackListTop = G::TrackListTop, ContentTop = G::ContentTop;
+// A horizontal swipe this long on the player changes the album; it counts
+// only between the top and bottom margins, below the top bar band. Vertical
+// swipes at the sides open the album flow, within the same margins.
+constexpr double AlbumSwipeDistance = 100;
+constexpr int SwipeMargin = 50;
+constexpr int SwipeBandBelowTopBars = 16;
+constexpr uint32_t AlbumSwipeRestLimitMs = 150;
 
 // A skin picture at pixel position (x, y), as a touch rectangle.
 TouchRect pictureRect(const App& app, const Surface& picture, int x, int y) {
@@ -44,7 +54,7 @@ TouchRect prevRect(const App& app) {
 
 TouchRect repeatRect(const App& app) {
   const int s = app.geometry.uiScale, p = app.nowPlaying.at.barH;
-  const int top = p / s + ListGeometry::TopBarHeight;
+  const int top = p / s + G::TopBarHeight;
   return {0, top, app.skin.repeatFrameWidth / s, top + p / s};
 }
 TouchRect shuffleRect(const App& app) {
@@ -107,9 +117,7 @@ void pressContent(App& app, int x, int y) {
     np.shufflePressed = shuffleRect(app).contains(x, y);
     if (np.repeatPressed || np.shufflePressed) return;
   }
-  if (!TouchRect{0, ContentTop, g.touchWidth, g.touchHeight - ListGeometry::BarAreaHeight}.contains(x,
-                                                                                                    y))
-    return;
+  if (!TouchRect{0, ContentTop, g.touchWidth, g.touchHeight - G::BarAreaHeight}.contains(x, y)) return;
   startDrag(app, x, y);
   if (np.trackListShown && markTrackRow(app, y)) app.pointer.rowPressed = 1;
 }
@@ -201,6 +209,8 @@ bool inVolumeBand(const App& app, int y) {
   return y > app.nowPlaying.at.volumeKnobY / app.geometry.uiScale;
 }
 
+namespace {
+
 void pressPlayerView(App& app, int x, int y) {
   NowPlayingScreen& np = app.nowPlaying;
   const int barTop = app.lists.pos.barTop;
@@ -250,9 +260,59 @@ void releasePlayerView(App& app, int x, int y) {
     releaseContent(app, x, y);
 }
 
-void followPressedTrackRow(App& app, int y) {
-  if (app.nowPlaying.trackMark.active) markTrackRow(app, y);
+// A long horizontal swipe over the cover changes the album.
+void swipeAlbums(App& app, int y) {
+  const PointerState& p = app.pointer;
+  if (app.nowPlaying.trackListShown || y <= SwipeMargin || y >= app.geometry.touchHeight - SwipeMargin)
+    return;
+  if (y <= 2 * G::TopBarHeight + SwipeBandBelowTopBars) return;  // twice the top bar, touch units
+  // Each album move stops the glides, so the swipe starts afresh.
+  if (p.dragX < -AlbumSwipeDistance)
+    previousAlbum(app);
+  else if (p.dragX > AlbumSwipeDistance)
+    nextAlbum(app);
 }
+
+// The marked track row follows a finger that stays near the press.
+void moveOnPlayer(App& app, int x, int y, bool near) {
+  NowPlayingScreen& np = app.nowPlaying;
+  if (np.trackListShown) {
+    if (!near) {
+      app.pointer.rowPressed = 0;
+      np.trackMark = RowMark{};
+    } else if (np.trackMark.active) {
+      markTrackRow(app, y);
+    }
+  }
+  swipeAlbums(app, y);
+  if (!np.trackListShown && y > SwipeMargin && y < app.geometry.touchHeight - SwipeMargin)
+    swipeIntoAlbumFlow(app, x);
+}
+
+// A double tap in the top strip opens the album flow without turning the
+// screen.
+void releaseOnPlayer(App& app, int x, int y) {
+  if (y < ContentTop && isTapRelease(app, x, y) &&
+      secondOfDoubleTap(app.nowPlaying.taps, x, y, app.pointer.eventTick))
+    enterAlbumFlow(app, Rotation::Upright);
+  else
+    releasePlayerView(app, x, y);
+}
+
+// The player keeps no motion between ticks: its swipes act while the
+// finger moves.
+void glidePlayer(App& app) {
+  if (!app.pointer.pressed && !glideShownList(app)) stopGlide(app.pointer);
+}
+
+ScrollList* trackRows(App& app) {
+  return app.nowPlaying.trackListShown ? &app.pointer.trackList : nullptr;
+}
+
+}  // namespace
+
+const ScreenEntry PlayerEntry{pressPlayerView, moveOnPlayer, releaseOnPlayer,       composePlayerScreen,
+                              glidePlayer,     trackRows,    AlbumSwipeRestLimitMs, false};
 
 void endPlayerPress(App& app) {
   NowPlayingScreen& np = app.nowPlaying;

@@ -14,13 +14,11 @@ constexpr int IndicatorTop = 12;  // the indicator's strongest level
 
 }  // namespace
 
-void paintScrollIndicator(App& app) {
+void paintScrollIndicator(App& app, const ScrollLimits& limits) {
   ListScreens& lists = app.lists;
   const Geometry& g = app.geometry;
   const ScrollList* list = activeList(app);
   if (!list) return;
-  const ScrollLimits& limits =
-      lists.viewMode == ViewMode::FolderView ? lists.folderLimits : lists.songLimits;
   if (lists.scrollIndicatorAlpha > 0 && list->minOffset != 0) {
     int length = limits.thumbLength;
     int centre =
