@@ -69,6 +69,7 @@ std::string stateFields(App& app, bool withFrameGap) {
   timers += ']';
   JsonLine o;
   o.field("viewMode", static_cast<int>(app.lists.viewMode)).raw("timers", timers);
+  o.field("layout", app.lists.pos.landscape ? "landscape" : "portrait");
   if (withFrameGap) o.field("longestFrameGapMs", static_cast<long long>(longestFrameGapSinceRead(app)));
   o.field("Paused", app.playback.Paused)
       .field("MusicVolume", app.settings.MusicVolume)

@@ -30,6 +30,13 @@ struct PlayerGeometry {
   static constexpr int MarkerTop = 39;
   static constexpr int MarkerX = 18;
 
+  // Landscape: the cover takes the left, at least this much, and leaves
+  // the pane of the portrait arrangement at least this wide at its right;
+  // the track list starts this far below the status bar in its place.
+  static constexpr int LandscapeCoverMin = 64;
+  static constexpr int LandscapePaneMin = 224;
+  static constexpr int LandscapeTrackListGap = 4;
+
   static constexpr uint32_t TextColour = ListGeometry::White;  // titles, times, track rows
   static constexpr uint32_t DimTextColour = 0x00B4B4B4;        // album and artist lines
 };

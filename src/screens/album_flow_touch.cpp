@@ -10,6 +10,7 @@
 #include "screens/screen_table.h"
 #include "screens/scroll_list.h"
 #include "screens/tap_rules.h"
+#include "screens/touch_targets.h"
 
 namespace kiv {
 
@@ -18,18 +19,13 @@ namespace {
 constexpr int ButtonMargin = 6;
 constexpr int BottomStrip = 50;  // touch units: the double tap that leaves
 
-struct Rect {
-  int x1, y1, x2, y2;
-  bool contains(int x, int y) const { return x >= x1 && x < x2 && y >= y1 && y < y2; }
-};
-
-Rect playRect(const App& app) {
+TouchRect playRect(const App& app) {
   const int s = app.geometry.uiScale, ht = app.geometry.touchHeight;
   const Surface& play = app.skin.flowPlay;
   return {0, (s * (ht - ButtonMargin) - play.height) / s, (ButtonMargin * s + play.width) / s, ht};
 }
 
-Rect infoRect(const App& app) {
+TouchRect infoRect(const App& app) {
   const int s = app.geometry.uiScale, wt = app.geometry.touchWidth, ht = app.geometry.touchHeight;
   return {(s * (wt - ButtonMargin) - app.skin.flowInfo.width) / s, playRect(app).y1, wt, ht};
 }
@@ -116,6 +112,10 @@ void releaseAlbumFlow(App& app, int x, int y) {
 }
 
 }  // namespace
+
+std::vector<TouchTarget> albumFlowTouchTargets(const App& app) {
+  return {{"flow play", playRect(app)}, {"flow info", infoRect(app)}};
+}
 
 const ScreenEntry AlbumFlowEntry{pressAlbumFlow, moveOnAlbumFlow, releaseAlbumFlow, composeAlbumFlow,
                                  flowGlideStep,  panelRows,       FlowRestLimitMs,  true};

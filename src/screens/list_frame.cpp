@@ -16,7 +16,8 @@ void paintCreditLine(App& app) {
   ListScreens& lists = app.lists;
   const int s = app.geometry.uiScale;
   int x = lists.creditOffset > 0 ? 0 : static_cast<int>(lists.creditOffset);
-  blitPicture(app, app.skin.creditLine, x * s, lists.pos.creditY * s, BlitKeyed, lists.bottomBarAlpha);
+  blitPicture(app, app.skin.creditLine, (lists.pos.listBarX + x) * s, lists.pos.creditY * s, BlitKeyed,
+              lists.bottomBarAlpha);
   if (lists.creditOffset > -(app.geometry.touchWidth / 2)) {
     lists.creditOffset -= CreditDrift;
     app.repaintNeeded = true;

@@ -17,6 +17,7 @@
 #include "screens/song_list.h"
 #include "screens/tap_rules.h"
 #include "screens/touch_rect.h"
+#include "screens/touch_targets.h"
 #include "screens/window_actions.h"
 
 namespace kiv {
@@ -40,9 +41,14 @@ namespace {
 using G = ListGeometry;
 constexpr int CornerSize = 20;  // top-right corner, touch units: to the background
 
-TouchRect buttonRect(const App& app, int buttonX) {
-  int top = app.lists.pos.buttonTop;
-  return {buttonX, top, buttonX + app.skin.buttonFrameWidth, top + app.skin.buttonHeight};
+TouchRect buttonRect(const App& app, int buttonX, int buttonY) {
+  return {buttonX, buttonY, buttonX + app.skin.buttonFrameWidth, buttonY + app.skin.buttonHeight};
+}
+
+// The bar's area: a press there starts no drag.
+TouchRect barArea(const App& app) {
+  const LayoutPositions& p = app.lists.pos;
+  return {p.listBarX, p.listBarY, app.geometry.touchWidth, app.geometry.touchHeight};
 }
 
 int rowHeight(const App& app) { return app.lists.metrics.listRowHeight; }
@@ -69,7 +75,7 @@ void markFolderRow(App& app, int y) {
   mark.active = true;
   mark.row = row;
   mark.x1 = G::FolderMarkLeft * s;
-  mark.x2 = s * (app.geometry.touchWidth - G::MarkerRight) - app.skin.subfolderMarker.width;
+  mark.x2 = s * (app.lists.pos.rowsRight - G::MarkerRight) - app.skin.subfolderMarker.width;
   placeMark(app, mark, y, app.pointer.folderList.offset);
 }
 
@@ -82,7 +88,7 @@ bool markSongRow(App& app, int y) {
   mark.active = true;
   mark.row = row;
   mark.x1 = 0;
-  mark.x2 = app.geometry.screenWidth;
+  mark.x2 = app.lists.pos.rowsRightPixels;
   placeMark(app, mark, y, p);
   return true;
 }
@@ -127,7 +133,7 @@ void tapFolder(App& app, int x, int y) {
   int row = folderRowAt(app, y);
   if (row < 0) return;
   copyVisibleFolders(app, app.transition.visiblePart);
-  if (tapFolderRow(app.library, row, x > app.geometry.touchWidth - G::MarkerColumn)) {
+  if (tapFolderRow(app.library, row, x > app.lists.pos.rowsRight - G::MarkerColumn)) {
     openSongs(app);
     return;
   }
@@ -184,19 +190,22 @@ constexpr BarActions SongBar{backToFolderView, shownSongs};
 void releaseBottomBar(App& app, int x, int y, const BarActions& bar) {
   ListScreens& lists = app.lists;
   if (lists.confirmMode == BarMode::Confirm) {
-    if (lists.okPressed && buttonRect(app, lists.pos.okButtonX).contains(x, y))
+    if (lists.okPressed && buttonRect(app, lists.pos.okButtonX, lists.pos.okButtonY).contains(x, y))
       requestQuit(app);
-    else if (lists.cancelPressed && buttonRect(app, lists.pos.cancelButtonX).contains(x, y))
+    else if (lists.cancelPressed &&
+             buttonRect(app, lists.pos.cancelButtonX, lists.pos.cancelButtonY).contains(x, y))
       lists.confirmMode = BarMode::Buttons;
     return;
   }
-  if (lists.backPressed && buttonRect(app, lists.pos.backButtonX).contains(x, y)) {
+  if (lists.backPressed &&
+      buttonRect(app, lists.pos.backButtonX, lists.pos.backButtonY).contains(x, y)) {
     bar.back(app);
   } else if (lists.middlePressed && lists.middleButtonShown &&
-             buttonRect(app, lists.pos.middleButtonX).contains(x, y)) {
+             buttonRect(app, lists.pos.middleButtonX, lists.pos.middleButtonY).contains(x, y)) {
     stopGlide(app.pointer);
     returnToPlayer(app, bar.shownList(app));
-  } else if (lists.rightPressed && buttonRect(app, lists.pos.rightButtonX).contains(x, y)) {
+  } else if (lists.rightPressed &&
+             buttonRect(app, lists.pos.rightButtonX, lists.pos.rightButtonY).contains(x, y)) {
     lists.confirmMode = BarMode::Confirm;
   }
 }
@@ -205,30 +214,30 @@ void releaseBottomBar(App& app, int x, int y, const BarActions& bar) {
 // press was there.
 bool pressBottomBar(App& app, int x, int y) {
   ListScreens& lists = app.lists;
-  if (y < lists.pos.buttonTop) return false;
+  if (!barArea(app).contains(x, y)) return false;
   if (lists.confirmMode == BarMode::Confirm) {
-    lists.okPressed = buttonRect(app, lists.pos.okButtonX).contains(x, y);
-    lists.cancelPressed = buttonRect(app, lists.pos.cancelButtonX).contains(x, y);
+    lists.okPressed = buttonRect(app, lists.pos.okButtonX, lists.pos.okButtonY).contains(x, y);
+    lists.cancelPressed =
+        buttonRect(app, lists.pos.cancelButtonX, lists.pos.cancelButtonY).contains(x, y);
     return true;
   }
-  lists.backPressed = buttonRect(app, lists.pos.backButtonX).contains(x, y);
-  lists.rightPressed = buttonRect(app, lists.pos.rightButtonX).contains(x, y);
-  lists.middlePressed =
-      lists.middleButtonShown && buttonRect(app, lists.pos.middleButtonX).contains(x, y);
+  lists.backPressed = buttonRect(app, lists.pos.backButtonX, lists.pos.backButtonY).contains(x, y);
+  lists.rightPressed = buttonRect(app, lists.pos.rightButtonX, lists.pos.rightButtonY).contains(x, y);
+  lists.middlePressed = lists.middleButtonShown &&
+                        buttonRect(app, lists.pos.middleButtonX, lists.pos.middleButtonY).contains(x, y);
   return true;
 }
 
 // A release on the shown bottom bar; true when the release was there.
 bool releaseOnBottomBar(App& app, int x, int y, const BarActions& bar) {
-  if (y < app.lists.pos.buttonTop || !app.lists.bottomBarVisible) return false;
+  if (!barArea(app).contains(x, y) || !app.lists.bottomBarVisible) return false;
   releaseBottomBar(app, x, y, bar);
   return true;
 }
 
 // The rows' area of a list: a drag starts there.
 TouchRect listArea(const App& app, int top) {
-  const Geometry& g = app.geometry;
-  return {0, top, g.touchWidth, g.touchHeight - G::BarAreaHeight};
+  return {0, top, app.lists.pos.rowsRight, app.lists.pos.rowsBottom};
 }
 
 void pressFolderView(App& app, int x, int y) {
@@ -236,7 +245,7 @@ void pressFolderView(App& app, int x, int y) {
   startDrag(app, x, y);
   if (y >= app.pointer.folderList.offset + G::FolderRowsTop) {
     app.pointer.rowPressed = 1;
-    if (x < app.geometry.touchWidth - G::MarkerColumn) markFolderRow(app, y);
+    if (x < app.lists.pos.rowsRight - G::MarkerColumn) markFolderRow(app, y);
   }
 }
 
@@ -299,6 +308,18 @@ ScrollList* folderRows(App& app) { return &app.pointer.folderList; }
 ScrollList* songRows(App& app) { return &app.pointer.songList; }
 
 }  // namespace
+
+std::vector<TouchTarget> listTouchTargets(const App& app) {
+  const LayoutPositions& p = app.lists.pos;
+  constexpr unsigned Buttons = 1 | 4, Question = 2 | 8, Folders = 1 | 2, Songs = 4 | 8;
+  return {{"back", buttonRect(app, p.backButtonX, p.backButtonY), Buttons},
+          {"now playing", buttonRect(app, p.middleButtonX, p.middleButtonY), Buttons},
+          {"quit", buttonRect(app, p.rightButtonX, p.rightButtonY), Buttons},
+          {"ok", buttonRect(app, p.okButtonX, p.okButtonY), Question},
+          {"cancel", buttonRect(app, p.cancelButtonX, p.cancelButtonY), Question},
+          {"folder rows", listArea(app, G::TopBarHeight), Folders},
+          {"song rows", listArea(app, G::SongListTop), Songs}};
+}
 
 const ScreenEntry FolderViewEntry{pressFolderView,
                                   moveOnFolderView,

@@ -25,12 +25,18 @@ void renderLine(App& app, Surface& picture, const std::string& text, uint32_t co
     resetSurface(picture, false);
 }
 
-// Centred and wrapped to the screen's width less the inset.
+// The pane the texts are centred in, pixels: the screen's width in portrait.
+int paneWidth(const App& app) {
+  const PlayerLayout& at = app.nowPlaying.at;
+  return at.paneX == 0 ? app.geometry.screenWidth : at.paneWidth * app.geometry.uiScale;
+}
+
+// Centred and wrapped to the pane's width less the inset.
 void renderWrapped(App& app, Surface& picture, const std::string& text, uint32_t colour) {
   const Geometry& g = app.geometry;
   if (text.empty() ||
       !renderText(picture, app.fonts, app.lists.metrics.smallFontHeight, TextWeight, colour, text,
-                  TextCentre | TextWordBreak, g.screenWidth, g.screenHeight, WrapInset * g.uiScale, 0))
+                  TextCentre | TextWordBreak, paneWidth(app), g.screenHeight, WrapInset * g.uiScale, 0))
     resetSurface(picture, false);
 }
 

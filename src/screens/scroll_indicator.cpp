@@ -24,8 +24,8 @@ void paintScrollIndicator(App& app, const ScrollLimits& limits) {
     int centre =
         static_cast<int>(static_cast<long long>(g.screenHeight) * list->offset / list->minOffset);
     int top = centre - length / 2;
-    fillPixelRect(app, app.skin.blackBrush, lists.pos.scrollIndicatorX, top, g.screenWidth, top + length,
-                  lists.scrollIndicatorAlpha);
+    fillPixelRect(app, app.skin.blackBrush, lists.pos.scrollIndicatorX, top, lists.pos.rowsRightPixels,
+                  top + length, lists.scrollIndicatorAlpha);
   }
   const PointerState& p = app.pointer;
   int before = lists.scrollIndicatorAlpha;
