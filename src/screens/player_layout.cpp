@@ -26,7 +26,8 @@ constexpr int LayoutElapsedGap = 6, LayoutRemainingGap = 6;
 using G = PlayerGeometry;
 
 // The pane keeps the portrait arrangement; in landscape it stands right of
-// the cover, and the track list takes the cover's place.
+// the cover, and the track list takes the cover's place. A landscape screen
+// too small for a cover keeps the portrait arrangement without one.
 void placePane(App& app) {
   PlayerLayout& at = app.nowPlaying.at;
   const Geometry& g = app.geometry;
@@ -35,9 +36,11 @@ void placePane(App& app) {
   at.paneX = landscape ? cover : 0;
   at.paneWidth = g.touchWidth - at.paneX;
   at.coverShown = !landscape || cover > 0;
-  at.trackListWidth = landscape && cover > 0 ? s * cover : g.screenWidth;
+  // Without a cover the track list hangs below the info bar as in portrait.
+  const bool beside = landscape && cover > 0;
+  at.trackListWidth = beside ? s * cover : g.screenWidth;
   at.trackListTop =
-      landscape ? s * (G::TopBarHeight + G::LandscapeTrackListGap) : at.barH + s * G::TrackListTop;
+      beside ? s * (G::TopBarHeight + G::LandscapeTrackListGap) : at.barH + s * G::TrackListTop;
 }
 
 }  // namespace
