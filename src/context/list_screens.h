@@ -17,10 +17,6 @@ namespace kiv {
 // The numbers are what the state report prints.
 enum class ViewMode : int { FolderView = 0, SongListView = 1, PlayerView = 2, AlbumFlowView = 3 };
 
-inline bool isListView(ViewMode view) {
-  return view == ViewMode::FolderView || view == ViewMode::SongListView;
-}
-
 // What the list views' bottom bar shows: its buttons, or the quit question
 // in their place.
 enum class BarMode : int { Buttons = 0, Confirm = 3 };

@@ -230,9 +230,8 @@ void releaseContent(App& app, int x, int y) {
 }  // namespace
 
 bool inSeekBand(const App& app, int y) {
-  const int s = app.geometry.uiScale, h = app.skin.seekKnob.height,
-            knobY = app.nowPlaying.at.progressKnobY;
-  return y >= (knobY - h) / s && y < (knobY + 2 * h) / s;
+  const TouchRect band = seekKnobRect(app, 0);
+  return y >= band.y1 && y < band.y2;
 }
 
 bool inVolumeBand(const App& app, int y) { return y >= volumeBandTop(app); }
