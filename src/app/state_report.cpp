@@ -69,6 +69,7 @@ std::string stateFields(App& app, bool withFrameGap) {
   timers += ']';
   JsonLine o;
   o.field("viewMode", static_cast<int>(app.lists.viewMode)).raw("timers", timers);
+  o.field("layout", app.lists.pos.landscape ? "landscape" : "portrait");
   if (withFrameGap) o.field("longestFrameGapMs", static_cast<long long>(longestFrameGapSinceRead(app)));
   o.field("Paused", app.playback.Paused)
       .field("MusicVolume", app.settings.MusicVolume)
@@ -139,7 +140,7 @@ std::string stateFields(App& app, bool withFrameGap) {
   const Geometry& g = app.geometry;
   const int s = std::max(g.uiScale, 1);
   o.field("uiScale", g.uiScale)
-      .field("layout", std::to_string(g.screenWidth / s) + "x" + std::to_string(g.screenHeight / s));
+      .field("units", std::to_string(g.screenWidth / s) + "x" + std::to_string(g.screenHeight / s));
   const AlbumFlowScreen& f = app.flowScreen;
   o.field("centreAlbum", f.centreAlbum)
       .field("albumCount", f.albumCount)
