@@ -141,6 +141,7 @@ std::string stateFields(App& app, bool withFrameGap) {
       .field("albumCount", f.albumCount)
       .field("flowOffset", f.shelf && f.albumCount > 0 ? f.shelf->entry(f.centreAlbum).x : 0)
       .field("infoPanelOpen", f.infoPanelOpen)
+      .field("drawRotation", rotationCode(app.geometry.drawRotation))
       .field("lastOrientation", app.orientation.lastOrientation)
       .field("gsensorPresent", app.lifecycle.gsensorPresent)
       .field("workerBusy", !app.worker.idle())
