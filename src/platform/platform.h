@@ -291,6 +291,9 @@ class WindowHost {
   virtual void enable() = 0;
   virtual void bringToForeground() = 0;
   virtual void minimise() = 0;
+  // Whether something takes a minimised window away (a window manager, a
+  // compositor): a bare X server or a panel leaves it on screen, black.
+  virtual bool canMinimise() const { return false; }
   virtual bool isForeground() const = 0;
   // "Hide the task bar": full screen where the user asked for it.
   virtual void setFullScreenChrome(bool hidden) = 0;
