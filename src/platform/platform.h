@@ -144,7 +144,7 @@ struct PowerStateEvent {
 // (0..100), the Bluetooth, Wi-Fi or profile bits, the connection count or
 // the ringer mode (0 rings, 1 quiet: vibrates, any other value silent;
 // RingerModeNone while no ringer is known); Operator carries the name in text (empty: no service)
-// and 0x10 in param while the radio is off.
+// and 0x10 in param while the radio is off, OperatorNoModem where the device has no modem at all.
 enum class StatusMessage {
   SignalStrength,
   Operator,
@@ -155,6 +155,7 @@ enum class StatusMessage {
   ConnectionCount
 };
 constexpr uint32_t RingerModeNone = 0xFFFFFFFF;
+constexpr uint32_t OperatorNoModem = 0x20;
 struct StatusEvent {
   StatusMessage message = StatusMessage::SignalStrength;
   uint32_t param = 0;
