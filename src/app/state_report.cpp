@@ -84,6 +84,7 @@ std::string stateFields(App& app, bool withFrameGap) {
       .field("FolderListRows", app.library.FolderListRows)
       .field("RootSongCount", app.library.RootSongCount)
       .field("MusicFolderCount", app.library.MusicFolderCount)
+      .field("heading", app.library.songListTitle)
       .raw("folderList", listJson(app.pointer.folderList))
       .raw("songList", listJson(app.pointer.songList))
       .field("pressed", app.pointer.pressed)
