@@ -5,7 +5,7 @@
 # device, UPower whose display device has no battery, no ModemManager. The
 # operator slot stays empty, no Wi-Fi icon shows and the battery slot shows
 # mains; a Wi-Fi device and a modem without a network, once they come, show
-# as on a phone.
+# as on a phone. Without a system bus the same holds.
 set -euo pipefail
 build=$1
 source=$2
@@ -29,5 +29,13 @@ state_holds '"wifiOn":1'
 mock --template "$mocks/mm_template.py" -p '{"OperatorName": ""}'
 state_holds '"operatorText":"No Service"'
 echo "a Wi-Fi device shows, and a modem without a network says No Service"
+stop_kiv
+
+# No system bus at all: no modem and no battery can be known.
+DBUS_SYSTEM_BUS_ADDRESS="unix:path=$work/no-bus" start_playing ''
+state_holds '"operatorText":"",'
+state_holds '"batteryPercent":255'
+state_holds '"onMains":1'
+echo "without a system bus: an empty operator slot and mains"
 stop_kiv
 echo PASS

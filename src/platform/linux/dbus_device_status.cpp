@@ -55,6 +55,7 @@ bool DbusDeviceStatus::start(Post post) {
                                                 changed, missing);
     } else {
       post_(ServiceNoticeEvent{"the system bus is not available"});
+      postIfChanged(StatusMessage::Operator, OperatorNoModem);  // no modem can be reached
     }
     if (GDBusConnection* session = thread_.sessionBus())
       ringer_ = std::make_unique<DbusMirror>(session, Feedbackd, "",
