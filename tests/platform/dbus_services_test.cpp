@@ -631,6 +631,17 @@ TEST_F(DbusServices, WifiDataRadioAndBluetoothFromNetworkManagerAndBluez) {
   status.stop();
 }
 
+// A machine with a system bus but none of the phone's services: the bar
+// still gets its first reading, with no modem to miss.
+TEST_F(DbusServices, NoStatusServicesMeanNoModem) {
+  DbusDeviceStatus status(thread);
+  ASSERT_TRUE(status.start(events.post()));
+  EXPECT_TRUE(events.eventually<StatusEvent>([](const StatusEvent& e) {
+    return e.message == StatusMessage::Operator && e.param == OperatorNoModem;
+  }));
+  status.stop();
+}
+
 // iio-sensor-proxy: only a claimer hears the changes; a restarted service
 // forgets its claimers, so it is claimed again.
 TEST_F(DbusServices, SensorProxyOrientationIsClaimedAndClaimedAgainAfterARestart) {

@@ -44,7 +44,12 @@ bool DbusDeviceStatus::start(Post post) {
     post_ = post;
     for (auto& last : last_) last.reset();
     auto changed = [this] { recompute(); };
-    auto missing = [this](const std::string& name) { post_(missingServiceNotice(name)); };
+    // A service that is missing changes nothing, but the first reading of
+    // a machine without any of them is still owed: no modem, no Wi-Fi.
+    auto missing = [this](const std::string& name) {
+      post_(missingServiceNotice(name));
+      recompute();
+    };
     if (GDBusConnection* system = thread_.systemBus()) {
       modems_ = std::make_unique<DbusMirror>(system, ModemManager, "/org/freedesktop/ModemManager1",
                                              std::vector<DbusMirror::Object>{}, changed, missing);
