@@ -155,7 +155,7 @@ struct PowerStateEvent {
 // (0..100), the Bluetooth, Wi-Fi or profile bits, the connection count or
 // the ringer mode (0 rings, 1 quiet: vibrates, any other value silent;
 // RingerModeNone while no ringer is known); Operator carries the name in text (empty: no service)
-// and 0x10 in param while the radio is off.
+// and 0x10 in param while the radio is off, OperatorNoModem where the device has no modem at all.
 enum class StatusMessage {
   SignalStrength,
   Operator,
@@ -166,6 +166,7 @@ enum class StatusMessage {
   ConnectionCount
 };
 constexpr uint32_t RingerModeNone = 0xFFFFFFFF;
+constexpr uint32_t OperatorNoModem = 0x20;
 struct StatusEvent {
   StatusMessage message = StatusMessage::SignalStrength;
   uint32_t param = 0;
@@ -302,6 +303,9 @@ class WindowHost {
   virtual void enable() = 0;
   virtual void bringToForeground() = 0;
   virtual void minimise() = 0;
+  // Whether something takes a minimised window away (a window manager, a
+  // compositor): a bare X server or a panel leaves it on screen, black.
+  virtual bool canMinimise() const { return false; }
   virtual bool isForeground() const = 0;
   // "Hide the task bar": full screen where the user asked for it.
   virtual void setFullScreenChrome(bool hidden) = 0;

@@ -342,8 +342,9 @@ void handlePress(App& app, int x, int y) {
 }
 
 void handleRelease(App& app, int x, int y) {
+  // Where nothing takes the window away, a stray tap must not blank a kiosk.
   if (x > app.geometry.touchWidth - CornerSize && y < CornerSize) {
-    minimiseToBackground(app);
+    if (app.platform.window().canMinimise()) minimiseToBackground(app);
     return;
   }
   screenFor(app.lists.viewMode).release(app, x, y);

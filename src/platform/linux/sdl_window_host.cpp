@@ -1,16 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Implements: the main window on SDL2 (created hidden, input held back until
 // enabled), show, raise, minimise (kept up by the host where the desktop
-// ignores it), focus query, full screen on request, the system busy and
-// arrow cursors, message boxes (also on stderr), screen metrics in UI-scale
-// units; the window is never turned (the desktop turns its picture). On
-// Wayland a focus loss is the keyboard's only: the window goes to the
-// background when the compositor no longer draws it.
+// ignores it) and whether a desktop takes a minimised window away, focus
+// query, full screen on request, the system busy and arrow cursors, message
+// boxes (also on stderr), screen metrics in UI-scale units; the window is
+// never turned (the desktop turns its picture). On Wayland a focus loss is
+// the keyboard's only: the window goes to the background when the compositor
+// no longer draws it.
 // Leaves out: window classes and owned windows (one window per process),
 // resizing by the user (the panel size is fixed when the window is made).
 #include "platform/linux/sdl_window_host.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <unistd.h>
 
@@ -19,6 +21,7 @@
 #include "platform/linux/sdl_session.h"
 #include "platform/linux/wayland_display_loss.h"
 #include "platform/linux/x11_display_loss.h"
+#include "platform/linux/x11_window_manager.h"
 #include "platform/ui_scale.h"
 
 namespace kiv {
@@ -114,6 +117,15 @@ void SdlWindowHost::minimise() {
   background_ = true;
   SDL_MinimizeWindow(window_);
   if (!focusLossReported_) reportFocus(false);
+}
+
+// Asked each time: a window manager may start or end while KIV runs.
+bool SdlWindowHost::canMinimise() const {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!window_ || !SDL_GetWindowWMInfo(window_, &info)) return false;
+  if (info.subsystem == SDL_SYSWM_X11) return x11WindowManagerRuns(info.info.x11.display);
+  return info.subsystem == SDL_SYSWM_WAYLAND && info.info.wl.xdg_toplevel;
 }
 
 bool SdlWindowHost::isForeground() const {
