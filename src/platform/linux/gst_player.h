@@ -45,6 +45,7 @@ class GstPlayer : public MediaPlayer {
   void setVolume(int volume) override;
   void setNextSong(const std::string& path) override;
   void setReplayGain(int mode) override;
+  void audioOutputChanged(AudioOutput state) override;
   // Why open() failed, or the last song's problem ("missing plugin: ...",
   // a decoder's message), for the log.
   std::string error() const override;
@@ -65,6 +66,11 @@ class GstPlayer : public MediaPlayer {
   std::string refusal_;  // why path_ was not given to playbin; empty when it was
   State state_ = State::Stopped;
   std::optional<double> pendingSeek_;  // asked for while stopped: applied by play()
+  // While the output is lost the pipeline is let go: what the song is to go
+  // on from, the last position read before, and what was asked meanwhile.
+  bool lost_ = false;
+  double lastPosition_ = 0;
+  double resumeAt_ = 0;
   int volume_ = 100;
   int replayGain_ = 0;
   int appliedReplayGain_ = 0;
