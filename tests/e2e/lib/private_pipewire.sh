@@ -7,6 +7,9 @@
 # pw_stop ends what pw_start started; pw_server_start and pw_server_stop
 # end and start the sound server alone (the bus and folder stay).
 
+# The bus activates nothing of the machine's.
+PW_BUS_CONFIG=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../data/dbus" && pwd)/private-bus.conf
+
 pw_skip() {
   echo "SKIP: $1"
   pw_stop
@@ -70,11 +73,11 @@ pw_start() {
   export XDG_RUNTIME_DIR=$PW_DIR/runtime
   export PULSE_SERVER=unix:$XDG_RUNTIME_DIR/pulse/native
   unset PIPEWIRE_REMOTE PULSE_RUNTIME_PATH
-  local address
-  address=$(dbus-daemon --session --print-address=1 --print-pid=2 --fork 2>"$PW_DIR/bus.pid" | head -n1) ||
+  local out
+  out=$(dbus-daemon --config-file="$PW_BUS_CONFIG" --fork --nopidfile --print-address=1 --print-pid=1) ||
     pw_skip "no private session bus"
-  PW_BUS_PID=$(cat "$PW_DIR/bus.pid")
-  export DBUS_SESSION_BUS_ADDRESS=$address
+  export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$out")
+  PW_BUS_PID=$(sed -n 2p <<<"$out")
   pw_server_start || pw_skip "the private PipeWire did not start: $(tail -n3 "$PW_DIR"/*.log | tr '\n' ' ')"
 }
 
