@@ -111,6 +111,7 @@ void AudioOutputWatch::start(const std::string& description) {
     description_ = description;
     delayMs_ = kFirstDelayMs;
     schedule();
+    watchServerFolders();
   });
 }
 
@@ -118,11 +119,49 @@ void AudioOutputWatch::stop() {
   std::lock_guard lock(mutex_);
   if (!thread_) return;
   thread_->invokeAndWait([this] {
-    if (!timer_) return;
-    g_source_destroy(timer_);
-    g_source_unref(timer_);
-    timer_ = nullptr;
+    cancelTry();
+    unwatchServerFolders();
   });
+}
+
+void AudioOutputWatch::cancelTry() {
+  if (!timer_) return;
+  g_source_destroy(timer_);
+  g_source_unref(timer_);
+  timer_ = nullptr;
+}
+
+// PipeWire's and PulseAudio's sockets: a server that starts makes one, and
+// the next try comes soon instead of at the end of a long delay.
+void AudioOutputWatch::watchServerFolders() {
+  if (!monitors_.empty()) return;
+  const std::string runtime = g_get_user_runtime_dir();
+  for (const std::string& folder : {runtime, runtime + "/pulse"}) {
+    GFile* file = g_file_new_for_path(folder.c_str());
+    GFileMonitor* monitor = g_file_monitor_directory(file, G_FILE_MONITOR_NONE, nullptr, nullptr);
+    g_object_unref(file);
+    if (!monitor) continue;
+    g_signal_connect(monitor, "changed", G_CALLBACK(onFolderChanged), this);
+    monitors_.push_back(monitor);
+  }
+}
+
+void AudioOutputWatch::unwatchServerFolders() {
+  for (GFileMonitor* monitor : monitors_) {
+    g_signal_handlers_disconnect_by_data(monitor, this);
+    g_file_monitor_cancel(monitor);
+    g_object_unref(monitor);
+  }
+  monitors_.clear();
+}
+
+void AudioOutputWatch::onFolderChanged(GFileMonitor*, GFile*, GFile*, GFileMonitorEvent event,
+                                       gpointer self) {
+  auto& watch = *static_cast<AudioOutputWatch*>(self);
+  if (event != G_FILE_MONITOR_EVENT_CREATED || !watch.timer_) return;
+  watch.cancelTry();
+  watch.delayMs_ = kFirstDelayMs;
+  watch.schedule();
 }
 
 void AudioOutputWatch::schedule() {
@@ -140,6 +179,7 @@ void AudioOutputWatch::tryOnce() {
   timer_ = nullptr;
   std::string why;
   if (outputOpens(description_, why)) {
+    unwatchServerFolders();
     back_();
     return;
   }

@@ -3,17 +3,18 @@
 // or autoaudiosink's silent stand-in when there is none), how its stream
 // names itself to the server's policy, and a watch that waits for it to
 // come back. The watch tries, on a thread of its own and less often the
-// longer it fails, whether the output's description opens a real output
-// again, and says so once when it does; the player then reopens it.
+// longer it fails (sooner again when a server's socket appears), whether
+// the output's description opens a real output again, and says so once
+// when it does; the player then reopens it.
 #pragma once
 
 #include <gst/gst.h>
 
 #include <functional>
-#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/linux/glib_thread.h"
 
@@ -48,6 +49,10 @@ class AudioOutputWatch {
  private:
   void tryOnce();
   void schedule();
+  void cancelTry();
+  void watchServerFolders();
+  void unwatchServerFolders();
+  static void onFolderChanged(GFileMonitor*, GFile*, GFile*, GFileMonitorEvent event, gpointer self);
 
   std::function<void()> back_;
   std::mutex mutex_;                  // guards thread_'s making
@@ -56,6 +61,7 @@ class AudioOutputWatch {
   std::string description_;
   GSource* timer_ = nullptr;
   unsigned delayMs_ = 0;
+  std::vector<GFileMonitor*> monitors_;
 };
 
 }  // namespace kiv

@@ -5,7 +5,10 @@
 // Implements: load by byte path (names need not be UTF-8), play, pause,
 // stop, positions and seeks, duration, the "Title"/"Artist"/"Album" tags,
 // the 0..100 volume on the cubic scale, the next song without a gap, replay
-// gain, any gst-launch description as the audio output.
+// gain, any gst-launch description as the audio output; an output that is
+// lost (its sound server gone) or silent (none to be had) is reported and
+// waited for (audio_output_watch.h) with the song kept in its place, and a
+// server's volume is the program's.
 // Leaves out: video and subtitles, network streams and their buffering.
 #pragma once
 
