@@ -61,6 +61,13 @@ void nameStream(GstElement* element) {
   g_object_set(element, "stream-properties", props, nullptr);
   gst_structure_free(props);
   if (hasProperty(element, "client-name")) g_object_set(element, "client-name", kAppName, nullptr);
+  // PipeWire's client names itself after the program's file otherwise.
+  if (hasProperty(element, "client-properties")) {
+    GstStructure* client =
+        gst_structure_new("props", "application.name", G_TYPE_STRING, kAppName, nullptr);
+    g_object_set(element, "client-properties", client, nullptr);
+    gst_structure_free(client);
+  }
 }
 
 }  // namespace
