@@ -10,6 +10,7 @@
 #include "device/phone_status.h"
 #include "device/power.h"
 #include "library/play_queue.h"
+#include "playback/player_message.h"
 
 namespace kiv {
 
@@ -137,7 +138,8 @@ std::string stateFields(App& app, bool withFrameGap) {
       .field("bluetoothAudio", st.icons[SlotBluetoothProfile] != 0)
       .field("dataOn", st.icons[SlotData] != 0)
       .field("ringerProfile", ringerProfile(st.icons[SlotRinger]))
-      .field("clockText", app.phone.clockText);
+      .field("clockText", app.phone.clockText)
+      .field("audioOutput", audioOutputName(app.playback.audioOutput));
   const Geometry& g = app.geometry;
   const int s = std::max(g.uiScale, 1);
   o.field("uiScale", g.uiScale)

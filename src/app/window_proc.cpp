@@ -15,6 +15,7 @@
 #include "screens/song_change.h"
 #include "app/open_path.h"
 #include "playback/playback.h"
+#include "playback/player_message.h"
 #include "app/remote_control.h"
 #include "platform/window_message.h"
 
@@ -105,6 +106,7 @@ struct EventHandlers {
   void operator()(const AlbumReadyEvent& e) { onAlbumReady(app, e.index); }
   void operator()(const RemoteRequestEvent& e) { onRemoteRequest(app, e); }
   void operator()(const OpenPathEvent& e) { openPath(app, e.path); }
+  void operator()(const AudioOutputEvent& e) { onAudioOutput(app, e); }
 };
 
 }  // namespace

@@ -17,6 +17,7 @@ namespace kiv {
 struct NowPlayingTexts {
   Surface title, titleLine, album, artist;
   Surface elapsed, remaining, albumPosition;
+  Surface message;  // the player's message (playback/player_message.h)
   // The time texts last rendered, so a tick that changes nothing renders nothing.
   int32_t elapsedShown = INT32_MIN, remainingShown = INT32_MIN;
 };
@@ -50,6 +51,11 @@ struct Playback {
   int32_t failedInRow = 0;
   std::string lastGoodSong;  // the last song that played, for the settings
   std::string offeredNext;   // the song the player was given to follow
+  // What the player's message tells of (playback/player_message.h): the
+  // sound output's state, and the song that last would not play until one
+  // plays.
+  AudioOutput audioOutput = AudioOutput::Ok;
+  std::string unplayable;
 
   NowPlayingTexts texts;
 };

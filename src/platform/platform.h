@@ -198,6 +198,16 @@ struct AlbumReadyEvent {
   bool operator==(const AlbumReadyEvent&) const = default;
 };
 
+// Whether the player's sound reaches anyone: Lost while the sound server it
+// played through is gone, None while there is only a silent stand-in to
+// play into. why says what the player met, for the log.
+enum class AudioOutput { Ok, Lost, None };
+struct AudioOutputEvent {
+  AudioOutput state = AudioOutput::Ok;
+  std::string why;
+  bool operator==(const AudioOutputEvent&) const = default;
+};
+
 // A remote control asks for what a command id cannot carry: a state rather
 // than a toggle, a position, a play mode.
 enum class RemoteRequest {
@@ -222,11 +232,11 @@ struct OpenPathEvent {
   bool operator==(const OpenPathEvent&) const = default;
 };
 
-using Event =
-    std::variant<CreateEvent, CloseEvent, FocusEvent, DisplayChangeEvent, KeyEvent, PointerEvent,
-                 CommandEvent, PlayerEvent, TimerEvent, RaiseEvent, NextSongStartedEvent, CallEvent,
-                 BatteryEvent, PowerStateEvent, StatusEvent, ServiceNoticeEvent, OrientationEvent,
-                 SensorPresenceEvent, AlbumReadyEvent, RemoteRequestEvent, OpenPathEvent>;
+using Event = std::variant<CreateEvent, CloseEvent, FocusEvent, DisplayChangeEvent, KeyEvent,
+                           PointerEvent, CommandEvent, PlayerEvent, TimerEvent, RaiseEvent,
+                           NextSongStartedEvent, CallEvent, BatteryEvent, PowerStateEvent, StatusEvent,
+                           ServiceNoticeEvent, OrientationEvent, SensorPresenceEvent, AlbumReadyEvent,
+                           RemoteRequestEvent, OpenPathEvent, AudioOutputEvent>;
 
 // How a service or worker hands the main thread an event: safe from any
 // thread, handled later on the main thread.
@@ -399,6 +409,10 @@ class MediaPlayer {
   virtual void setNextSong(const std::string& path) = 0;
   // 0 off, 1 track gain, 2 album gain; songs without gain tags play as they are.
   virtual void setReplayGain(int mode) = 0;
+  // The program took in this player's AudioOutputEvent. Lost: the player
+  // lets the output go and waits for it, keeping the song and its place;
+  // Ok: it reopens the output and goes on from there, playing if it was.
+  virtual void audioOutputChanged(AudioOutput state) { (void)state; }
   virtual std::string error() const { return {}; }
   // Names the player and its version for the log.
   virtual std::string version() const { return {}; }

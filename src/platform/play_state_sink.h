@@ -15,6 +15,11 @@ class PlayStateSink {
   void ready(TrackTags tags) { post_(PlayerEvent{PlayerState::Buffering, std::move(tags)}); }
   void mediaError() { playState(PlayerState::Ended); }
   void nextSongStarted(const std::string& path) { post_(NextSongStartedEvent{path}); }
+  void audioOutput(AudioOutput state, std::string why) {
+    post_(AudioOutputEvent{state, std::move(why)});
+  }
+  // The sound server changed the stream's volume: it becomes the program's.
+  void volumeChanged(int volume) { post_(RemoteRequestEvent{RemoteRequest::Volume, volume, {}}); }
 
  private:
   Post post_;

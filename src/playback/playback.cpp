@@ -10,6 +10,7 @@
 #include "library/folder_reader.h"
 #include "context/art_options.h"
 #include "platform/window_message.h"
+#include "playback/player_message.h"
 #include "playback/song_moves.h"
 
 namespace kiv {
@@ -81,6 +82,7 @@ void songStarted(App& app, const std::string& path, int32_t startSeconds, bool p
 bool mediaErrorStops(App& app) {
   Playback& p = app.playback;
   app.log.line("Cannot play %s", p.loadedPath.c_str());
+  songWouldNotPlay(app, p.loadedPath);
   bool rootGone = !app.queue.QueueRoot.empty() && !isFolderAt(AT_FDCWD, app.queue.QueueRoot);
   if (++p.failedInRow < songsInCycle(app.queue, queueRules(app)) && !rootGone) return false;
   app.log.line("No song in the queue plays");
@@ -229,6 +231,7 @@ void onPlayerEvent(App& app, const PlayerEvent& e) {
       p.songPlayed = true;
       p.failedInRow = 0;
       p.lastGoodSong = p.loadedPath;
+      songPlays(app);
       break;
     case PlayerState::Buffering:
       applyPendingSeek(app);

@@ -8,6 +8,7 @@
 #include "context/player_geometry.h"
 #include "graphics/text.h"
 #include "playback/playback.h"
+#include "playback/player_message.h"
 
 namespace kiv {
 
@@ -58,6 +59,10 @@ void renderAlbumPosition(App& app) {
   std::snprintf(text, sizeof text, "%d of %d", app.queue.AlbumIndex + 1, app.queue.AlbumLength);
   NowPlayingTexts& t = app.playback.texts;
   renderLine(app, t.albumPosition, text, White);
+}
+
+void renderPlayerMessage(App& app) {
+  renderWrapped(app, app.playback.texts.message, playerMessage(app.playback), White);
 }
 
 void renderTime(App& app, const ShownTime& time) {

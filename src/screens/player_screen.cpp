@@ -21,6 +21,7 @@ constexpr int TrackNumberTop = 15;
 constexpr int InfoFadeStep = 5, InfoTop = 30;  // the strip never becomes opaque
 constexpr int PanelFadeStep = 8;
 constexpr int InfoShade = 14, ProgressBackLevel = 20;
+constexpr int MessagePad = 4, MessageShade = 24;
 constexpr int InfoBarLevel = 20, TransportBarLevel = 15, VolumeBackLevel = 20, VolumeLevel = 30;
 
 // The pane's left and right edges in pixels.
@@ -145,6 +146,20 @@ void paintTransportBar(App& app, int x, int c) {
   blitPicture(app, skin.volumeKnob, x + np.volumeKnobX, at.volumeKnobY, BlitCopy, c);
 }
 
+// Across the middle of the cover on a dark band, clear of the bars and
+// their buttons.
+void paintMessage(App& app, int x) {
+  const Surface& text = app.playback.texts.message;
+  if (!text.hasPixels()) return;
+  const NowPlayingScreen& np = app.nowPlaying;
+  const Geometry& g = app.geometry;
+  const Surface& cover = np.art.hasAlbumPicture ? np.art.albumPicture : app.skin.defaultAlbumPicture;
+  const int y = np.art.albumPictureY + (cover.height - text.height) / 2, pad = MessagePad * g.uiScale;
+  fillPixelRect(app, app.skin.blackBrush, x, y - pad, x + g.screenWidth, y + text.height + pad,
+                MessageShade);
+  blitPicture(app, text, x + (g.screenWidth - text.width) / 2, y, BlitKeyed, AlphaOpaque);
+}
+
 }  // namespace
 
 void paintPlayerScreen(App& app, int x) {
@@ -153,6 +168,7 @@ void paintPlayerScreen(App& app, int x) {
     paintTrackList(app, x);
   else
     paintCover(app, x);
+  paintMessage(app, x);
   paintNowPlayingPanel(app, x);
 }
 

@@ -41,6 +41,9 @@ namespace kiv {
 // Readable failures: the play state's number, or the next song's path.
 void PrintTo(const PlayerEvent& e, std::ostream* os) { *os << "state " << playStateNumber(e.state); }
 void PrintTo(const NextSongStartedEvent& e, std::ostream* os) { *os << "next song " << e.path; }
+void PrintTo(const AudioOutputEvent& e, std::ostream* os) {
+  *os << "audio output " << static_cast<int>(e.state) << " " << e.why;
+}
 }  // namespace kiv
 
 using namespace kiv;
@@ -482,4 +485,28 @@ TEST(GstPlayer, AnAudioSinkThatCannotBeMadeFailsTheOpen) {
   GstPlayer player("nosuchsink location=x");
   EXPECT_FALSE(player.open(got.post()));
   EXPECT_NE(player.error().find("nosuchsink"), std::string::npos) << player.error();
+}
+
+// An output that cannot open is the output's fault, not the song's: the
+// player waits for it with the song and its place, and once it opens the
+// song plays as if nothing had happened.
+TEST(GstPlayer, AnOutputThatCannotOpenIsLostUntilItOpensAndThenTheSongPlays) {
+  TempDir dir;
+  std::string folder = dir.path() + "/out", raw = folder + "/raw";
+  Player p(rawFileSink(raw));
+  p.start(media("pcm16.wav"));  // 0.7 s
+  std::vector<Event> lost = p.got.next(1);
+  ASSERT_EQ(lost.size(), 1u);
+  auto* e = std::get_if<AudioOutputEvent>(&lost[0]);
+  ASSERT_NE(e, nullptr) << "not the output's loss";
+  EXPECT_EQ(e->state, AudioOutput::Lost);
+  EXPECT_FALSE(e->why.empty());
+  p.player.audioOutputChanged(AudioOutput::Lost);
+  EXPECT_EQ(p.player.position(), 0);
+  ASSERT_TRUE(std::filesystem::create_directory(folder));
+  EXPECT_EQ(p.got.next(1), (std::vector<Event>{AudioOutputEvent{AudioOutput::Ok, {}}}));
+  p.player.audioOutputChanged(AudioOutput::Ok);
+  EXPECT_EQ(p.got.next(2), kStarted);
+  EXPECT_EQ(p.got.next(1), kEnded);
+  EXPECT_NEAR(static_cast<double>(std::filesystem::file_size(raw)) / kRawBytesPerSecond, 0.7, 0.05);
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "playback/playback.h"
+#include "playback/player_message.h"
 #include "playback/song_moves.h"
 #include "screens/screen_app.h"
 #include "screens/song_change.h"
@@ -282,6 +283,38 @@ TEST(Playback, BadSongsAreSkippedAndAQueueOfThemStopsAfterOnePass) {
   EXPECT_EQ(h.count("Cannot play"), failures);
   h.quit();
   EXPECT_EQ(h.stored("LastMusic"), h.music + "/A/1.mp3");  // the last one that played
+}
+
+// One message on the player for what keeps the music from being heard:
+// the lost output over a song that would not play; each goes with its cause.
+TEST(Playback, ThePlayersMessageTellsWhatKeepsTheMusicFromBeingHeardUntilItGoes) {
+  PlayerApp h({{"A/1.mp3", 0}, {"A/2.mp3", 2}});
+  h.start();
+  h.tap(100, rowY(0));  // no audio: skipped to A/2, which plays
+  EXPECT_EQ(h.count("Cannot play"), 1);
+  EXPECT_EQ(playerMessage(h.app->playback), "");
+  std::filesystem::remove(h.music + "/A/2.mp3");
+  h.wait(5000);  // A/2 ends; neither plays now
+  EXPECT_EQ(h.count("No song in the queue plays"), 1);
+  EXPECT_EQ(playerMessage(h.app->playback), "Cannot play 2.mp3");
+  EXPECT_TRUE(h.app->playback.texts.message.hasPixels());
+
+  h.send(AudioOutputEvent{AudioOutput::Lost, "Connection terminated"});
+  h.send(AudioOutputEvent{AudioOutput::Lost, "Connection terminated"});
+  EXPECT_EQ(h.count("Sound output lost: Connection terminated"), 1);
+  EXPECT_NE(h.state().find("\"audioOutput\":\"lost\""), std::string::npos);
+  EXPECT_EQ(playerMessage(h.app->playback), "No sound output");
+  h.send(AudioOutputEvent{AudioOutput::Ok, {}});
+  EXPECT_EQ(h.count("Sound output back"), 1);
+  EXPECT_NE(h.state().find("\"audioOutput\":\"ok\""), std::string::npos);
+  EXPECT_EQ(playerMessage(h.app->playback), "Cannot play 2.mp3");
+
+  writeSong(h.music + "/A/2.mp3", 2);
+  h.tap(20, 20);  // back to the songs, and A/2 again
+  h.tap(100, rowY(1));
+  EXPECT_EQ(playerMessage(h.app->playback), "");
+  EXPECT_FALSE(h.app->playback.texts.message.hasPixels());
+  h.quit();
 }
 
 TEST(Playback, ShuffleAndSeeksTakeTheStopAndLoadWay) {

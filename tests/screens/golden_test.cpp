@@ -40,6 +40,14 @@ TEST_P(Golden, ScreenMatchesItsPicture) {
   const Case& c = GetParam();
   makeGoldenTree();
   ScreenApp h(panel(c.width, c.height, c.scale));
+  // The tree's files are empty: the player is told they are three-minute
+  // songs, so the player's screens show music playing, not a failure.
+  h.platform.simulatedPlayer().setSongFacts([](const std::string&) {
+    SongFacts song;
+    song.playable = true;
+    song.seconds = 180;
+    return song;
+  });
   h.startOn(GoldenTree + "/Albums");
   h.wait(700);
   const LayoutPositions& bar = h.app->lists.pos;
