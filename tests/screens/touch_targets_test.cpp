@@ -12,7 +12,7 @@
 namespace kiv::test {
 namespace {
 
-constexpr int Scales[] = {1, 2};
+constexpr int Scales[] = {1, 2, 3, 4};
 
 // Screens in touch units: the portrait one the layouts were drawn for, and
 // landscape ones from the smallest Pi panel at scale 2 to a car display.
