@@ -14,14 +14,15 @@ namespace {
 
 constexpr int Scales[] = {1, 2, 3, 4};
 
-// Screens in touch units: the portrait one the layouts were drawn for, and
-// landscape ones from the smallest Pi panel at scale 2 to a car display.
+// Screens in touch units: the portrait one the layouts were drawn for, the
+// tall phones of today, and landscape ones from the smallest Pi panel at
+// scale 2 to a car display.
 struct Units {
   int width, height;
   bool landscape;
 };
-constexpr Units Layouts[] = {
-    {240, 320, false}, {240, 160, true}, {480, 320, true}, {400, 240, true}, {512, 300, true}};
+constexpr Units Layouts[] = {{240, 320, false}, {240, 480, false}, {270, 540, false}, {240, 160, true},
+                             {480, 320, true},  {400, 240, true},  {512, 300, true}};
 
 std::string describe(const TouchTarget& t) {
   std::ostringstream out;
