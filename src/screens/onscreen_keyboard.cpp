@@ -58,7 +58,20 @@ const char* const EnterLabel = "↵";
 const char* const HideLabel = "▼";
 const char* const SymbolsLabel = "?123";
 
-void fillRounded(Surface& frame, const Rect& box, int radius, uint16_t colour) {
+}  // namespace
+
+// A frame whose pixel (0, 0) lies at origin in the keyboard's coordinates.
+struct KeyboardCanvas {
+  Surface& frame;
+  Point origin;
+};
+
+namespace {
+
+void fillRounded(const KeyboardCanvas& canvas, Rect box, int radius, uint16_t colour) {
+  Surface& frame = canvas.frame;
+  box.x -= canvas.origin.x;
+  box.y -= canvas.origin.y;
   const int x0 = std::max(box.x, 0), x1 = std::min(box.right(), frame.width);
   radius = std::min({radius, box.width / 2, box.height / 2});
   for (int y = std::max(box.y, 0); y < std::min(box.bottom(), frame.height); ++y) {
@@ -75,9 +88,11 @@ void fillRounded(Surface& frame, const Rect& box, int radius, uint16_t colour) {
 }
 
 // The label's glyphs, centred in the box: its pixel (0, 0) is background.
-void stampCentred(Surface& frame, const Surface& label, const Rect& box) {
+void stampCentred(const KeyboardCanvas& canvas, const Surface& label, const Rect& box) {
   if (!label.hasPixels()) return;
-  const int left = box.x + (box.width - label.width) / 2, top = box.y + (box.height - label.height) / 2;
+  Surface& frame = canvas.frame;
+  const int left = box.x - canvas.origin.x + (box.width - label.width) / 2;
+  const int top = box.y - canvas.origin.y + (box.height - label.height) / 2;
   const uint16_t back = label.pixels[0];
   for (int y = 0; y < label.height; ++y) {
     const int fy = top + y;
@@ -258,8 +273,8 @@ const Surface& OnScreenKeyboard::label(const std::string& text, int fontHeight, 
   return s;
 }
 
-void OnScreenKeyboard::drawFace(Surface& frame, const Rect& cell, uint32_t face, const std::string& text,
-                                bool letter) {
+void OnScreenKeyboard::drawFace(const KeyboardCanvas& frame, const Rect& cell, uint32_t face,
+                                const std::string& text, bool letter) {
   const Rect inner = inside(cell, scale_);
   const Colour colour = faceColour(face);
   fillRounded(frame, inner, CornerUnits * scale_, colour.pixel());
@@ -268,9 +283,18 @@ void OnScreenKeyboard::drawFace(Surface& frame, const Rect& cell, uint32_t face,
   stampCentred(frame, label(text, fontHeight, colour.ref()), inner);
 }
 
-void OnScreenKeyboard::draw(Surface& frame) {
+Rect OnScreenKeyboard::bounds() const {
+  if (strip_.empty()) return area_;
+  const int top = std::min(area_.y, strip_.front().rect.y);
+  return {area_.x, top, area_.width, area_.bottom() - top};
+}
+
+void OnScreenKeyboard::draw(Surface& target) { draw(target, {0, 0}); }
+
+void OnScreenKeyboard::draw(Surface& target, Point origin) {
   repaintNeeded_ = false;
-  if (!frame.hasPixels() || keys_.empty()) return;
+  if (!target.hasPixels() || keys_.empty()) return;
+  const KeyboardCanvas frame{target, origin};
   fillRounded(frame, area_, 0, Band.pixel());
   for (size_t i = 0; i < keys_.size(); ++i) {
     const KeyboardKey& key = keys_[i];

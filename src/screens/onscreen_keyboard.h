@@ -18,6 +18,8 @@
 
 namespace kiv {
 
+struct KeyboardCanvas;
+
 // In pixels of the frame the keyboard is drawn into.
 struct Point {
   int x = 0, y = 0;
@@ -61,6 +63,11 @@ class OnScreenKeyboard {
   // Into a frame in the coordinates place() was given; the long-press strip
   // may reach above the area.
   void draw(Surface& frame);
+  // The same into a frame whose pixel (0, 0) is at origin, e.g. a band of
+  // the size of bounds().
+  void draw(Surface& frame, Point origin);
+  // What draw() paints: the area, and the open strip above it.
+  Rect bounds() const;
 
   // A key types on release, only if the finger is still on it; the returns
   // of press and move are always empty today (no key repeats).
@@ -88,7 +95,8 @@ class OnScreenKeyboard {
   int keyAt(Point p) const;
   int choiceAt(Point p) const;
   const Surface& label(const std::string& text, int fontHeight, uint32_t back);
-  void drawFace(Surface& frame, const Rect& cell, uint32_t face, const std::string& text, bool letter);
+  void drawFace(const KeyboardCanvas& frame, const Rect& cell, uint32_t face, const std::string& text,
+                bool letter);
 
   FontLibrary& fonts_;
   KeyboardLayout layout_;

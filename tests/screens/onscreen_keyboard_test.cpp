@@ -310,6 +310,28 @@ TEST_F(KeyboardTyping, ThePressedKeyAndTheStripAskForARepaint) {
   EXPECT_TRUE(keyboard.repaintNeeded());
 }
 
+TEST_F(KeyboardTyping, ABandOfItsBoundsGetsTheSamePixelsAsTheWholeFrame) {
+  hold(keyboard, letter("e"));
+  const Rect bounds = keyboard.bounds();
+  EXPECT_EQ(bounds.y, keyboard.strip().front().rect.y);
+  EXPECT_EQ(bounds.bottom(), keyboard.area().bottom());
+  Surface whole, band;
+  ASSERT_TRUE(sizeSurface(whole, 480, 640));
+  ASSERT_TRUE(sizeSurface(band, bounds.width, bounds.height));
+  std::fill(whole.pixels.begin(), whole.pixels.end(), 0x1234);
+  std::fill(band.pixels.begin(), band.pixels.end(), 0x1234);
+  keyboard.draw(whole);
+  keyboard.draw(band, {bounds.x, bounds.y});
+  size_t differing = 0;
+  for (int y = 0; y < bounds.height; ++y)
+    for (int x = 0; x < bounds.width; ++x)
+      differing +=
+          band.pixels[y * band.width + x] != whole.pixels[(bounds.y + y) * whole.width + bounds.x + x];
+  EXPECT_EQ(differing, 0u);
+  // Nothing is painted above the strip.
+  for (int i = 0; i < bounds.y * whole.width; ++i) ASSERT_EQ(whole.pixels[i], 0x1234) << i;
+}
+
 struct GoldenCase {
   const char* name;
   const char* locale;
