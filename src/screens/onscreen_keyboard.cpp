@@ -120,6 +120,13 @@ int rowHalves(const KeyboardLayout& layout) {
   return halves;
 }
 
+// The key under p, or -1.
+int keyAt(const std::vector<KeyboardKey>& keys, Point p) {
+  for (size_t i = 0; i < keys.size(); ++i)
+    if (keys[i].rect.contains(p)) return static_cast<int>(i);
+  return -1;
+}
+
 }  // namespace
 
 OnScreenKeyboard::OnScreenKeyboard(FontLibrary& fonts, const KeyboardLayout& layout)
@@ -175,18 +182,6 @@ void OnScreenKeyboard::layOutKeys() {
   repaintNeeded_ = true;
 }
 
-int OnScreenKeyboard::keyAt(Point p) const {
-  for (size_t i = 0; i < keys_.size(); ++i)
-    if (keys_[i].rect.contains(p)) return static_cast<int>(i);
-  return -1;
-}
-
-int OnScreenKeyboard::choiceAt(Point p) const {
-  for (size_t i = 0; i < strip_.size(); ++i)
-    if (strip_[i].rect.contains(p)) return static_cast<int>(i);
-  return -1;
-}
-
 void OnScreenKeyboard::cancel() {
   if (pressed_ >= 0 || !strip_.empty()) repaintNeeded_ = true;
   pressed_ = -1;
@@ -197,7 +192,7 @@ void OnScreenKeyboard::cancel() {
 
 std::optional<KeyboardInput> OnScreenKeyboard::press(Point p) {
   cancel();
-  pressed_ = keyAt(p);
+  pressed_ = keyAt(keys_, p);
   if (pressed_ >= 0) repaintNeeded_ = true;
   return std::nullopt;
 }
@@ -205,7 +200,7 @@ std::optional<KeyboardInput> OnScreenKeyboard::press(Point p) {
 std::optional<KeyboardInput> OnScreenKeyboard::move(Point p) {
   if (pressed_ < 0) return std::nullopt;
   if (!strip_.empty()) {
-    const int choice = choiceAt(p);
+    const int choice = keyAt(strip_, p);
     if (choice != choice_) repaintNeeded_ = true;
     choice_ = choice;
   } else if (!keys_[pressed_].rect.contains(p)) {
@@ -220,7 +215,7 @@ std::optional<KeyboardInput> OnScreenKeyboard::release(Point p) {
   std::optional<KeyboardInput> input;
   if (!strip_.empty()) {
     // Let go on the key itself under the strip: the plain letter.
-    const int choice = choiceAt(p);
+    const int choice = keyAt(strip_, p);
     if (choice >= 0)
       input = KeyboardInput{KeyboardInput::Kind::Text, strip_[choice].text};
     else if (key.rect.contains(p))

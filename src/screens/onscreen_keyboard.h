@@ -92,8 +92,6 @@ class OnScreenKeyboard {
  private:
   void layOutKeys();
   void openStrip(const KeyboardKey& key);
-  int keyAt(Point p) const;
-  int choiceAt(Point p) const;
   const Surface& label(const std::string& text, int fontHeight, uint32_t back);
   void drawFace(const KeyboardCanvas& frame, const Rect& cell, uint32_t face, const std::string& text,
                 bool letter);
