@@ -273,8 +273,10 @@ void OnScreenKeyboard::drawFace(const KeyboardCanvas& frame, const Rect& cell, u
   const Rect inner = inside(cell, scale_);
   const Colour colour = faceColour(face);
   fillRounded(frame, inner, CornerUnits * scale_, colour.pixel());
-  const int fontHeight =
-      std::max(1, std::min(inner.height * (letter ? 6 : 5) / 10, inner.width * 4 / 5));
+  // A glyph is about three fifths as wide as it is tall.
+  const int characters = std::max(static_cast<int>(splitCharacters(text).size()), 1);
+  const int fontHeight = std::max(1, std::min({inner.height * (letter ? 6 : 5) / 10, inner.width * 4 / 5,
+                                               inner.width * 5 / (3 * characters)}));
   stampCentred(frame, label(text, fontHeight, colour.ref()), inner);
 }
 

@@ -79,6 +79,18 @@ TEST_P(KeyboardShapes, EveryKeyAndChoiceAnswersAtItsCentreAndNoneOverlaps) {
       tap(keyboard, keyFor(keyboard, KeyAction::Page).rect.centre());
     ASSERT_EQ(keyboard.showingSymbols(), symbols);
     const std::vector<KeyboardKey> keys = keyboard.keys();
+    // Every label stays on its face: the gap along each cell's left and
+    // top edge keeps the band's colour.
+    Surface frame;
+    ASSERT_TRUE(sizeSurface(frame, width, height));
+    keyboard.draw(frame);
+    const uint16_t band = frame.pixels[area.y * width + area.x];
+    for (const KeyboardKey& key : keys) {
+      for (int y = key.rect.y; y < key.rect.bottom(); ++y)
+        ASSERT_EQ(frame.pixels[y * width + key.rect.x], band) << key.text << " at y " << y;
+      for (int x = key.rect.x; x < key.rect.right(); ++x)
+        ASSERT_EQ(frame.pixels[key.rect.y * width + x], band) << key.text << " at x " << x;
+    }
     for (size_t i = 0; i < keys.size(); ++i) {
       const KeyboardKey& key = keys[i];
       SCOPED_TRACE(key.text);
