@@ -4,7 +4,6 @@
 #include "base/music_file.h"
 
 #include <dirent.h>
-#include <glib.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -326,18 +325,6 @@ bool isSongOrFolder(const std::string& path) {
   // A pipe or device under a song's name is opened as a song that cannot
   // play: the player passes it over without waiting on it.
   return isMusicFile(path.substr(path.rfind('/') + 1));
-}
-
-std::string pathFromFileUri(const std::string& uri) {
-  // GLib takes only file: URIs and undoes the escapes; a file on another
-  // host is not ours to play.
-  gchar* host = nullptr;
-  gchar* name = g_filename_from_uri(uri.c_str(), &host, nullptr);
-  bool local = name && (!host || std::strcmp(host, "localhost") == 0);
-  std::string path = local ? name : "";
-  g_free(name);
-  g_free(host);
-  return path;
 }
 
 }  // namespace kiv
