@@ -15,5 +15,8 @@ void paintBottomBar(App& app, int x);
 void paintScrollIndicator(App& app);
 // The list (folder picture or song rows), then the chrome and the credit.
 void paintListFrame(App& app);
+// The next frame of the credit's drift, its band alone when the rest of
+// the frame stands as the last full one left it (else the whole frame).
+void paintCreditBand(App& app);
 
 }  // namespace kiv

@@ -100,7 +100,10 @@ void paintCurrentView(App& app) {
 void frameTick(App& app) {
   if (app.repaintNeeded) {
     app.repaintNeeded = false;
+    app.lists.creditDrifting = false;  // until a list frame draws the credit
     paintCurrentView(app);
+  } else if (app.lists.creditDrifting) {
+    paintCreditBand(app);
   }
   glideStep(app);
 }
