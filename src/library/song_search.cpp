@@ -237,9 +237,11 @@ int collectSongs(Library& lib, const std::string& root) {
   std::vector<std::string_view> indexed;
   indexed.reserve(index.size());
   for (const FolderRecord& r : index.records()) indexed.push_back(r.path);
-  const FolderStamps stamps = stampFolders(indexed);
+  FolderStamps stamps = stampFolders(indexed);
   MusicFolderSearch search(lib, useIndex ? &index : nullptr, &stamps);
   lib.MusicFolderCount = search.findMusicFolders(root, AT_FDCWD, root, 0);
+  stamps = {};  // the walk is done with them: not held while the list is made
+  indexed = {};
   int total = appendSongs(lib, search);
   if (useIndex && lib.hooks.log)
     lib.hooks.log("song index: " + std::to_string(search.foldersKept) + " folders kept, " +

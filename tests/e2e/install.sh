@@ -17,8 +17,8 @@ for f in bin/kiv bin/kiv-info share/applications/kiv.desktop share/icons/hicolor
   lib/systemd/user/kiv-panel.service share/kiv/gfx/pplay.png share/kiv/gfx-2x/pplay.png; do
   [[ -f $root/$f ]] || { echo "FAIL: $f was not installed"; (cd "$root" && find . -type f | sort); exit 1; }
 done
-# The player, the module kiv loads from its private library folder.
-compgen -G "$root/lib*/kiv/libkiv-player.so" >/dev/null || { echo "FAIL: the player module was not installed"; exit 1; }
+# The player, the program kiv runs from its private folder.
+[[ -x $root/libexec/kiv/kiv ]] || { echo "FAIL: the player was not installed"; exit 1; }
 if find "$root/share/kiv" -name '*.svg' | grep -q .; then echo "FAIL: the skin's sources were installed"; exit 1; fi
 
 if command -v desktop-file-validate >/dev/null; then

@@ -49,7 +49,7 @@ for f in bin/kiv bin/kiv-info share/applications/kiv.desktop share/metainfo/org.
   share/doc/kiv/copyright share/kiv/gfx/pplay.png share/kiv/gfx-2x/pplay.png; do
   [[ -f $root/usr/$f ]] || fail "the package lacks /usr/$f"
 done
-compgen -G "$root/usr/lib/*/kiv/libkiv-player.so" >/dev/null || fail "the package lacks the player module"
+[[ -x $root/usr/libexec/kiv/kiv ]] || fail "the package lacks the player, /usr/libexec/kiv/kiv"
 grep -qx 'Exec="/usr/bin/kiv"' "$root/usr/share/dbus-1/services/org.mpris.MediaPlayer2.kiv.service" ||
   fail "the service file does not start /usr/bin/kiv"
 [[ $("$root/usr/bin/kiv" --version) == "kiv v$(dpkg-deb -f "$deb" Version)" ]] || fail "the program's version"

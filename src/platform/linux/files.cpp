@@ -313,6 +313,9 @@ std::string fileReadProblem(const std::string& path) {
 }
 
 std::string programPath() {
+  // The player, run by the kiv command, takes the command's place.
+  if (const char* command = std::getenv("KIV_COMMAND_PATH"); command && command[0] == '/')
+    return command;
   char buffer[PATH_MAX];
   ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
   return length > 0 ? std::string(buffer, static_cast<size_t>(length)) : std::string();
