@@ -12,7 +12,7 @@
 
 #include "base/music_file.h"
 #include "library/folder_reader.h"
-#include "library/folder_stamps.h"
+#include "library/unchanged_folders.h"
 #include "library/path.h"
 #include "library/path_order.h"
 #include "library/search_progress.h"
@@ -34,9 +34,9 @@ int64_t systemWallClockNs() {
 // whose stamp is still the one recorded is taken from the index unread.
 class MusicFolderSearch {
  public:
-  // stamps: the index's folders as they are now, parallel to its records.
-  MusicFolderSearch(Library& lib, const SongIndex* index, const FolderStamps* stamps)
-      : lib_(lib), index_(index), stamps_(stamps), progress_(lib.hooks) {
+  // unchanged: which of the index's folders still bear its stamps.
+  MusicFolderSearch(Library& lib, const SongIndex* index, const std::vector<uint8_t>* unchanged)
+      : lib_(lib), index_(index), unchanged_(unchanged), progress_(lib.hooks) {
     scanNs_ = lib.hooks.wallClockNs ? lib.hooks.wallClockNs() : systemWallClockNs();
   }
 
@@ -106,14 +106,11 @@ class MusicFolderSearch {
     return readFolder(folder, atFd, at, out);
   }
 
-  // Taken before the walk where the index knows the folder.
+  // Known before the walk where the index's folder is as it recorded.
   bool stampNow(const FolderRecord* kept, int atFd, const std::string& at, FolderStamp& out) const {
-    if (kept && stamps_) {
-      const size_t slot = static_cast<size_t>(kept - index_->records().data());
-      if (stamps_->known[slot]) {
-        out = stamps_->stamps[slot];
-        return true;
-      }
+    if (kept && unchanged_ && (*unchanged_)[static_cast<size_t>(kept - index_->records().data())]) {
+      out = kept->stamp;
+      return true;
     }
     return folderStampOf(atFd, at, out);
   }
@@ -171,7 +168,7 @@ class MusicFolderSearch {
 
   Library& lib_;
   const SongIndex* index_;
-  const FolderStamps* stamps_;
+  const std::vector<uint8_t>* unchanged_;
   SearchProgress progress_;
   PseudoFileSystems pseudo_;
   std::set<FolderIdentity> seen_;
@@ -234,14 +231,9 @@ int collectSongs(Library& lib, const std::string& root) {
   SongIndex index;
   bool useIndex = !lib.songIndexFile.empty();
   if (useIndex) index.load(lib.songIndexFile);
-  std::vector<std::string_view> indexed;
-  indexed.reserve(index.size());
-  for (const FolderRecord& r : index.records()) indexed.push_back(r.path);
-  FolderStamps stamps = stampFolders(indexed);
-  MusicFolderSearch search(lib, useIndex ? &index : nullptr, &stamps);
+  const std::vector<uint8_t> asRecorded = unchangedFolders(index.records());
+  MusicFolderSearch search(lib, useIndex ? &index : nullptr, &asRecorded);
   lib.MusicFolderCount = search.findMusicFolders(root, AT_FDCWD, root, 0);
-  stamps = {};  // the walk is done with them: not held while the list is made
-  indexed = {};
   int total = appendSongs(lib, search);
   if (useIndex && lib.hooks.log)
     lib.hooks.log("song index: " + std::to_string(search.foldersKept) + " folders kept, " +

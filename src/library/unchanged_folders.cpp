@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "library/folder_stamps.h"
+#include "library/unchanged_folders.h"
 
 #include <limits.h>
 #include <unistd.h>
@@ -13,7 +13,7 @@ namespace kiv {
 namespace {
 
 // More threads than this only queue on the same directory caches; fewer
-// paths than this per thread are not worth starting one.
+// folders than this per thread are not worth starting one.
 constexpr unsigned MaxThreads = 4;
 constexpr size_t PathsPerThread = 1024;
 
@@ -26,16 +26,17 @@ struct RunBuffers {
   }
 };
 
-void stampRun(const std::vector<std::string_view>& paths, size_t begin, size_t end, RunBuffers& buffers,
-              FolderStamps& out) {
+void lookRun(const std::vector<FolderRecord>& records, size_t begin, size_t end, RunBuffers& buffers,
+             std::vector<uint8_t>& unchanged) {
   std::string& parent = buffers.parent;
   std::string& name = buffers.name;
   int parentFd = -1;
+  FolderStamp now;
   for (size_t i = begin; i < end; ++i) {
-    std::string_view path = paths[i];
+    std::string_view path = records[i].path;
     const size_t slash = path.rfind('/');
     if (slash == path.npos || path.size() == 1) {
-      out.known[i] = folderStampOf(buffers.path.assign(path), out.stamps[i]);
+      unchanged[i] = folderStampOf(buffers.path.assign(path), now) && now == records[i].stamp;
       continue;
     }
     std::string_view folder = slash == 0 ? std::string_view("/") : path.substr(0, slash);
@@ -45,35 +46,35 @@ void stampRun(const std::vector<std::string_view>& paths, size_t begin, size_t e
       parentFd = open(parent.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     }
     name.assign(path.substr(slash + 1));
-    out.known[i] = parentFd >= 0 ? folderStampOf(parentFd, name, out.stamps[i])
-                                 : folderStampOf(buffers.path.assign(path), out.stamps[i]);
+    const bool found = parentFd >= 0 ? folderStampOf(parentFd, name, now)
+                                     : folderStampOf(buffers.path.assign(path), now);
+    unchanged[i] = found && now == records[i].stamp;
   }
   if (parentFd >= 0) close(parentFd);
 }
 
 }  // namespace
 
-FolderStamps stampFolders(const std::vector<std::string_view>& paths) {
-  FolderStamps out;
-  out.stamps.resize(paths.size());
-  out.known.resize(paths.size());
+std::vector<uint8_t> unchangedFolders(const std::vector<FolderRecord>& records) {
+  std::vector<uint8_t> unchanged(records.size());
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
   const size_t threads =
-      std::clamp<size_t>(paths.size() / PathsPerThread, 1, std::min(cores, MaxThreads));
+      std::clamp<size_t>(records.size() / PathsPerThread, 1, std::min(cores, MaxThreads));
   std::vector<RunBuffers> buffers(threads);
   std::vector<std::thread> helpers;
-  const size_t run = (paths.size() + threads - 1) / threads;
+  const size_t run = (records.size() + threads - 1) / threads;
   for (size_t t = 1; t < threads; ++t) {
-    const size_t begin = t * run, end = std::min(paths.size(), begin + run);
+    const size_t begin = t * run, end = std::min(records.size(), begin + run);
     try {
-      helpers.emplace_back(stampRun, std::cref(paths), begin, end, std::ref(buffers[t]), std::ref(out));
+      helpers.emplace_back(lookRun, std::cref(records), begin, end, std::ref(buffers[t]),
+                           std::ref(unchanged));
     } catch (const std::system_error&) {
-      stampRun(paths, begin, end, buffers[t], out);  // no thread to spare: this one does it
+      lookRun(records, begin, end, buffers[t], unchanged);  // no thread to spare: this one does it
     }
   }
-  stampRun(paths, 0, std::min(paths.size(), run), buffers[0], out);
+  lookRun(records, 0, std::min(records.size(), run), buffers[0], unchanged);
   for (std::thread& helper : helpers) helper.join();
-  return out;
+  return unchanged;
 }
 
 }  // namespace kiv
