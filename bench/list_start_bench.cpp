@@ -65,12 +65,22 @@ Run runProgram(std::vector<std::string> args, bool firstLine) {
   return run;
 }
 
-std::string scratch(const std::string& name) {
-  static std::string base = [] {
+// A folder of the run's own, removed at exit.
+struct Scratch {
+  Scratch() {
     char pattern[] = "/tmp/kiv-list-start-bench-XXXXXX";
-    return std::string(mkdtemp(pattern));
-  }();
-  std::string folder = base + "/" + name;
+    base = mkdtemp(pattern);
+  }
+  ~Scratch() {
+    std::error_code ec;
+    std::filesystem::remove_all(base, ec);
+  }
+  std::string base;
+};
+
+std::string scratch(const std::string& name) {
+  static Scratch run;
+  std::string folder = run.base + "/" + name;
   std::filesystem::create_directories(folder);
   return folder;
 }
