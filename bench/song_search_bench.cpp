@@ -23,63 +23,13 @@
 #include <vector>
 
 #include "bench_tree.h"
+#include "readdir_walk.h"
 #include "library/list_commands.h"
 #include "library/song_index.h"
 
 namespace {
 
 using bench::tree;
-
-// --- the plain C reference walker ------------------------------------------
-
-struct Names {
-  char** items;
-  size_t count, capacity;
-};
-
-int endsWithMp3(const char* name) {
-  size_t n = strlen(name);
-  return n >= 4 && strcasecmp(name + n - 4, ".mp3") == 0;
-}
-
-void walk(const char* folder, struct Names* out) {
-  DIR* dir = opendir(folder);
-  if (!dir) return;
-  struct dirent* e;
-  char path[4096];
-  while ((e = readdir(dir)) != NULL) {
-    if (e->d_name[0] == '.') continue;
-    snprintf(path, sizeof path, "%s/%s", folder, e->d_name);
-    if (e->d_type == DT_DIR) {
-      walk(path, out);
-    } else if (e->d_type == DT_REG && endsWithMp3(e->d_name)) {
-      if (out->count == out->capacity) {
-        out->capacity = out->capacity ? out->capacity * 2 : 1024;
-        out->items = static_cast<char**>(realloc(out->items, out->capacity * sizeof(char*)));
-      }
-      out->items[out->count++] = strdup(path);
-    }
-  }
-  closedir(dir);
-}
-
-int compareNames(const void* a, const void* b) {
-  return strcasecmp(*static_cast<char* const*>(a), *static_cast<char* const*>(b));
-}
-
-size_t referenceWalk(const char* root, FILE* sink) {
-  struct Names names = {NULL, 0, 0};
-  walk(root, &names);
-  qsort(names.items, names.count, sizeof(char*), compareNames);
-  for (size_t i = 0; i < names.count; ++i) {
-    fputs(names.items[i], sink);
-    fputc('\n', sink);
-    free(names.items[i]);
-  }
-  free(names.items);
-  fflush(sink);
-  return names.count;
-}
 
 // --- benchmarks ------------------------------------------------------------
 

@@ -10,6 +10,7 @@
 #include <iostream>
 
 #include "context/app.h"
+#include "app/front_commands.h"
 #include "app/lifecycle.h"
 #include "app/option_values.h"
 #include "app/options.h"
@@ -19,9 +20,7 @@
 #include "app/state_report.h"
 #include "app/user_folders.h"
 #include "app/window_proc.h"
-#include "library/list_commands.h"
 #include "library/path.h"
-#include "library/song_index.h"
 #include "platform/files.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/linux/unix_instance_channel.h"
@@ -117,19 +116,6 @@ std::string fromCommandLine(const std::string& folder) {
   if (!getcwd(cwd, sizeof cwd)) return folder;
   std::string absolute = absoluteFolderPath(folder, cwd);
   return absolute.empty() ? folder : absolute;
-}
-
-// The song index lives with the other cached files; a run that may not
-// keep them, or is told not to, searches without it.
-std::string songIndexFile(const Options& o, const std::string& cacheDir) {
-  return o.noIndex || cacheDir.empty() ? std::string() : cacheDir + "/" + SongIndexFileName;
-}
-
-// The lists print nothing but the list: a cache folder that cannot be
-// made only leaves the index out.
-std::string listIndexFile(const Options& o) {
-  std::string folder = o.cacheDir.empty() ? cacheFolder() : o.cacheDir;
-  return songIndexFile(o, !o.noIndex && ownFolderProblem(folder).empty() ? folder : std::string());
 }
 
 // The first song or folder of the command line that exists, absolute;
@@ -279,30 +265,16 @@ int runWindow(Platform& platform, const Options& o, SignalWatch* signals) {
 }  // namespace
 
 int runProgram(int argc, char** argv) {
+  if (int code; answeredWithoutPlayer(argc, argv, code)) return code;
   Options o;
   std::string error;
-  if (!parseOptions(argc, argv, o, error)) {
-    std::fprintf(stderr, "kiv: %s\n", error.c_str());
-    return 2;
-  }
-  if (o.help) {
-    std::fputs(usageText(), stdout);
-    return 0;
-  }
-  if (o.version) {
-    std::puts("kiv v" KIV_VERSION);
-    return 0;
-  }
+  parseOptions(argc, argv, o, error);  // it was parsed whole above
   if (std::string problem = optionValueProblem(o); !problem.empty()) {
     std::fprintf(stderr, "kiv: %s\n", problem.c_str());
     return 2;
   }
   if (o.registration != Options::Registration::None) return registration(o);
-  const char end = o.nullAfterPath ? '\0' : '\n';
-  if (!o.listSongs.empty())
-    return listSongsCommand(o.listSongs, std::cout, std::cerr, end, listIndexFile(o));
-  if (!o.listFolders.empty())
-    return listFoldersCommand(o.listFolders, std::cout, std::cerr, end, listIndexFile(o));
+  if (!o.listSongs.empty() || !o.listFolders.empty()) return listCommand(o);
   if (!o.command.empty()) return sendCommand(o.command);
   if (o.headless && o.script.empty()) {
     std::fprintf(stderr, "kiv: --headless needs --script FILE (or - for standard input)\n");

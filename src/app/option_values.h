@@ -15,5 +15,7 @@ namespace kiv {
 // "--option VALUE: why" for the first value that cannot be used; empty when
 // all can.
 std::string optionValueProblem(const Options& options);
+// The same for the paths alone (the folders and the script).
+std::string pathValueProblem(const Options& options);
 
 }  // namespace kiv

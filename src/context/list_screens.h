@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "context/list_geometry.h"
 #include "context/screen_records.h"
@@ -109,6 +110,12 @@ struct ListScreens {
   uint8_t middleButtonShown = 0;  // set once a song has been started
   int scrollIndicatorAlpha = 0;   // 0..12
   double creditOffset = 30.0;     // never reset
+  // While the credit drifts, frames redraw its band alone: what lay under
+  // it, and the band as last shown (anything else drawn there since asks
+  // for the whole frame).
+  bool creditDrifting = false;
+  int creditShownX = 0;  // where the credit was drawn last, in touch units
+  std::vector<uint16_t> creditUnder, creditShown;
   RowMark folderMark, songMark;
   ScrollLimits folderLimits, songLimits;  // as last built
   uint32_t pressTick = 0;                 // when the finger last came down

@@ -67,6 +67,13 @@ void put(std::string& out, T value) {
   out.append(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
+// No "/" and no NUL. Names are short: one pass beats a search per byte.
+bool nameIsPlain(std::string_view name) {
+  for (char c : name)
+    if (c == '/' || c == '\0') return false;
+  return true;
+}
+
 // Reads what a record holds, refusing to step past its end.
 class RecordReader {
  public:
@@ -98,8 +105,7 @@ class RecordReader {
       i += sizeof n;
       if (n == 0 || body.size() - i < n) return false;
       std::string_view name = body.substr(i, n);
-      if (name == "." || name == ".." || name.find_first_of(std::string_view("/\0", 2)) != name.npos)
-        return false;
+      if (name == "." || name == ".." || !nameIsPlain(name)) return false;
       i += n;
     }
     if (seen != count) return false;

@@ -99,6 +99,8 @@ class SongIndex {
   bool load(const std::string& file);
   const FolderRecord* find(std::string_view folder) const;
   size_t size() const { return records_.size(); }
+  // In the file's order; find() points into it.
+  const std::vector<FolderRecord>& records() const { return records_; }
 
  private:
   void unmap();

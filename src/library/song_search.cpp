@@ -12,6 +12,7 @@
 
 #include "base/music_file.h"
 #include "library/folder_reader.h"
+#include "library/unchanged_folders.h"
 #include "library/path.h"
 #include "library/path_order.h"
 #include "library/search_progress.h"
@@ -33,8 +34,9 @@ int64_t systemWallClockNs() {
 // whose stamp is still the one recorded is taken from the index unread.
 class MusicFolderSearch {
  public:
-  MusicFolderSearch(Library& lib, const SongIndex* index)
-      : lib_(lib), index_(index), progress_(lib.hooks) {
+  // unchanged: which of the index's folders still bear its stamps.
+  MusicFolderSearch(Library& lib, const SongIndex* index, const std::vector<uint8_t>* unchanged)
+      : lib_(lib), index_(index), unchanged_(unchanged), progress_(lib.hooks) {
     scanNs_ = lib.hooks.wallClockNs ? lib.hooks.wallClockNs() : systemWallClockNs();
   }
 
@@ -91,9 +93,9 @@ class MusicFolderSearch {
   bool recordOf(const std::string& folder, int atFd, const std::string& at, HandleFd handleFd,
                 FolderRecord& out) {
     FolderStamp now;
-    if (index_ && folderStampOf(atFd, at, now)) {
+    const FolderRecord* kept = index_ ? index_->find(folder) : nullptr;
+    if (index_ && stampNow(kept, atFd, at, now)) {
       if (pseudo_.contains(now.id)) return false;
-      const FolderRecord* kept = index_->find(folder);
       if (kept && kept->trusted && kept->stamp == now && linksUnchanged(folder, handleFd, *kept)) {
         if (lib_.hooks.log) lib_.hooks.log("ds:" + folderPattern(folder));
         out = *kept;
@@ -102,6 +104,15 @@ class MusicFolderSearch {
       }
     }
     return readFolder(folder, atFd, at, out);
+  }
+
+  // Known before the walk where the index's folder is as it recorded.
+  bool stampNow(const FolderRecord* kept, int atFd, const std::string& at, FolderStamp& out) const {
+    if (kept && unchanged_ && (*unchanged_)[static_cast<size_t>(kept - index_->records().data())]) {
+      out = kept->stamp;
+      return true;
+    }
+    return folderStampOf(atFd, at, out);
   }
 
   // A link can come to point elsewhere without its folder changing.
@@ -157,6 +168,7 @@ class MusicFolderSearch {
 
   Library& lib_;
   const SongIndex* index_;
+  const std::vector<uint8_t>* unchanged_;
   SearchProgress progress_;
   PseudoFileSystems pseudo_;
   std::set<FolderIdentity> seen_;
@@ -219,7 +231,8 @@ int collectSongs(Library& lib, const std::string& root) {
   SongIndex index;
   bool useIndex = !lib.songIndexFile.empty();
   if (useIndex) index.load(lib.songIndexFile);
-  MusicFolderSearch search(lib, useIndex ? &index : nullptr);
+  const std::vector<uint8_t> asRecorded = unchangedFolders(index.records());
+  MusicFolderSearch search(lib, useIndex ? &index : nullptr, &asRecorded);
   lib.MusicFolderCount = search.findMusicFolders(root, AT_FDCWD, root, 0);
   int total = appendSongs(lib, search);
   if (useIndex && lib.hooks.log)

@@ -19,5 +19,8 @@ void paintScrollIndicator(App& app, const ScrollLimits& limits);
 // The list's rows on white, then the chrome, the credit and the pressed
 // row's mark.
 void paintListFrame(App& app, void (*paintRows)(App&), const ScrollLimits& limits, const RowMark& mark);
+// The next frame of the credit's drift, its band alone when the rest of
+// the frame stands as the last full one left it (else the whole frame).
+void paintCreditBand(App& app);
 
 }  // namespace kiv

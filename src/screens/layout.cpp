@@ -5,6 +5,7 @@
 
 #include "context/app.h"
 #include "graphics/draw.h"
+#include "screens/chrome.h"
 #include "screens/scroll_list.h"
 #include "context/list_geometry.h"
 #include "screens/player_layout.h"
@@ -113,7 +114,10 @@ void paintCurrentView(App& app) {
 void frameTick(App& app) {
   if (app.repaintNeeded) {
     app.repaintNeeded = false;
+    app.lists.creditDrifting = false;  // until a list frame draws the credit
     paintCurrentView(app);
+  } else if (app.lists.creditDrifting) {
+    paintCreditBand(app);
   }
   glideStep(app);
 }

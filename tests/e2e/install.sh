@@ -18,6 +18,8 @@ for f in bin/kiv bin/kiv-info share/applications/kiv.desktop share/icons/hicolor
   share/kiv/gfx-3x/pplay.png share/kiv/gfx-4x/pplay.png; do
   [[ -f $root/$f ]] || { echo "FAIL: $f was not installed"; (cd "$root" && find . -type f | sort); exit 1; }
 done
+# The player, the program kiv runs from its private folder.
+[[ -x $root/libexec/kiv/kiv ]] || { echo "FAIL: the player was not installed"; exit 1; }
 if find "$root/share/kiv" -name '*.svg' | grep -q .; then echo "FAIL: the skin's sources were installed"; exit 1; fi
 
 if command -v desktop-file-validate >/dev/null; then

@@ -157,7 +157,9 @@ timeout 30 gdbus call --session --dest org.mpris.MediaPlayer2.kiv --object-path 
   --method org.mpris.MediaPlayer2.Player.Play >/dev/null || { echo "FAIL: the bus did not start KIV"; exit 1; }
 KIV_PID=$(timeout 10 gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
   --method org.freedesktop.DBus.GetConnectionUnixProcessID org.mpris.MediaPlayer2.kiv | grep -o '[0-9]\+' | tail -n1)
-[[ $(readlink "/proc/$KIV_PID/exe") == "$kiv" ]] || { echo "FAIL: the name is not KIV's: $KIV_PID"; exit 1; }
+# kiv runs the player, its program in its private folder, in its place.
+[[ $(readlink "/proc/$KIV_PID/exe") == "$(dirname "$kiv")/libexec/kiv/kiv" ]] ||
+  { echo "FAIL: the name is not KIV's: $KIV_PID"; exit 1; }
 # The last song is resumed paused, as it was left; the Play may come before
 # or after that.
 for _ in $(seq 100); do

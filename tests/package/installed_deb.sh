@@ -50,6 +50,7 @@ for f in bin/kiv bin/kiv-info share/applications/kiv.desktop share/metainfo/org.
   share/kiv/gfx-4x/pplay.png; do
   [[ -f $root/usr/$f ]] || fail "the package lacks /usr/$f"
 done
+[[ -x $root/usr/libexec/kiv/kiv ]] || fail "the package lacks the player, /usr/libexec/kiv/kiv"
 grep -qx 'Exec="/usr/bin/kiv"' "$root/usr/share/dbus-1/services/org.mpris.MediaPlayer2.kiv.service" ||
   fail "the service file does not start /usr/bin/kiv"
 [[ $("$root/usr/bin/kiv" --version) == "kiv v$(dpkg-deb -f "$deb" Version)" ]] || fail "the program's version"

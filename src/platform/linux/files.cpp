@@ -4,7 +4,6 @@
 #include "base/music_file.h"
 
 #include <dirent.h>
-#include <glib.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -314,6 +313,9 @@ std::string fileReadProblem(const std::string& path) {
 }
 
 std::string programPath() {
+  // The player, run by the kiv command, takes the command's place.
+  if (const char* command = std::getenv("KIV_COMMAND_PATH"); command && command[0] == '/')
+    return command;
   char buffer[PATH_MAX];
   ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
   return length > 0 ? std::string(buffer, static_cast<size_t>(length)) : std::string();
@@ -326,18 +328,6 @@ bool isSongOrFolder(const std::string& path) {
   // A pipe or device under a song's name is opened as a song that cannot
   // play: the player passes it over without waiting on it.
   return isMusicFile(path.substr(path.rfind('/') + 1));
-}
-
-std::string pathFromFileUri(const std::string& uri) {
-  // GLib takes only file: URIs and undoes the escapes; a file on another
-  // host is not ours to play.
-  gchar* host = nullptr;
-  gchar* name = g_filename_from_uri(uri.c_str(), &host, nullptr);
-  bool local = name && (!host || std::strcmp(host, "localhost") == 0);
-  std::string path = local ? name : "";
-  g_free(name);
-  g_free(host);
-  return path;
 }
 
 }  // namespace kiv
