@@ -93,8 +93,11 @@ TEST_P(CreditDrift, DrawsItsBandAlone) {
   h.quit();
 }
 
-INSTANTIATE_TEST_SUITE_P(Repaint, CreditDrift,
-                         ::testing::Values(panel(240, 320, 1), panel(480, 320, 1)));
+INSTANTIATE_TEST_SUITE_P(Repaint, CreditDrift, ::testing::Values(panel(240, 320, 1), panel(480, 320, 1)),
+                         [](const auto& info) {
+                           return std::to_string(info.param.width) + "x" +
+                                  std::to_string(info.param.height);
+                         });
 
 }  // namespace
 }  // namespace kiv::test
