@@ -8,6 +8,7 @@
 #include "context/list_geometry.h"
 #include "screens/player_layout.h"
 #include "screens/screen_pen.h"
+#include "screens/track_list_panel.h"
 
 namespace kiv {
 
@@ -38,15 +39,13 @@ void paintTrackList(App& app, int x) {
   const NowPlayingScreen& np = app.nowPlaying;
   const int s = app.geometry.uiScale, p = np.at.barH;
   const int scroll = app.pointer.trackList.offset;
-  const int top = p + s * (scroll + TrackListTop);
-  const Surface& panel = np.trackListPanel;
-  blitPicture(app, panel, x, top, BlitCopy, AlphaOpaque);
+  const TrackListView view{x, 0, app.geometry.screenWidth, app.geometry.screenHeight,
+                           p + s * (scroll + TrackListTop)};
+  paintTrackRows(app, view);
   const RowMark& mark = np.trackMark;
   if (mark.active) {
     fillPixelRect(app, app.skin.blueBrush, mark.x1 + x, mark.y1, mark.x2 + x, mark.y2, AlphaOpaque);
-    if (panel.hasPixels())
-      blit(panel, app.display, x, mark.y1, panel.width, app.lists.metrics.trackRowHeight, 0,
-           mark.y1 - top, BlitKeyed, AlphaOpaque);
+    paintTrackRowOver(app, view, mark.row);
   }
   if (app.queue.AlbumIndex >= 0) {
     const Surface& marker = app.playback.Paused ? app.skin.pausedMarker : app.skin.playingMarker;

@@ -15,6 +15,7 @@
 #include "screens/slide_transition.h"
 #include "screens/song_change.h"
 #include "screens/touch_rect.h"
+#include "screens/track_list_panel.h"
 
 namespace kiv {
 
@@ -134,13 +135,14 @@ void flipCoverAndTrackList(App& app) {
     np.trackListCurrent = true;
   }
   const Surface& cover = np.art.hasAlbumPicture ? np.art.albumPicture : app.skin.defaultAlbumPicture;
-  const int listY = np.at.barH + app.geometry.uiScale * (app.pointer.trackList.offset + TrackListTop);
+  int listY = np.at.barH + app.geometry.uiScale * (app.pointer.trackList.offset + TrackListTop);
+  Surface list;
+  trackListFlipPicture(app, list, listY);
   if (np.trackListShown)
-    flipTransition(app, np.trackListPanel, cover, listY, np.art.albumPictureY, false, true,
-                   FlipLeftStaysTall, false);
+    flipTransition(app, list, cover, listY, np.art.albumPictureY, false, true, FlipLeftStaysTall, false);
   else
-    flipTransition(app, cover, np.trackListPanel, np.art.albumPictureY, listY, true, false,
-                   FlipRightStaysTall, false);
+    flipTransition(app, cover, list, np.art.albumPictureY, listY, true, false, FlipRightStaysTall,
+                   false);
 }
 
 void releaseTopStrip(App& app, int x, int y) {
