@@ -6,13 +6,12 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "context/list_screens.h"
 #include "context/screen_records.h"
 #include "graphics/surface.h"
 #include "media/album_art.h"
-#include "media/folder_cache.h"
+#include "media/track_list.h"
 
 namespace kiv {
 
@@ -60,7 +59,7 @@ struct NowPlayingScreen {
   // The track list: its rows' texts, how many rows it has (the album's
   // songs), a ring of pictures of the rows in view and a margin, where it may
   // scroll, and whether it shows the album list as it is now.
-  std::vector<TrackRow> trackRows;
+  StoredTrackList trackRows;
   int trackRowCount = 0;
   SongRing trackRing;
   ScrollLimits trackListLimits;

@@ -40,15 +40,15 @@ void blitRow(App& app, const Surface& row, const TrackListView& view, int y, uin
 void buildTrackListPanel(App& app) {
   NowPlayingScreen& np = app.nowPlaying;
   const PathList& songs = app.queue.AlbumSongList;
-  np.trackRows.clear();
+  np.trackRows = {};
   np.trackRowCount = 0;
   resetSongRing(np.trackRing, 0);
   if (songs.empty()) return;
   const std::string folder = songFolder(std::string(songs.front()));
   ArtOptions art = artOptions(app);
-  TrackList list = loadTrackList(folder, std::vector<std::string>(songs.begin(), songs.end()),
-                                 app.sharedReader.get(), art.FastAlbumPic, art.log);
-  np.trackRows = std::move(list.rows);
+  np.trackRows = loadStoredTrackList(
+      folder, songs.size(), [&](size_t i) { return std::string(songs[i]); }, app.sharedReader.get(),
+      art.FastAlbumPic, art.log);
   np.trackRowCount = static_cast<int>(songs.size());
   app.repaintNeeded = true;
 }
@@ -63,7 +63,7 @@ bool drawTrackListBand(App& app, Surface& band, int width, int top, int height) 
   const int shown = std::min(rows, static_cast<int>(np.trackRows.size()));
   const int first = std::max(0, top / r - 1), last = std::min(shown - 1, (top + height - 1) / r);
   for (int i = first; i <= last; ++i)
-    pen.row(i + 1, np.trackRows[static_cast<size_t>(i)], RowsTop * u + i * r - top);
+    pen.row(i + 1, np.trackRows.row(static_cast<size_t>(i)), RowsTop * u + i * r - top);
   return true;
 }
 
