@@ -7,9 +7,6 @@
 // picks for the flow's cover, one after another in a child of their own.
 // The goal: the flow under 60 MB and under 1 s.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -25,6 +22,7 @@
 #include "playback/song_moves.h"
 #include "screens/album_flow.h"
 #include "bare_jpeg.h"
+#include "child_run.h"
 
 using namespace kiv;
 
@@ -59,25 +57,6 @@ std::string benchRoot() {
     return (dir / "Music").string();
   }();
   return root;
-}
-
-struct ChildRun {
-  double peakMB = -1;
-  double seconds = 0;
-};
-
-// work runs in a forked child; its exit code says whether it did its job.
-ChildRun inChild(const std::function<bool()>& work) {
-  ChildRun run;
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t child = fork();
-  if (child == 0) _exit(work() ? 0 : 1);
-  int status = 0;
-  rusage usage{};
-  if (child < 0 || wait4(child, &status, 0, &usage) != child) return run;
-  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) run.peakMB = usage.ru_maxrss / 1024.0;
-  return run;
 }
 
 bool flowLoadsEveryAlbum() {
@@ -115,8 +94,8 @@ bool bareLibjpegDecodesEveryCover() {
 
 void report(benchmark::State& state, const std::function<bool()>& work) {
   if (benchRoot().empty()) return state.SkipWithError("ffmpeg could not make the songs");
-  ChildRun run;
-  for (auto _ : state) run = inChild(work);
+  bench::ChildRun run;
+  for (auto _ : state) run = bench::inChild(work);
   if (run.peakMB < 0) return state.SkipWithError("the child failed");
   state.counters["peakMB"] = run.peakMB;
   state.counters["seconds"] = run.seconds;

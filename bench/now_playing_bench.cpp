@@ -6,17 +6,28 @@
 // before every tap, so each one extracts and decodes the song's own). The
 // slide's 8 steps of 15 ms pass on the virtual clock; their drawing counts.
 // Also the memory the player screen holds at 480 x 640 with the track list
-// flipped in, and the peak resident size that adds.
+// flipped in, and the peak resident size that adds; and, in a forked child
+// each, what showing the track list of a folder of 40 and of 100,000
+// songs adds to the peak, drawn from the ring of rows and, the old way,
+// drawn whole into one picture first.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "context/app.h"
 #include "app/window_proc.h"
 #include "platform/headless/headless_platform.h"
+#include "platform/memory_use.h"
+#include "playback/song_moves.h"
+#include "screens/layout.h"
+#include "screens/song_change.h"
+#include "screens/track_list_panel.h"
+#include "child_run.h"
 
 using namespace kiv;
 
@@ -75,6 +86,87 @@ struct BenchApp {
   }
 };
 
+// A folder of `songs` links to one short song, in list order, their names
+// (the titles shown) of an ordinary length; a new copy of the song every
+// 60,000 links, below the file system's limit on links.
+std::string longAlbum(int songs) {
+  if (benchRoot().empty()) return std::string();
+  fs::path dir = fs::temp_directory_path() / ("kiv-now-playing-bench-long-" + std::to_string(songs));
+  fs::create_directories(dir);
+  std::error_code ignored;
+  for (int i = 1; i <= songs; ++i) {
+    fs::path source =
+        fs::path(benchRoot()) / (dir.filename().string() + "-" + std::to_string(i / 60000) + ".mp3");
+    fs::copy_file(fs::path(benchRoot()) / "song.mp3", source, fs::copy_options::skip_existing, ignored);
+    char name[64];
+    std::snprintf(name, sizeof name, "%06d Song of an ordinary length.mp3", i);
+    fs::create_hard_link(source, dir / name, ignored);
+  }
+  return dir.string();
+}
+
+long statusKb(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::strlen(field));
+  return -1;
+}
+
+// In the child: the player on the album's first song, then its track list
+// shown and scrolled to its end; what that adds to the peak.
+bool showTrackList(const std::string& album, bool wholePicture, const std::string& figuresFile) {
+  settleAllocator();  // as the program does first
+  BenchApp b(album, 480, 640);
+  App& app = *b.app;
+  playFromSongList(app, 0);
+  applyStaleScreens(app);  // as the loop does after each event
+  app.lists.viewMode = ViewMode::PlayerView;
+  paintCurrentView(app);
+  const long before = statusKb("VmRSS:");
+  std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
+  const auto start = std::chrono::steady_clock::now();
+  NowPlayingScreen& np = app.nowPlaying;
+  buildTrackListPanel(app);
+  np.trackListCurrent = np.trackListShown = true;
+  Surface whole;
+  const int r = app.lists.metrics.trackRowHeight, rows = np.trackRowCount;
+  if (wholePicture && !drawTrackListBand(app, whole, app.geometry.screenWidth, 0, r * rows))
+    return false;
+  paintCurrentView(app);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  app.pointer.trackList.offset = app.pointer.trackList.minOffset;  // the list's end
+  paintCurrentView(app);
+  std::ofstream(figuresFile) << statusKb("VmHWM:") - before << ' ' << seconds << ' ' << rows;
+  handleEvent(app, CloseEvent{});
+  return true;
+}
+
+// Registered first: it forks before the others start threads.
+// range(0): songs; range(1): 1 drawn from the ring, 0 the whole list as one picture.
+void TrackListShown(benchmark::State& state) {
+  const int songs = static_cast<int>(state.range(0));
+  const std::string album = longAlbum(songs);
+  if (album.empty()) return state.SkipWithError("ffmpeg or convert could not make the album");
+  const bool whole = state.range(1) == 0;
+  const std::string figuresFile = (fs::temp_directory_path() / "kiv-now-playing-bench-flip").string();
+  bench::ChildRun child;
+  for (auto _ : state) child = bench::inChild([&] { return showTrackList(album, whole, figuresFile); });
+  if (child.peakMB < 0) return state.SkipWithError("the child failed");
+  double addedKb = 0, seconds = 0, rows = 0;
+  std::ifstream(figuresFile) >> addedKb >> seconds >> rows;
+  state.counters["addedMB"] = addedKb / 1024;
+  state.counters["showSeconds"] = seconds;
+  state.counters["rows"] = rows;
+  state.counters["peakMB"] = child.peakMB;
+}
+BENCHMARK(TrackListShown)
+    ->ArgsProduct({{40, 100000}, {1, 0}})
+    ->ArgNames({"songs", "ring"})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 void TapToPlayerFrame(benchmark::State& state, const char* album) {
   if (benchRoot().empty()) return state.SkipWithError("ffmpeg or convert could not make the album");
   const std::string folder = benchRoot() + "/" + album;
@@ -104,6 +196,11 @@ BENCHMARK_CAPTURE(TapToPlayerFrame, embedded_1mb, "Embedded")
     ->Iterations(20);
 
 size_t held(const Surface& s) { return s.pixelCapacity() + s.alpha.capacity(); }
+size_t held(const std::vector<Surface>& surfaces) {
+  size_t bytes = 0;
+  for (const Surface& s : surfaces) bytes += held(s);
+  return bytes;
+}
 
 long peakKilobytes() {
   rusage usage{};
@@ -121,7 +218,7 @@ void PlayerScreenMemory(benchmark::State& state) {
     b.loop().advance(500);
     const NowPlayingScreen& np = b.app->nowPlaying;
     const NowPlayingArt& art = np.art;
-    size_t bytes = held(np.infoBar) + held(np.trackListPanel) + held(art.albumPicture) +
+    size_t bytes = held(np.infoBar) + held(np.trackRing.labels) + held(art.albumPicture) +
                    held(art.albumPictureSmall) + held(art.albumReflection) +
                    held(b.app->transition.blank);
     state.counters["heldKiB"] = static_cast<double>(bytes) / 1024;

@@ -11,6 +11,7 @@
 #include "context/screen_records.h"
 #include "graphics/surface.h"
 #include "media/album_art.h"
+#include "media/track_list.h"
 
 namespace kiv {
 
@@ -62,9 +63,12 @@ struct NowPlayingScreen {
 
   // The progress bar: its x (touch units), its length and its thumb's width.
   int seekX = 0, seekBarLength = 0, seekThumbWidth = 0;
-  // The track list: its picture, where it may scroll, and whether the
-  // picture shows the album list as it is now.
-  Surface trackListPanel;
+  // The track list: its rows' texts, how many rows it has (the album's
+  // songs), a ring of pictures of the rows in view and a margin, where it may
+  // scroll, and whether it shows the album list as it is now.
+  StoredTrackList trackRows;
+  int trackRowCount = 0;
+  SongRing trackRing;
   ScrollLimits trackListLimits;
   bool trackListCurrent = false;
   TapMemory taps;  // a double tap in the top strip opens the album flow

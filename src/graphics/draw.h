@@ -62,6 +62,10 @@ int copySurface(Surface& destination, const Surface& source, int width, int heig
 // Nearest-neighbour resize in 8.8 fixed point; with fit the source keeps its
 // aspect ratio inside width x height.
 int scaleSurface(Surface& destination, const Surface& source, int width, int height, bool fit);
+// Rows [firstRow, firstRow + rows) of what scaleSurface without fit makes of
+// the source at width x height, pixel for pixel; only those rows are held.
+int scaleSurfaceRows(Surface& destination, const Surface& source, int width, int height, int firstRow,
+                     int rows);
 // Maps the source onto corners top-left (x0, y0), top-right (x1, y1),
 // bottom-left (x2, y2), bottom-right (x3, y3); one pair of opposite edges
 // must be axis-parallel. reflect adds a darkened mirror below; withAlpha

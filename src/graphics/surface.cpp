@@ -11,8 +11,9 @@ void resetSurface(Surface& surface, bool freeBuffers) {
   surface.height = 0;
   surface.alphaSize = 0;
   if (freeBuffers) {
-    surface.pixels = {};
-    surface.alpha = {};
+    // Assigning {} would keep the capacity: a swap gives the memory back.
+    std::vector<uint16_t>().swap(surface.pixels);
+    std::vector<uint8_t>().swap(surface.alpha);
   } else {
     surface.pixels.clear();
   }

@@ -100,15 +100,24 @@ int scaleSurface(Surface& destination, const Surface& source, int width, int hei
     if (tw == 0) tw = source.width;
     if (th == 0) th = source.height;
   }
-  if (!sizeSurface(destination, tw, th)) return 0;
+  return scaleSurfaceRows(destination, source, tw, th, 0, th);
+}
+
+int scaleSurfaceRows(Surface& destination, const Surface& source, int tw, int th, int firstRow,
+                     int rows) {
+  if (!source.hasPixels() || !sizeSurface(destination, tw, rows)) return 0;
+  if (firstRow < 0 || th <= 0 || firstRow > th - rows) {
+    resetSurface(destination, false);
+    return 0;
+  }
   const bool withAlpha = source.hasAlpha();
   destination.alphaSize = 0;
   if (withAlpha && !sizeAlphaPlane(destination)) return 0;
   const int64_t xStep = (int64_t{source.width} << 8) / tw;
   const int64_t yStep = (int64_t{source.height} << 8) / th;
   const Sampler sample{source, destination, withAlpha};
-  for (int y = 0; y < th; ++y) {
-    const int sy = static_cast<int>((y * yStep) >> 8);
+  for (int y = 0; y < rows; ++y) {
+    const int sy = static_cast<int>((int64_t{firstRow + y} * yStep) >> 8);
     for (int x = 0; x < tw; ++x)
       sample.take(index(destination, x, y), index(source, static_cast<int>((x * xStep) >> 8), sy));
   }

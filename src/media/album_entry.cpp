@@ -18,7 +18,7 @@ std::string lastComponent(const std::string& folder) {
 }
 
 bool stopped(AlbumLoad mode, const AlbumLoadOptions& options) {
-  return mode == AlbumLoad::Worker && options.loadedElsewhere && options.loadedElsewhere();
+  return mode != AlbumLoad::Foreground && options.loadedElsewhere && options.loadedElsewhere();
 }
 
 }  // namespace
@@ -64,6 +64,11 @@ bool loadAlbumEntry(AlbumEntry& entry, AlbumLoad mode, const AlbumLoadOptions& o
   entry.albumName = names.album;
   entry.artist = names.artist;
   if (stopped(mode, options)) return false;
+  if (mode == AlbumLoad::Prepare) {
+    // Its later decodes read the folder's picture instead of the song.
+    if (embedded && !cached && !picture.empty()) saveFolderPicture(picture, entry.folder);
+    return true;
+  }
 
   int side = options.coverSide;
   if (!picture.empty() && loadImage(entry.cover, nullptr, picture.c_str(), FitBox, side, side)) {

@@ -26,7 +26,9 @@ struct AlbumEntry {
   uint8_t warpSteps = 0;  // of the last warp; 0 face-on
 };
 
-enum class AlbumLoad { Foreground, Worker };
+// Prepare: the worker makes the album's cache files (its names and, from a
+// song's picture, the folder's picture) and keeps no cover.
+enum class AlbumLoad { Foreground, Worker, Prepare };
 
 struct AlbumLoadOptions {
   MediaInfoReader* reader = nullptr;  // null when there is none
@@ -51,8 +53,8 @@ void readAlbumNames(MediaInfoReader* reader, const std::string& songPath, bool f
                     const MediaLog& log = nullptr);
 
 // Fills names and cover and sets the load state (2 in the foreground, 1 for
-// the worker). False when a worker load stopped because the entry was
-// loaded elsewhere.
+// the worker); a Prepare load fills the names only. False when a worker load
+// stopped because the entry was loaded elsewhere.
 bool loadAlbumEntry(AlbumEntry& entry, AlbumLoad mode, const AlbumLoadOptions& options);
 
 }  // namespace kiv

@@ -40,18 +40,23 @@ int runCachePass(CacheWorkerJob& job) {
   load.FastAlbumPic = job.options.FastAlbumPic;
   load.extractionFile = job.options.extractionFile;
   load.coverSide = job.options.coverSide;
-  int j = 1;
-  for (; shelf && j <= shelf->albumCount(); ++j) {
-    if (shelf->claimForWorker(j)) {
-      job.debug("AF cacheing " + std::to_string(j));
-      const std::string& song = shelf->firstSong(j);
-      load.firstSong = [&song](const std::string&) { return song; };
-      load.placeholderCover = &shelf->entry(0).cover;
-      loadAlbumEntry(shelf->entry(j), AlbumLoad::Worker, load);
-      shelf->release(j);
-      job.post(AlbumReadyEvent{j});
+  // The last album worked on; past the last one when the pass ran out.
+  int j = shelf ? shelf->albumCount() + 1 : 1;
+  bool keep = false;
+  while (shelf && !job.cacheAbort) {
+    int next = shelf->claimNextForWorker(keep);
+    if (next == 0) {
+      j = shelf->albumCount() + 1;
+      break;
     }
-    if (job.cacheAbort) break;
+    j = next;
+    job.debug("AF cacheing " + std::to_string(j));
+    const std::string& song = shelf->firstSong(j);
+    load.firstSong = [&song](const std::string&) { return song; };
+    load.placeholderCover = &shelf->entry(0).cover;
+    shelf->release(j,
+                   loadAlbumEntry(shelf->entry(j), keep ? AlbumLoad::Worker : AlbumLoad::Prepare, load));
+    if (keep) job.post(AlbumReadyEvent{j});
   }
   job.debug("AF cache end " + std::to_string(j));
   return j;

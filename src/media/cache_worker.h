@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The album-flow cache worker: a thread that waits for "ThreadStart" or
-// "ThreadStop" and, on a start, prepares the albums the flow has not
-// loaded, in index order. The thread sees only its job; each album it
+// "ThreadStop" and, on a start, loads the covers the shelf's window around
+// the centre still lacks, nearest first, and makes the cache files of every
+// other album, in index order. The thread sees only its job; each album it
 // finishes reaches the main thread as an AlbumReadyEvent.
 #pragma once
 
@@ -50,8 +51,8 @@ struct CacheWorkerJob {
   Post post_;
 };
 
-// One pass: every unloaded album but the centre, until the abort flag.
-// Returns the index the pass ended at.
+// One pass: until the shelf wants nothing more, or the abort flag. Returns
+// the album it ended after, or past the last one when it ran out.
 int runCachePass(CacheWorkerJob& job);
 
 class CacheWorker {

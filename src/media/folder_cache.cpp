@@ -31,7 +31,8 @@ void putText(std::string& out, const std::string& utf8) {
 // the end rather than reading past it.
 class Cursor {
  public:
-  explicit Cursor(std::string_view bytes) : bytes_(bytes) {}
+  explicit Cursor(std::string_view bytes, size_t from = 0) : bytes_(bytes), pos_(from) {}
+  size_t position() const { return pos_; }
 
   bool byte(uint8_t& value) {
     if (pos_ >= bytes_.size()) return false;
@@ -64,8 +65,13 @@ class Cursor {
 
  private:
   std::string_view bytes_;
-  size_t pos_ = 0;
+  size_t pos_;
 };
+
+bool trackListEntry(Cursor& in, TrackRow& row) {
+  uint8_t number;
+  return in.byte(number) && in.text(row.title) && in.bigEndian32(row.seconds);
+}
 
 bool readCacheFile(const std::string& path, std::string& bytes) {
   struct stat st {};
@@ -113,18 +119,30 @@ std::string encodeTrackListCache(const std::vector<TrackRow>& rows) {
 }
 
 void decodeTrackListCache(std::string_view bytes, std::vector<TrackRow>& rows) {
-  Cursor in(bytes);
   rows.clear();
+  for (uint32_t start : trackListCacheEntries(bytes)) rows.push_back(trackListCacheEntry(bytes, start));
+}
+
+std::vector<uint32_t> trackListCacheEntries(std::string_view bytes) {
+  std::vector<uint32_t> starts;
+  Cursor in(bytes);
   uint8_t count;
-  if (!in.byte(count)) return;
+  if (!in.byte(count)) return starts;
   // Read to the end, not to the count: the count byte wraps above 255 songs.
   // A cut or damaged file gives the whole entries before the damage.
   for (;;) {
-    uint8_t number;
+    const size_t start = in.position();
     TrackRow row;
-    if (!in.byte(number) || !in.text(row.title) || !in.bigEndian32(row.seconds)) return;
-    rows.push_back(std::move(row));
+    if (!trackListEntry(in, row)) return starts;
+    starts.push_back(static_cast<uint32_t>(start));
   }
+}
+
+TrackRow trackListCacheEntry(std::string_view bytes, uint32_t start) {
+  Cursor in(bytes, start);
+  TrackRow row;
+  if (!trackListEntry(in, row)) row = {};
+  return row;
 }
 
 bool readFolderNameCache(const std::string& path, FolderNames& names) {
@@ -143,6 +161,10 @@ bool readTrackListCache(const std::string& path, std::vector<TrackRow>& rows) {
   if (!readCacheFile(path, bytes)) return false;
   decodeTrackListCache(bytes, rows);
   return true;
+}
+
+bool readTrackListCacheBytes(const std::string& path, std::string& bytes) {
+  return readCacheFile(path, bytes);
 }
 
 bool writeTrackListCache(const std::string& path, const std::vector<TrackRow>& rows) {

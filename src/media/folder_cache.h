@@ -44,6 +44,10 @@ void decodeFolderNameCache(std::string_view bytes, FolderNames& names);
 // still written and read back.
 std::string encodeTrackListCache(const std::vector<TrackRow>& rows);
 void decodeTrackListCache(std::string_view bytes, std::vector<TrackRow>& rows);
+// Where each whole entry of a track list's bytes starts, and the entry that
+// starts there: a long list read one row at a time.
+std::vector<uint32_t> trackListCacheEntries(std::string_view bytes);
+TrackRow trackListCacheEntry(std::string_view bytes, uint32_t start);
 
 // The files themselves: false when missing or unreadable. The
 // writers go through a temporary name and a rename, and leave alone a name
@@ -51,6 +55,7 @@ void decodeTrackListCache(std::string_view bytes, std::vector<TrackRow>& rows);
 bool readFolderNameCache(const std::string& path, FolderNames& names);
 bool writeFolderNameCache(const std::string& path, const FolderNames& names);
 bool readTrackListCache(const std::string& path, std::vector<TrackRow>& rows);
+bool readTrackListCacheBytes(const std::string& path, std::string& bytes);
 bool writeTrackListCache(const std::string& path, const std::vector<TrackRow>& rows);
 
 }  // namespace kiv

@@ -2,6 +2,7 @@
 #include "media/track_list.h"
 
 #include <mutex>
+#include <utility>
 
 namespace kiv {
 namespace {
@@ -16,23 +17,49 @@ TrackRow measure(MediaInfoReader& reader, const std::string& song, bool fastPict
   return row;
 }
 
+// Every song measured, in list order.
+std::vector<TrackRow> measureAll(size_t songCount, const std::function<std::string(size_t)>& songAt,
+                                 MediaInfoReader* reader, bool fastPictures) {
+  std::vector<TrackRow> rows;
+  rows.reserve(songCount);
+  for (size_t i = 0; i < songCount; ++i)
+    rows.push_back(reader != nullptr ? measure(*reader, songAt(i), fastPictures) : TrackRow{});
+  return rows;
+}
+
+std::string cacheOf(const std::string& folder, bool cached, const MediaLog& log) {
+  std::string cache = folderFile(folder, "kiv2.tag");
+  if (log) log(cache + (cached ? " 1" : " 0"));
+  return cache;
+}
+
 }  // namespace
 
 TrackList loadTrackList(const std::string& folder, const std::vector<std::string>& songs,
                         MediaInfoReader* reader, bool fastPictures, const MediaLog& log) {
   TrackList list;
-  std::string cache = folderFile(folder, "kiv2.tag");
-  bool cached = readTrackListCache(cache, list.rows);
-  if (log) log(cache + (cached ? " 1" : " 0"));
-  if (cached) {
-    list.fromCache = true;
-    return list;
-  }
-  list.rows.reserve(songs.size());
-  for (const std::string& song : songs)
-    list.rows.push_back(reader != nullptr ? measure(*reader, song, fastPictures) : TrackRow{});
+  list.fromCache = readTrackListCache(folderFile(folder, "kiv2.tag"), list.rows);
+  const std::string cache = cacheOf(folder, list.fromCache, log);
+  if (list.fromCache) return list;
+  list.rows = measureAll(
+      songs.size(), [&](size_t i) { return songs[i]; }, reader, fastPictures);
   // A list made without a reader would stand in for the real one for good.
   if (reader != nullptr) writeTrackListCache(cache, list.rows);
+  return list;
+}
+
+StoredTrackList loadStoredTrackList(const std::string& folder, size_t songCount,
+                                    const std::function<std::string(size_t)>& songAt,
+                                    MediaInfoReader* reader, bool fastPictures, const MediaLog& log) {
+  StoredTrackList list;
+  const bool cached = readTrackListCacheBytes(folderFile(folder, "kiv2.tag"), list.bytes);
+  const std::string cache = cacheOf(folder, cached, log);
+  if (!cached) {
+    std::vector<TrackRow> rows = measureAll(songCount, songAt, reader, fastPictures);
+    if (reader != nullptr) writeTrackListCache(cache, rows);
+    list.bytes = encodeTrackListCache(rows);
+  }
+  list.starts = trackListCacheEntries(list.bytes);
   return list;
 }
 

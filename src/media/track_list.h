@@ -4,6 +4,8 @@
 // whole list, else measured song by song and then cached.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,5 +26,21 @@ struct TrackList {
 // not cached.
 TrackList loadTrackList(const std::string& folder, const std::vector<std::string>& songs,
                         MediaInfoReader* reader, bool fastPictures, const MediaLog& log = nullptr);
+// A list kept as the bytes of its cache with where each row starts: a long
+// album costs its cached text and four bytes a row, and a row is decoded
+// when it is drawn.
+struct StoredTrackList {
+  std::string bytes;
+  std::vector<uint32_t> starts;
+  size_t size() const { return starts.size(); }
+  TrackRow row(size_t i) const { return trackListCacheEntry(bytes, starts[i]); }
+};
+
+// As loadTrackList, the songs asked one by one and only when the list is
+// measured, so a cached album's paths are not copied.
+StoredTrackList loadStoredTrackList(const std::string& folder, size_t songCount,
+                                    const std::function<std::string(size_t)>& songAt,
+                                    MediaInfoReader* reader, bool fastPictures,
+                                    const MediaLog& log = nullptr);
 
 }  // namespace kiv

@@ -30,6 +30,8 @@ constexpr uint32_t NameColour = 0xFFFFFF;
 constexpr int MinimumBarHeight = 43;
 constexpr int TopBarBand = 16;  // the status bar the covers stay below
 constexpr uint32_t SideFill = 0x10101010;
+// The decoded covers' bytes at 640 x 480, scaled with the screen's area.
+constexpr size_t CoverBudgetAt640x480 = 16u << 20;
 
 AlbumFlowScreen& screenOf(App& app) { return app.flowScreen; }
 
@@ -150,7 +152,9 @@ int neighbour(const App& app, int offset) {
 void setCurrentAlbum(App& app, int album) {
   AlbumFlowScreen& f = screenOf(app);
   f.centreAlbum = centreFor(album, f.albumCount, f.neighbours);
-  if (f.shelf) f.shelf->centreAlbum = f.centreAlbum;
+  if (!f.shelf) return;
+  f.shelf->centreAlbum = f.centreAlbum;
+  for (int index : f.shelf->evictFarCovers(f.centreAlbum)) app.debug("AF evict %d", index);
 }
 
 void buildDisplaySurface(App& app, int index, int n, FlowSide side) {
@@ -295,6 +299,9 @@ void buildAlbumFlowList(App& app) {
   if (side > 0 && picture.hasPixels())
     copySurface(shelf->entry(0).cover, picture, side, side, (picture.width - side) / 2,
                 (picture.height - side) / 2, 0);
+  const Geometry& g = app.geometry;
+  const double screens = static_cast<double>(g.screenWidth) * g.screenHeight / (640.0 * 480.0);
+  shelf->setCoverLimit(coversInBudget(static_cast<size_t>(CoverBudgetAt640x480 * screens), side));
   f.shelf = std::move(shelf);
   f.albumCount = f.shelf->albumCount();
   f.infoPanelAlbum = -1;

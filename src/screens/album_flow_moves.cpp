@@ -75,6 +75,8 @@ void endMove(App& app, int step) {
   flow::setCurrentAlbum(app, f.centreAlbum + step);
   flow::renderAlbumNames(app);
   flow::restartFlowTimer(app);
+  // The covers coming near are decoded again.
+  app.worker.requestPass();
   app.repaintNeeded = true;
 }
 

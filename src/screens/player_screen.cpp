@@ -9,6 +9,7 @@
 #include "screens/chrome.h"
 #include "screens/player_layout.h"
 #include "screens/screen_pen.h"
+#include "screens/track_list_panel.h"
 
 namespace kiv {
 
@@ -46,14 +47,12 @@ void paintTrackList(App& app, int x) {
   const int s = app.geometry.uiScale;
   const int scroll = app.pointer.trackList.offset;
   const int top = np.at.trackListTop + s * scroll;
-  const Surface& panel = np.trackListPanel;
-  blitPicture(app, panel, x, top, BlitCopy, AlphaOpaque);
+  const TrackListView view{x, 0, np.at.trackListWidth, app.geometry.screenHeight, top};
+  paintTrackRows(app, view);
   const RowMark& mark = np.trackMark;
   if (mark.active) {
     fillPixelRect(app, app.skin.blueBrush, mark.x1 + x, mark.y1, mark.x2 + x, mark.y2, AlphaOpaque);
-    if (panel.hasPixels())
-      blit(panel, app.display, x, mark.y1, panel.width, app.lists.metrics.trackRowHeight, 0,
-           mark.y1 - top, BlitKeyed, AlphaOpaque);
+    paintTrackRowOver(app, view, mark.row);
   }
   if (app.queue.AlbumIndex >= 0) {
     const Surface& marker = app.playback.Paused ? app.skin.pausedMarker : app.skin.playingMarker;

@@ -20,6 +20,7 @@
 #include "screens/tap_rules.h"
 #include "screens/touch_rect.h"
 #include "screens/touch_targets.h"
+#include "screens/track_list_panel.h"
 
 namespace kiv {
 
@@ -172,13 +173,14 @@ void flipCoverAndTrackList(App& app) {
     np.trackListCurrent = true;
   }
   const Surface& cover = np.art.hasAlbumPicture ? np.art.albumPicture : app.skin.defaultAlbumPicture;
-  const int listY = np.at.trackListTop + app.geometry.uiScale * app.pointer.trackList.offset;
+  int listY = np.at.trackListTop + app.geometry.uiScale * app.pointer.trackList.offset;
+  Surface list;
+  trackListFlipPicture(app, list, listY);
   if (np.trackListShown)
-    flipTransition(app, np.trackListPanel, cover, listY, np.art.albumPictureY, false, true,
-                   FlipLeftStaysTall, false);
+    flipTransition(app, list, cover, listY, np.art.albumPictureY, false, true, FlipLeftStaysTall, false);
   else
-    flipTransition(app, cover, np.trackListPanel, np.art.albumPictureY, listY, true, false,
-                   FlipRightStaysTall, false);
+    flipTransition(app, cover, list, np.art.albumPictureY, listY, true, false, FlipRightStaysTall,
+                   false);
 }
 
 void releaseTopStrip(App& app, int x, int y) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "graphics/draw.h"
 #include "graphics/draw_test_support.h"
 
@@ -53,6 +55,24 @@ TEST(ScaleSurface, FitsKeepingTheAspectRatio) {
     EXPECT_EQ(dst.width, c.outW) << c.w << "x" << c.h;
     EXPECT_EQ(dst.height, c.outH) << c.w << "x" << c.h;
   }
+}
+
+// A band of a picture scaled to a tall height is those rows of the whole.
+TEST(ScaleSurface, ABandOfRowsIsThoseRowsOfTheWholeScaledPicture) {
+  Surface src = countingSurface(7, 5);
+  sizeAlphaPlane(src);
+  for (size_t i = 0; i < src.alpha.size(); ++i) src.alpha[i] = static_cast<uint8_t>(i % 33);
+  Surface whole, band;
+  ASSERT_EQ(scaleSurface(whole, src, 11, 97, false), 1);
+  for (int first : {0, 40, 90}) {
+    ASSERT_EQ(scaleSurfaceRows(band, src, 11, 97, first, 7), 1) << first;
+    EXPECT_EQ(band.height, 7);
+    const size_t from = static_cast<size_t>(first) * 11;
+    EXPECT_TRUE(std::equal(band.pixels.begin(), band.pixels.begin() + 77, whole.pixels.begin() + from));
+    EXPECT_TRUE(std::equal(band.alpha.begin(), band.alpha.begin() + 77, whole.alpha.begin() + from));
+  }
+  EXPECT_EQ(scaleSurfaceRows(band, src, 11, 97, 91, 7), 0);  // past the end
+  EXPECT_FALSE(band.hasPixels());
 }
 
 TEST(ScaleSurface, SamplesNearestInFixedPoint) {

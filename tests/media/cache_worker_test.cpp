@@ -85,21 +85,60 @@ TEST(CacheWorker, APassSkipsTheCentreAndWhatTheMainThreadLoaded) {
 TEST(CacheWorker, LeavingDuringAPassFinishesTheAlbumAndTheNextPassSkipsIt) {
   Fixture f(4);
   f.shelf->centreAlbum = 4;
-  std::unique_lock held(f.reader->objectLock());  // the worker stops inside album 1
+  std::unique_lock held(f.reader->objectLock());  // the worker stops inside album 3, the nearest
   f.worker.requestPass();
   while (!f.shelf->anyClaimed()) std::this_thread::yield();
   f.worker.abortPass();
   held.unlock();
   f.waitIdle();
-  EXPECT_EQ(f.ready(), (std::vector<int>{1}));
-  EXPECT_EQ(f.shelf->entry(1).loadState, 1);
+  EXPECT_EQ(f.ready(), (std::vector<int>{3}));
+  EXPECT_EQ(f.shelf->entry(3).loadState, 1);
   EXPECT_EQ(f.shelf->entry(2).loadState, 0);
-  EXPECT_EQ(f.notices().back(), "AF cache end 1");
+  EXPECT_EQ(f.notices().back(), "AF cache end 3");
 
   f.got.clear();
   f.worker.requestPass();
   f.waitIdle();
-  EXPECT_EQ(f.ready(), (std::vector<int>{2, 3}));
+  EXPECT_EQ(f.ready(), (std::vector<int>{2, 1}));
+}
+
+// Nine covers at most: the window around the centre is filled nearest
+// first, every other album only gets its cache files; a move evicts the
+// farthest covers and the next pass decodes the new window's from the
+// pictures alone, its songs gone.
+TEST(CacheWorker, ASmallBudgetKeepsTheWindowAndDecodesEvictedCoversAgain) {
+  Fixture f(20);
+  f.shelf->setCoverLimit(AlbumShelf::MinimumCovers);
+  f.shelf->centreAlbum = 10;
+  f.worker.requestPass();
+  f.waitIdle();
+  EXPECT_EQ(f.ready(), (std::vector<int>{11, 9, 12, 8, 13, 7, 14, 6}));
+  for (int i = 1; i <= 20; ++i) {
+    if (i == 10) continue;  // the main thread's
+    EXPECT_TRUE(std::filesystem::exists(f.shelf->entry(i).folder + "/kiv1.tag")) << i;
+    EXPECT_TRUE(std::filesystem::exists(f.shelf->entry(i).folder + "/folder.jpg")) << i;
+    EXPECT_EQ(f.shelf->entry(i).cover.hasPixels(), i >= 6 && i <= 14) << i;
+  }
+  EXPECT_EQ(f.shelf->loadedCount(), 8);
+
+  for (int i = 1; i <= 20; ++i) std::filesystem::remove(f.shelf->entry(i).folder + "/a.mp3");
+  f.shelf->entry(7).display = f.shelf->entry(7).cover;
+  EXPECT_EQ(f.shelf->evictFarCovers(11), (std::vector<int>{6}));  // room for 10 and 15
+  f.shelf->centreAlbum = 18;
+  EXPECT_EQ(f.shelf->evictFarCovers(18), (std::vector<int>{7, 8, 9, 11}));
+  EXPECT_FALSE(f.shelf->entry(7).display.hasPixels());
+  EXPECT_TRUE(f.shelf->evictFarCovers(18).empty());
+  f.got.clear();
+  f.worker.requestPass();
+  f.waitIdle();
+  EXPECT_EQ(f.ready(), (std::vector<int>{19, 17, 20, 16, 15}));
+  for (int i : {15, 20}) {
+    EXPECT_EQ(f.shelf->entry(i).loadState, 1) << i;
+    EXPECT_EQ(f.shelf->entry(i).cover.width, 20) << i;
+    EXPECT_EQ(f.shelf->entry(i).albumName, "Album " + std::to_string(i)) << i;
+  }
+  EXPECT_EQ(f.shelf->entry(6).loadState, 0);
+  EXPECT_FALSE(f.shelf->entry(6).cover.hasPixels());
 }
 
 TEST(CacheWorker, TheMainThreadWaitsForAnEntryTheWorkerHolds) {
@@ -135,8 +174,8 @@ TEST(CacheWorker, AShutdownInsideAnAlbumLeavesTheWorkerWhatItHoldsAndNoHalfFile)
   while (!f->shelf->anyClaimed()) std::this_thread::yield();
   uint64_t before = f->clock.now();
   EXPECT_TRUE(f->worker.stop(f->clock, 500));
-  EXPECT_EQ(f->clock.now(), before + 500);  // the wait is on the clock given
-  std::string folder = f->shelf->entry(1).folder;
+  EXPECT_EQ(f->clock.now(), before + 500);         // the wait is on the clock given
+  std::string folder = f->shelf->entry(2).folder;  // the nearest the centre
   std::string root = f->dir.path();
   f->shelf.reset();
   EXPECT_FALSE(shelf.expired());  // the abandoned worker still holds its entries
@@ -144,7 +183,7 @@ TEST(CacheWorker, AShutdownInsideAnAlbumLeavesTheWorkerWhatItHoldsAndNoHalfFile)
   while (!shelf.expired()) std::this_thread::yield();
   // It finished the album it was in and wrote whole files only.
   EXPECT_TRUE(std::filesystem::exists(folder + "/kiv1.tag"));
-  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(root) / "album2" / "kiv1.tag"));
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(root) / "album1" / "kiv1.tag"));
   int temporaries = 0;
   for (auto& e : std::filesystem::recursive_directory_iterator(root))
     temporaries += e.path().filename().string().find(".kiv-") != std::string::npos;

@@ -90,7 +90,7 @@ TEST(PlayerScreen, TheFoldersPictureIsShownPublishedAndItsTrackListCached) {
   EXPECT_EQ(art.albumPictureY, h.np().at.barH + 16);
   EXPECT_NE(h.state().find("\"CurrentAlbum\":\"" + h.music + "/A/folder.jpg\""), std::string::npos);
   h.tap(P::RightTopX, P::TopY);
-  EXPECT_EQ(h.np().trackListPanel.height, 3 * 28);
+  EXPECT_EQ(h.np().trackRowCount, 3);
   EXPECT_TRUE(std::filesystem::exists(h.music + "/A/kiv2.tag"));
   h.quit();
 }
