@@ -145,8 +145,9 @@ void paintTransportBar(App& app, int x, int c) {
   blitPicture(app, skin.volumeKnob, x + np.volumeKnobX, at.volumeKnobY, BlitCopy, c);
 }
 
-// Across the middle of the cover on a dark band, clear of the bars and
-// their buttons.
+// On a dark band at the height of the cover's middle, across the pane the
+// text was wrapped to (the screen in portrait, the empty middle of the pane
+// beside the cover in landscape), clear of the bars and their buttons.
 void paintMessage(App& app, int x) {
   const Surface& text = app.playback.texts.message;
   if (!text.hasPixels()) return;
@@ -154,9 +155,10 @@ void paintMessage(App& app, int x) {
   const Geometry& g = app.geometry;
   const Surface& cover = np.art.hasAlbumPicture ? np.art.albumPicture : app.skin.defaultAlbumPicture;
   const int y = np.art.albumPictureY + (cover.height - text.height) / 2, pad = MessagePad * g.uiScale;
-  fillPixelRect(app, app.skin.blackBrush, x, y - pad, x + g.screenWidth, y + text.height + pad,
+  const PaneEdges pane = paneEdges(app);
+  fillPixelRect(app, app.skin.blackBrush, x + pane.left, y - pad, x + pane.right, y + text.height + pad,
                 MessageShade);
-  blitPicture(app, text, x + (g.screenWidth - text.width) / 2, y, BlitKeyed, AlphaOpaque);
+  blitPicture(app, text, x + (pane.left + pane.right - text.width) / 2, y, BlitKeyed, AlphaOpaque);
 }
 
 }  // namespace
