@@ -31,6 +31,8 @@ const std::map<std::string, KeyAction>& keyNames() {
       {"left", Key::Left},
       {"right", Key::Right},
       {"enter", Key::Return},
+      {"backspace", Key::Backspace},
+      {"escape", Key::End},
       {"f1", Key::F1},
       {"f2", Key::F2},
       {"f3", Key::Talk},
@@ -127,6 +129,13 @@ class Runner {
       std::string how = w.size() == 3 ? w[2] : "";
       if (!how.empty() && how != "down" && how != "up") return c + " wants down or up";
       key(k->second, how);
+    } else if (c == "type") {
+      // The words as typed, one space between them: what a keyboard or an
+      // input method hands the program as text.
+      if (w.size() < 2) return c + " wants TEXT";
+      std::string text = w[1];
+      for (size_t i = 2; i < w.size(); ++i) text += " " + w[i];
+      deliver(TextEvent{text});
     } else if (c == "wait") {
       if (!numbers(1, 1, 1)) return c + " wants MS";
       if (auto bad = outside(0, 0, MaxWaitMs, "MS"); !bad.empty()) return bad;

@@ -8,6 +8,7 @@
 #include "app/timers.h"
 #include "device/gsensor.h"
 #include "screens/album_flow.h"
+#include "screens/find_field.h"
 #include "device/phone_status.h"
 #include "device/power.h"
 #include "device/telephony.h"
@@ -79,6 +80,10 @@ struct EventHandlers {
     else
       onKeyUp(app, e.key);
   }
+  void operator()(const TextEvent& e) {
+    wakeOnInput(app);
+    onTextTyped(app, e.text);
+  }
   void operator()(const CommandEvent& e) {
     app.debug("WM_COMMAND %d", static_cast<int>(e.id));
     runCommand(app, e.id, e.param);
@@ -105,6 +110,7 @@ struct EventHandlers {
 void handleEvent(App& app, const Event& event) {
   std::visit(EventHandlers{app}, event);
   applyStaleScreens(app);
+  syncTextInput(app);
 }
 
 }  // namespace kiv

@@ -7,6 +7,7 @@
 #include "library/folder_browser.h"
 #include "playback/song_moves.h"
 #include "screens/album_flow.h"
+#include "screens/find_field.h"
 #include "screens/folder_picture.h"
 #include "screens/layout.h"
 #include "context/list_geometry.h"
@@ -144,7 +145,7 @@ void tapSong(App& app, int y) {
   ListScreens& lists = app.lists;
   app.debug("pressed music");
   if (!markSongRow(app, y)) return;
-  playFromSongList(app, lists.songMark.row);
+  playFromSongList(app, rootRowOf(app, lists.songMark.row));
   // The marked row travels out with the list.
   snapshotSongList(app);
   slideTransition(app, app.transition.snapshot, blankScreen(app), 0, 0, 0, 0, SlideLeft, true,
@@ -181,7 +182,9 @@ void releaseBottomBar(App& app, int x, int y) {
     return;
   }
   if (lists.backPressed && buttonRect(app, lists.pos.backButtonX).contains(x, y)) {
-    if (lists.viewMode == ViewMode::SongListView)
+    if (lists.viewMode == ViewMode::SongListView && app.find.open)
+      closeFind(app);
+    else if (lists.viewMode == ViewMode::SongListView)
       backToFolderView(app);
     else
       upOneFolder(app);
@@ -232,6 +235,7 @@ void releaseListView(App& app, int x, int y) {
     releaseBottomBar(app, x, y);
     return;
   }
+  if (releaseFindHeading(app, x, y)) return;
   if (!app.pointer.rowPressed || !isTapRelease(app, x, y)) return;
   const PointerState& p = app.pointer;
   if (lists.viewMode == ViewMode::SongListView && y >= p.songList.offset + G::SongRowsTop)

@@ -27,16 +27,19 @@ class HeadlessWindowHost : public WindowHost {
   ScreenMetrics screenMetrics() const override;
   int uiScale() const override { return scale_; }
   Rotation displayOrientation() const override { return orientation_; }
+  void setTextInput(TextInput mode, int, int, int, int) override { textInput_ = mode; }
 
   void setDisplayOrientation(Rotation r) { orientation_ = r; }
   const std::vector<std::string>& calls() const { return calls_; }
   bool visible() const { return visible_; }
   bool enabled() const { return enabled_; }
+  TextInput textInput() const { return textInput_; }
 
  private:
   int width_, height_, scale_;
   Rotation orientation_ = Rotation::Upright;
   bool visible_ = false, enabled_ = false, foreground_ = false;
+  TextInput textInput_ = TextInput::Off;
   std::vector<std::string> calls_;
 };
 

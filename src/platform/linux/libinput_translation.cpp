@@ -27,6 +27,7 @@ int toPixel(double position, int size) {
 std::optional<Key> keyForLinuxCode(uint32_t code, bool ctrl, bool shift) {
   // The same roles as the desktop's key map; GPIO buttons send these codes too.
   switch (code) {
+    case KEY_BACKSPACE: return Key::Backspace;
     case KEY_LEFT: return Key::Left;
     case KEY_UP: return Key::Up;
     case KEY_RIGHT: return Key::Right;
