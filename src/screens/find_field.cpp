@@ -61,11 +61,29 @@ void showMatches(App& app) {
   const int s = app.geometry.uiScale;
   const int height = G::RowTextHeight * s;
   const int room = (clearButtonLeft(app) - FieldLeft - IconGap * 2) * s - app.skin.findMagnifier.width;
-  if (find.text.empty() ||
-      !renderText(find.textLabel, app.fonts, height, G::RowTextWeight, G::TextColour, find.text,
-                  TextLeft | TextSingleLine | TextPathEllipsis, std::max(room, height), height, 0,
-                  G::White))
-    resetSurface(find.textLabel, false);
+  // A text wider than the field shows its end, where the typing is: the
+  // fewest leading characters give way to "…" (found by halving).
+  auto render = [&](std::string_view text) {
+    return renderText(find.textLabel, app.fonts, height, G::RowTextWeight, G::TextColour, text,
+                      TextLeft | TextSingleLine, 0, height, 0, G::White) != 0;
+  };
+  bool shown = !find.text.empty() && render(find.text);
+  if (shown && find.textLabel.width > room) {
+    std::vector<size_t> starts;  // where each character after the first begins
+    for (size_t at = 1; at < find.text.size(); ++at)
+      if ((static_cast<unsigned char>(find.text[at]) & 0xC0) != 0x80) starts.push_back(at);
+    auto tail = [&](size_t i) { return "\u2026" + find.text.substr(starts[i]); };
+    size_t low = 0, high = starts.empty() ? 0 : starts.size() - 1;
+    while (low < high) {
+      const size_t middle = (low + high) / 2;
+      if (render(tail(middle)) && find.textLabel.width <= room)
+        high = middle;
+      else
+        low = middle + 1;
+    }
+    shown = !starts.empty() && render(tail(low));
+  }
+  if (!shown) resetSurface(find.textLabel, false);
   app.repaintNeeded = true;
 }
 
@@ -187,7 +205,7 @@ void paintFindField(App& app) {
   const Surface& label = find.textLabel;
   const int textY = (top + bottom - G::RowTextHeight * s) / 2;
   blitPicture(app, label, textX, textY, BlitKeyed, AlphaOpaque);
-  const int caretX = textX + label.width;
+  const int caretX = textX + label.width + s;
   fillPixelRect(app, find.caretBrush, caretX, textY, caretX + CaretWidth * s,
                 textY + G::RowTextHeight * s, AlphaOpaque);
   const Surface& clear = app.skin.findClear;

@@ -71,6 +71,7 @@ TEST(LibinputTranslation, KeysTakeTheRolesOfTheDesktopKeyMap) {
       {KEY_Q, 0, 0, {}},
       {KEY_F4, 0, 0, End},
       {KEY_ESC, 0, 0, End},
+      {KEY_BACKSPACE, 0, 0, Backspace},
       {KEY_BACK, 0, 0, End},
       {KEY_VOLUMEUP, 0, 0, VolumeUp},
       {KEY_F6, 0, 0, VolumeUp},

@@ -1,0 +1,110 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The song list's text search on the headless program: opening it from the
+// heading or by typing, its matches in the list's rows, playing one with
+// the whole list as the queue, and the way back to the list where it was.
+#include <gtest/gtest.h>
+
+#include "library/play_queue.h"
+#include "screens/screen_app.h"
+
+namespace kiv::test {
+namespace {
+
+// Touch points on a 240 x 320 screen.
+constexpr int HeadingX = 100, HeadingY = 35, ClearX = 225;
+constexpr int BarY = 290, BackX = 20;
+
+int songRowY(int row) { return ListGeometry::SongRowsTop + ListGeometry::RowHeight * row + 10; }
+
+struct FindApp : ScreenApp {
+  std::string music;
+  FindApp() {
+    music = dir.path() + "/Music";
+    std::vector<std::string> files = {"Abba/Gold/01 Dancing Queen.mp3", "Abba/Gold/02 Knowing Me.mp3",
+                                      "Björk/Début/01 Human Behaviour.mp3"};
+    for (int i = 1; i <= 20; ++i) files.push_back("Zed/Z/" + std::to_string(10 + i) + " filler.mp3");
+    makeTree(music, files);
+    // One song that plays, so that the one picked stays the current one.
+    std::filesystem::copy_file(std::string(KIV_TEST_SONGS) + "/song.ogg",
+                               music + "/Björk/Début/02 Crying.ogg");
+    startOn(music);
+    wait(100);
+  }
+  void type(const std::string& text) { send(TextEvent{text}); }
+  void key(Key k) {
+    send(KeyEvent{k, true});
+    send(KeyEvent{k, false});
+  }
+  // Scrolls the whole list down a way and lets it come to rest.
+  int scrollDown() {
+    drag(100, 250, 100, 120, 400);
+    wait(3000);
+    return songs().offset;
+  }
+  const FindState& find() { return app->find; }
+  size_t shown() { return app->library.SongListItems.size(); }
+  WindowHost::TextInput textInput() { return platform.recordedWindow().textInput(); }
+};
+
+TEST(FindField, TheHeadingOpensItAndAMatchPlaysWithTheWholeListAsItsQueue) {
+  FindApp h;
+  ASSERT_EQ(h.app->library.RootSongCount, 24);
+  h.tap(HeadingX, HeadingY);
+  ASSERT_TRUE(h.find().open);
+  EXPECT_EQ(h.shown(), 24u);
+  EXPECT_EQ(h.textInput(), WindowHost::TextInput::Field);
+
+  h.type("BJORK");
+  h.type(" cry");
+  EXPECT_EQ(h.shown(), 1u);
+  EXPECT_NE(h.state().find("\"searchText\":\"BJORK cry\",\"searchResults\":1"), std::string::npos);
+
+  h.tap(100, songRowY(0));
+  EXPECT_EQ(h.app->lists.viewMode, ViewMode::PlayerView);
+  EXPECT_EQ(cursorSong(h.app->queue), h.music + "/Björk/Début/02 Crying.ogg");
+  EXPECT_EQ(h.app->queue.QueueLength, 24);
+  EXPECT_EQ(h.app->queue.QueueIndex, 3);
+  EXPECT_EQ(h.textInput(), WindowHost::TextInput::Off);
+  h.quit();
+}
+
+TEST(FindField, BackEscapeAndClearingGiveTheWholeListWhereItWas) {
+  FindApp h;
+  const int offset = h.scrollDown();
+  ASSERT_LT(offset, 0);
+  EXPECT_EQ(h.textInput(), WindowHost::TextInput::Keys);
+
+  h.type("+");  // the volume key's text opens nothing
+  EXPECT_FALSE(h.find().open);
+  h.type("queen");  // typing on the list opens the field with it
+  ASSERT_TRUE(h.find().open);
+  EXPECT_EQ(h.shown(), 1u);
+  EXPECT_EQ(h.songs().offset, 0);
+
+  h.tap(ClearX, HeadingY);  // the text goes, the field stays
+  EXPECT_TRUE(h.find().open);
+  EXPECT_EQ(h.shown(), 24u);
+  h.tap(ClearX, HeadingY);  // on an empty field: closed
+  EXPECT_FALSE(h.find().open);
+  EXPECT_EQ(h.songs().offset, offset);
+
+  h.type("Début");
+  h.key(Key::Backspace);  // one character, of two bytes
+  EXPECT_EQ(h.find().text, "Débu");
+  EXPECT_EQ(h.shown(), 2u);
+  h.key(Key::End);
+  EXPECT_FALSE(h.find().open);
+  EXPECT_EQ(h.songs().offset, offset);
+  EXPECT_EQ(h.shown(), 24u);
+
+  h.type("zzz");
+  EXPECT_EQ(h.shown(), 0u);
+  h.tap(BackX, BarY);
+  EXPECT_FALSE(h.find().open);
+  EXPECT_EQ(h.app->lists.viewMode, ViewMode::SongListView);
+  EXPECT_EQ(h.songs().offset, offset);
+  h.quit();
+}
+
+}  // namespace
+}  // namespace kiv::test
