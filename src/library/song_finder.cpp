@@ -49,7 +49,7 @@ void readCachedFolderTags(const std::string& folder, FolderNames& names, std::ve
 }
 
 void SongFinder::build(const PathList& songs, const FolderTags& tags) {
-  source_ = songs.data();
+  source_ = songs;
   songText_.clear();
   folderText_.clear();
   songEnds_.clear();

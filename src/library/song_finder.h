@@ -33,9 +33,7 @@ class SongFinder {
   // be unset. Forgets the last query.
   void build(const PathList& songs, const FolderTags& tags);
   // Whether the index was built from this very list.
-  bool builtFrom(const PathList& songs) const {
-    return songs.data() == source_ && songs.size() == songEnds_.size();
-  }
+  bool builtFrom(const PathList& songs) const { return songs.data() == source_.data(); }
 
   // The rows of the songs matching every word of typed, ascending; all of
   // them for nothing typed. A query that extends the last one searches only
@@ -52,7 +50,9 @@ class SongFinder {
   bool matches(uint32_t song, const std::vector<std::string>& words, std::vector<char>& inFolder,
                uint32_t& folderChecked) const;
 
-  const void* source_ = nullptr;
+  // A copy of the list indexed: it shares the list's block, and holding it
+  // keeps a later list from being given the same address.
+  PathList source_;
   // Folded texts; a field ends with '\n', which no word holds.
   std::string songText_, folderText_;
   std::vector<uint32_t> songEnds_;    // song i's text ends at songEnds_[i]
