@@ -2,7 +2,8 @@
 // Implements: the first finger on any touch device as the pointer in
 // system-metric units (the picture's turn applied), the keys the program
 // uses with their repeats as further key downs, media keys as remote-control
-// commands, and the end of every press on a device that goes away.
+// commands, what the keys type (the text search's TextEvent, under the
+// XKB layout), and the end of every press on a device that goes away.
 // Leaves out: further fingers, relative pointers (mice, touchpads), tablets,
 // switches, gestures, keys the program has no use for.
 #include "platform/linux/libinput_translation.h"
@@ -131,6 +132,9 @@ void LibinputTranslation::endTouch(std::vector<Event>& out, std::optional<uint32
 void LibinputTranslation::key(const LibinputRecord& record, const PanelSpace& space, uint64_t nowMs,
                               std::vector<Event>& out) {
   std::pair<uintptr_t, uint32_t> id{record.device, record.code};
+  // The layout follows every key, modifiers and keys of no use included.
+  const std::string typed = text_.key(record.code, record.pressed);
+  if (!typed.empty() && space.enabled) out.emplace_back(std::in_place_type<TextEvent>, TextEvent{typed});
   if (isCtrl(record.code) || isShift(record.code)) {
     if (record.pressed)
       heldModifiers_.insert(id);
