@@ -36,22 +36,23 @@ const std::string& songFile() {
   return path;
 }
 
-// The commands the player posted since the last reset, to wait on.
+// The states the player posted since the last reset, to wait on.
 class Waiter {
  public:
   Post post() {
     return [this](Event e) {
-      auto* c = std::get_if<CommandEvent>(&e);
-      if (!c) return;
+      auto* p = std::get_if<PlayerEvent>(&e);
+      if (!p) return;
       std::lock_guard lock(mutex_);
-      seen_.push_back(c->id);
+      seen_.push_back(p->state);
       changed_.notify_all();
     };
   }
-  bool waitFor(Command id) {
+  bool waitFor(PlayerState state) {
     std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, std::chrono::seconds(kSongSeconds * 2),
-                             [&] { return std::find(seen_.begin(), seen_.end(), id) != seen_.end(); });
+    return changed_.wait_for(lock, std::chrono::seconds(kSongSeconds * 2), [&] {
+      return std::find(seen_.begin(), seen_.end(), state) != seen_.end();
+    });
   }
   void reset() {
     std::lock_guard lock(mutex_);
@@ -61,7 +62,7 @@ class Waiter {
  private:
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::vector<Command> seen_;
+  std::vector<PlayerState> seen_;
 };
 
 double cpuSeconds(int who) {
@@ -81,7 +82,7 @@ void LoadAndPlayToPlaying(benchmark::State& state) {
     auto start = std::chrono::steady_clock::now();
     player.load(songFile());
     player.play();
-    if (!waiter.waitFor(Command::PlayerPlaying)) return state.SkipWithError("no playing command");
+    if (!waiter.waitFor(PlayerState::Playing)) return state.SkipWithError("no playing state");
     state.SetIterationTime(
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
@@ -99,10 +100,10 @@ void CpuWhilePlayingBesideGstPlay(benchmark::State& state) {
     if (!player.open(waiter.post())) return state.SkipWithError(player.error().c_str());
     player.load(songFile());
     player.play();
-    if (!waiter.waitFor(Command::PlayerPlaying)) return state.SkipWithError("no playing command");
+    if (!waiter.waitFor(PlayerState::Playing)) return state.SkipWithError("no playing state");
     double cpu = cpuSeconds(RUSAGE_SELF);
     auto start = std::chrono::steady_clock::now();
-    waiter.waitFor(Command::PlayerEnded);
+    waiter.waitFor(PlayerState::Ended);
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ours = (cpuSeconds(RUSAGE_SELF) - cpu) / wall;
     player.close();

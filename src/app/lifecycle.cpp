@@ -60,14 +60,28 @@ void startFolders(App& app, const std::string& card) {
   initFolders(app.library);
 }
 
+// The default start folder the first start stored is not kept while it
+// holds no music: the next start looks for its default again, which may be
+// given anew (--default-root). A folder the user played from stays, empty
+// or not: its card may only be out.
+void forgetEmptyDefaultFolder(App& app, const std::string& card) {
+  SettingsStore& store = app.platform.settings();
+  StoredValue stored;
+  if (app.library.RootSongCount == 0 && app.library.RootFolder == card &&
+      store.read(SettingsKey, "LastFolder", stored) && stored.text == card &&
+      store.remove(SettingsKey, "LastFolder"))
+    store.flush();
+}
+
 // The song search puts back the cursor the start-up made busy.
-void buildRootSongs(App& app) {
+void buildRootSongs(App& app, const std::string& card) {
   buildRootSongList(app.library);
   app.platform.window().setBusyCursor(false);
   if (app.library.RootSongCount > 0)
     fillSongListItems(app.library);
   else
     app.library.SongListItems.clear();
+  forgetEmptyDefaultFolder(app, card);
   songListRebuilt(app);
 }
 
@@ -157,7 +171,7 @@ bool initialiseMainWindow(App& app) {
   refreshConnectionIndicators(app);
   startStatusWatch(app);
   app.debug("<%s>", app.library.BrowseFolder.c_str());
-  buildRootSongs(app);
+  buildRootSongs(app, card);
   if (!applyPlayerSettingsAndMakeReader(app)) return false;
   startPower(app);
   startTelephony(app);

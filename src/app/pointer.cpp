@@ -8,13 +8,10 @@
 #include "context/app.h"
 #include "screens/scroll_list.h"
 #include "device/power.h"
-#include "context/list_geometry.h"
-#include "screens/scroll_limits.h"
-#include "screens/album_flow.h"
 #include "screens/list_touch.h"
 #include "screens/player_touch.h"
+#include "screens/screen_table.h"
 #include "playback/playback.h"
-#include "playback/song_moves.h"
 
 namespace kiv {
 
@@ -24,13 +21,6 @@ namespace {
 // motion, as it does when the finger rested longer than the list limit.
 constexpr double SlowSpeed = 60.0;
 constexpr uint32_t ListRestLimitMs = 150;
-constexpr uint32_t AlbumSwipeRestLimitMs = 150;
-// A horizontal swipe this long on the player changes the album; it counts
-// only between the top and bottom margins, below the top bar band. Vertical
-// swipes at the sides open the album flow, within the same margins.
-constexpr double AlbumSwipeDistance = 100;
-constexpr int SwipeMargin = 50;
-constexpr int SwipeBandBelowTopBars = 16;
 // A finger that drifts this far from the press lets go of the pressed row.
 constexpr int RowDriftLimit = 10;
 
@@ -66,42 +56,6 @@ void dragSeek(App& app, int x, int y) {
     p.lastSeekX = along;
   }
   app.keys.seekThumbX = np.seekX + along - (np.seekThumbWidth / 2) / app.geometry.uiScale;
-}
-
-// The pressed row follows a finger that stays near the press; one that
-// drifts 10 units lets it go.
-void followOrReleaseRow(App& app, int x, int y) {
-  const PointerState& p = app.pointer;
-  bool near = std::abs(p.pressX - x) < RowDriftLimit && std::abs(p.pressY - y) < RowDriftLimit;
-  if (isListView(app.lists.viewMode)) {
-    if (near)
-      followPressedRow(app, x, y);
-    else
-      releasePressedRow(app);
-  } else if (app.lists.viewMode == ViewMode::PlayerView && app.nowPlaying.trackListShown) {
-    if (near)
-      followPressedTrackRow(app, y);
-    else {
-      app.pointer.rowPressed = 0;
-      app.nowPlaying.trackMark = RowMark{};
-    }
-  } else if (app.lists.viewMode == ViewMode::AlbumFlowView && !near) {
-    app.flowScreen.infoMark = RowMark{};
-  }
-}
-
-// A long horizontal swipe over the cover changes the album.
-void playerSwipes(App& app, int y) {
-  const PointerState& p = app.pointer;
-  const Geometry& g = app.geometry;
-  if (app.nowPlaying.trackListShown || y <= SwipeMargin || y >= g.touchHeight - SwipeMargin) return;
-  if (y <= 2 * ListGeometry::TopBarHeight + SwipeBandBelowTopBars)
-    return;  // twice the top bar, touch units
-  // Each album move stops the glides, so the swipe starts afresh.
-  if (p.dragX < -AlbumSwipeDistance)
-    previousAlbum(app);
-  else if (p.dragX > AlbumSwipeDistance)
-    nextAlbum(app);
 }
 
 // Sets up the glide that carries an overscrolled list back to its end.
@@ -181,14 +135,8 @@ void onPointerMove(App& app, int x, int y) {
   if (ScrollList* list = activeList(app)) scrollList(p, *list, dY);
   p.lastY = y;
   p.lastX = x;
-  followOrReleaseRow(app, x, y);
-  if (app.lists.viewMode == ViewMode::AlbumFlowView) {
-    dragAlbumFlow(app, x);
-  } else if (app.lists.viewMode == ViewMode::PlayerView) {
-    playerSwipes(app, y);
-    if (!app.nowPlaying.trackListShown && y > SwipeMargin && y < app.geometry.touchHeight - SwipeMargin)
-      swipeIntoAlbumFlow(app, x);
-  }
+  bool near = std::abs(p.pressX - x) < RowDriftLimit && std::abs(p.pressY - y) < RowDriftLimit;
+  screenFor(app.lists.viewMode).move(app, x, y, near);
   app.repaintNeeded = true;
 }
 
@@ -198,20 +146,15 @@ void onPointerRelease(App& app, int x, int y) {
   // The release is a pointer event too: a finger that rested before lifting
   // has a long interval and leaves no glide.
   if (p.pressed) p.moveInterval = p.eventTick - p.lastMoveTick;
-  if (ScrollList* list = activeList(app)) {
-    // The album flow's panel springs back over the touch height: it is
-    // drawn turned on a landscape screen.
-    bool flow = app.lists.viewMode == ViewMode::AlbumFlowView;
+  const ScreenEntry& screen = screenFor(app.lists.viewMode);
+  if (ScrollList* list = screen.scrollList(app)) {
     if (list->overscrolled)
-      springBack(p, *list, flow ? app.geometry.touchHeight : app.geometry.screenHeight);
+      springBack(p, *list,
+                 screen.springsOverTouchHeight ? app.geometry.touchHeight : app.geometry.screenHeight);
     else if (slowOnY(p, ListRestLimitMs))
       p.dragY = 0, p.dragTimeY = 0;
-  } else if (app.lists.viewMode == ViewMode::AlbumFlowView && !app.flowScreen.infoPanelOpen &&
-             slowOnX(p, FlowRestLimitMs)) {
+  } else if (screen.sideRestLimitMs != 0 && slowOnX(p, screen.sideRestLimitMs)) {
     app.debug("reset X %f %f %d", p.speedX, p.previousSpeedX, static_cast<int>(p.moveInterval));
-    p.dragX = 0;
-    p.dragTimeX = 0;
-  } else if (app.lists.viewMode == ViewMode::PlayerView && slowOnX(p, AlbumSwipeRestLimitMs)) {
     p.dragX = 0;
     p.dragTimeX = 0;
   }

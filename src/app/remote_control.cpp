@@ -37,7 +37,7 @@ bool isRemoteKey(Command id) {
 
 void runCommand(App& app, Command id, intptr_t param) {
   if (isRemoteKey(id)) remoteKeyStep(app);
-  onPlayerCommand(app, id, param);
+  onCommand(app, id, param);
 }
 
 void startRemoteControl(App& app) {

@@ -5,6 +5,7 @@
 #include "graphics/display_output.h"
 #include "graphics/draw.h"
 #include "platform/system_info.h"
+#include "screens/player_layout.h"
 
 namespace kiv {
 
@@ -36,8 +37,16 @@ void finishGeometry(App& app) {
   KernelVersion v = kernelVersion();
   finishGeometry(app.geometry, app.display, app.displayMethod, v.major, v.minor,
                  [&app](const std::string& line) { app.log.write(line); });
-  app.pictureSizes = albumPictureSizes(app.geometry.screenWidth, app.geometry.screenHeight,
-                                       app.geometry.uiScale, app.settings.FullScreenAlbum);
+  const Geometry& g = app.geometry;
+  app.pictureSizes =
+      albumPictureSizes(g.screenWidth, g.screenHeight, g.uiScale, app.settings.FullScreenAlbum);
+  // A landscape player's cover fits left of its pane.
+  const int side = g.touchWidth > g.touchHeight ? landscapeCoverSide(g) : 0;
+  AlbumPictureSizes& sizes = app.pictureSizes;
+  if (side > 0 && side * g.uiScale < sizes.albumPictureSide) {
+    sizes.coverSide -= sizes.albumPictureSide - side * g.uiScale;  // the album flow's follow
+    sizes.albumPictureSide = side * g.uiScale;
+  }
 }
 
 void suspendOutput(App& app) { suspendOutput(app.display); }

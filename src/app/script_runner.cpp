@@ -145,7 +145,7 @@ class Runner {
     } else if (c == "command") {
       if (!numbers(1, 1, 2)) return c + " wants ID [PARAM]";
       if (auto bad = outside(0, 0, UINT32_MAX, "ID"); !bad.empty()) return bad;
-      deliver(CommandEvent{Command(n[0]), n.size() > 1 ? intptr_t(n[1]) : 0});
+      deliver(commandEventOf(uint32_t(n[0]), n.size() > 1 ? intptr_t(n[1]) : 0));
     } else if (c == "message") {
       if (!numbers(1, 1, 3)) return c + " wants ID [WPARAM [LPARAM]]";
       if (auto bad = outside(0, 0, UINT32_MAX, "ID"); !bad.empty()) return bad;

@@ -10,6 +10,7 @@
 #include "device/phone_status.h"
 #include "device/power.h"
 #include "library/play_queue.h"
+#include "playback/player_message.h"
 
 namespace kiv {
 
@@ -69,6 +70,7 @@ std::string stateFields(App& app, bool withFrameGap) {
   timers += ']';
   JsonLine o;
   o.field("viewMode", static_cast<int>(app.lists.viewMode)).raw("timers", timers);
+  o.field("layout", app.lists.pos.landscape ? "landscape" : "portrait");
   if (withFrameGap) o.field("longestFrameGapMs", static_cast<long long>(longestFrameGapSinceRead(app)));
   o.field("Paused", app.playback.Paused)
       .field("MusicVolume", app.settings.MusicVolume)
@@ -84,6 +86,7 @@ std::string stateFields(App& app, bool withFrameGap) {
       .field("FolderListRows", app.library.FolderListRows)
       .field("RootSongCount", app.library.RootSongCount)
       .field("MusicFolderCount", app.library.MusicFolderCount)
+      .field("heading", app.library.songListTitle)
       .raw("folderList", listJson(app.pointer.folderList))
       .raw("songList", listJson(app.pointer.songList))
       .field("pressed", app.pointer.pressed)
@@ -135,11 +138,12 @@ std::string stateFields(App& app, bool withFrameGap) {
       .field("bluetoothAudio", st.icons[SlotBluetoothProfile] != 0)
       .field("dataOn", st.icons[SlotData] != 0)
       .field("ringerProfile", ringerProfile(st.icons[SlotRinger]))
-      .field("clockText", app.phone.clockText);
+      .field("clockText", app.phone.clockText)
+      .field("audioOutput", audioOutputName(app.playback.audioOutput));
   const Geometry& g = app.geometry;
   const int s = std::max(g.uiScale, 1);
   o.field("uiScale", g.uiScale)
-      .field("layout", std::to_string(g.screenWidth / s) + "x" + std::to_string(g.screenHeight / s));
+      .field("units", std::to_string(g.screenWidth / s) + "x" + std::to_string(g.screenHeight / s));
   // The song list's text search: the matches shown while its field is open.
   o.flag("searchOpen", app.find.open)
       .field("searchText", app.find.text)
@@ -149,6 +153,7 @@ std::string stateFields(App& app, bool withFrameGap) {
       .field("albumCount", f.albumCount)
       .field("flowOffset", f.shelf && f.albumCount > 0 ? f.shelf->entry(f.centreAlbum).x : 0)
       .field("infoPanelOpen", f.infoPanelOpen)
+      .field("drawRotation", rotationCode(app.geometry.drawRotation))
       .field("lastOrientation", app.orientation.lastOrientation)
       .field("gsensorPresent", app.lifecycle.gsensorPresent)
       .field("workerBusy", !app.worker.idle())

@@ -16,7 +16,9 @@
 #include "screens/song_change.h"
 #include "app/open_path.h"
 #include "playback/playback.h"
+#include "playback/player_message.h"
 #include "app/remote_control.h"
+#include "platform/window_message.h"
 
 namespace kiv {
 
@@ -84,10 +86,16 @@ struct EventHandlers {
     wakeOnInput(app);
     onTextTyped(app, e.text);
   }
+  // Both can start, pause or move on from a song: the hold on sleep follows.
   void operator()(const CommandEvent& e) {
     app.debug("WM_COMMAND %d", static_cast<int>(e.id));
     runCommand(app, e.id, e.param);
-    keepAwakeCheck(app);  // play states arrive as commands
+    keepAwakeCheck(app);
+  }
+  void operator()(const PlayerEvent& e) {
+    app.debug("WM_COMMAND %d", static_cast<int>(playStateNumber(e.state)));
+    onPlayerEvent(app, e);
+    keepAwakeCheck(app);
   }
   void operator()(const TimerEvent& e) { onTimer(app, e.id); }
   void operator()(const PointerEvent& e) { onPointer(app, e); }
@@ -103,6 +111,7 @@ struct EventHandlers {
   void operator()(const AlbumReadyEvent& e) { onAlbumReady(app, e.index); }
   void operator()(const RemoteRequestEvent& e) { onRemoteRequest(app, e); }
   void operator()(const OpenPathEvent& e) { openPath(app, e.path); }
+  void operator()(const AudioOutputEvent& e) { onAudioOutput(app, e); }
 };
 
 }  // namespace

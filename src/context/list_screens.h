@@ -17,10 +17,6 @@ namespace kiv {
 // The numbers are what the state report prints.
 enum class ViewMode : int { FolderView = 0, SongListView = 1, PlayerView = 2, AlbumFlowView = 3 };
 
-inline bool isListView(ViewMode view) {
-  return view == ViewMode::FolderView || view == ViewMode::SongListView;
-}
-
 // What the list views' bottom bar shows: its buttons, or the quit question
 // in their place.
 enum class BarMode : int { Buttons = 0, Confirm = 3 };
@@ -45,6 +41,16 @@ struct LayoutPositions {
   int batteryX = 0;    // battery fill; right end of the icon row
   int creditY = 0;
   int scrollIndicatorX = 0;  // pixels
+  // The list views' bar: across the bottom in portrait, a column at the
+  // right in landscape, with the buttons stacked in it. Each button's top;
+  // the bar's area from (listBarX, listBarY) to the screen's corner.
+  bool landscape = false;
+  int listBarX = 0, listBarY = 0;
+  int backButtonY = 0, middleButtonY = 0, rightButtonY = 0;
+  int okButtonY = 0, cancelButtonY = 0;
+  // The rows end here: beside the column or above the bar.
+  int rowsRight = 0, rowsBottom = 0;
+  int rowsRightPixels = 0;
 };
 
 // A label picture and where its top-left corner goes, in pixels.

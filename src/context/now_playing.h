@@ -30,6 +30,13 @@ struct PlayerLayout {
   int volumeX = 0, volumeY = 0;  // touch units
   int volumeKnobY = 0;
   int flowPlayX = 0, flowInfoX = 0, flowButtonY = 0;
+  // The pane of texts, strip and transport, in touch units: the whole
+  // width in portrait, right of the cover in landscape.
+  int paneX = 0, paneWidth = 0;
+  // The track list from the left edge, pixels: its width, and its top
+  // before any scroll.
+  int trackListWidth = 0, trackListTop = 0;
+  bool coverShown = true;  // a landscape screen too small for a cover has none
   // Which formula places the time labels: the song start's or the layout's.
   int elapsedGap = 5, remainingGap = 4;
 };

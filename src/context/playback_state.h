@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "graphics/surface.h"
+#include "platform/platform.h"
 
 namespace kiv {
 
@@ -15,6 +17,7 @@ namespace kiv {
 struct NowPlayingTexts {
   Surface title, titleLine, album, artist;
   Surface elapsed, remaining, albumPosition;
+  Surface message;  // the player's message (playback/player_message.h)
   // The time texts last rendered, so a tick that changes nothing renders nothing.
   int32_t elapsedShown = INT32_MIN, remainingShown = INT32_MIN;
 };
@@ -32,9 +35,9 @@ struct Playback {
   uint8_t NeedsPlayerTags = 0;
   std::string title;  // of the song that last started
   std::string artist, album;
-  uint32_t seekCount = 0;  // every seek, so a remote can tell a jump from playing on
-  std::string loadedPath;  // the song the player holds
-  int playState = 0;       // the last play state the player reported
+  uint32_t seekCount = 0;                // every seek, so a remote can tell a jump from playing on
+  std::string loadedPath;                // the song the player holds
+  std::optional<PlayerState> playState;  // the last one the player reported
   bool playerOpen = false;
   int publishedStatus = -1;  // "Status" as last written; -1 before the first write
 
@@ -48,6 +51,11 @@ struct Playback {
   int32_t failedInRow = 0;
   std::string lastGoodSong;  // the last song that played, for the settings
   std::string offeredNext;   // the song the player was given to follow
+  // What the player's message tells of (playback/player_message.h): the
+  // sound output's state, and the song that last would not play until one
+  // plays.
+  AudioOutput audioOutput = AudioOutput::Ok;
+  std::string unplayable;
 
   NowPlayingTexts texts;
 };

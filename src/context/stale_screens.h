@@ -24,6 +24,7 @@ struct StaleScreens {
   std::optional<ShownTime> shownTime;      // what the time texts are to show
   bool playingAlbum = false;               // the flow turns to the playing song's album
   bool glides = false;                     // a move through the queue stops the glides
+  bool playerMessage = false;              // the player's message changed
 };
 
 }  // namespace kiv

@@ -54,12 +54,14 @@ std::string clockLimited(const std::string& text) {
 
 }  // namespace
 
-void refreshOperator(App& app, const std::string& name, bool radioOff) {
+void refreshOperator(App& app, const std::string& name, bool radioOff, bool noModem) {
   StatusBarState& st = app.lists.status;
   std::string& text = app.phone.operatorText;
   st.operatorIndent = NoOperatorIndent;
   if (radioOff) {
     text = app.words.flightMode;
+  } else if (noModem) {
+    text.clear();
   } else if (!name.empty()) {
     text = name;
     st.operatorIndent = OperatorNameIndent;
@@ -93,7 +95,9 @@ void onStatusMessage(App& app, const StatusEvent& m) {
     case StatusMessage::SignalStrength:
       app.lists.status.signalBars = static_cast<int>((m.param & 0xFF) / SignalStep);
       break;
-    case StatusMessage::Operator: refreshOperator(app, m.text, m.param & RadioOffBit); break;
+    case StatusMessage::Operator:
+      refreshOperator(app, m.text, m.param & RadioOffBit, m.param & OperatorNoModem);
+      break;
     case StatusMessage::RingerMode: setSlot(app, SlotRinger, ringerIcon(m.param)); break;
     case StatusMessage::BluetoothState:
       setSlot(app, SlotBluetooth, m.param & 0x1 ? BluetoothIcon : 0);

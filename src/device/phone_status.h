@@ -23,8 +23,9 @@ enum StatusSlot : int {
   StatusSlotCount
 };
 
-// name empty: no service; radioOff wins over a name.
-void refreshOperator(App& app, const std::string& name, bool radioOff);
+// name empty: no service; radioOff wins over a name. Without a modem there
+// is no service to miss: the slot stays empty.
+void refreshOperator(App& app, const std::string& name, bool radioOff, bool noModem = false);
 void refreshClock(App& app);
 // The start-up readings: no service, the clock, no indicators.
 void refreshOperatorAndClock(App& app);

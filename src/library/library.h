@@ -44,7 +44,7 @@ struct Library {
   int MusicFolderCount = 0;  // music folders found by the last search
   int RootSongCount = 0;     // == RootSongList.size()
 
-  std::string songListTitle;  // "RootFolder (RootSongCount)"
+  std::string songListTitle;  // "RootFolder (RootSongCount)", or "No music in RootFolder"
 
   // Where the song search keeps its index of the last root; empty: every
   // search reads every folder.

@@ -237,7 +237,9 @@ int collectSongs(Library& lib, const std::string& root) {
 void buildRootSongList(Library& lib) {
   lib.RootSongList.clear();
   lib.RootSongCount = collectSongs(lib, lib.RootFolder);
-  lib.songListTitle = lib.RootFolder + " (" + std::to_string(lib.RootSongCount) + ")";
+  lib.songListTitle = lib.RootSongCount > 0
+                          ? lib.RootFolder + " (" + std::to_string(lib.RootSongCount) + ")"
+                          : "No music in " + lib.RootFolder;
 }
 
 void fillSongListItems(Library& lib) { lib.SongListItems = lib.RootSongList; }

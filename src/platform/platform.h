@@ -37,23 +37,15 @@ enum class Key : uint32_t {
   App3 = 0xC3,  // F12: backlight
 };
 
-// The command ids of the window's command message: player events, remote
-// buttons and other programs' commands. Play states the player reports but
-// the program ignores arrive with their own numbers.
+// The command ids of the window's command message: remote buttons and other
+// programs' commands. The player's states travel as PlayerEvent.
 enum class Command : uint32_t {
-  PlayerStopped = 1,
-  PlayerPaused = 2,
-  PlayerPlaying = 3,
-  PlayerBuffering = 6,
-  PlayerEnded = 8,  // also a media error
   RemotePlayPause = 101,
   RemoteNext = 102,
   RemotePrevious = 103,
   RemoteNextIfLoaded = 104,
   RemoteFastForward = 105,
   RemoteFastReverse = 106,
-  ApplySeek = 201,
-  AfterStopped = 204,
   PlayPause = 301,
   Next = 302,
   Previous = 303,
@@ -109,6 +101,25 @@ struct CommandEvent {
   intptr_t param = 0;
   bool operator==(const CommandEvent&) const = default;
 };
+// A settled play state of the player. Ended is also a song that could not
+// be played.
+enum class PlayerState { Stopped, Paused, Playing, Buffering, Ended };
+// The song's tags as the player read them from its stream, and the song
+// they are of: a ready event handled after the next load is the last song's.
+struct TrackTags {
+  std::string path;
+  std::string title, artist, album;  // empty when the stream has none
+  bool operator==(const TrackTags&) const = default;
+};
+// Buffering says the song is ready to play, the moment for a pending seek;
+// the player's own carries the tags it read by then.
+struct PlayerEvent {
+  PlayerEvent(PlayerState state = PlayerState::Stopped, std::optional<TrackTags> tags = std::nullopt)
+      : state(state), tags(std::move(tags)) {}
+  PlayerState state;
+  std::optional<TrackTags> tags;
+  bool operator==(const PlayerEvent&) const = default;
+};
 struct TimerEvent {
   uint32_t id = 0;
   bool operator==(const TimerEvent&) const = default;
@@ -151,7 +162,7 @@ struct PowerStateEvent {
 // (0..100), the Bluetooth, Wi-Fi or profile bits, the connection count or
 // the ringer mode (0 rings, 1 quiet: vibrates, any other value silent;
 // RingerModeNone while no ringer is known); Operator carries the name in text (empty: no service)
-// and 0x10 in param while the radio is off.
+// and 0x10 in param while the radio is off, OperatorNoModem where the device has no modem at all.
 enum class StatusMessage {
   SignalStrength,
   Operator,
@@ -162,6 +173,7 @@ enum class StatusMessage {
   ConnectionCount
 };
 constexpr uint32_t RingerModeNone = 0xFFFFFFFF;
+constexpr uint32_t OperatorNoModem = 0x20;
 struct StatusEvent {
   StatusMessage message = StatusMessage::SignalStrength;
   uint32_t param = 0;
@@ -193,6 +205,16 @@ struct AlbumReadyEvent {
   bool operator==(const AlbumReadyEvent&) const = default;
 };
 
+// Whether the player's sound reaches anyone: Lost while the sound server it
+// played through is gone, None while there is only a silent stand-in to
+// play into. why says what the player met, for the log.
+enum class AudioOutput { Ok, Lost, None };
+struct AudioOutputEvent {
+  AudioOutput state = AudioOutput::Ok;
+  std::string why;
+  bool operator==(const AudioOutputEvent&) const = default;
+};
+
 // A remote control asks for what a command id cannot carry: a state rather
 // than a toggle, a position, a play mode.
 enum class RemoteRequest {
@@ -217,11 +239,11 @@ struct OpenPathEvent {
   bool operator==(const OpenPathEvent&) const = default;
 };
 
-using Event =
-    std::variant<CreateEvent, CloseEvent, FocusEvent, DisplayChangeEvent, KeyEvent, TextEvent,
-                 PointerEvent, CommandEvent, TimerEvent, RaiseEvent, NextSongStartedEvent, CallEvent,
-                 BatteryEvent, PowerStateEvent, StatusEvent, ServiceNoticeEvent, OrientationEvent,
-                 SensorPresenceEvent, AlbumReadyEvent, RemoteRequestEvent, OpenPathEvent>;
+using Event = std::variant<CreateEvent, CloseEvent, FocusEvent, DisplayChangeEvent, KeyEvent, TextEvent,
+                           PointerEvent, CommandEvent, PlayerEvent, TimerEvent, RaiseEvent,
+                           NextSongStartedEvent, CallEvent, BatteryEvent, PowerStateEvent, StatusEvent,
+                           ServiceNoticeEvent, OrientationEvent, SensorPresenceEvent, AlbumReadyEvent,
+                           RemoteRequestEvent, OpenPathEvent, AudioOutputEvent>;
 
 // How a service or worker hands the main thread an event: safe from any
 // thread, handled later on the main thread.
@@ -298,6 +320,9 @@ class WindowHost {
   virtual void enable() = 0;
   virtual void bringToForeground() = 0;
   virtual void minimise() = 0;
+  // Whether something takes a minimised window away (a window manager, a
+  // compositor): a bare X server or a panel leaves it on screen, black.
+  virtual bool canMinimise() const { return false; }
   virtual bool isForeground() const = 0;
   // "Hide the task bar": full screen where the user asked for it.
   virtual void setFullScreenChrome(bool hidden) = 0;
@@ -377,8 +402,9 @@ class SettingsStore {
 };
 
 // Plays one song at a time, driven from the main thread only. Its play
-// states reach the main thread as CommandEvents through a PlayStateSink
-// (platform/play_state_sink.h); a media error arrives as PlayerEnded.
+// states and the song's tags reach the main thread as PlayerEvents through
+// a PlayStateSink (platform/play_state_sink.h); a media error arrives as
+// Ended.
 class MediaPlayer {
  public:
   virtual ~MediaPlayer() = default;
@@ -394,15 +420,17 @@ class MediaPlayer {
   virtual double position() = 0;  // seconds
   virtual void setPosition(double seconds) = 0;
   virtual double duration() = 0;  // seconds; 0 while unknown
-  // "Title", "Artist" or "Album" of the current item; empty when absent.
-  virtual std::string itemInfo(const std::string& name) = 0;
-  virtual int volume() = 0;  // 0..100
+  virtual int volume() = 0;       // 0..100
   virtual void setVolume(int volume) = 0;
   // The song to follow the current one without a gap, empty for none. When
   // it starts, NextSongStartedEvent is posted instead of the end of a song.
   virtual void setNextSong(const std::string& path) = 0;
   // 0 off, 1 track gain, 2 album gain; songs without gain tags play as they are.
   virtual void setReplayGain(int mode) = 0;
+  // The program took in this player's AudioOutputEvent. Lost: the player
+  // lets the output go and waits for it, keeping the song and its place;
+  // Ok: it reopens the output and goes on from there, playing if it was.
+  virtual void audioOutputChanged(AudioOutput state) { (void)state; }
   virtual std::string error() const { return {}; }
   // Names the player and its version for the log.
   virtual std::string version() const { return {}; }

@@ -8,16 +8,11 @@ namespace kiv {
 
 namespace {
 
+// The player's events are no requests: they tell what happened.
 bool isRequest(const Event& e) {
-  if (const auto* c = std::get_if<CommandEvent>(&e)) {
-    const auto id = static_cast<uint32_t>(c->id);
-    return (id >= static_cast<uint32_t>(Command::RemotePlayPause) &&
-            id <= static_cast<uint32_t>(Command::RemoteFastReverse)) ||
-           (id >= static_cast<uint32_t>(Command::PlayPause) &&
-            id <= static_cast<uint32_t>(Command::SaveVolume));
-  }
-  return std::holds_alternative<RemoteRequestEvent>(e) || std::holds_alternative<OpenPathEvent>(e) ||
-         std::holds_alternative<RaiseEvent>(e) || std::holds_alternative<CloseEvent>(e);
+  return std::holds_alternative<CommandEvent>(e) || std::holds_alternative<RemoteRequestEvent>(e) ||
+         std::holds_alternative<OpenPathEvent>(e) || std::holds_alternative<RaiseEvent>(e) ||
+         std::holds_alternative<CloseEvent>(e);
 }
 
 bool isCounted(Command id) {

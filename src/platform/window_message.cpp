@@ -3,6 +3,24 @@
 
 namespace kiv {
 
+uint32_t playStateNumber(PlayerState state) {
+  switch (state) {
+    case PlayerState::Stopped: return 1;
+    case PlayerState::Paused: return 2;
+    case PlayerState::Playing: return 3;
+    case PlayerState::Buffering: return 6;
+    case PlayerState::Ended: return 8;
+  }
+  return 0;
+}
+
+Event commandEventOf(uint32_t id, intptr_t param) {
+  using enum PlayerState;
+  for (PlayerState state : {Stopped, Paused, Playing, Buffering, Ended})
+    if (playStateNumber(state) == id) return PlayerEvent{state};
+  return CommandEvent{static_cast<Command>(id), param};
+}
+
 std::optional<Event> eventFromMessage(uint32_t id, uintptr_t wParam, intptr_t lParam) {
   auto status = [&](StatusMessage message, uintptr_t param) {
     return StatusEvent{message, static_cast<uint32_t>(param), {}};
@@ -22,7 +40,7 @@ std::optional<Event> eventFromMessage(uint32_t id, uintptr_t wParam, intptr_t lP
       return DisplayChangeEvent{};
     case MsgKeyDown: return KeyEvent{static_cast<Key>(wParam), true};
     case MsgKeyUp: return KeyEvent{static_cast<Key>(wParam), false};
-    case MsgCommand: return CommandEvent{static_cast<Command>(wParam), lParam};
+    case MsgCommand: return commandEventOf(static_cast<uint32_t>(wParam), lParam);
     case MsgTimer: return TimerEvent{static_cast<uint32_t>(wParam)};
     case MsgPointerMove: return point(PointerPhase::Move);
     case MsgPointerDown: return point(PointerPhase::Down);

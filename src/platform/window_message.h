@@ -49,6 +49,13 @@ inline intptr_t pointLParam(int x, int y) {
                                static_cast<uint16_t>(x));
 }
 
+// The number a play state has as a command id: what the command message,
+// the script language's `command ID` and the debug log say for it.
+uint32_t playStateNumber(PlayerState state);
+// A command message's id and param: a play state's number is the player's
+// event (without tags), any other id a command.
+Event commandEventOf(uint32_t id, intptr_t param);
+
 // The event a numbered message stands for; none for messages the program
 // does not act on.
 std::optional<Event> eventFromMessage(uint32_t id, uintptr_t wParam, intptr_t lParam);

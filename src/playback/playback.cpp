@@ -9,6 +9,8 @@
 #include "context/timer_ids.h"
 #include "library/folder_reader.h"
 #include "context/art_options.h"
+#include "platform/window_message.h"
+#include "playback/player_message.h"
 #include "playback/song_moves.h"
 
 namespace kiv {
@@ -80,6 +82,7 @@ void songStarted(App& app, const std::string& path, int32_t startSeconds, bool p
 bool mediaErrorStops(App& app) {
   Playback& p = app.playback;
   app.log.line("Cannot play %s", p.loadedPath.c_str());
+  songWouldNotPlay(app, p.loadedPath);
   bool rootGone = !app.queue.QueueRoot.empty() && !isFolderAt(AT_FDCWD, app.queue.QueueRoot);
   if (++p.failedInRow < songsInCycle(app.queue, queueRules(app)) && !rootGone) return false;
   app.log.line("No song in the queue plays");
@@ -134,7 +137,8 @@ void togglePause(App& app) {
 int32_t getPosition(App& app) { return static_cast<int32_t>(player(app).position()); }
 
 void setPosition(App& app, int32_t seconds) {
-  app.debug("playState %d %d", app.playback.playState, seconds);
+  const std::optional<PlayerState>& state = app.playback.playState;
+  app.debug("playState %d %d", state ? playStateNumber(*state) : 0, seconds);
   player(app).setPosition(seconds);
 }
 
@@ -161,19 +165,18 @@ void applyPendingSeek(App& app) {
   p.SeekPending = 0;
 }
 
-void refreshFromPlayer(App& app) {
+void refreshFromPlayer(App& app, const std::optional<TrackTags>& tags) {
   Playback& p = app.playback;
   app.debug("PlayList: %d %d", p.SongLoaded ? 1 : 0, p.SeekPending);
   // The player's 0 means it does not know yet: the file's measure stands.
   if (auto seconds = static_cast<int32_t>(player(app).duration()); seconds > 0)
     p.DurationSeconds = seconds;
-  if (p.NeedsPlayerTags) {
-    std::string title = player(app).itemInfo("Title");
-    std::string album = player(app).itemInfo("Album");
-    std::string artist = player(app).itemInfo("Artist");
-    if (!title.empty()) p.title = title;
-    if (!album.empty()) p.album = album;
-    if (!artist.empty()) p.artist = artist;
+  // Tags handled after the next load are the last song's: this one's follow.
+  if (tags && tags->path != p.loadedPath) return;
+  if (p.NeedsPlayerTags && tags) {
+    if (!tags->title.empty()) p.title = tags->title;
+    if (!tags->album.empty()) p.album = tags->album;
+    if (!tags->artist.empty()) p.artist = tags->artist;
     app.stale.titleTexts = true;
     app.repaintNeeded = true;
   }
@@ -217,30 +220,35 @@ int pressesOf(intptr_t param) { return static_cast<int>(std::clamp<intptr_t>(par
 
 }  // namespace
 
-void onPlayerCommand(App& app, Command id, intptr_t param) {
+void onPlayerEvent(App& app, const PlayerEvent& e) {
   Playback& p = app.playback;
-  using enum Command;
-  switch (id) {
-    case PlayerStopped:
-    case PlayerPaused: p.playState = static_cast<int>(id); break;
-    case PlayerPlaying:
-      p.playState = static_cast<int>(id);
+  p.playState = e.state;
+  switch (e.state) {
+    case PlayerState::Stopped:
+    case PlayerState::Paused: break;
+    case PlayerState::Playing:
       if (!p.Paused) app.loop().setTimer(TimerPosition, PositionPeriodMs);
       p.songPlayed = true;
       p.failedInRow = 0;
       p.lastGoodSong = p.loadedPath;
+      songPlays(app);
       break;
-    case PlayerBuffering:
-      p.playState = static_cast<int>(id);
+    case PlayerState::Buffering:
       applyPendingSeek(app);
-      refreshFromPlayer(app);
+      refreshFromPlayer(app, e.tags);
       break;
-    case PlayerEnded:
-      p.playState = static_cast<int>(id);
+    case PlayerState::Ended:
       if (!p.SongLoaded) break;
       if (!p.songPlayed && mediaErrorStops(app)) break;
       playNextSong(app);
       break;
+  }
+}
+
+void onCommand(App& app, Command id, intptr_t param) {
+  Playback& p = app.playback;
+  using enum Command;
+  switch (id) {
     case PlayPause: togglePause(app); break;
     case Next: playNextSong(app, pressesOf(param)); break;
     case Previous: previousSong(app, pressesOf(param)); break;
@@ -257,7 +265,7 @@ void onPlayerCommand(App& app, Command id, intptr_t param) {
     case RemoteNextIfLoaded:
       if (p.SongLoaded) playNextSong(app);
       break;
-    default: break;  // 105, 106, 201, 204 and the other play states: the newer event model ignores them
+    default: break;  // fast forward and reverse (105, 106) and unknown ids do nothing
   }
 }
 

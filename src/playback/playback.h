@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "context/playback_state.h"
@@ -22,9 +23,11 @@ int playSong(App& app, const std::string& path, int32_t startSeconds, bool pause
 // load.
 void songStartedByPlayer(App& app, const std::string& path);
 
-// Every command id from the window's command message: player events,
-// remote buttons and other programs' commands.
-void onPlayerCommand(App& app, Command id, intptr_t param);
+// The player's play states, and the tags that come with them.
+void onPlayerEvent(App& app, const PlayerEvent& e);
+// Every command id from the window's command message: remote buttons and
+// other programs' commands.
+void onCommand(App& app, Command id, intptr_t param);
 
 // The player went on to the queue's next song by itself.
 void onNextSongStarted(App& app, const std::string& path);
@@ -36,7 +39,8 @@ int32_t getPosition(App& app);
 void setPosition(App& app, int32_t seconds);
 void seekTo(App& app, int32_t seconds);
 void applyPendingSeek(App& app);
-void refreshFromPlayer(App& app);
+// The player's duration, and its tags for a song whose file had none.
+void refreshFromPlayer(App& app, const std::optional<TrackTags>& tags);
 // The end-of-song move: shuffle or next, with the pending seek dropped.
 void playNextSong(App& app, int presses = 1);
 

@@ -42,8 +42,6 @@ void onAlbumReady(App& app, int index);
 void composeAlbumFlow(App& app);
 
 // The touch side, after the pointer tracking has updated the drag record.
-void pressAlbumFlow(App& app, int x, int y);
-void releaseAlbumFlow(App& app, int x, int y);
 void dragAlbumFlow(App& app, int x);
 // Now playing: a vertical swipe in a side third enters the flow.
 void swipeIntoAlbumFlow(App& app, int x);

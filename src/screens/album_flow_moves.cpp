@@ -239,10 +239,14 @@ void swipeIntoAlbumFlow(App& app, int x) {
   const PointerState& p = app.pointer;
   bool up = p.dragY<-SwipeDistance, down = p.dragY> SwipeDistance;
   if (!up && !down) return;
+  // Only a sensor turns a device back upright: without one (a desktop
+  // window, a panel fixed in place) the flow opens upright in the window,
+  // as the double tap opens it.
+  auto turned = [&](Rotation r) { return app.lifecycle.gsensorPresent ? r : Rotation::Upright; };
   if (x < g.touchLeftThird)
-    enterAlbumFlow(app, up ? Rotation::Left : Rotation::Right);
+    enterAlbumFlow(app, turned(up ? Rotation::Left : Rotation::Right));
   else if (x > g.touchRightThird)
-    enterAlbumFlow(app, up ? Rotation::Right : Rotation::Left);
+    enterAlbumFlow(app, turned(up ? Rotation::Right : Rotation::Left));
 }
 
 }  // namespace kiv

@@ -7,8 +7,10 @@
 #include "screens/album_flow.h"
 #include "screens/album_flow_parts.h"
 #include "screens/album_info_panel.h"
+#include "screens/screen_table.h"
 #include "screens/scroll_list.h"
 #include "screens/tap_rules.h"
+#include "screens/touch_targets.h"
 
 namespace kiv {
 
@@ -17,18 +19,13 @@ namespace {
 constexpr int ButtonMargin = 6;
 constexpr int BottomStrip = 50;  // touch units: the double tap that leaves
 
-struct Rect {
-  int x1, y1, x2, y2;
-  bool contains(int x, int y) const { return x >= x1 && x < x2 && y >= y1 && y < y2; }
-};
-
-Rect playRect(const App& app) {
+TouchRect playRect(const App& app) {
   const int s = app.geometry.uiScale, ht = app.geometry.touchHeight;
   const Surface& play = app.skin.flowPlay;
   return {0, (s * (ht - ButtonMargin) - play.height) / s, (ButtonMargin * s + play.width) / s, ht};
 }
 
-Rect infoRect(const App& app) {
+TouchRect infoRect(const App& app) {
   const int s = app.geometry.uiScale, wt = app.geometry.touchWidth, ht = app.geometry.touchHeight;
   return {(s * (wt - ButtonMargin) - app.skin.flowInfo.width) / s, playRect(app).y1, wt, ht};
 }
@@ -48,8 +45,6 @@ void tapInfoPanel(App& app, int x, int y, int pressedRow) {
   f.playingAlbum = f.flowIndex;
 }
 
-}  // namespace
-
 void pressAlbumFlow(App& app, int x, int y) {
   AlbumFlowScreen& f = app.flowScreen;
   if (playRect(app).contains(x, y)) {
@@ -64,6 +59,16 @@ void pressAlbumFlow(App& app, int x, int y) {
       f.infoMark = row >= 0 ? RowMark{true, row} : RowMark{};
     }
   }
+}
+
+// A finger that drifts off the press lets the pressed panel row go.
+void moveOnAlbumFlow(App& app, int x, int, bool near) {
+  if (!near) app.flowScreen.infoMark = RowMark{};
+  dragAlbumFlow(app, x);
+}
+
+ScrollList* panelRows(App& app) {
+  return app.flowScreen.infoPanelOpen ? &app.pointer.infoPanelList : nullptr;
 }
 
 void releaseAlbumFlow(App& app, int x, int y) {
@@ -105,5 +110,14 @@ void releaseAlbumFlow(App& app, int x, int y) {
     flipAlbumInfoPanel(app);
   }
 }
+
+}  // namespace
+
+std::vector<TouchTarget> albumFlowTouchTargets(const App& app) {
+  return {{"flow play", playRect(app)}, {"flow info", infoRect(app)}};
+}
+
+const ScreenEntry AlbumFlowEntry{pressAlbumFlow, moveOnAlbumFlow, releaseAlbumFlow, composeAlbumFlow,
+                                 flowGlideStep,  panelRows,       FlowRestLimitMs,  true};
 
 }  // namespace kiv

@@ -21,6 +21,7 @@ void showSongPicture(App& app, const std::string& songPath) {
     store.writeString(SettingsKey, "CurrentAlbum", path);
     np.coverPath = path;
   });
+  placeAlbumPicture(app);  // where the layout puts it
   app.repaintNeeded = true;
 }
 

@@ -9,11 +9,15 @@
 namespace kiv {
 
 struct App;
+struct RowMark;
+struct ScrollLimits;
 
 void paintTopBar(App& app, int x);
 void paintBottomBar(App& app, int x);
-void paintScrollIndicator(App& app);
-// The list (folder picture or song rows), then the chrome and the credit.
-void paintListFrame(App& app);
+// Shows where the shown list stands within its limits.
+void paintScrollIndicator(App& app, const ScrollLimits& limits);
+// The list's rows on white, then the chrome, the credit and the pressed
+// row's mark.
+void paintListFrame(App& app, void (*paintRows)(App&), const ScrollLimits& limits, const RowMark& mark);
 
 }  // namespace kiv

@@ -26,6 +26,7 @@ struct Flip {
   App& app;
   int direction;
   bool inAlbumFlow;
+  int areaWidth;  // pixels from the left edge the picture is centred in
   uint32_t lastPresent = 0;
   Surface scaled, reflection, warped;
 
@@ -36,7 +37,7 @@ struct Flip {
     Clock& clock = app.platform.clock();
     if (!beginDraw(display)) return;
     clearBackBuffer(display, 0);
-    const int x = (app.geometry.screenWidth - picture.width) / 2;
+    const int x = (areaWidth - picture.width) / 2;
     if (picture.hasPixels())
       blit(picture, display, x, y, 0, 0, 0, 0, inAlbumFlow && paced ? BlitKeyed : BlitCopy, AlphaOpaque);
     if (withReflection && makeReflection(reflection, picture, 0))
@@ -94,12 +95,14 @@ void flipTransition(App& app, const Surface& front, const Surface& back, int fro
   MessageLoop& loop = app.loop();
   loop.killTimer(TimerFrame);
   const Geometry& g = app.geometry;
+  // A landscape player turns its cover and track list left of its pane.
+  const int paneX = app.nowPlaying.at.paneX;
+  const int areaWidth = inAlbumFlow || paneX == 0 ? g.screenWidth : g.uiScale * paneX;
   Surface frontCopy, backCopy;
-  if (!flipWorkingCopy(frontCopy, front, frontY, g.screenWidth, g.screenHeight))
+  if (!flipWorkingCopy(frontCopy, front, frontY, areaWidth, g.screenHeight))
     resetSurface(frontCopy, false);
-  if (!flipWorkingCopy(backCopy, back, backY, g.screenWidth, g.screenHeight))
-    resetSurface(backCopy, false);
-  Flip flip{app, direction, inAlbumFlow, app.platform.clock().tickCount(), {}, {}, {}};
+  if (!flipWorkingCopy(backCopy, back, backY, areaWidth, g.screenHeight)) resetSurface(backCopy, false);
+  Flip flip{app, direction, inAlbumFlow, areaWidth, app.platform.clock().tickCount(), {}, {}, {}};
 
   const int fw = frontCopy.width, fh = frontCopy.height;
   for (int k = 1; k <= FlatFrames; ++k)

@@ -98,7 +98,7 @@ void composeView(App& app, const PictureRows& p, int64_t from, int64_t to) {
   followBand(app, p, from);
   const SongRing& ring = w.rows;
   const Surface& marker = app.skin.subfolderMarker;
-  const int markerX = s * (g.touchWidth - G::MarkerRight) - marker.width;
+  const int markerX = s * (app.lists.pos.rowsRight - G::MarkerRight) - marker.width;
   for (int i = 0; i < ring.count; ++i) {
     const int row = ring.firstRow + 1 + i;
     const int64_t band = p.bandTop(row);

@@ -4,14 +4,11 @@
 #include <algorithm>
 
 #include "context/app.h"
-#include "screens/scroll_list.h"
 #include "graphics/draw.h"
-#include "screens/album_flow.h"
-#include "screens/chrome.h"
+#include "screens/scroll_list.h"
 #include "context/list_geometry.h"
 #include "screens/player_layout.h"
-#include "screens/player_screen.h"
-#include "screens/screen_pen.h"
+#include "screens/screen_table.h"
 #include "screens/search_band.h"
 
 namespace kiv {
@@ -22,14 +19,37 @@ constexpr int ButtonsFromBottom = 44, CreditFromBottom = 13;
 constexpr int ButtonMargin = 10, ConfirmButtonMargin = 30;
 constexpr int BatteryFrameFromRight = 22, BatteryFillFromRight = 19;
 constexpr int IndicatorFromRight = 6;
+// Landscape: the column's margins around its buttons, and the band at the
+// bottom the credit keeps.
+constexpr int ColumnMargin = 5, ColumnTopGap = 4, CreditBand = 13;
 
 PlacedLabel placeOnButton(const Surface& label, int buttonX, int buttonTop, int bw, int bh, int s) {
   return {s * buttonX + (bw * s - label.width) / 2, s * buttonTop + (bh * s - label.height) / 2};
 }
 
-void paintMark(App& app, const RowMark& mark) {
-  if (mark.active)
-    fillPixelRect(app, app.skin.blackBrush, mark.x1, mark.y1, mark.x2, mark.y2, ListGeometry::MarkLevel);
+// Portrait: the buttons side by side on the bar across the bottom.
+void placeBottomBar(LayoutPositions& p, int wt, int ht) {
+  p.listBarX = 0;
+  p.listBarY = p.buttonTop;
+  p.backButtonY = p.middleButtonY = p.rightButtonY = p.okButtonY = p.cancelButtonY = p.buttonTop;
+  p.rowsRight = wt;
+  p.rowsBottom = ht - ListGeometry::BarAreaHeight;
+}
+
+// Landscape: the buttons one above the other in a column at the right,
+// below the song list's header, so that the rows keep the whole height.
+// The quit question takes the middle place between its two buttons.
+void placeSideColumn(LayoutPositions& p, int wt, int ht, int bw, int bh) {
+  const int top = ListGeometry::TopBarHeight + ListGeometry::SongHeaderHeight;
+  p.listBarX = wt - bw - 2 * ColumnMargin;
+  p.listBarY = top;
+  p.backButtonX = p.middleButtonX = p.rightButtonX = p.listBarX + ColumnMargin;
+  p.okButtonX = p.cancelButtonX = p.listBarX + ColumnMargin;
+  p.backButtonY = p.okButtonY = top + ColumnTopGap;
+  p.rightButtonY = p.cancelButtonY = std::max(p.backButtonY + 2 * bh, ht - CreditBand - bh);
+  p.middleButtonY = (p.backButtonY + p.rightButtonY) / 2;
+  p.rowsRight = p.listBarX;
+  p.rowsBottom = ht;
 }
 
 }  // namespace
@@ -64,31 +84,24 @@ void computeLayout(App& app) {
   p.firstIconX = wt - BatteryFrameFromRight;
   p.batteryX = wt - BatteryFillFromRight;
   p.creditY = ht - CreditFromBottom;
-  p.scrollIndicatorX = s * (wt - IndicatorFromRight);
-  cap.okAt = placeOnButton(cap.ok, p.okButtonX, p.buttonTop, bw, bh, s);
-  cap.cancelAt = placeOnButton(cap.cancel, p.cancelButtonX, p.buttonTop, bw, bh, s);
-  cap.nowPlayingAt = placeOnButton(cap.nowPlaying, p.middleButtonX, p.buttonTop, bw, bh, s);
-  cap.quitAt = placeOnButton(cap.quit, p.rightButtonX, p.buttonTop, bw, bh, s);
+  p.landscape = g.drawRotation == Rotation::Upright && wt > ht;
+  if (p.landscape)
+    placeSideColumn(p, wt, ht, bw, bh);
+  else
+    placeBottomBar(p, wt, ht);
+  p.rowsRightPixels = p.landscape ? s * p.rowsRight : g.screenWidth;
+  p.scrollIndicatorX = s * (p.rowsRight - IndicatorFromRight);
+  cap.okAt = placeOnButton(cap.ok, p.okButtonX, p.okButtonY, bw, bh, s);
+  cap.cancelAt = placeOnButton(cap.cancel, p.cancelButtonX, p.cancelButtonY, bw, bh, s);
+  cap.nowPlayingAt = placeOnButton(cap.nowPlaying, p.middleButtonX, p.middleButtonY, bw, bh, s);
+  cap.quitAt = placeOnButton(cap.quit, p.rightButtonX, p.rightButtonY, bw, bh, s);
   computePlayerLayout(app);
   attachSearchBand(app);
 }
 
 void composeCurrentView(App& app) {
-  ListScreens& lists = app.lists;
   forgetSearchBand(app);
-  if (lists.viewMode == ViewMode::AlbumFlowView) {
-    composeAlbumFlow(app);
-    return;
-  }
-  if (lists.viewMode == ViewMode::PlayerView) {
-    clearBackBuffer(app.display, 0);
-    paintPlayerScreen(app, 0);
-    paintTopBar(app, 0);
-    return;
-  }
-  clearBackBuffer(app.display, 255);
-  paintListFrame(app);
-  paintMark(app, lists.viewMode == ViewMode::SongListView ? lists.songMark : lists.folderMark);
+  screenFor(app.lists.viewMode).compose(app);
 }
 
 void paintCurrentView(App& app) {

@@ -2,9 +2,7 @@
 #include "context/app.h"
 #include "graphics/draw.h"
 #include "screens/chrome.h"
-#include "screens/folder_picture.h"
 #include "screens/screen_pen.h"
-#include "screens/song_list.h"
 
 namespace kiv {
 
@@ -18,28 +16,29 @@ void paintCreditLine(App& app) {
   ListScreens& lists = app.lists;
   const int s = app.geometry.uiScale;
   int x = lists.creditOffset > 0 ? 0 : static_cast<int>(lists.creditOffset);
-  blitPicture(app, app.skin.creditLine, x * s, lists.pos.creditY * s, BlitKeyed, lists.bottomBarAlpha);
+  blitPicture(app, app.skin.creditLine, (lists.pos.listBarX + x) * s, lists.pos.creditY * s, BlitKeyed,
+              lists.bottomBarAlpha);
   if (lists.creditOffset > -(app.geometry.touchWidth / 2)) {
     lists.creditOffset -= CreditDrift;
     app.repaintNeeded = true;
   }
 }
 
+void paintMark(App& app, const RowMark& mark) {
+  if (mark.active)
+    fillPixelRect(app, app.skin.blackBrush, mark.x1, mark.y1, mark.x2, mark.y2, ListGeometry::MarkLevel);
+}
+
 }  // namespace
 
-void paintListFrame(App& app) {
-  ListScreens& lists = app.lists;
-  const Geometry& g = app.geometry;
-  const int s = g.uiScale;
-  if (lists.viewMode == ViewMode::SongListView) {
-    paintSongList(app, app.pointer.songList.offset * s);
-  } else {
-    paintFolderList(app);
-  }
-  paintScrollIndicator(app);
+void paintListFrame(App& app, void (*paintRows)(App&), const ScrollLimits& limits, const RowMark& mark) {
+  clearBackBuffer(app.display, 255);
+  paintRows(app);
+  paintScrollIndicator(app, limits);
   paintTopBar(app, 0);
   paintBottomBar(app, 0);
   paintCreditLine(app);
+  paintMark(app, mark);
 }
 
 }  // namespace kiv

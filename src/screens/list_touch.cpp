@@ -6,17 +6,19 @@
 #include "graphics/image_load.h"
 #include "library/folder_browser.h"
 #include "playback/song_moves.h"
-#include "screens/album_flow.h"
 #include "screens/find_field.h"
 #include "screens/folder_picture.h"
 #include "screens/layout.h"
+#include "screens/chrome.h"
 #include "context/list_geometry.h"
 #include "screens/player_touch.h"
+#include "screens/screen_table.h"
 #include "screens/scroll_list.h"
 #include "screens/slide_transition.h"
 #include "screens/song_list.h"
 #include "screens/tap_rules.h"
 #include "screens/touch_rect.h"
+#include "screens/touch_targets.h"
 #include "screens/window_actions.h"
 
 namespace kiv {
@@ -38,12 +40,16 @@ void snapshotSongList(App& app) {
 namespace {
 
 using G = ListGeometry;
-constexpr int CornerSize = 20;     // top-right corner, touch units: to the background
-constexpr int PlayerDragTop = 50;  // now playing: its top strip and bottom bar take no drags
+constexpr int CornerSize = 20;  // top-right corner, touch units: to the background
 
-TouchRect buttonRect(const App& app, int buttonX) {
-  int top = app.lists.pos.buttonTop;
-  return {buttonX, top, buttonX + app.skin.buttonFrameWidth, top + app.skin.buttonHeight};
+TouchRect buttonRect(const App& app, int buttonX, int buttonY) {
+  return {buttonX, buttonY, buttonX + app.skin.buttonFrameWidth, buttonY + app.skin.buttonHeight};
+}
+
+// The bar's area: a press there starts no drag.
+TouchRect barArea(const App& app) {
+  const LayoutPositions& p = app.lists.pos;
+  return {p.listBarX, p.listBarY, app.geometry.touchWidth, app.geometry.touchHeight};
 }
 
 int rowHeight(const App& app) { return app.lists.metrics.listRowHeight; }
@@ -70,7 +76,7 @@ void markFolderRow(App& app, int y) {
   mark.active = true;
   mark.row = row;
   mark.x1 = G::FolderMarkLeft * s;
-  mark.x2 = s * (app.geometry.touchWidth - G::MarkerRight) - app.skin.subfolderMarker.width;
+  mark.x2 = s * (app.lists.pos.rowsRight - G::MarkerRight) - app.skin.subfolderMarker.width;
   placeMark(app, mark, y, app.pointer.folderList.offset);
 }
 
@@ -83,7 +89,7 @@ bool markSongRow(App& app, int y) {
   mark.active = true;
   mark.row = row;
   mark.x1 = 0;
-  mark.x2 = app.geometry.screenWidth;
+  mark.x2 = app.lists.pos.rowsRightPixels;
   placeMark(app, mark, y, p);
   return true;
 }
@@ -128,7 +134,7 @@ void tapFolder(App& app, int x, int y) {
   int row = folderRowAt(app, y);
   if (row < 0) return;
   copyVisibleFolders(app, app.transition.visiblePart);
-  if (tapFolderRow(app.library, row, x > app.geometry.touchWidth - G::MarkerColumn)) {
+  if (tapFolderRow(app.library, row, x > app.lists.pos.rowsRight - G::MarkerColumn)) {
     openSongs(app);
     return;
   }
@@ -155,96 +161,185 @@ void tapSong(App& app, int y) {
 }
 
 // From a list view back to the player, the list sliding out to the left.
-void returnToPlayer(App& app) {
+void returnToPlayer(App& app, const Surface& list) {
   ListScreens& lists = app.lists;
-  stopGlide(app.pointer);
-  const Surface* list = &app.transition.visiblePart;
-  if (lists.viewMode == ViewMode::SongListView) {
-    snapshotSongList(app);
-    list = &app.transition.snapshot;
-  } else {
-    copyVisibleFolders(app, app.transition.visiblePart);
-  }
-  slideTransition(app, *list, blankScreen(app), 0, 0, 0, 0, SlideLeft, false, SlideStepDelayMs, false,
+  slideTransition(app, list, blankScreen(app), 0, 0, 0, 0, SlideLeft, false, SlideStepDelayMs, false,
                   BarFollowsLeft, PlayerFollowsRight);
   lists.lastSongListPos = app.pointer.songList.offset;
   app.nowPlaying.trackMark = RowMark{};
   lists.viewMode = ViewMode::PlayerView;
 }
 
-void releaseBottomBar(App& app, int x, int y) {
+// The list as it shows, for the slide that takes it away.
+const Surface& shownFolders(App& app) {
+  copyVisibleFolders(app, app.transition.visiblePart);
+  return app.transition.visiblePart;
+}
+const Surface& shownSongs(App& app) {
+  snapshotSongList(app);
+  return app.transition.snapshot;
+}
+
+// What the bar's buttons do on one list screen.
+struct BarActions {
+  void (*back)(App& app);
+  const Surface& (*shownList)(App& app);
+};
+constexpr BarActions FolderBar{upOneFolder, shownFolders};
+// Back on the song list closes its text search first.
+void songListBack(App& app) {
+  if (app.find.open)
+    closeFind(app);
+  else
+    backToFolderView(app);
+}
+constexpr BarActions SongBar{songListBack, shownSongs};
+
+void releaseBottomBar(App& app, int x, int y, const BarActions& bar) {
   ListScreens& lists = app.lists;
   if (lists.confirmMode == BarMode::Confirm) {
-    if (lists.okPressed && buttonRect(app, lists.pos.okButtonX).contains(x, y))
+    if (lists.okPressed && buttonRect(app, lists.pos.okButtonX, lists.pos.okButtonY).contains(x, y))
       requestQuit(app);
-    else if (lists.cancelPressed && buttonRect(app, lists.pos.cancelButtonX).contains(x, y))
+    else if (lists.cancelPressed &&
+             buttonRect(app, lists.pos.cancelButtonX, lists.pos.cancelButtonY).contains(x, y))
       lists.confirmMode = BarMode::Buttons;
     return;
   }
-  if (lists.backPressed && buttonRect(app, lists.pos.backButtonX).contains(x, y)) {
-    if (lists.viewMode == ViewMode::SongListView && app.find.open)
-      closeFind(app);
-    else if (lists.viewMode == ViewMode::SongListView)
-      backToFolderView(app);
-    else
-      upOneFolder(app);
+  if (lists.backPressed &&
+      buttonRect(app, lists.pos.backButtonX, lists.pos.backButtonY).contains(x, y)) {
+    bar.back(app);
   } else if (lists.middlePressed && lists.middleButtonShown &&
-             buttonRect(app, lists.pos.middleButtonX).contains(x, y)) {
-    returnToPlayer(app);
-  } else if (lists.rightPressed && buttonRect(app, lists.pos.rightButtonX).contains(x, y)) {
+             buttonRect(app, lists.pos.middleButtonX, lists.pos.middleButtonY).contains(x, y)) {
+    stopGlide(app.pointer);
+    returnToPlayer(app, bar.shownList(app));
+  } else if (lists.rightPressed &&
+             buttonRect(app, lists.pos.rightButtonX, lists.pos.rightButtonY).contains(x, y)) {
     lists.confirmMode = BarMode::Confirm;
   }
 }
 
-void pressListView(App& app, int x, int y) {
+// A press on the bottom bar marks the button under it; true when the
+// press was there.
+bool pressBottomBar(App& app, int x, int y) {
   ListScreens& lists = app.lists;
-  const Geometry& g = app.geometry;
-  const int wt = g.touchWidth, ht = g.touchHeight;
-  if (y >= lists.pos.buttonTop) {
-    if (lists.confirmMode == BarMode::Confirm) {
-      lists.okPressed = buttonRect(app, lists.pos.okButtonX).contains(x, y);
-      lists.cancelPressed = buttonRect(app, lists.pos.cancelButtonX).contains(x, y);
-      return;
-    }
-    lists.backPressed = buttonRect(app, lists.pos.backButtonX).contains(x, y);
-    lists.rightPressed = buttonRect(app, lists.pos.rightButtonX).contains(x, y);
-    lists.middlePressed =
-        lists.middleButtonShown && buttonRect(app, lists.pos.middleButtonX).contains(x, y);
-    return;
+  if (!barArea(app).contains(x, y)) return false;
+  if (lists.confirmMode == BarMode::Confirm) {
+    lists.okPressed = buttonRect(app, lists.pos.okButtonX, lists.pos.okButtonY).contains(x, y);
+    lists.cancelPressed =
+        buttonRect(app, lists.pos.cancelButtonX, lists.pos.cancelButtonY).contains(x, y);
+    return true;
   }
-  if (lists.viewMode == ViewMode::FolderView) {
-    if (!TouchRect{0, G::TopBarHeight, wt, ht - G::BarAreaHeight}.contains(x, y)) return;
-    startDrag(app, x, y);
-    if (y >= app.pointer.folderList.offset + G::FolderRowsTop) {
-      app.pointer.rowPressed = 1;
-      if (x < wt - G::MarkerColumn) markFolderRow(app, y);
-    }
-  } else {
-    if (!TouchRect{0, G::SongListTop, wt, ht - G::BarAreaHeight}.contains(x, y)) return;
-    startDrag(app, x, y);
-    if (y >= app.pointer.songList.offset + G::SongRowsTop) {
-      app.pointer.rowPressed = 1;
-      markSongRow(app, y);
-    }
+  lists.backPressed = buttonRect(app, lists.pos.backButtonX, lists.pos.backButtonY).contains(x, y);
+  lists.rightPressed = buttonRect(app, lists.pos.rightButtonX, lists.pos.rightButtonY).contains(x, y);
+  lists.middlePressed = lists.middleButtonShown &&
+                        buttonRect(app, lists.pos.middleButtonX, lists.pos.middleButtonY).contains(x, y);
+  return true;
+}
+
+// A release on the shown bottom bar; true when the release was there.
+bool releaseOnBottomBar(App& app, int x, int y, const BarActions& bar) {
+  if (!barArea(app).contains(x, y) || !app.lists.bottomBarVisible) return false;
+  releaseBottomBar(app, x, y, bar);
+  return true;
+}
+
+// The rows' area of a list: a drag starts there.
+TouchRect listArea(const App& app, int top) {
+  return {0, top, app.lists.pos.rowsRight, app.lists.pos.rowsBottom};
+}
+
+void pressFolderView(App& app, int x, int y) {
+  if (pressBottomBar(app, x, y) || !listArea(app, G::TopBarHeight).contains(x, y)) return;
+  startDrag(app, x, y);
+  if (y >= app.pointer.folderList.offset + G::FolderRowsTop) {
+    app.pointer.rowPressed = 1;
+    if (x < app.lists.pos.rowsRight - G::MarkerColumn) markFolderRow(app, y);
   }
 }
 
-void releaseListView(App& app, int x, int y) {
-  ListScreens& lists = app.lists;
-  if (y >= lists.pos.buttonTop && lists.bottomBarVisible) {
-    releaseBottomBar(app, x, y);
-    return;
+void pressSongList(App& app, int x, int y) {
+  if (pressBottomBar(app, x, y) || !listArea(app, G::SongListTop).contains(x, y)) return;
+  startDrag(app, x, y);
+  if (y >= app.pointer.songList.offset + G::SongRowsTop) {
+    app.pointer.rowPressed = 1;
+    markSongRow(app, y);
   }
-  if (releaseFindHeading(app, x, y)) return;
-  if (!app.pointer.rowPressed || !isTapRelease(app, x, y)) return;
-  const PointerState& p = app.pointer;
-  if (lists.viewMode == ViewMode::SongListView && y >= p.songList.offset + G::SongRowsTop)
-    tapSong(app, y);
-  else if (lists.viewMode == ViewMode::FolderView && y >= p.folderList.offset + G::FolderRowsTop)
-    tapFolder(app, x, y);
 }
+
+bool rowTapped(App& app, int x, int y) { return app.pointer.rowPressed && isTapRelease(app, x, y); }
+
+void releaseFolderView(App& app, int x, int y) {
+  if (releaseOnBottomBar(app, x, y, FolderBar) || !rowTapped(app, x, y)) return;
+  if (y >= app.pointer.folderList.offset + G::FolderRowsTop) tapFolder(app, x, y);
+}
+
+void releaseSongList(App& app, int x, int y) {
+  if (releaseOnBottomBar(app, x, y, SongBar) || releaseFindHeading(app, x, y) || !rowTapped(app, x, y))
+    return;
+  if (y >= app.pointer.songList.offset + G::SongRowsTop) tapSong(app, y);
+}
+
+// The pressed row follows a finger that stays near the press; one that
+// drifts off lets it go.
+void releasePressedRow(App& app) {
+  app.pointer.rowPressed = 0;
+  app.lists.folderMark = RowMark{};
+  app.lists.songMark = RowMark{};
+}
+
+void moveOnFolderView(App& app, int, int y, bool near) {
+  if (!near)
+    releasePressedRow(app);
+  else if (app.lists.folderMark.active)
+    markFolderRow(app, y);
+}
+
+void moveOnSongList(App& app, int, int y, bool near) {
+  if (!near)
+    releasePressedRow(app);
+  else if (app.lists.songMark.active)
+    markSongRow(app, y);
+}
+
+void paintFolderRows(App& app) { paintFolderList(app); }
+void paintSongRows(App& app) { paintSongList(app, app.pointer.songList.offset * app.geometry.uiScale); }
+
+void composeFolderView(App& app) {
+  paintListFrame(app, paintFolderRows, app.lists.folderLimits, app.lists.folderMark);
+}
+void composeSongList(App& app) {
+  paintListFrame(app, paintSongRows, app.lists.songLimits, app.lists.songMark);
+}
+
+void glideList(App& app) { glideShownList(app); }
+
+ScrollList* folderRows(App& app) { return &app.pointer.folderList; }
+ScrollList* songRows(App& app) { return &app.pointer.songList; }
 
 }  // namespace
+
+std::vector<TouchTarget> listTouchTargets(const App& app) {
+  const LayoutPositions& p = app.lists.pos;
+  constexpr unsigned Buttons = 1 | 4, Question = 2 | 8, Folders = 1 | 2, Songs = 4 | 8;
+  return {{"back", buttonRect(app, p.backButtonX, p.backButtonY), Buttons},
+          {"now playing", buttonRect(app, p.middleButtonX, p.middleButtonY), Buttons},
+          {"quit", buttonRect(app, p.rightButtonX, p.rightButtonY), Buttons},
+          {"ok", buttonRect(app, p.okButtonX, p.okButtonY), Question},
+          {"cancel", buttonRect(app, p.cancelButtonX, p.cancelButtonY), Question},
+          {"folder rows", listArea(app, G::TopBarHeight), Folders},
+          {"song rows", listArea(app, G::SongListTop), Songs}};
+}
+
+const ScreenEntry FolderViewEntry{pressFolderView,
+                                  moveOnFolderView,
+                                  releaseFolderView,
+                                  composeFolderView,
+                                  glideList,
+                                  folderRows,
+                                  0,
+                                  false};
+const ScreenEntry SongListEntry{
+    pressSongList, moveOnSongList, releaseSongList, composeSongList, glideList, songRows, 0, false};
 
 void handlePress(App& app, int x, int y) {
   ListScreens& lists = app.lists;
@@ -252,40 +347,16 @@ void handlePress(App& app, int x, int y) {
   app.pointer.pressX = x;
   app.pointer.pressY = y;
   lists.songMark = RowMark{};
-  if (isListView(lists.viewMode))
-    pressListView(app, x, y);
-  else if (lists.viewMode == ViewMode::AlbumFlowView)
-    pressAlbumFlow(app, x, y);
-  else if (lists.viewMode == ViewMode::PlayerView)
-    pressPlayerView(app, x, y);
+  screenFor(lists.viewMode).press(app, x, y);
 }
 
 void handleRelease(App& app, int x, int y) {
+  // Where nothing takes the window away, a stray tap must not blank a kiosk.
   if (x > app.geometry.touchWidth - CornerSize && y < CornerSize) {
-    minimiseToBackground(app);
+    if (app.platform.window().canMinimise()) minimiseToBackground(app);
     return;
   }
-  if (isListView(app.lists.viewMode))
-    releaseListView(app, x, y);
-  else if (app.lists.viewMode == ViewMode::AlbumFlowView)
-    releaseAlbumFlow(app, x, y);
-  else if (app.lists.viewMode == ViewMode::PlayerView && y < PlayerDragTop && isTapRelease(app, x, y) &&
-           secondOfDoubleTap(app.nowPlaying.taps, x, y, app.pointer.eventTick))
-    enterAlbumFlow(app, Rotation::Upright);  // the flow without turning the screen
-  else if (app.lists.viewMode == ViewMode::PlayerView)
-    releasePlayerView(app, x, y);
-}
-
-void followPressedRow(App& app, int, int y) {
-  ListScreens& lists = app.lists;
-  if (lists.viewMode == ViewMode::FolderView && lists.folderMark.active) markFolderRow(app, y);
-  if (lists.viewMode == ViewMode::SongListView && lists.songMark.active) markSongRow(app, y);
-}
-
-void releasePressedRow(App& app) {
-  app.pointer.rowPressed = 0;
-  app.lists.folderMark = RowMark{};
-  app.lists.songMark = RowMark{};
+  screenFor(app.lists.viewMode).release(app, x, y);
 }
 
 void endListPress(App& app) {

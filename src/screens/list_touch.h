@@ -10,10 +10,6 @@ struct App;
 void handlePress(App& app, int x, int y);
 void handleRelease(App& app, int x, int y);
 
-// While the finger stays near the press, the pressed row follows it.
-void followPressedRow(App& app, int x, int y);
-// The finger drifted off: the row is no longer pressed.
-void releasePressedRow(App& app);
 // The end of a gesture: every pressed flag and pressed row cleared.
 void endListPress(App& app);
 

@@ -5,15 +5,17 @@
 #include <string>
 
 #include "context/app.h"
+#include "context/player_geometry.h"
 #include "graphics/text.h"
 #include "playback/playback.h"
+#include "playback/player_message.h"
 
 namespace kiv {
 
 namespace {
 
-constexpr uint32_t White = 0x00FFFFFF;
-constexpr uint32_t Grey = 0x00B4B4B4;  // album and artist lines
+constexpr uint32_t White = PlayerGeometry::TextColour;
+constexpr uint32_t Grey = PlayerGeometry::DimTextColour;
 constexpr int32_t TextWeight = 400;
 constexpr int32_t WrapInset = -70;  // the wrapped texts' box, less this, times the scale
 constexpr int WrapLines = 2;        // more of a text ends with an ellipsis
@@ -25,12 +27,18 @@ void renderLine(App& app, Surface& picture, const std::string& text, uint32_t co
     resetSurface(picture, false);
 }
 
-// Centred and wrapped to the screen's width less the inset.
+// The pane the texts are centred in, pixels: the screen's width in portrait.
+int paneWidth(const App& app) {
+  const PlayerLayout& at = app.nowPlaying.at;
+  return at.paneX == 0 ? app.geometry.screenWidth : at.paneWidth * app.geometry.uiScale;
+}
+
+// Centred and wrapped to the pane's width less the inset.
 void renderWrapped(App& app, Surface& picture, const std::string& text, uint32_t colour) {
   const Geometry& g = app.geometry;
   const int height = app.lists.metrics.smallFontHeight;
   if (text.empty() || !renderText(picture, app.fonts, height, TextWeight, colour, text,
-                                  TextCentre | TextWordBreak | TextEndEllipsis, g.screenWidth,
+                                  TextCentre | TextWordBreak | TextEndEllipsis, paneWidth(app),
                                   WrapLines * height, WrapInset * g.uiScale, 0))
     resetSurface(picture, false);
 }
@@ -51,6 +59,10 @@ void renderAlbumPosition(App& app) {
   std::snprintf(text, sizeof text, "%d of %d", app.queue.AlbumIndex + 1, app.queue.AlbumLength);
   NowPlayingTexts& t = app.playback.texts;
   renderLine(app, t.albumPosition, text, White);
+}
+
+void renderPlayerMessage(App& app) {
+  renderWrapped(app, app.playback.texts.message, playerMessage(app.playback), White);
 }
 
 void renderTime(App& app, const ShownTime& time) {

@@ -13,6 +13,8 @@ struct App;
 void renderTitleTexts(App& app);
 // "n of m" of the queue's cursor.
 void renderAlbumPosition(App& app);
+// The player's message (playback/player_message.h), wrapped.
+void renderPlayerMessage(App& app);
 // Renders only the texts whose figure changed.
 void renderTime(App& app, const ShownTime& time);
 

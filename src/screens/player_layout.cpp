@@ -6,15 +6,16 @@
 #include "context/app.h"
 #include "graphics/draw.h"
 #include "screens/song_change.h"
-#include "context/list_geometry.h"
+#include "context/player_geometry.h"
+#include "graphics/geometry.h"
 
 namespace kiv {
 
 namespace {
 
-constexpr int InfoBarMinHeight = 43;  // touch units
-constexpr int TopBarHeight = ListGeometry::TopBarHeight;
-constexpr int BarArea = ListGeometry::BarAreaHeight;
+constexpr int InfoBarMinHeight = PlayerGeometry::InfoBarMinHeight;
+constexpr int TopBarHeight = PlayerGeometry::TopBarHeight;
+constexpr int BarArea = PlayerGeometry::BarAreaHeight;
 constexpr int VolumeFromBottom = 14;
 constexpr int FlowButtonMargin = 6;
 // The time labels' gaps from the progress bar, in touch units: a song start
@@ -22,7 +23,32 @@ constexpr int FlowButtonMargin = 6;
 constexpr int StartElapsedGap = 5, StartRemainingGap = 4;
 constexpr int LayoutElapsedGap = 6, LayoutRemainingGap = 6;
 
+using G = PlayerGeometry;
+
+// The pane keeps the portrait arrangement; in landscape it stands right of
+// the cover, and the track list takes the cover's place. A landscape screen
+// too small for a cover keeps the portrait arrangement without one.
+void placePane(App& app) {
+  PlayerLayout& at = app.nowPlaying.at;
+  const Geometry& g = app.geometry;
+  const int s = g.uiScale, cover = landscapeCoverSide(g);
+  const bool landscape = app.lists.pos.landscape;
+  at.paneX = landscape ? cover : 0;
+  at.paneWidth = g.touchWidth - at.paneX;
+  at.coverShown = !landscape || cover > 0;
+  // Without a cover the track list hangs below the info bar as in portrait.
+  const bool beside = landscape && cover > 0;
+  at.trackListWidth = beside ? s * cover : g.screenWidth;
+  at.trackListTop =
+      beside ? s * (G::TopBarHeight + G::LandscapeTrackListGap) : at.barH + s * G::TrackListTop;
+}
+
 }  // namespace
+
+int landscapeCoverSide(const Geometry& g) {
+  const int side = std::min(g.touchHeight - G::TopBarHeight, g.touchWidth - G::LandscapePaneMin);
+  return side >= G::LandscapeCoverMin ? side : 0;
+}
 
 void layoutTitlePanel(App& app) {
   NowPlayingScreen& np = app.nowPlaying;
@@ -41,6 +67,7 @@ void layoutTitlePanel(App& app) {
   at.progressKnobY = u * at.progressRowY + (u * skin.seekBarHeight - skin.seekKnob.height) / 2;
   at.elapsedGap = StartElapsedGap;
   at.remainingGap = StartRemainingGap;
+  placePane(app);
 }
 
 void computePlayerLayout(App& app) {
@@ -48,21 +75,22 @@ void computePlayerLayout(App& app) {
   PlayerLayout& at = np.at;
   const Geometry& g = app.geometry;
   const Skin& skin = app.skin;
-  const int s = g.uiScale, wt = g.touchWidth, ht = g.touchHeight, ws = g.screenWidth;
   layoutTitlePanel(app);
-  at.shuffleX = s + ws - skin.shuffleFrameWidth;
-  np.seekX = (wt - skin.seekBarWidth) / 2;
+  const int s = g.uiScale, ht = g.touchHeight, px = at.paneX, wt = at.paneWidth;
+  const int ws = px == 0 ? g.screenWidth : s * wt;  // the pane in pixels, as the painters' edges
+  at.shuffleX = s * px + s + ws - skin.shuffleFrameWidth;
+  np.seekX = px + (wt - skin.seekBarWidth) / 2;
   np.seekBarLength = skin.seekBarWidth;
   np.seekThumbWidth = skin.seekKnob.width;
   at.transportY = (ht - BarArea) * s;
-  at.prevX = skin.backward.width * 3 / 2;
-  at.playX = (ws - skin.play.width) / 2;
-  at.nextX = ws - skin.forward.width * 5 / 2;
-  at.volumeX = (wt - skin.volumeBarWidth) / 2;
+  at.prevX = s * px + skin.backward.width * 3 / 2;
+  at.playX = s * px + (ws - skin.play.width) / 2;
+  at.nextX = s * px + ws - skin.forward.width * 5 / 2;
+  at.volumeX = px + (wt - skin.volumeBarWidth) / 2;
   at.volumeY = ht - VolumeFromBottom;
   at.volumeKnobY = (skin.volumeBarHeight * s - skin.volumeKnob.height) / 2 + s * (ht - VolumeFromBottom);
   at.flowPlayX = FlowButtonMargin * s;
-  at.flowInfoX = s * (wt - FlowButtonMargin) - skin.flowInfo.width;
+  at.flowInfoX = s * (g.touchWidth - FlowButtonMargin) - skin.flowInfo.width;
   at.flowButtonY = s * (ht - FlowButtonMargin) - skin.flowPlay.height;
   at.elapsedGap = LayoutElapsedGap;
   at.remainingGap = LayoutRemainingGap;
@@ -75,8 +103,16 @@ void computePlayerLayout(App& app) {
 void placeAlbumPicture(App& app) {
   NowPlayingScreen& np = app.nowPlaying;
   const Surface& picture = np.art.hasAlbumPicture ? np.art.albumPicture : app.skin.defaultAlbumPicture;
-  np.art.albumPictureX = (app.geometry.screenWidth - picture.width) / 2;
-  np.art.albumPictureY = std::max(0, np.at.barH + TopBarHeight * app.geometry.uiScale);
+  const Geometry& g = app.geometry;
+  const int s = g.uiScale;
+  if (np.at.paneX > 0) {  // landscape: centred left of the pane, below the status bar
+    np.art.albumPictureX = (s * np.at.paneX - picture.width) / 2;
+    np.art.albumPictureY =
+        s * TopBarHeight + std::max(0, g.screenHeight - s * TopBarHeight - picture.height) / 2;
+  } else {
+    np.art.albumPictureX = (g.screenWidth - picture.width) / 2;
+    np.art.albumPictureY = std::max(0, np.at.barH + TopBarHeight * s);
+  }
   np.art.albumPictureBottom = np.art.albumPictureY + picture.height;
 }
 

@@ -6,6 +6,11 @@
 namespace kiv {
 
 struct App;
+struct Geometry;
+
+// Landscape: the cover's side in touch units left of the pane, 0 when the
+// screen leaves no room for one.
+int landscapeCoverSide(const Geometry& g);
 
 // The positions that follow the screen and the skin; part of computeLayout.
 void computePlayerLayout(App& app);

@@ -5,7 +5,8 @@
 
 #include "context/app.h"
 #include "graphics/draw.h"
-#include "context/list_geometry.h"
+#include "context/player_geometry.h"
+#include "screens/chrome.h"
 #include "screens/player_layout.h"
 #include "screens/screen_pen.h"
 
@@ -13,20 +14,26 @@ namespace kiv {
 
 namespace {
 
-constexpr int TopBarHeight = ListGeometry::TopBarHeight;
-// The track list hangs this far (touch units) below the info bar; the
-// playing song's marker sits a little lower in its row.
-constexpr int TrackListTop = 32;
-constexpr int MarkerTop = 39;
-constexpr int MarkerX = 18;
-constexpr int UpperButtonsY = 21;
-constexpr int LeftButtonWidth = 37, RightButtonWidth = 33;
+using G = PlayerGeometry;
+constexpr int TopBarHeight = G::TopBarHeight;
 constexpr int TrackNumberTop = 15;
 
 constexpr int InfoFadeStep = 5, InfoTop = 30;  // the strip never becomes opaque
 constexpr int PanelFadeStep = 8;
 constexpr int InfoShade = 14, ProgressBackLevel = 20;
+constexpr int MessagePad = 4, MessageShade = 24;
 constexpr int InfoBarLevel = 20, TransportBarLevel = 15, VolumeBackLevel = 20, VolumeLevel = 30;
+
+// The pane's left and right edges in pixels.
+struct PaneEdges {
+  int left, right;
+};
+PaneEdges paneEdges(const App& app) {
+  const PlayerLayout& at = app.nowPlaying.at;
+  const int s = app.geometry.uiScale;
+  if (at.paneX == 0) return {0, app.geometry.screenWidth};
+  return {s * at.paneX, s * (at.paneX + at.paneWidth)};
+}
 
 int stepFade(App& app, int alpha, bool shown, int step, int top) {
   int next = shown ? std::min(alpha + step, top) : std::max(alpha - step, 0);
@@ -36,9 +43,9 @@ int stepFade(App& app, int alpha, bool shown, int step, int top) {
 
 void paintTrackList(App& app, int x) {
   const NowPlayingScreen& np = app.nowPlaying;
-  const int s = app.geometry.uiScale, p = np.at.barH;
+  const int s = app.geometry.uiScale;
   const int scroll = app.pointer.trackList.offset;
-  const int top = p + s * (scroll + TrackListTop);
+  const int top = np.at.trackListTop + s * scroll;
   const Surface& panel = np.trackListPanel;
   blitPicture(app, panel, x, top, BlitCopy, AlphaOpaque);
   const RowMark& mark = np.trackMark;
@@ -50,8 +57,9 @@ void paintTrackList(App& app, int x) {
   }
   if (app.queue.AlbumIndex >= 0) {
     const Surface& marker = app.playback.Paused ? app.skin.pausedMarker : app.skin.playingMarker;
-    blitPicture(app, marker, x + MarkerX * s,
-                p + app.queue.AlbumIndex * app.lists.metrics.trackRowHeight + s * (scroll + MarkerTop),
+    blitPicture(app, marker, x + G::MarkerX * s,
+                top + app.queue.AlbumIndex * app.lists.metrics.trackRowHeight +
+                    s * (G::MarkerTop - G::TrackListTop),
                 BlitCopy, AlphaOpaque);
   }
 }
@@ -63,11 +71,13 @@ void paintInfoStrip(App& app, int x) {
   const Geometry& g = app.geometry;
   const NowPlayingTexts& t = app.playback.texts;
   const int s = g.uiScale, p = at.barH, a = np.infoAlpha, tx = x / s;
-  fillPixelRect(app, skin.blackBrush, x, p + TopBarHeight * s, g.screenWidth, (p + 8 * s) * 2,
-                std::min(a, InfoShade));
+  const PaneEdges pane = paneEdges(app);
+  fillPixelRect(app, skin.blackBrush, x + pane.left, p + TopBarHeight * s, x + pane.right,
+                (p + 8 * s) * 2, std::min(a, InfoShade));
   if (skin.repeat.hasPixels())
-    blit(skin.repeat, app.display, x, at.repeatRowY, skin.repeatFrameWidth, skin.repeat.height,
-         static_cast<int>(app.settings.RepeatAlbum % 3) * skin.repeatFrameWidth, 0, BlitKeyed, a);
+    blit(skin.repeat, app.display, x + pane.left, at.repeatRowY, skin.repeatFrameWidth,
+         skin.repeat.height, static_cast<int>(app.settings.RepeatAlbum % 3) * skin.repeatFrameWidth, 0,
+         BlitKeyed, a);
   if (skin.shuffle.hasPixels())
     blit(skin.shuffle, app.display, x + at.shuffleX, at.repeatRowY, skin.shuffleFrameWidth,
          skin.shuffle.height, static_cast<int>(app.settings.PlayShuffle % 2) * skin.shuffleFrameWidth, 0,
@@ -78,7 +88,7 @@ void paintInfoStrip(App& app, int x) {
   if (filled > 0) blitStrip(app, skin.seekOn, tx + np.seekX, at.progressRowY, filled, 0, 0, BlitCopy, a);
   blitPicture(app, skin.seekKnob, x + s * app.keys.seekThumbX, at.progressKnobY, BlitCopy, a);
 
-  blitPicture(app, t.albumPosition, x + (g.screenWidth - t.albumPosition.width) / 2,
+  blitPicture(app, t.albumPosition, x + (pane.left + pane.right - t.albumPosition.width) / 2,
               TrackNumberTop * s + 2 * p - t.albumPosition.height, BlitKeyed, a);
   const int timeY = (p - t.elapsed.height) / 2 + TopBarHeight * s + p;
   blitPicture(app, t.elapsed, x + s * (np.seekX - at.elapsedGap) - t.elapsed.width, timeY, BlitKeyed, a);
@@ -90,6 +100,10 @@ void paintInfoStrip(App& app, int x) {
 void paintCover(App& app, int x) {
   NowPlayingScreen& np = app.nowPlaying;
   const Surface& picture = np.art.hasAlbumPicture ? np.art.albumPicture : app.skin.defaultAlbumPicture;
+  if (!np.at.coverShown) {
+    if (np.infoVisible || np.infoAlpha > 0) paintInfoStrip(app, x);
+    return;
+  }
   blitPicture(app, picture, x + np.art.albumPictureX, np.art.albumPictureY, BlitCopy, AlphaOpaque);
   blitPicture(app, np.art.albumReflection, x + np.art.albumPictureX, np.art.albumPictureBottom, BlitCopy,
               AlphaOpaque);
@@ -110,8 +124,9 @@ void paintTransportBar(App& app, int x, int c) {
   const Geometry& g = app.geometry;
   const int s = g.uiScale, tx = x / s;
   if (skin.transportBarBackground.hasPixels())
-    blit(skin.transportBarBackground, app.display, x, app.lists.pos.barTop * s, g.screenWidth,
-         skin.transportBarBackground.height, 0, 0, BlitBlend, std::min(c, TransportBarLevel));
+    blit(skin.transportBarBackground, app.display, x + s * at.paneX, app.lists.pos.barTop * s,
+         g.screenWidth, skin.transportBarBackground.height, 0, 0, BlitBlend,
+         std::min(c, TransportBarLevel));
   const Surface& play = app.playback.Paused ? skin.play : skin.pause;
   blitPicture(app, skin.forward, x + at.nextX, at.transportY, BlitCopy, c);
   blitPicture(app, skin.backward, x + at.prevX, at.transportY, BlitCopy, c);
@@ -131,6 +146,20 @@ void paintTransportBar(App& app, int x, int c) {
   blitPicture(app, skin.volumeKnob, x + np.volumeKnobX, at.volumeKnobY, BlitCopy, c);
 }
 
+// Across the middle of the cover on a dark band, clear of the bars and
+// their buttons.
+void paintMessage(App& app, int x) {
+  const Surface& text = app.playback.texts.message;
+  if (!text.hasPixels()) return;
+  const NowPlayingScreen& np = app.nowPlaying;
+  const Geometry& g = app.geometry;
+  const Surface& cover = np.art.hasAlbumPicture ? np.art.albumPicture : app.skin.defaultAlbumPicture;
+  const int y = np.art.albumPictureY + (cover.height - text.height) / 2, pad = MessagePad * g.uiScale;
+  fillPixelRect(app, app.skin.blackBrush, x, y - pad, x + g.screenWidth, y + text.height + pad,
+                MessageShade);
+  blitPicture(app, text, x + (g.screenWidth - text.width) / 2, y, BlitKeyed, AlphaOpaque);
+}
+
 }  // namespace
 
 void paintPlayerScreen(App& app, int x) {
@@ -139,7 +168,14 @@ void paintPlayerScreen(App& app, int x) {
     paintTrackList(app, x);
   else
     paintCover(app, x);
+  paintMessage(app, x);
   paintNowPlayingPanel(app, x);
+}
+
+void composePlayerScreen(App& app) {
+  clearBackBuffer(app.display, 0);
+  paintPlayerScreen(app, 0);
+  paintTopBar(app, 0);
 }
 
 void paintNowPlayingPanel(App& app, int x) {
@@ -149,23 +185,24 @@ void paintNowPlayingPanel(App& app, int x) {
   const NowPlayingTexts& t = app.playback.texts;
   if (x <= -g.screenWidth) return;
   if (!np.panelVisible && np.panelAlpha == 0) return;
-  const int s = g.uiScale, p = np.at.barH, c = np.panelAlpha, tx = x / s;
-  blitPicture(app, np.infoBar, x, TopBarHeight * s, BlitBlend, std::min(c, InfoBarLevel));
+  const int s = g.uiScale, p = np.at.barH, c = np.panelAlpha, tx = x / s + np.at.paneX;
+  const PaneEdges pane = paneEdges(app);
+  blitPicture(app, np.infoBar, x + pane.left, TopBarHeight * s, BlitBlend, std::min(c, InfoBarLevel));
 
   int y = std::max(0, p - (t.artist.height + t.title.height + t.album.height)) / 2 + TopBarHeight * s;
   for (const Surface* line : {&t.artist, &t.title, &t.album}) {
-    blitPicture(app, *line, x + (g.screenWidth - line->width) / 2, y, BlitKeyed, c);
+    blitPicture(app, *line, x + (pane.left + pane.right - line->width) / 2, y, BlitKeyed, c);
     y += line->height;
   }
 
-  blitStrip(app, skin.upperButtons, tx, UpperButtonsY, LeftButtonWidth, 0, 0, BlitKeyed, c);
+  blitStrip(app, skin.upperButtons, tx, G::UpperButtonsY, G::LeftButtonWidth, 0, 0, BlitKeyed, c);
   if (np.trackListShown) {
     const Surface& small =
         np.art.hasAlbumPicture ? np.art.albumPictureSmall : skin.defaultAlbumPictureSmall;
-    blitPicture(app, small, x + g.screenWidth - s - small.width, UpperButtonsY * s, BlitCopy, c);
+    blitPicture(app, small, x + pane.right - s - small.width, G::UpperButtonsY * s, BlitCopy, c);
   } else {
-    blitStrip(app, skin.upperButtons, tx + g.touchWidth - skin.upperButtonsWidth / 2, UpperButtonsY,
-              RightButtonWidth, 0, LeftButtonWidth, BlitKeyed, c);
+    blitStrip(app, skin.upperButtons, tx + np.at.paneWidth - skin.upperButtonsWidth / 2,
+              G::UpperButtonsY, G::RightButtonWidth, 0, G::LeftButtonWidth, BlitKeyed, c);
   }
   if (!app.settings.NoSoftKey) paintTransportBar(app, x, c);
   np.panelAlpha = stepFade(app, c, np.panelVisible, PanelFadeStep, AlphaOpaque);

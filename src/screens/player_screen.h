@@ -11,6 +11,8 @@ namespace kiv {
 struct App;
 
 void paintPlayerScreen(App& app, int x);
+// The whole frame: the screen on black under the status bar.
+void composePlayerScreen(App& app);
 void paintNowPlayingPanel(App& app, int x);
 void paintAlbumFlowButtons(App& app);
 

@@ -8,10 +8,6 @@ namespace kiv {
 
 struct App;
 
-void pressPlayerView(App& app, int x, int y);
-void releasePlayerView(App& app, int x, int y);
-// While the finger stays near the press, the marked track row follows it.
-void followPressedTrackRow(App& app, int y);
 // The end of a gesture on the player: every pressed control let go.
 void endPlayerPress(App& app);
 

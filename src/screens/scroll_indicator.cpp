@@ -14,20 +14,18 @@ constexpr int IndicatorTop = 12;  // the indicator's strongest level
 
 }  // namespace
 
-void paintScrollIndicator(App& app) {
+void paintScrollIndicator(App& app, const ScrollLimits& limits) {
   ListScreens& lists = app.lists;
   const Geometry& g = app.geometry;
   const ScrollList* list = activeList(app);
   if (!list) return;
-  const ScrollLimits& limits =
-      lists.viewMode == ViewMode::FolderView ? lists.folderLimits : lists.songLimits;
   if (lists.scrollIndicatorAlpha > 0 && list->minOffset != 0) {
     int length = limits.thumbLength;
     int centre =
         static_cast<int>(static_cast<long long>(g.screenHeight) * list->offset / list->minOffset);
     int top = centre - length / 2;
-    fillPixelRect(app, app.skin.blackBrush, lists.pos.scrollIndicatorX, top, g.screenWidth, top + length,
-                  lists.scrollIndicatorAlpha);
+    fillPixelRect(app, app.skin.blackBrush, lists.pos.scrollIndicatorX, top, lists.pos.rowsRightPixels,
+                  top + length, lists.scrollIndicatorAlpha);
   }
   const PointerState& p = app.pointer;
   int before = lists.scrollIndicatorAlpha;

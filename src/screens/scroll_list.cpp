@@ -2,8 +2,8 @@
 #include "screens/scroll_list.h"
 
 #include "context/app.h"
-#include "screens/album_flow.h"
 #include "screens/scroll_limits.h"
+#include "screens/screen_table.h"
 
 namespace kiv {
 
@@ -24,16 +24,7 @@ void applyScrollLimits(ScrollList& list, const ScrollLimits& limits) {
   list.overscrolled = false;
 }
 
-ScrollList* activeList(App& app) {
-  switch (app.lists.viewMode) {
-    case ViewMode::FolderView: return &app.pointer.folderList;
-    case ViewMode::SongListView: return &app.pointer.songList;
-    case ViewMode::PlayerView: return app.nowPlaying.trackListShown ? &app.pointer.trackList : nullptr;
-    case ViewMode::AlbumFlowView:
-      return app.flowScreen.infoPanelOpen ? &app.pointer.infoPanelList : nullptr;
-  }
-  return nullptr;
-}
+ScrollList* activeList(App& app) { return screenFor(app.lists.viewMode).scrollList(app); }
 
 void stopGlide(PointerState& p) {
   p.dragX = p.dragY = 0;
@@ -92,21 +83,15 @@ bool glideListStep(PointerState& p, ScrollList& list) {
   return true;
 }
 
-void glideStep(App& app) {
+bool glideShownList(App& app) {
   PointerState& p = app.pointer;
-  if (app.lists.viewMode == ViewMode::AlbumFlowView) {
-    flowGlideStep(app);
-    return;
-  }
-  if (p.pressed) return;
+  if (p.pressed) return false;
   ScrollList* list = activeList(app);
-  if (list && glideListStep(p, *list)) {
-    app.repaintNeeded = true;
-    return;
-  }
-  // The player keeps no motion between ticks: its swipes act while the
-  // finger moves.
-  if (app.lists.viewMode == ViewMode::PlayerView) stopGlide(p);
+  if (!list || !glideListStep(p, *list)) return false;
+  app.repaintNeeded = true;
+  return true;
 }
+
+void glideStep(App& app) { screenFor(app.lists.viewMode).glideStep(app); }
 
 }  // namespace kiv

@@ -29,6 +29,9 @@ ScrollList* activeList(App& app);
 
 // One step of a list glide or spring-back; false once it has ended.
 bool glideListStep(PointerState& pointer, ScrollList& list);
+// One glide step of the list the current view scrolls, unless the finger
+// is down; false when nothing moved.
+bool glideShownList(App& app);
 // The frame timer's step for whatever the current view lets glide.
 void glideStep(App& app);
 

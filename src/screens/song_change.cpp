@@ -44,6 +44,7 @@ void applyStaleScreens(App& app) {
   if (s.shownTime) renderTime(app, *s.shownTime);
   if (s.playingAlbum) followPlayingAlbum(app);
   if (s.glides) stopGlide(app.pointer);
+  if (s.playerMessage) renderPlayerMessage(app);
 }
 
 }  // namespace kiv

@@ -22,6 +22,19 @@ constexpr int IconGap = 2;
 constexpr int ChargePulseRestart = 3;
 constexpr int ChargePulseTop = 44;
 
+// A machine with no battery runs on mains: a plug stands in the battery's
+// place, its pins towards the icons.
+void paintMainsPlug(App& app, int alpha) {
+  const Brush& grey = app.skin.lightGreyBrush;
+  const int x = app.lists.pos.firstIconX, level = std::min(alpha, IconLevel);
+  fillTouchRect(app, grey, x + 14, 7, x + 20, 9, level);  // the cord
+  fillTouchRect(app, grey, x + 7, 4, x + 14, 12, level);  // the body
+  fillTouchRect(app, grey, x + 3, 5, x + 7, 7, level);    // the pins
+  fillTouchRect(app, grey, x + 3, 9, x + 7, 11, level);
+}
+
+bool noBattery(const StatusBarState& st) { return st.batteryPercent > 100 && st.acStatus == 1; }
+
 }  // namespace
 
 void paintTopBar(App& app, int x) {
@@ -37,8 +50,11 @@ void paintTopBar(App& app, int x) {
 
   fillTouchRect(app, black, 0, 0, app.geometry.touchWidth, ListGeometry::TopBarHeight,
                 std::min(a, TopBarShade));
-  blitStrip(app, icons, lists.pos.firstIconX, 0, BatteryFrameWidth, 0, 0, BlitKeyed,
-            std::min(a, IconLevel));
+  if (noBattery(st))
+    paintMainsPlug(app, a);
+  else
+    blitStrip(app, icons, lists.pos.firstIconX, 0, BatteryFrameWidth, 0, 0, BlitKeyed,
+              std::min(a, IconLevel));
   blitPicture(app, st.operatorLabel, st.operatorIndent * s, s, BlitKeyed, a);
   if (st.operatorIndent != 1) {
     for (int i = 0; i < SignalBarCount; ++i) {
@@ -63,9 +79,10 @@ void paintTopBar(App& app, int x) {
 
   lists.topBarAlpha =
       lists.topBarVisible ? std::min(a + TopBarFadeStep, AlphaOpaque) : std::max(a - TopBarFadeStep, 0);
-  if (st.acStatus == 1)
+  const bool charging = st.acStatus == 1 && !noBattery(st);
+  if (charging)
     st.chargePulse = st.chargePulse > ChargePulseTop ? ChargePulseRestart : st.chargePulse + 1;
-  if (lists.topBarAlpha != a || st.acStatus == 1) app.repaintNeeded = true;
+  if (lists.topBarAlpha != a || charging) app.repaintNeeded = true;
 }
 
 }  // namespace kiv

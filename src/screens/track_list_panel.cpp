@@ -28,7 +28,8 @@ void buildTrackListPanel(App& app) {
   TrackList list = loadTrackList(folder, std::vector<std::string>(songs.begin(), songs.end()),
                                  app.sharedReader.get(), art.FastAlbumPic, art.log);
   const int rows = static_cast<int>(songs.size());
-  if (!scaleSurface(panel, app.skin.trackListBackground, app.geometry.screenWidth, r * rows, false))
+  if (!scaleSurface(panel, app.skin.trackListBackground, app.nowPlaying.at.trackListWidth, r * rows,
+                    false))
     return;
   TrackRowPen pen{app, panel, {}};
   const int shown = std::min(rows, static_cast<int>(list.rows.size()));

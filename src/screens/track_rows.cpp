@@ -8,7 +8,7 @@
 #include "graphics/draw.h"
 #include "graphics/text.h"
 #include "playback/playback.h"
-#include "context/list_geometry.h"
+#include "context/player_geometry.h"
 
 namespace kiv {
 
@@ -19,7 +19,7 @@ namespace {
 constexpr int NumberX = 3, TitleX = 35, TitleRightMargin = 68, TimeFromRight = 33, TimeNudge = 2;
 constexpr int TitleMaxHeight = 30;
 constexpr int TextHeight = 14, TextWeight = 500;
-constexpr uint32_t TextColour = ListGeometry::White;
+constexpr uint32_t TextColour = PlayerGeometry::TextColour;
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "app/state_report.h"
 #include "app/timers.h"
 #include "support/headless_app.h"
 
@@ -20,6 +21,16 @@ std::vector<std::string> only(const std::vector<std::string>& lines,
     for (const std::string& k : keep)
       if (l.rfind(k, 0) == 0) out.push_back(l);
   return out;
+}
+// A start with no folder given for the run, as a first start would make it.
+void startWithDefaultFolder(HeadlessApp& h, const std::string& folder) {
+  AppPaths paths;
+  paths.stateDir = h.dir.path();
+  paths.defaultRoot = folder;
+  h.app = std::make_unique<App>(h.platform, paths);
+  h.app->libraryEnv.deviceRoot = h.dir.path();
+  h.platform.loop().setHandler([&](const Event& e) { handleEvent(*h.app, e); });
+  h.send(CreateEvent{});
 }
 }  // namespace
 
@@ -143,4 +154,41 @@ TEST(Lifecycle, NoDisplayShowsOneMessageBoxAndEndsWithoutShutdownSteps) {
   EXPECT_TRUE(only(lines, {"Closing"}).empty());
   EXPECT_FALSE(has(lines, "SetAllTimer"));
   EXPECT_EQ(lines.back(), "quit");
+}
+
+// A first start whose default folder holds no music says so in the list's
+// heading and keeps no start folder, so that the next start looks at its
+// default again; a default with music is kept.
+TEST(Lifecycle, AnEmptyDefaultFolderSaysSoAndIsNotKeptAsTheStartFolder) {
+  for (bool music : {false, true}) {
+    SCOPED_TRACE(music ? "music" : "none");
+    HeadlessApp h;
+    const std::string folder = h.dir / "Music";
+    std::filesystem::create_directories(folder);
+    if (music) kiv::test::writeFile(folder + "/a.mp3", "");
+    startWithDefaultFolder(h, folder);
+    h.wait(200);
+    std::string heading = music ? folder + " (1)" : "No music in " + folder;
+    EXPECT_NE(stateReport(*h.app).find("\"heading\":\"" + heading + "\""), std::string::npos)
+        << stateReport(*h.app);
+    StoredValue stored;
+    EXPECT_EQ(h.platform.store().read(SettingsKey, "LastFolder", stored), music) << stored.text;
+    h.quit();
+  }
+}
+
+// A start folder the user played from stays, though it is empty now: its
+// card may only be out.
+TEST(Lifecycle, AStoredStartFolderThatIsEmptyNowIsKept) {
+  HeadlessApp h;
+  const std::string folder = h.dir / "Card";
+  std::filesystem::create_directories(folder);
+  h.storeText("LastFolder", folder);
+  startWithDefaultFolder(h, h.dir.path());
+  h.wait(200);
+  EXPECT_EQ(h.app->library.songListTitle, "No music in " + folder);
+  StoredValue stored;
+  ASSERT_TRUE(h.platform.store().read(SettingsKey, "LastFolder", stored));
+  EXPECT_EQ(stored.text, folder);
+  h.quit();
 }

@@ -47,6 +47,13 @@ TEST(PhoneStatus, OperatorNameNoServiceOrFlightMode) {
   h.status(StatusMessage::Operator, 0, "");
   EXPECT_EQ(h.app->phone.operatorText, "No Service");
   EXPECT_GT(h.bar().operatorLabel.width, 0);
+  // No modem at all: no service to miss, the slot stays empty; the radio
+  // switched off still says so.
+  h.status(StatusMessage::Operator, OperatorNoModem);
+  EXPECT_EQ(h.app->phone.operatorText, "");
+  EXPECT_EQ(h.bar().operatorIndent, 1);
+  h.status(StatusMessage::Operator, OperatorNoModem | 0x10);
+  EXPECT_EQ(h.app->phone.operatorText, "Flight Mode");
   h.quit();
 }
 

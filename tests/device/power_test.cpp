@@ -16,11 +16,11 @@ struct PowerApp : HeadlessApp {
     start();
     wait(200);
   }
-  // A song plays; the player says so with a command.
+  // A song plays; the player says so.
   void play(bool paused = false) {
     app->playback.SongLoaded = 1;
     app->playback.Paused = paused;
-    send(CommandEvent{paused ? Command::PlayerPaused : Command::PlayerPlaying, 0});
+    send(PlayerEvent{paused ? PlayerState::Paused : PlayerState::Playing});
   }
   ScriptedPower& power() { return platform.scriptedPower(); }
 };

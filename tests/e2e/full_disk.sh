@@ -59,7 +59,8 @@ tap 100 60
 wait 1000
 drag 20 250 20 60 200
 wait 2000
-tap 120 80
+# The flow opens upright here (no sensor): its centre cover.
+tap 120 200
 wait 300
 state
 quit'

@@ -20,13 +20,13 @@ while IFS='|' read -r size args want; do
   fi
 done <<'EOF_CASES'
 # panel | options | the state line holds
-240x320||"uiScale":1,"layout":"240x320"
-480x640||"uiScale":2,"layout":"240x320"
-720x1440|--dpi 283|"uiScale":3,"layout":"240x480"
-1080x2160|--dpi 402|"uiScale":4,"layout":"270x540"
-480x320|--dpi 165|"uiScale":1,"layout":"480x320"
-1024x600|--dpi 170|"uiScale":2,"layout":"512x300"
-720x1440|--dpi 283 --scale 2|"uiScale":2,"layout":"360x720"
+240x320||"uiScale":1,"units":"240x320"
+480x640||"uiScale":2,"units":"240x320"
+720x1440|--dpi 283|"uiScale":3,"units":"240x480"
+1080x2160|--dpi 402|"uiScale":4,"units":"270x540"
+480x320|--dpi 165|"uiScale":1,"units":"480x320"
+1024x600|--dpi 170|"uiScale":2,"units":"512x300"
+720x1440|--dpi 283 --scale 2|"uiScale":2,"units":"360x720"
 EOF_CASES
 [[ $failures -eq 0 ]] || exit 1
 echo PASS

@@ -17,6 +17,7 @@ mock --template logind
 upower SetupDisplayDevice 2 1 80.0 40.0 50.0 1.0 0 3600 true battery 1 >/dev/null
 call org.bluez / org.bluez.Mock.AddAdapter hci0 kiv >/dev/null
 nm() { call org.freedesktop.NetworkManager /org/freedesktop "org.freedesktop.DBus.Mock.$@" >/dev/null; }
+nm AddWiFiDevice wifi0 wlan0 100
 set_property() { call "$1" "$2" org.freedesktop.DBus.Properties.Set "$3" "$4" "$5" >/dev/null; }
 manager=(/org/freedesktop/NetworkManager org.freedesktop.NetworkManager)
 transport=/org/bluez/hci0/dev_00_11_22_33_44_55/fd0
@@ -31,8 +32,8 @@ state_holds '"wifiOn":1'
 state_holds '"dataOn":1'
 state_holds '"bluetoothOn":1'
 state_holds '"bluetoothAudio":0'
-state_holds '"operatorText":"No Service"'
-echo "Wi-Fi, data and Bluetooth on, no modem: seen"
+state_holds '"operatorText":"",'
+echo "Wi-Fi, data and Bluetooth on, no modem (no operator): seen"
 
 call org.bluez / org.freedesktop.DBus.Mock.AddObject "'$transport'" org.bluez.MediaTransport1 \
   "{'State': <'idle'>}" '@a(ssss) []' >/dev/null

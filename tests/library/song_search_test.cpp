@@ -69,7 +69,7 @@ TEST_F(SongSearch, ListsAlbumsInFolderOrderWithSortedSongs) {
   EXPECT_EQ(lib.songListTitle, tree.root() + " (14)");
 }
 
-TEST_F(SongSearch, EmptyRootClearsTheSongListAndCountsZero) {
+TEST_F(SongSearch, EmptyRootClearsTheSongListAndSaysItHasNoMusic) {
   tree.file("a.mp3");
   search();
   ASSERT_EQ(lib.SongListItems.size(), 1u);
@@ -78,7 +78,7 @@ TEST_F(SongSearch, EmptyRootClearsTheSongListAndCountsZero) {
   EXPECT_EQ(lib.RootSongCount, 0);
   EXPECT_TRUE(lib.SongListItems.empty());
   EXPECT_TRUE(lib.FolderList.empty());
-  EXPECT_EQ(lib.songListTitle, tree.root() + " (0)");
+  EXPECT_EQ(lib.songListTitle, "No music in " + tree.root());
 }
 
 // A folder named like a song is a song; as its folder's first music-like

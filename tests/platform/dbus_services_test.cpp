@@ -323,6 +323,30 @@ TEST_F(DbusServices, BatteryFromUPowerAndTheSleepInhibitorAsAHeldDescriptor) {
   power.stop();
 }
 
+// A machine without a battery runs on mains: with no UPower at all, and
+// with UPower whose display device has no battery behind it.
+TEST_F(DbusServices, NoBatteryMeansMains) {
+  auto mains = [](const BatteryEvent& e) { return e.percent == 255 && e.acStatus == 1; };
+  {
+    DbusPower power(thread, "");
+    ASSERT_TRUE(power.start(events.post()));
+    EXPECT_TRUE(events.waitFor<BatteryEvent>(mains)) << "no UPower";
+    power.stop();
+  }
+  Mock upower("upower", "{\"OnBattery\": false}");
+  Mock logind("logind");
+  whenUp(
+      [] {
+        return mockCall("org.freedesktop.UPower", "/org/freedesktop/UPower",
+                        "org.freedesktop.UPower.GetDisplayDevice");
+      },
+      "DisplayDevice");
+  DbusPower power(thread, "");
+  ASSERT_TRUE(power.start(events.post()));
+  EXPECT_TRUE(events.waitFor<BatteryEvent>(mains)) << "UPower without a battery";
+  power.stop();
+}
+
 // A kiosk's panel: logind's session sets the brightness where it offers
 // that, and the bl_power file is the way where it does not.
 TEST_F(DbusServices, BacklightThroughTheLogindSessionElseItsBlPowerFile) {
@@ -541,15 +565,16 @@ TEST_F(DbusServices, WifiDataRadioAndBluetoothFromNetworkManagerAndBluez) {
     return events.waitFor<StatusEvent>(
         [&](const StatusEvent& e) { return e.message == message && e.param == param; });
   };
-  for (auto [message, param] : {std::pair{StatusMessage::WifiState, 2u},
+  // Wi-Fi switched on, but no Wi-Fi device: nothing to show.
+  for (auto [message, param] : {std::pair{StatusMessage::WifiState, 0u},
                                 {StatusMessage::ConnectionCount, 1u},
                                 {StatusMessage::BluetoothState, 1u}})
     EXPECT_TRUE(events.eventually<StatusEvent>(
         [&](const StatusEvent& e) { return e.message == message && e.param == param; }));
   std::vector<StatusEvent> first = events.all<StatusEvent>();
   EXPECT_TRUE(std::any_of(first.begin(), first.end(), [](const StatusEvent& e) {
-    return e.message == StatusMessage::Operator && e.param == 0;
-  })) << "mobile radio enabled: not off";
+    return e.message == StatusMessage::Operator && e.param == OperatorNoModem;
+  })) << "no modem, the mobile radio enabled: not off, and no service to miss";
   const std::string manager = "'/org/freedesktop/NetworkManager' 'org.freedesktop.NetworkManager' ";
   const std::string transport = "/org/bluez/hci0/dev_00_11_22_33_44_55/fd0";
   struct Step {
@@ -559,6 +584,8 @@ TEST_F(DbusServices, WifiDataRadioAndBluetoothFromNetworkManagerAndBluez) {
     uint32_t param;
   };
   for (const Step& step : std::vector<Step>{
+           {"a Wi-Fi device comes", [&] { return nm("AddWiFiDevice", "wifi0 wlan0 100"); },
+            StatusMessage::WifiState, 2},
            {"Wi-Fi off", [&] { return nm("SetProperty", manager + "WirelessEnabled '<false>'"); },
             StatusMessage::WifiState, 0},
            {"data down", [&] { return nm("SetGlobalConnectionState", "20"); },
@@ -601,6 +628,17 @@ TEST_F(DbusServices, WifiDataRadioAndBluetoothFromNetworkManagerAndBluez) {
                           }),
             1)
       << "an idle transport is no audio";
+  status.stop();
+}
+
+// A machine with a system bus but none of the phone's services: the bar
+// still gets its first reading, with no modem to miss.
+TEST_F(DbusServices, NoStatusServicesMeanNoModem) {
+  DbusDeviceStatus status(thread);
+  ASSERT_TRUE(status.start(events.post()));
+  EXPECT_TRUE(events.eventually<StatusEvent>([](const StatusEvent& e) {
+    return e.message == StatusMessage::Operator && e.param == OperatorNoModem;
+  }));
   status.stop();
 }
 

@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include "platform/play_state_sink.h"
+#include "platform/window_message.h"
 #include "support/temp_dir.h"
 
 // Leaks of the libraries, not ours, for the leak checker of the sanitizer
@@ -37,9 +38,12 @@ extern "C" __attribute__((used)) const char* __asan_default_options() {
 }
 
 namespace kiv {
-// Readable failures: the command's number, or the next song's path.
-void PrintTo(const CommandEvent& e, std::ostream* os) { *os << "command " << static_cast<int>(e.id); }
+// Readable failures: the play state's number, or the next song's path.
+void PrintTo(const PlayerEvent& e, std::ostream* os) { *os << "state " << playStateNumber(e.state); }
 void PrintTo(const NextSongStartedEvent& e, std::ostream* os) { *os << "next song " << e.path; }
+void PrintTo(const AudioOutputEvent& e, std::ostream* os) {
+  *os << "audio output " << static_cast<int>(e.state) << " " << e.why;
+}
 }  // namespace kiv
 
 using namespace kiv;
@@ -54,16 +58,19 @@ std::string song(const std::string& name) { return std::string(KIV_TEST_SONGS) +
 const char* const kNewFormats[] = {"song.flac", "song.ogg", "song.oga",
                                    "song.opus", "aac.m4a",  "alac.m4a"};
 
-Event cmd(Command c) { return CommandEvent{c, 0}; }
-using enum Command;
+Event ev(PlayerState s) { return PlayerEvent{s}; }
+using enum PlayerState;
 
-// What the player posted, in order, for the test thread to wait on.
+// What the player posted, in order, for the test thread to wait on. The
+// tags a ready event carries are kept aside, so states compare alone.
 class Received {
  public:
   Post post() {
     return [this](Event e) {
       {
         std::lock_guard lock(mutex_);
+        if (auto* player = std::get_if<PlayerEvent>(&e); player && player->state == Buffering)
+          readyTags_ = std::exchange(player->tags, std::nullopt);
         events_.push_back(std::move(e));
       }
       changed_.notify_all();
@@ -78,8 +85,14 @@ class Received {
     events_.erase(events_.begin(), events_.begin() + static_cast<long>(n));
     return out;
   }
+  // Those of the last ready event.
+  std::optional<TrackTags> readyTags() {
+    std::lock_guard lock(mutex_);
+    return readyTags_;
+  }
 
  private:
+  std::optional<TrackTags> readyTags_;
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<Event> events_;
@@ -97,11 +110,9 @@ struct Player {
   }
 };
 
-const std::vector<Event> kStarted{cmd(PlayerBuffering), cmd(PlayerPlaying)};
-const std::vector<Event> kEnded{cmd(PlayerEnded)};
-// The second "playing" of a player brings ApplySeek.
-const std::vector<Event> kSecondStartToEnd{cmd(PlayerBuffering), cmd(PlayerPlaying), cmd(ApplySeek),
-                                           cmd(PlayerEnded)};
+const std::vector<Event> kStarted{ev(Buffering), ev(Playing)};
+const std::vector<Event> kEnded{ev(Ended)};
+const std::vector<Event> kStartToEnd{ev(Buffering), ev(Playing), ev(Ended)};
 
 // Raw 16-bit stereo at 44.1 kHz into a file: the output can be measured.
 // As fast as it decodes, or in real time like a sound card.
@@ -142,16 +153,14 @@ TEST(GstPlayer, PlaysPausesSeeksAndEndsWithTheSimulatedPlayersEvents) {
   Player p;
   p.start(media("v23_utf16_cover.mp3"));  // 1.3 s
   EXPECT_EQ(p.got.next(2), kStarted);
-  EXPECT_EQ(p.player.itemInfo("Title"), "Café ☕ 𝄞");
-  EXPECT_EQ(p.player.itemInfo("Artist"), "Ärtist");
-  EXPECT_EQ(p.player.itemInfo("Album"), "Albüm");
+  EXPECT_EQ(p.got.readyTags(), (TrackTags{media("v23_utf16_cover.mp3"), "Café ☕ 𝄞", "Ärtist", "Albüm"}));
   EXPECT_NEAR(p.player.duration(), 1.3, 0.05);
   p.player.pause();
-  EXPECT_EQ(p.got.next(1), (std::vector<Event>{cmd(PlayerPaused)}));
+  EXPECT_EQ(p.got.next(1), (std::vector<Event>{ev(Paused)}));
   p.player.setPosition(1.0);
   EXPECT_NEAR(p.player.position(), 1.0, 0.01);
   p.player.play();
-  EXPECT_EQ(p.got.next(3), (std::vector<Event>{cmd(PlayerPlaying), cmd(ApplySeek), cmd(PlayerEnded)}));
+  EXPECT_EQ(p.got.next(2), (std::vector<Event>{ev(Playing), ev(Ended)}));
   EXPECT_NEAR(p.player.position(), 1.3, 0.05);
 }
 
@@ -160,13 +169,13 @@ TEST(GstPlayer, StopsAndPlaysAgainFromTheStartOrFromASeekMadeWhileStopped) {
   p.start(media("pcm16.wav"));  // 0.7 s
   EXPECT_EQ(p.got.next(2), kStarted);
   p.player.stop();
-  EXPECT_EQ(p.got.next(2), (std::vector<Event>{cmd(PlayerStopped), cmd(AfterStopped)}));
+  EXPECT_EQ(p.got.next(1), (std::vector<Event>{ev(Stopped)}));
   EXPECT_EQ(p.player.position(), 0);
   p.player.setPosition(0.5);
   EXPECT_EQ(p.player.position(), 0.5);
   p.player.play();
   // Not a fresh load: no preroll moment, and the song goes on from 0.5 s.
-  EXPECT_EQ(p.got.next(2), (std::vector<Event>{cmd(PlayerPlaying), cmd(ApplySeek)}));
+  EXPECT_EQ(p.got.next(1), (std::vector<Event>{ev(Playing)}));
   EXPECT_GE(p.player.position(), 0.5);
   EXPECT_EQ(p.got.next(1), kEnded);
 }
@@ -177,7 +186,7 @@ TEST(GstPlayer, AnotherLoadReportsNothingOfTheSongItReplaces) {
   EXPECT_EQ(p.got.next(2), kStarted);
   p.player.setNextSong(media("pcm16.wav"));
   p.start(media("pcm16.wav"));  // no stop, no end and no next song of cbr128.mp3
-  EXPECT_EQ(p.got.next(4), kSecondStartToEnd);
+  EXPECT_EQ(p.got.next(3), kStartToEnd);
 }
 
 struct SongCase {
@@ -204,10 +213,9 @@ TEST_P(GstPlayerSongs, PlayToTheEndOrAreOneMediaError) {
   // The next song plays, and nothing of this one arrives among its events.
   p.start(media("pcm16.wav"));
   if (GetParam().playable)
-    EXPECT_EQ(p.got.next(4), kSecondStartToEnd);
+    EXPECT_EQ(p.got.next(3), kStartToEnd);
   else
-    EXPECT_EQ(p.got.next(3),
-              (std::vector<Event>{cmd(PlayerBuffering), cmd(PlayerPlaying), cmd(PlayerEnded)}));
+    EXPECT_EQ(p.got.next(3), (std::vector<Event>{ev(Buffering), ev(Playing), ev(Ended)}));
 }
 
 std::string copyAs(const TempDir& dir, const char* from, const std::string& name) {
@@ -330,8 +338,7 @@ TEST(GstPlayer, AFifoUnderASongsNameIsAMediaErrorThatNothingWaitsOn) {
       // Not handed over: the song before it just ends.
       p.start(media("pcm16.wav"));
       p.player.setNextSong(dir / "x.mp3");
-      EXPECT_EQ(p.got.next(3),
-                (std::vector<Event>{cmd(PlayerBuffering), cmd(PlayerPlaying), cmd(PlayerEnded)}));
+      EXPECT_EQ(p.got.next(3), (std::vector<Event>{ev(Buffering), ev(Playing), ev(Ended)}));
     } else {
       p.start(dir / "x.mp3");
       EXPECT_EQ(p.got.next(1), kEnded);
@@ -352,11 +359,11 @@ TEST(GstPlayer, TheNextSongFollowsWithoutAGapWhereStopAndLoadStartsTheOutputAgai
     if (gapless) p.player.setNextSong(song);
     EXPECT_EQ(p.got.next(2), kStarted);
     if (gapless) {
-      EXPECT_EQ(p.got.next(2), (std::vector<Event>{NextSongStartedEvent{song}, cmd(PlayerEnded)}));
+      EXPECT_EQ(p.got.next(2), (std::vector<Event>{NextSongStartedEvent{song}, ev(Ended)}));
     } else {
       EXPECT_EQ(p.got.next(1), kEnded);
       p.start(song);
-      EXPECT_EQ(p.got.next(4), kSecondStartToEnd);
+      EXPECT_EQ(p.got.next(3), kStartToEnd);
     }
     p.player.close();
     double seconds =
@@ -380,9 +387,9 @@ TEST(GstPlayer, SongsOfEveryFormatFollowOneAnotherInOneStream) {
     // the second can start before "playing" of the first is told.
     std::vector<Event> got = p.got.next(4);
     ASSERT_EQ(got.size(), 4u);
-    if (got[1] != cmd(PlayerPlaying)) std::swap(got[1], got[2]);
-    EXPECT_EQ(got, (std::vector<Event>{cmd(PlayerBuffering), cmd(PlayerPlaying),
-                                       NextSongStartedEvent{song(second)}, cmd(PlayerEnded)}));
+    if (got[1] != ev(Playing)) std::swap(got[1], got[2]);
+    EXPECT_EQ(got, (std::vector<Event>{ev(Buffering), ev(Playing), NextSongStartedEvent{song(second)},
+                                       ev(Ended)}));
     p.player.close();
     std::string raw = kiv::test::readFile(dir / "out.raw");
     EXPECT_NEAR(static_cast<double>(raw.size()) / kRawBytesPerSecond, 2.0, 0.005);
@@ -402,7 +409,7 @@ TEST(GstPlayer, EveryFormatGoesOnFromAPlaceSoughtWhileStoppedOrJustStarted) {
       p.player.load(song(name));
       if (started) {
         p.player.play();
-        EXPECT_EQ(p.got.next(1), (std::vector<Event>{cmd(PlayerBuffering)}));
+        EXPECT_EQ(p.got.next(1), (std::vector<Event>{ev(Buffering)}));
         p.player.pause();
       }
       p.player.setPosition(0.7);
@@ -410,12 +417,12 @@ TEST(GstPlayer, EveryFormatGoesOnFromAPlaceSoughtWhileStoppedOrJustStarted) {
       p.player.play();
       // Whether "playing" and "paused" came between is the pipeline's timing.
       std::vector<Event> got;
-      while (got.empty() || got.back() != cmd(PlayerEnded)) {
+      while (got.empty() || got.back() != ev(Ended)) {
         std::vector<Event> one = p.got.next(1);
         if (one.empty()) break;
         got.push_back(one.front());
       }
-      EXPECT_EQ(got.back(), cmd(PlayerEnded));
+      EXPECT_EQ(got.back(), ev(Ended));
       p.player.close();
       // The seek's flush starts the file sink's file again: it holds what
       // followed the place.
@@ -434,8 +441,7 @@ TEST(GstPlayer, EveryFormatsOwnReplayGainTagsScaleItsOutput) {
       Player p(rawFileSink(dir / "out.raw"));
       p.player.setReplayGain(mode);
       p.start(song(name));
-      EXPECT_EQ(p.got.next(3),
-                (std::vector<Event>{cmd(PlayerBuffering), cmd(PlayerPlaying), cmd(PlayerEnded)}));
+      EXPECT_EQ(p.got.next(3), (std::vector<Event>{ev(Buffering), ev(Playing), ev(Ended)}));
       p.player.close();
       loudness[mode] = rms(kiv::test::readFile(dir / "out.raw"));
     }
@@ -461,8 +467,7 @@ TEST(GstPlayer, ReplayGainAndVolumeScaleTheOutputAndSongsWithoutGainPlayAsTheyAr
     p.player.setReplayGain(replayGain);
     p.player.setVolume(volume);
     p.start(media(song));
-    EXPECT_EQ(p.got.next(3),
-              (std::vector<Event>{cmd(PlayerBuffering), cmd(PlayerPlaying), cmd(PlayerEnded)}));
+    EXPECT_EQ(p.got.next(3), (std::vector<Event>{ev(Buffering), ev(Playing), ev(Ended)}));
     p.player.close();
     return rms(kiv::test::readFile(dir / "out.raw"));
   };
@@ -480,4 +485,28 @@ TEST(GstPlayer, AnAudioSinkThatCannotBeMadeFailsTheOpen) {
   GstPlayer player("nosuchsink location=x");
   EXPECT_FALSE(player.open(got.post()));
   EXPECT_NE(player.error().find("nosuchsink"), std::string::npos) << player.error();
+}
+
+// An output that cannot open is the output's fault, not the song's: the
+// player waits for it with the song and its place, and once it opens the
+// song plays as if nothing had happened.
+TEST(GstPlayer, AnOutputThatCannotOpenIsLostUntilItOpensAndThenTheSongPlays) {
+  TempDir dir;
+  std::string folder = dir.path() + "/out", raw = folder + "/raw";
+  Player p(rawFileSink(raw));
+  p.start(media("pcm16.wav"));  // 0.7 s
+  std::vector<Event> lost = p.got.next(1);
+  ASSERT_EQ(lost.size(), 1u);
+  auto* e = std::get_if<AudioOutputEvent>(&lost[0]);
+  ASSERT_NE(e, nullptr) << "not the output's loss";
+  EXPECT_EQ(e->state, AudioOutput::Lost);
+  EXPECT_FALSE(e->why.empty());
+  p.player.audioOutputChanged(AudioOutput::Lost);
+  EXPECT_EQ(p.player.position(), 0);
+  ASSERT_TRUE(std::filesystem::create_directory(folder));
+  EXPECT_EQ(p.got.next(1), (std::vector<Event>{AudioOutputEvent{AudioOutput::Ok, {}}}));
+  p.player.audioOutputChanged(AudioOutput::Ok);
+  EXPECT_EQ(p.got.next(2), kStarted);
+  EXPECT_EQ(p.got.next(1), kEnded);
+  EXPECT_NEAR(static_cast<double>(std::filesystem::file_size(raw)) / kRawBytesPerSecond, 0.7, 0.05);
 }

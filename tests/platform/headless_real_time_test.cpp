@@ -50,14 +50,15 @@ TEST(HeadlessRealTime, AnAudioSinkGivesTheRealPlayerWhoseSongEndsWithinAWait) {
   std::vector<Event> got;
   platform.loop().setHandler([&](const Event& e) {
     got.push_back(e);
-    if (e == Event{CommandEvent{Command::PlayerEnded}}) platform.loop().quit(0);
+    if (e == Event{PlayerEvent{PlayerState::Ended}}) platform.loop().quit(0);
   });
   ASSERT_TRUE(platform.player().open(platform.loop().poster()));
-  platform.player().load(std::string(KIV_TEST_DATA) + "/media/pcm16.wav");  // 0.7 s
+  const std::string song = std::string(KIV_TEST_DATA) + "/media/pcm16.wav";  // 0.7 s, no tags
+  platform.player().load(song);
   platform.player().play();
   platform.virtualLoop().advance(8000);  // ends early: the end of the song quits
-  EXPECT_EQ(got, (std::vector<Event>{CommandEvent{Command::PlayerBuffering},
-                                     CommandEvent{Command::PlayerPlaying},
-                                     CommandEvent{Command::PlayerEnded}}));
+  EXPECT_EQ(got,
+            (std::vector<Event>{PlayerEvent{PlayerState::Buffering, TrackTags{song, "", "", ""}},
+                                PlayerEvent{PlayerState::Playing}, PlayerEvent{PlayerState::Ended}}));
   platform.player().close();
 }

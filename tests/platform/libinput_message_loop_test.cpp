@@ -28,15 +28,15 @@ TEST(LibinputMessageLoop, PostsFromAnotherThreadWakeTheWaitingLoop) {
   // No timers: the loop waits in poll until the thread's posts wake it.
   std::thread poster([&] {
     // A player's events: requests of other programs would give way to the close.
-    for (intptr_t i = 0; i < 3; ++i) panel.loop.post(CommandEvent{Command::PlayerPaused, -i});
+    for (PlayerState s : {PlayerState::Paused, PlayerState::Playing, PlayerState::Stopped})
+      panel.loop.post(PlayerEvent{s});
     panel.loop.post(CloseEvent{});
     panel.loop.post(CommandEvent{Command::Next});  // after quit: not handled
   });
   EXPECT_EQ(panel.loop.run(), 7);
   poster.join();
-  std::vector<Event> want = {CommandEvent{Command::PlayerPaused, 0},
-                             CommandEvent{Command::PlayerPaused, -1},
-                             CommandEvent{Command::PlayerPaused, -2}, CloseEvent{}};
+  std::vector<Event> want = {PlayerEvent{PlayerState::Paused}, PlayerEvent{PlayerState::Playing},
+                             PlayerEvent{PlayerState::Stopped}, CloseEvent{}};
   EXPECT_EQ(got, want);
 }
 

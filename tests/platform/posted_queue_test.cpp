@@ -29,7 +29,7 @@ TEST(PostedQueue, AnEarlyStopKeepsTheRestAheadOfLaterPosts) {
 TEST(PostedQueue, ACloseGoesAheadOfTheRequestsWaiting) {
   PostedQueue q;
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(q.offer(CommandEvent{Command::RemotePlayPause}));
-  q.push(CommandEvent{Command::PlayerPlaying});
+  q.push(kiv::PlayerEvent{kiv::PlayerState::Playing});
   ASSERT_TRUE(q.offer(CommandEvent{Command::RemoteNext}));
   std::vector<Event> got;
   auto handle = [&](const Event& e) {
@@ -39,6 +39,6 @@ TEST(PostedQueue, ACloseGoesAheadOfTheRequestsWaiting) {
   q.deliver(handle, [] { return false; });
   q.deliver(handle, [] { return false; });
   EXPECT_EQ(got, (std::vector<Event>{CommandEvent{Command::RemotePlayPause},
-                                     CommandEvent{Command::PlayerPlaying}, kiv::CloseEvent{}}));
+                                     kiv::PlayerEvent{kiv::PlayerState::Playing}, kiv::CloseEvent{}}));
   EXPECT_TRUE(q.empty());
 }

@@ -33,22 +33,23 @@ TEST_F(SdlMessageLoopTest, PostsFromAnotherThreadWakeTheWaitingLoop) {
   std::vector<Event> got;
   loop->setHandler([&](const Event& e) {
     if (std::holds_alternative<CloseEvent>(e)) loop->quit(7);
-    if (std::holds_alternative<CommandEvent>(e) || std::holds_alternative<CloseEvent>(e))
+    if (std::holds_alternative<CommandEvent>(e) || std::holds_alternative<PlayerEvent>(e) ||
+        std::holds_alternative<CloseEvent>(e))
       got.push_back(e);
   });
   // No timers: the loop blocks in SDL until the thread's posts wake it.
   std::thread poster([&] {
     SDL_Delay(50);
     // A player's events: requests of other programs would give way to the close.
-    for (intptr_t i = 0; i < 3; ++i) loop->post(CommandEvent{Command::PlayerPaused, -i});
+    for (PlayerState s : {PlayerState::Paused, PlayerState::Playing, PlayerState::Stopped})
+      loop->post(PlayerEvent{s});
     loop->post(CloseEvent{});
     loop->post(CommandEvent{Command::Next});  // after quit: not handled
   });
   EXPECT_EQ(loop->run(), 7);
   poster.join();
-  std::vector<Event> want = {CommandEvent{Command::PlayerPaused, 0},
-                             CommandEvent{Command::PlayerPaused, -1},
-                             CommandEvent{Command::PlayerPaused, -2}, CloseEvent{}};
+  std::vector<Event> want = {PlayerEvent{PlayerState::Paused}, PlayerEvent{PlayerState::Playing},
+                             PlayerEvent{PlayerState::Stopped}, CloseEvent{}};
   EXPECT_EQ(got, want);
 }
 

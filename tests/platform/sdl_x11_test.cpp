@@ -14,6 +14,9 @@
 #include "platform/linux/sdl_window_host.h"
 #include "platform/linux/sdl_window_output.h"
 #include "support/temp_dir.h"
+// Last: Xlib's macros (None, Status) would clash with the headers above.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 namespace kiv {
 namespace {
@@ -117,6 +120,38 @@ TEST(SdlOnX11, ShowsTheFrameAndDeliversRealKeysAndClicks) {
   // The server's 24-bit pixels, taken back to RGB565, are the bars exactly.
   for (int bar = 0; bar < 4; ++bar)
     EXPECT_EQ(screen.at(left + bar * 60 + 30, top + 160), Bars[bar]) << "bar " << bar;
+}
+
+// A window manager shows itself by its check window (EWMH); one that died
+// leaves the root naming a window that is gone.
+TEST(SdlOnX11, MinimisingIsOfferedOnlyWhileAWindowManagerRuns) {
+  if (!useX11()) GTEST_SKIP() << "no X display given";
+  SdlSession sdl;
+  ASSERT_TRUE(sdl.videoReady()) << sdl.error();
+  SdlWindowHost window(sdl, SdlWindowOptions{240, 320, 1, false});
+  ASSERT_TRUE(window.create("KIV")) << window.error();
+  EXPECT_FALSE(window.canMinimise()) << "a bare X server";
+
+  Display* x = XOpenDisplay(nullptr);
+  ASSERT_TRUE(x);
+  Window root = DefaultRootWindow(x);
+  Window check = XCreateSimpleWindow(x, root, 0, 0, 1, 1, 0, 0, 0);
+  Atom atom = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False);
+  auto name = [&](Window on, Window named) {
+    XChangeProperty(x, on, atom, XA_WINDOW, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&named), 1);
+  };
+  name(root, check);
+  XSync(x, False);
+  EXPECT_FALSE(window.canMinimise()) << "a check window that does not name itself";
+  name(check, check);
+  XSync(x, False);
+  EXPECT_TRUE(window.canMinimise());
+  XDestroyWindow(x, check);
+  XSync(x, False);
+  EXPECT_FALSE(window.canMinimise()) << "the manager's check window is gone";
+  XDeleteProperty(x, root, atom);
+  XCloseDisplay(x);
 }
 
 TEST(SdlOnX11, FullScreenCoversTheWholeScreenWithoutAWindowManager) {

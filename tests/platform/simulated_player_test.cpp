@@ -25,28 +25,31 @@ struct Fixture {
   }
 };
 
-Event cmd(Command c) { return CommandEvent{c, 0}; }
+Event ev(PlayerState s) { return PlayerEvent{s}; }
+using enum PlayerState;
 
 }  // namespace
 
-TEST(PlayStateSink, StopIsFollowedByAfterStoppedAndEverySecondPlayingByApplySeek) {
+// Each state is one event: nothing rides behind a stop or a second
+// "playing", and the ready song's tags come along.
+TEST(PlayStateSink, PostsEachStateAloneAndTheReadySongsTags) {
   std::vector<Event> got;
   PlayStateSink sink([&](Event e) { got.push_back(std::move(e)); });
-  for (int s : {Playing, Playing, Stopped, Playing, Playing}) sink.playState(s);
+  for (PlayerState s : {Playing, Playing, Stopped, Playing}) sink.playState(s);
+  sink.ready(TrackTags{"/a.mp3", "", "", "An album"});
   sink.mediaError();
-  using enum Command;
-  EXPECT_EQ(got, (std::vector<Event>{cmd(PlayerPlaying), cmd(PlayerPlaying), cmd(ApplySeek),
-                                     cmd(PlayerStopped), cmd(AfterStopped), cmd(PlayerPlaying),
-                                     cmd(PlayerPlaying), cmd(ApplySeek), cmd(PlayerEnded)}));
+  EXPECT_EQ(got, (std::vector<Event>{ev(Playing), ev(Playing), ev(Stopped), ev(Playing),
+                                     PlayerEvent{Buffering, TrackTags{"/a.mp3", "", "", "An album"}},
+                                     ev(Ended)}));
 }
 
 TEST(SimulatedPlayer, PlaysInVirtualTimePausesSeeksAndEnds) {
   Fixture f;
-  using enum Command;
   f.player.load("/a.mp3");
   f.player.play();
-  EXPECT_EQ(f.take(), (std::vector<Event>{cmd(PlayerBuffering), cmd(PlayerPlaying)}));
-  EXPECT_EQ(f.player.itemInfo("Title"), "T /a.mp3");
+  EXPECT_EQ(f.take(),
+            (std::vector<Event>{PlayerEvent{Buffering, TrackTags{"/a.mp3", "T /a.mp3", "", ""}},
+                                ev(Playing)}));
   f.loop.advance(4000);
   EXPECT_DOUBLE_EQ(f.player.position(), 4.0);
   f.player.pause();
@@ -54,11 +57,11 @@ TEST(SimulatedPlayer, PlaysInVirtualTimePausesSeeksAndEnds) {
   EXPECT_DOUBLE_EQ(f.player.position(), 4.0);
   f.player.setPosition(8.5);
   f.player.play();
-  EXPECT_EQ(f.take(), (std::vector<Event>{cmd(PlayerPaused), cmd(PlayerPlaying), cmd(ApplySeek)}));
+  EXPECT_EQ(f.take(), (std::vector<Event>{ev(Paused), ev(Playing)}));
   f.loop.advance(1499);
   EXPECT_TRUE(f.take().empty());
   f.loop.advance(1);
-  EXPECT_EQ(f.take(), (std::vector<Event>{cmd(PlayerEnded)}));
+  EXPECT_EQ(f.take(), (std::vector<Event>{ev(Ended)}));
   EXPECT_DOUBLE_EQ(f.player.position(), 10.0);
 }
 
@@ -72,8 +75,8 @@ TEST(SimulatedPlayer, TheNextSongFollowsWithoutAGapAndABadSongIsAMediaError) {
   EXPECT_EQ(f.take(), (std::vector<Event>{NextSongStartedEvent{"/b.mp3"}}));
   EXPECT_EQ(f.player.currentPath(), "/b.mp3");
   f.loop.advance(3000);
-  EXPECT_EQ(f.take(), (std::vector<Event>{cmd(Command::PlayerEnded)}));
+  EXPECT_EQ(f.take(), (std::vector<Event>{ev(Ended)}));
   f.player.load("/bad.mp3");
   f.player.play();
-  EXPECT_EQ(f.take(), (std::vector<Event>{cmd(Command::PlayerEnded)}));
+  EXPECT_EQ(f.take(), (std::vector<Event>{ev(Ended)}));
 }

@@ -55,9 +55,9 @@ TEST(WaitingRequests, ANewerRequestFoldsIntoTheOneWaitingOrQueuesBehindIt) {
   };
   for (const Case& c : cases) {
     // A player's own event between them changes nothing.
-    std::deque<Event> queue{c.waiting, CommandEvent{Command::PlayerPlaying}};
+    std::deque<Event> queue{c.waiting, PlayerEvent{PlayerState::Playing}};
     EXPECT_TRUE(offerRequest(queue, c.newer)) << c.what;
-    std::deque<Event> expected{c.folded.value_or(c.waiting), CommandEvent{Command::PlayerPlaying}};
+    std::deque<Event> expected{c.folded.value_or(c.waiting), PlayerEvent{PlayerState::Playing}};
     if (!c.folded) expected.push_back(c.newer);
     EXPECT_EQ(queue, expected) << c.what;
   }
@@ -67,7 +67,7 @@ TEST(WaitingRequests, OnlySoManyWaitButTheServicesEventsAlwaysGetIn) {
   std::deque<Event> queue;
   for (size_t i = 0; i < MaxWaitingRequests; ++i) {
     ASSERT_TRUE(offerRequest(queue, CommandEvent{Command::RemotePlayPause}));
-    ASSERT_TRUE(offerRequest(queue, CommandEvent{Command::PlayerPaused}));  // no request: not counted
+    ASSERT_TRUE(offerRequest(queue, PlayerEvent{PlayerState::Paused}));  // no request: not counted
   }
   EXPECT_FALSE(offerRequest(queue, CommandEvent{Command::RemotePlayPause}));
   EXPECT_FALSE(offerRequest(queue, OpenPathEvent{"/m/1.mp3"}));
@@ -83,10 +83,10 @@ TEST(WaitingRequests, OnlySoManyWaitButTheServicesEventsAlwaysGetIn) {
 // full: the program closes next, and the requests waiting before would
 // only delay it. A second close takes the first one's place.
 TEST(WaitingRequests, ACloseTakesThePlaceOfTheRequestsWaiting) {
-  const std::deque<Event> waiting{CommandEvent{Command::RemoteNext}, CommandEvent{Command::PlayerEnded},
+  const std::deque<Event> waiting{CommandEvent{Command::RemoteNext}, PlayerEvent{PlayerState::Ended},
                                   OpenPathEvent{"/m/1.mp3"}, ServiceNoticeEvent{"a notice"},
                                   CloseEvent{}};
-  const std::deque<Event> closing{CommandEvent{Command::PlayerEnded}, ServiceNoticeEvent{"a notice"},
+  const std::deque<Event> closing{PlayerEvent{PlayerState::Ended}, ServiceNoticeEvent{"a notice"},
                                   CloseEvent{}};
   std::deque<Event> posted = waiting, offered = waiting, full;
   queueEvent(posted, CloseEvent{});
@@ -98,7 +98,7 @@ TEST(WaitingRequests, ACloseTakesThePlaceOfTheRequestsWaiting) {
   EXPECT_FALSE(offerRequest(full, CommandEvent{Command::RemotePlayPause}));
   EXPECT_TRUE(offerRequest(full, CloseEvent{}));
   EXPECT_EQ(full, (std::deque<Event>{CloseEvent{}}));
-  queueEvent(posted, CommandEvent{Command::PlayerStopped});  // what follows it stays
+  queueEvent(posted, PlayerEvent{PlayerState::Stopped});  // what follows it stays
   EXPECT_EQ(posted.size(), 4u);
 }
 

@@ -23,6 +23,14 @@ TEST(WindowMessage, NumberedMessagesBecomeTheirEvents) {
       {MsgKeyDown, 0x72, 0, KeyEvent{Key::Talk, true}},
       {MsgKeyUp, 0x27, 0, KeyEvent{Key::Right, false}},
       {MsgCommand, 304, 55, CommandEvent{Command::SetVolume, 55}},
+      // The player's states by their numbers; the other numbers are commands.
+      {MsgCommand, 1, 0, PlayerEvent{PlayerState::Stopped}},
+      {MsgCommand, 2, 0, PlayerEvent{PlayerState::Paused}},
+      {MsgCommand, 3, 0, PlayerEvent{PlayerState::Playing}},
+      {MsgCommand, 6, 7, PlayerEvent{PlayerState::Buffering}},
+      {MsgCommand, 8, 0, PlayerEvent{PlayerState::Ended}},
+      {MsgCommand, 4, 0, CommandEvent{Command(4), 0}},
+      {MsgCommand, 201, 0, CommandEvent{Command(201), 0}},
       {MsgTimer, 1029, 0, TimerEvent{1029}},
       // Pointer coordinates are signed 16-bit halves of lParam.
       {MsgPointerDown, 0, pointLParam(-5, 300), PointerEvent{PointerPhase::Down, -5, 300}},

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "playback/playback.h"
+#include "playback/player_message.h"
 #include "playback/song_moves.h"
 #include "screens/screen_app.h"
 #include "screens/song_change.h"
@@ -161,7 +162,7 @@ TEST(Playback, AResumedPausedSongWaitsForItsSeekUntilItPlays) {
   EXPECT_EQ(h.num("SeekPending"), 1);
   EXPECT_EQ(h.num("PositionSeconds"), 95);
   EXPECT_EQ(h.app->lists.viewMode, ViewMode::PlayerView);
-  h.send(CommandEvent{Command::PlayerBuffering});
+  h.send(PlayerEvent{PlayerState::Buffering});
   EXPECT_DOUBLE_EQ(h.player().position(), 95.0);
   EXPECT_EQ(h.num("SeekPending"), 1);  // applied again once it plays
   h.send(CommandEvent{Command::PlayPause});
@@ -181,12 +182,63 @@ TEST(Playback, BufferingAppliesAPendingSeekAndPlaysOn) {
   Playback& p = h.app->playback;
   p.SeekTarget = 40;
   p.SeekPending = 1;
-  h.send(CommandEvent{Command::PlayerBuffering});
+  h.send(PlayerEvent{PlayerState::Buffering});
   EXPECT_EQ(p.SeekPending, 0);
   EXPECT_EQ(p.Paused, 0);
   h.wait(1000);
   EXPECT_DOUBLE_EQ(h.player().position(), 41.0);
   h.quit();
+}
+
+// The log shows each play state by its number, once: a seek's second
+// "playing" and a stop bring nothing after them.
+TEST(Playback, TheLogNumbersEachPlayStateOnce) {
+  PlayerApp h({{"A/1.mp3", 100}});
+  h.store("DebugOn", 1);
+  h.start();
+  h.tap(100, rowY(0));
+  h.wait(1000);
+  seekTo(*h.app, 50);
+  h.wait(100);
+  h.app->platform.player().stop();
+  h.wait(100);
+  std::vector<std::string> lines;
+  for (const std::string& line : h.logMessages())
+    if (line.rfind("WM_COMMAND", 0) == 0 || line.rfind("playState", 0) == 0) lines.push_back(line);
+  EXPECT_EQ(lines, (std::vector<std::string>{"WM_COMMAND 6", "WM_COMMAND 3", "playState 3 50",
+                                             "WM_COMMAND 2", "WM_COMMAND 3", "WM_COMMAND 1"}));
+  h.quit();
+}
+
+// A song whose file has no tags takes those the player read, as far as it
+// has them; one with tags of its own keeps them, and the last song's ready
+// event, handled after this one's load, gives it nothing.
+TEST(Playback, TheReadySongsTagsFillOnlyWhatItsFileLacked) {
+  struct Case {
+    const char* what;
+    bool needed;
+    const char* song;  // the tags are of
+    const char *title, *artist, *album;
+    bool stillNeeded;
+  } cases[] = {
+      {"tags from the player", true, "A/1.mp3", "Night", "Band", "From file", false},
+      {"the file had its own", false, "A/1.mp3", "1", "From file", "From file", false},
+      {"the last song's", true, "B/1.mp3", "1", "From file", "From file", true},
+  };
+  for (const Case& c : cases) {
+    PlayerApp h({{"A/1.mp3", 100}});
+    h.start();
+    h.tap(100, rowY(0));
+    Playback& p = h.app->playback;
+    p.artist = p.album = "From file";
+    p.NeedsPlayerTags = c.needed;
+    h.send(PlayerEvent{PlayerState::Buffering, TrackTags{h.music + "/" + c.song, "Night", "Band", ""}});
+    EXPECT_EQ(p.title, c.title) << c.what;
+    EXPECT_EQ(p.artist, c.artist) << c.what;
+    EXPECT_EQ(p.album, c.album) << c.what;
+    EXPECT_EQ(p.NeedsPlayerTags, c.stillNeeded) << c.what;
+    h.quit();
+  }
 }
 
 TEST(Playback, SameRootKeepsTheQueueAnotherReplacesItAndRepeatWritesAtOnce) {
@@ -231,6 +283,38 @@ TEST(Playback, BadSongsAreSkippedAndAQueueOfThemStopsAfterOnePass) {
   EXPECT_EQ(h.count("Cannot play"), failures);
   h.quit();
   EXPECT_EQ(h.stored("LastMusic"), h.music + "/A/1.mp3");  // the last one that played
+}
+
+// One message on the player for what keeps the music from being heard:
+// the lost output over a song that would not play; each goes with its cause.
+TEST(Playback, ThePlayersMessageTellsWhatKeepsTheMusicFromBeingHeardUntilItGoes) {
+  PlayerApp h({{"A/1.mp3", 0}, {"A/2.mp3", 2}});
+  h.start();
+  h.tap(100, rowY(0));  // no audio: skipped to A/2, which plays
+  EXPECT_EQ(h.count("Cannot play"), 1);
+  EXPECT_EQ(playerMessage(h.app->playback), "");
+  std::filesystem::remove(h.music + "/A/2.mp3");
+  h.wait(5000);  // A/2 ends; neither plays now
+  EXPECT_EQ(h.count("No song in the queue plays"), 1);
+  EXPECT_EQ(playerMessage(h.app->playback), "Cannot play 2.mp3");
+  EXPECT_TRUE(h.app->playback.texts.message.hasPixels());
+
+  h.send(AudioOutputEvent{AudioOutput::Lost, "Connection terminated"});
+  h.send(AudioOutputEvent{AudioOutput::Lost, "Connection terminated"});
+  EXPECT_EQ(h.count("Sound output lost: Connection terminated"), 1);
+  EXPECT_NE(h.state().find("\"audioOutput\":\"lost\""), std::string::npos);
+  EXPECT_EQ(playerMessage(h.app->playback), "No sound output");
+  h.send(AudioOutputEvent{AudioOutput::Ok, {}});
+  EXPECT_EQ(h.count("Sound output back"), 1);
+  EXPECT_NE(h.state().find("\"audioOutput\":\"ok\""), std::string::npos);
+  EXPECT_EQ(playerMessage(h.app->playback), "Cannot play 2.mp3");
+
+  writeSong(h.music + "/A/2.mp3", 2);
+  h.tap(20, 20);  // back to the songs, and A/2 again
+  h.tap(100, rowY(1));
+  EXPECT_EQ(playerMessage(h.app->playback), "");
+  EXPECT_FALSE(h.app->playback.texts.message.hasPixels());
+  h.quit();
 }
 
 TEST(Playback, ShuffleAndSeeksTakeTheStopAndLoadWay) {

@@ -259,6 +259,54 @@ INSTANTIATE_TEST_SUITE_P(
         Turn{"TheFolderListOnlyTracks", ViewMode::FolderView, {0}, ViewMode::FolderView, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct SideSwipe {
+  const char* name;
+  int width, height;
+  bool sensor;
+  int rotation;  // of the flow the swipe opens
+};
+
+void PrintTo(const SideSwipe& c, std::ostream* out) { *out << c.name; }
+
+class SideSwipes : public ::testing::TestWithParam<SideSwipe> {};
+
+// Only a sensor turns the device back: without one (a desktop window, a
+// panel fixed in place) a side swipe opens the flow upright in the
+// window's own shape, and its swipe and its double tap lead out again.
+TEST_P(SideSwipes, TurnThePictureOnlyWhereASensorCanTurnItBack) {
+  const SideSwipe& c = GetParam();
+  FlowApp h(4, 3, panel(c.width, c.height, 1), c.sensor);
+  ASSERT_EQ(h.app->lifecycle.gsensorPresent, c.sensor);
+  const int bottom = h.app->geometry.touchHeight;
+  auto swipeIn = [&] {
+    h.drag(20, bottom - 70, 20, bottom - 260, 200);  // up the left third: rotation 4
+    h.wait(150);
+    ASSERT_EQ(h.app->lists.viewMode, ViewMode::AlbumFlowView);
+  };
+  swipeIn();
+  EXPECT_EQ(rotationCode(h.app->geometry.drawRotation), c.rotation);
+  if (c.rotation != 0) {
+    h.quit();
+    return;
+  }
+  EXPECT_NE(stateReport(*h.app).find("\"drawRotation\":0"), std::string::npos);
+  EXPECT_EQ(h.app->geometry.screenWidth, c.width) << "the window's own shape";
+  h.drag(40, bottom - 70, 40, bottom - 260, 200);  // the swipe out
+  EXPECT_EQ(h.app->lists.viewMode, ViewMode::PlayerView);
+  swipeIn();
+  h.tap(c.width / 2, bottom - 10);  // the double tap in the bottom strip
+  h.tap(c.width / 2, bottom - 10);
+  EXPECT_EQ(h.app->lists.viewMode, ViewMode::PlayerView);
+  EXPECT_EQ(h.app->geometry.drawRotation, Rotation::Upright);
+  h.quit();
+}
+
+INSTANTIATE_TEST_SUITE_P(AlbumFlow, SideSwipes,
+                         ::testing::Values(SideSwipe{"PortraitWithoutSensor", 240, 320, false, 0},
+                                           SideSwipe{"LandscapeWithoutSensor", 640, 480, false, 0},
+                                           SideSwipe{"WithSensor", 240, 320, true, 4}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(AlbumFlow, ATurnWithTheLightOffIsNeitherActedOnNorRemembered) {
   FlowApp h(4);
   h.turn(2);

@@ -12,7 +12,7 @@ namespace {
 struct Dense {
   int width, height, dpi;
   int scale, unitsHigh;
-  const char* layout;
+  const char* units;
   const char* skin;
 };
 
@@ -32,7 +32,7 @@ TEST_P(DensePanel, TheListsAndThePlayerDrawAtTheScaleTheDensityChose) {
   h.wait(700);
   const std::string state = h.state();
   EXPECT_NE(state.find("\"uiScale\":" + std::to_string(c.scale) + ","), std::string::npos) << state;
-  EXPECT_NE(state.find(std::string("\"layout\":\"") + c.layout + "\""), std::string::npos) << state;
+  EXPECT_NE(state.find(std::string("\"units\":\"") + c.units + "\""), std::string::npos) << state;
   EXPECT_EQ(std::filesystem::path(h.app->skin.folder).filename(), c.skin);
   EXPECT_EQ(h.app->skin.stripScale, c.scale);  // its strips hold the scale's pixels
   // The bottom bar's buttons keep their units: the same taps as at scale 1.

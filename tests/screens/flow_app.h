@@ -15,7 +15,9 @@ namespace kiv::test {
 
 // A root of albums with covers, playing a song of album `playing`.
 struct FlowApp : ScreenApp {
-  explicit FlowApp(int albums, int playing = 3, PlatformOptions o = panel(240, 320, 1)) : ScreenApp(o) {
+  explicit FlowApp(int albums, int playing = 3, PlatformOptions o = panel(240, 320, 1),
+                   bool sensor = true)
+      : ScreenApp(o) {
     root = dir / "Music";
     for (int i = 1; i <= albums; ++i) {
       std::string folder = "Album " + std::to_string(i);
@@ -23,7 +25,7 @@ struct FlowApp : ScreenApp {
       Bytes cover = jpegOf(60 + 10 * i, 60 + 10 * i);
       writeFile(root + "/" + folder + "/folder.jpg", std::string(cover.begin(), cover.end()));
     }
-    platform.scriptedOrientation().hasSensor = true;
+    platform.scriptedOrientation().hasSensor = sensor;
     startOn(root);
     wait(700);
     playFromSongList(*app, 2 * (playing - 1));

@@ -40,10 +40,19 @@ TEST_P(Golden, ScreenMatchesItsPicture) {
   const Case& c = GetParam();
   makeGoldenTree();
   ScreenApp h(panel(c.width, c.height, c.scale));
+  // The tree's files are empty: the player is told they are three-minute
+  // songs, so the player's screens show music playing, not a failure.
+  h.platform.simulatedPlayer().setSongFacts([](const std::string&) {
+    SongFacts song;
+    song.playable = true;
+    song.seconds = 180;
+    return song;
+  });
   h.startOn(GoldenTree + "/Albums");
   h.wait(700);
+  const LayoutPositions& bar = h.app->lists.pos;
   if (c.shown == Shown::Folders) {
-    h.tap(20, 290);  // Back
+    h.tap(bar.backButtonX + 10, bar.backButtonY + 14);  // Back
     h.wait(700);
   }
   if (c.shown == Shown::Player || c.shown == Shown::TrackList) {
@@ -52,7 +61,7 @@ TEST_P(Golden, ScreenMatchesItsPicture) {
     h.wait(700);
   }
   if (c.shown == Shown::TrackList) {
-    h.tap(225, 20);
+    h.tap(h.app->geometry.touchWidth - 15, 20);  // the track list's button
     h.wait(700);
   }
   const FrameCapture& capture = h.platform.capture();
@@ -73,7 +82,20 @@ INSTANTIATE_TEST_SUITE_P(Screens, Golden,
                                            Case{"track_list_480x640", 480, 640, 2, Shown::TrackList},
                                            // A 5.7-inch phone: its own skin, 240x480 units.
                                            Case{"song_list_720x1440", 720, 1440, 3, Shown::SongList},
-                                           Case{"now_playing_720x1440", 720, 1440, 3, Shown::Player}),
+                                           Case{"now_playing_720x1440", 720, 1440, 3, Shown::Player},
+
+                                           Case{"song_list_480x320", 480, 320, 1, Shown::SongList},
+                                           Case{"folder_view_480x320", 480, 320, 1, Shown::Folders},
+                                           Case{"now_playing_480x320", 480, 320, 1, Shown::Player},
+                                           Case{"track_list_480x320", 480, 320, 1, Shown::TrackList},
+                                           Case{"song_list_800x480", 800, 480, 2, Shown::SongList},
+                                           Case{"folder_view_800x480", 800, 480, 2, Shown::Folders},
+                                           Case{"now_playing_800x480", 800, 480, 2, Shown::Player},
+                                           Case{"track_list_800x480", 800, 480, 2, Shown::TrackList},
+                                           Case{"song_list_1024x600", 1024, 600, 2, Shown::SongList},
+                                           Case{"folder_view_1024x600", 1024, 600, 2, Shown::Folders},
+                                           Case{"now_playing_1024x600", 1024, 600, 2, Shown::Player},
+                                           Case{"track_list_1024x600", 1024, 600, 2, Shown::TrackList}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -166,6 +166,21 @@ TEST(ListTouch, TheTopRightCornerSendsTheProgramAwayWhateverWasPressed) {
   h.quit();
 }
 
+// A framebuffer panel or a bare X server has nowhere to send the window:
+// a stray tap in the corner must not blank a kiosk, nor act on the list.
+TEST(ListTouch, TheCornerDoesNothingWhereNothingTakesTheWindowAway) {
+  BrowserApp h;
+  h.platform.recordedWindow().setCanMinimise(false);
+  const auto& calls = h.platform.recordedWindow().calls();
+  size_t before = calls.size();
+  h.tap(235, 5);
+  EXPECT_EQ(std::count(calls.begin() + before, calls.end(), "minimise"), 0);
+  EXPECT_TRUE(h.platform.window().isForeground());
+  EXPECT_EQ(h.view(), ViewMode::SongListView);
+  EXPECT_EQ(h.app->lists.songMark.active, false);
+  h.quit();
+}
+
 TEST(ListTouch, ATapOnASongPlaysItAndSlidesToThePlayerAndNowPlayingReturnsThere) {
   BrowserApp h(true);
   h.press(100, 60);

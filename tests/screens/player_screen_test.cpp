@@ -12,6 +12,7 @@
 #include "media/art_fixtures.h"
 #include "screens/flip_transition.h"
 #include "screens/layout.h"
+#include "context/player_geometry.h"
 #include "screens/player_app.h"
 
 namespace kiv::test {
@@ -118,7 +119,8 @@ std::vector<uint16_t> playStatePixels(PlayerApp& h) {
   };
   take(h.np().at.playX, h.np().at.transportY, a.skin.pause);
   if (h.np().trackListShown)  // row 0 plays: the marker sits in the list's first row
-    take(18, h.np().at.barH + a.pointer.trackList.offset + 39, a.skin.playingMarker);
+    take(PlayerGeometry::MarkerX,
+         h.np().at.barH + a.pointer.trackList.offset + PlayerGeometry::MarkerTop, a.skin.playingMarker);
   return out;
 }
 

@@ -4,6 +4,7 @@
 // and the way back to the song list.
 #include <gtest/gtest.h>
 
+#include "context/player_geometry.h"
 #include "screens/player_app.h"
 
 namespace kiv::test {
@@ -146,10 +147,12 @@ TEST(PlayerTrackList, TheTopRightButtonFlipsInEighteenFramesAndARowTapPlaysItsSo
   EXPECT_EQ(h.presents() - before, 18);
   EXPECT_TRUE(h.np().trackListShown);
   EXPECT_NE(h.state().find("\"trackListShown\":true"), std::string::npos);
-  // Row 2: below the info bar (43) and the list's 32.
-  h.tap(100, 43 + 32 + 2 * 28 + 10);
+  // Row 2: below the info bar and the list's top.
+  using G = PlayerGeometry;
+  const int rowsTop = G::InfoBarMinHeight + G::TrackListTop;
+  h.tap(100, rowsTop + 2 * G::RowHeight + 10);
   EXPECT_EQ(h.current(), h.song("A", 103));
-  h.tap(100, 43 + 32 + 5 * 28 + 10);  // no such row
+  h.tap(100, rowsTop + 5 * G::RowHeight + 10);  // no such row
   EXPECT_EQ(h.current(), h.song("A", 103));
   h.tap(P::CoverX, P::CoverY + 100);  // no strip over the track list
   EXPECT_FALSE(h.np().infoVisible);

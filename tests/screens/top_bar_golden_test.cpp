@@ -41,23 +41,25 @@ TEST_P(TopBar, MatchesItsPicture) {
   h.quit();
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, TopBar,
-                         ::testing::Values(BarCase{"no_service", {}},
-                                           BarCase{"operator_three_bars",
-                                                   {status(StatusMessage::Operator, 0, "Carrier"),
-                                                    status(StatusMessage::SignalStrength, 51),
-                                                    status(StatusMessage::RingerMode, 0),
-                                                    status(StatusMessage::WifiState, 0x2),
-                                                    status(StatusMessage::ConnectionCount, 1)}},
-                                           BarCase{"flight_mode",
-                                                   {status(StatusMessage::Operator, 0x10, "Carrier"),
-                                                    status(StatusMessage::SignalStrength, 51)}},
-                                           BarCase{"charging", {BatteryEvent{60, 1}}},
-                                           BarCase{"battery_low",
-                                                   {BatteryEvent{15, 0},
-                                                    status(StatusMessage::BluetoothState, 0x1),
-                                                    status(StatusMessage::BluetoothProfile, 1)}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Screens, TopBar,
+    ::testing::Values(
+        BarCase{"no_service", {}},
+        BarCase{"operator_three_bars",
+                {status(StatusMessage::Operator, 0, "Carrier"),
+                 status(StatusMessage::SignalStrength, 51), status(StatusMessage::RingerMode, 0),
+                 status(StatusMessage::WifiState, 0x2), status(StatusMessage::ConnectionCount, 1)}},
+        BarCase{"flight_mode",
+                {status(StatusMessage::Operator, 0x10, "Carrier"),
+                 status(StatusMessage::SignalStrength, 51)}},
+        BarCase{"charging", {BatteryEvent{60, 1}}},
+        // A desktop: no modem, no battery.
+        BarCase{"no_modem_on_mains",
+                {status(StatusMessage::Operator, OperatorNoModem), BatteryEvent{255, 1}}},
+        BarCase{"battery_low",
+                {BatteryEvent{15, 0}, status(StatusMessage::BluetoothState, 0x1),
+                 status(StatusMessage::BluetoothProfile, 1)}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kiv::test

@@ -20,6 +20,7 @@ class HeadlessWindowHost : public WindowHost {
   void enable() override;
   void bringToForeground() override;
   void minimise() override;
+  bool canMinimise() const override { return canMinimise_; }
   bool isForeground() const override { return foreground_; }
   void setFullScreenChrome(bool hidden) override;
   void setBusyCursor(bool busy) override;
@@ -30,6 +31,8 @@ class HeadlessWindowHost : public WindowHost {
   void setTextInput(TextInput mode, int, int, int, int) override { textInput_ = mode; }
 
   void setDisplayOrientation(Rotation r) { orientation_ = r; }
+  // A desktop by default; a panel or a bare X server has nowhere to minimise to.
+  void setCanMinimise(bool can) { canMinimise_ = can; }
   const std::vector<std::string>& calls() const { return calls_; }
   bool visible() const { return visible_; }
   bool enabled() const { return enabled_; }
@@ -38,7 +41,7 @@ class HeadlessWindowHost : public WindowHost {
  private:
   int width_, height_, scale_;
   Rotation orientation_ = Rotation::Upright;
-  bool visible_ = false, enabled_ = false, foreground_ = false;
+  bool visible_ = false, enabled_ = false, foreground_ = false, canMinimise_ = true;
   TextInput textInput_ = TextInput::Off;
   std::vector<std::string> calls_;
 };

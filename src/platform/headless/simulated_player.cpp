@@ -17,7 +17,7 @@ void SimulatedPlayer::close() {
   sink_.reset();
 }
 
-void SimulatedPlayer::report(int state) {
+void SimulatedPlayer::report(PlayerState state) {
   if (sink_) sink_->playState(state);
 }
 
@@ -43,11 +43,12 @@ void SimulatedPlayer::play() {
   }
   if (fresh_) {
     fresh_ = false;
-    report(Buffering);  // prerolled: the moment a pending seek is applied
+    // Prerolled: the moment a pending seek is applied.
+    if (sink_) sink_->ready(TrackTags{path_, song_.title, song_.artist, song_.album});
   }
   state_ = State::Playing;
   startedAt_ = clock_.now();
-  report(Playing);
+  report(PlayerState::Playing);
   armEnd();
 }
 
@@ -56,7 +57,7 @@ void SimulatedPlayer::pause() {
   offset_ = position();
   state_ = State::Paused;
   loop_.cancelAlarm();
-  report(Paused);
+  report(PlayerState::Paused);
 }
 
 void SimulatedPlayer::stop() {
@@ -64,7 +65,7 @@ void SimulatedPlayer::stop() {
   bool wasStopped = state_ == State::Stopped;
   state_ = State::Stopped;
   offset_ = 0;
-  if (!wasStopped) report(Stopped);
+  if (!wasStopped) report(PlayerState::Stopped);
 }
 
 double SimulatedPlayer::position() {
@@ -77,13 +78,6 @@ void SimulatedPlayer::setPosition(double seconds) {
   offset_ = std::clamp(seconds, 0.0, song_.seconds);
   startedAt_ = clock_.now();
   if (state_ == State::Playing) armEnd();
-}
-
-std::string SimulatedPlayer::itemInfo(const std::string& name) {
-  if (name == "Title") return song_.title;
-  if (name == "Artist") return song_.artist;
-  if (name == "Album") return song_.album;
-  return {};
 }
 
 void SimulatedPlayer::armEnd() {
@@ -108,7 +102,7 @@ void SimulatedPlayer::reachedEnd() {
   }
   offset_ = song_.seconds;
   state_ = State::Stopped;
-  report(MediaEnded);
+  report(PlayerState::Ended);
 }
 
 }  // namespace kiv

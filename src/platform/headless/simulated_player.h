@@ -42,7 +42,6 @@ class SimulatedPlayer : public MediaPlayer {
   double position() override;
   void setPosition(double seconds) override;
   double duration() override { return song_.seconds; }
-  std::string itemInfo(const std::string& name) override;
   int volume() override { return volume_; }
   void setVolume(int volume) override { volume_ = volume; }
   void setNextSong(const std::string& path) override { next_ = path; }
@@ -54,7 +53,7 @@ class SimulatedPlayer : public MediaPlayer {
 
  private:
   enum class State { Stopped, Paused, Playing };
-  void report(int state);
+  void report(PlayerState state);
   void armEnd();
   void reachedEnd();
 

@@ -12,6 +12,8 @@ constexpr const char* ModemInterface = "org.freedesktop.ModemManager1.Modem";
 constexpr const char* Modem3gpp = "org.freedesktop.ModemManager1.Modem.Modem3gpp";
 constexpr const char* NetworkManager = "org.freedesktop.NetworkManager";
 constexpr const char* NetworkManagerPath = "/org/freedesktop/NetworkManager";
+constexpr const char* NetworkManagerObjects = "/org/freedesktop";  // its ObjectManager
+constexpr const char* WirelessDevice = "org.freedesktop.NetworkManager.Device.Wireless";
 constexpr const char* Bluez = "org.bluez";
 constexpr const char* Feedbackd = "org.sigxcpu.Feedback";
 constexpr const char* FeedbackdPath = "/org/sigxcpu/Feedback";
@@ -42,17 +44,23 @@ bool DbusDeviceStatus::start(Post post) {
     post_ = post;
     for (auto& last : last_) last.reset();
     auto changed = [this] { recompute(); };
-    auto missing = [this](const std::string& name) { post_(missingServiceNotice(name)); };
+    // A service that is missing changes nothing, but the first reading of
+    // a machine without any of them is still owed: no modem, no Wi-Fi.
+    auto missing = [this](const std::string& name) {
+      post_(missingServiceNotice(name));
+      recompute();
+    };
     if (GDBusConnection* system = thread_.systemBus()) {
       modems_ = std::make_unique<DbusMirror>(system, ModemManager, "/org/freedesktop/ModemManager1",
                                              std::vector<DbusMirror::Object>{}, changed, missing);
       network_ = std::make_unique<DbusMirror>(
-          system, NetworkManager, "",
+          system, NetworkManager, NetworkManagerObjects,
           std::vector<DbusMirror::Object>{{NetworkManagerPath, NetworkManager}}, changed, missing);
       bluetooth_ = std::make_unique<DbusMirror>(system, Bluez, "/", std::vector<DbusMirror::Object>{},
                                                 changed, missing);
     } else {
       post_(ServiceNoticeEvent{"the system bus is not available"});
+      postIfChanged(StatusMessage::Operator, OperatorNoModem);  // no modem can be reached
     }
     if (GDBusConnection* session = thread_.sessionBus())
       ringer_ = std::make_unique<DbusMirror>(session, Feedbackd, "",
@@ -95,8 +103,10 @@ void DbusDeviceStatus::recompute() {
 
   bool wwanEnabled =
       variantBool(network_->property(NetworkManagerPath, NetworkManager, "WwanEnabled"), true);
+  // WirelessEnabled is only the switch: a machine without Wi-Fi has it on too.
   bool wifiEnabled =
-      variantBool(network_->property(NetworkManagerPath, NetworkManager, "WirelessEnabled"), false);
+      variantBool(network_->property(NetworkManagerPath, NetworkManager, "WirelessEnabled"), false) &&
+      !network_->objectsWith(WirelessDevice).empty();
   uint32_t nmState = variantUint(network_->property(NetworkManagerPath, NetworkManager, "State"), 0);
   bool radioOff = (!modem.empty() && (powerState == PowerStateOff || powerState == PowerStateLow)) ||
                   (network_->present() && !wwanEnabled);
@@ -110,7 +120,11 @@ void DbusDeviceStatus::recompute() {
       audio = 1;
 
   postIfChanged(StatusMessage::SignalStrength, signal);
-  postIfChanged(StatusMessage::Operator, radioOff ? RadioOffBit : 0, operatorName);
+  postIfChanged(StatusMessage::Operator,
+                radioOff        ? RadioOffBit
+                : modem.empty() ? OperatorNoModem
+                                : 0,
+                operatorName);
   postIfChanged(StatusMessage::WifiState, wifiEnabled ? WifiOnBit : 0);
   postIfChanged(StatusMessage::ConnectionCount, nmState >= NmConnectedSite ? 1 : 0);
   postIfChanged(StatusMessage::BluetoothState, bluetoothBits);

@@ -23,6 +23,8 @@ constexpr const char* LogindPath = "/org/freedesktop/login1";
 constexpr const char* LogindManager = "org.freedesktop.login1.Manager";
 constexpr const char* SessionInterface = "org.freedesktop.login1.Session";
 constexpr int UnknownPercent = 255;
+// No battery known (no UPower, or no battery behind it): a machine on mains.
+constexpr BatteryEvent NoBattery{UnknownPercent, 1};
 
 bool offersSetBrightness(const gchar* introspection) {
   GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(introspection, nullptr);
@@ -45,7 +47,10 @@ bool DbusPower::start(Post post) {
     lastBattery_.reset();
     idle_ = false;
     auto changed = [this] { recompute(); };
-    auto missing = [this](const std::string& name) { post_(missingServiceNotice(name)); };
+    auto missing = [this](const std::string& name) {
+      post_(missingServiceNotice(name));
+      if (name == UPower) postBattery(NoBattery);
+    };
     if (GDBusConnection* system = thread_.systemBus()) {
       upower_ = std::make_unique<DbusMirror>(
           system, UPower, "",
@@ -54,6 +59,8 @@ bool DbusPower::start(Post post) {
       logind_ = std::make_unique<DbusMirror>(
           system, Logind, "", std::vector<DbusMirror::Object>{{LogindPath, LogindManager}}, changed,
           missing);
+    } else {
+      postBattery(NoBattery);
     }
     session_ = thread_.sessionBus();
     // GNOME's and the freedesktop screen savers both say ActiveChanged(b).
@@ -211,20 +218,24 @@ void DbusPower::recompute() {
         variantDouble(upower_->property(DisplayDevicePath, DeviceInterface, "Percentage"), NAN);
     bool onBattery = variantBool(upower_->property(UPowerPath, UPower, "OnBattery"), false);
     // UPower means 0..100; anything past either end is taken as that end.
-    BatteryEvent now{present && !std::isnan(percent)
-                         ? static_cast<int>(std::lround(std::clamp(percent, 0.0, 100.0)))
-                         : UnknownPercent,
-                     onBattery ? 0 : 1};
-    if (lastBattery_ != now) {
-      lastBattery_ = now;
-      post_(now);
-    }
+    postBattery({present && !std::isnan(percent)
+                     ? static_cast<int>(std::lround(std::clamp(percent, 0.0, 100.0)))
+                     : UnknownPercent,
+                 onBattery ? 0 : 1});
+  } else if (lastBattery_) {
+    postBattery(NoBattery);  // UPower went
   }
   bool idle = variantBool(logind_->property(LogindPath, LogindManager, "IdleHint"), false);
   if (idle != idle_) {
     idle_ = idle;
     post_(PowerStateEvent{idle ? PowerState::Idle : PowerState::FullOn});
   }
+}
+
+void DbusPower::postBattery(BatteryEvent now) {
+  if (lastBattery_ == now) return;
+  lastBattery_ = now;
+  post_(now);
 }
 
 void DbusPower::screenSaverChanged(GDBusConnection*, const gchar*, const gchar*, const gchar* interface,

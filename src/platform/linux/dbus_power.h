@@ -31,6 +31,7 @@ class DbusPower : public PowerService {
 
  private:
   void recompute();
+  void postBattery(BatteryEvent now);
   void release();
   void findBrightnessSession();
   void sessionFound();

@@ -8,11 +8,13 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
+#include <cmath>
 #include <deque>
 #include <filesystem>
 #include <mutex>
 
 #include "platform/files.h"
+#include "platform/linux/audio_output_watch.h"
 #include "platform/linux/glib_thread.h"
 #include "platform/play_state_sink.h"
 
@@ -29,6 +31,8 @@ constexpr unsigned kFlagSoftVolume = 0x10;
 constexpr const char* kLoadedMessage = "kiv-loaded";
 // A song playbin was never given fails in its place, in order with the rest.
 constexpr const char* kRefusedMessage = "kiv-refused";
+// The sink's volume changed, on whichever thread: the bus thread looks.
+constexpr const char* kVolumeMessage = "kiv-volume";
 
 std::string takeError(GError* error) {
   std::string text = error && error->message ? error->message : "unknown error";
@@ -108,11 +112,27 @@ GstPadProbeReturn onFilterEvent(GstPad*, GstPadProbeInfo* info, gpointer) {
 }  // namespace
 
 struct GstPlayer::Pipeline {
+  explicit Pipeline(std::string outputDescription)
+      : description(std::move(outputDescription)), outputWatch([this] { outputBack(); }) {}
+
   GstElement* playbin = nullptr;
+  GstElement* output = nullptr;  // playbin's audio sink
+  std::string description;       // the output's, for the watch
   GstBus* bus = nullptr;
   GlibThread busThread;      // watches the bus
   GSource* watch = nullptr;  // the bus thread's
   std::optional<PlayStateSink> sink;
+  // What the player knows of its output; only the main thread's reopen
+  // makes it Ok again.
+  std::atomic<AudioOutput> outputState{AudioOutput::Ok};
+  AudioOutputWatch outputWatch;
+  // The volume the program and the server agree on, 0..100 cubic: a change
+  // from the server that differs is the server's own.
+  std::atomic<int> volume{-1};
+  // A sound server starts a new stream at a volume of its own, whatever it
+  // was opened with: until the program's is on it, what the sink reports
+  // is not the user's. The bus thread's.
+  bool volumeSettled = false;
   // Bumped by every load: the bus thread skips messages until it sees this
   // generation's kLoadedMessage, so the last song's stop is not reported.
   std::atomic<uint64_t> generation{0};
@@ -124,13 +144,13 @@ struct GstPlayer::Pipeline {
   bool fresh = false;   // loaded and not yet prerolled
   bool failed = false;  // its media error went out
   bool heard = false;   // its stream started: later starts are handed songs
-  int reported = Stopped;
+  PlayerState reported = PlayerState::Stopped;
   std::string missingPlugin;
 
   std::mutex mutex;                // guards the rest: the main, bus and streaming threads meet here
   std::string next;                // to hand to playbin at about-to-finish
   std::deque<std::string> handed;  // handed to playbin, not heard yet
-  std::string title, artist, album;
+  TrackTags tags;
   double seconds = 0;  // 0 while unknown
   std::string problem;
 
@@ -142,10 +162,18 @@ struct GstPlayer::Pipeline {
     return seconds;
   }
 
-  void report(int state) {
+  void report(PlayerState state) {
     if (state == reported) return;
     reported = state;
-    sink->playState(state);
+    if (state == PlayerState::Buffering)
+      sink->ready(tagsRead());
+    else
+      sink->playState(state);
+  }
+
+  TrackTags tagsRead() {
+    std::lock_guard lock(mutex);
+    return tags;
   }
 
   void onStateChanged(GstMessage* m) {
@@ -155,13 +183,13 @@ struct GstPlayer::Pipeline {
     // Only settled changes count: a stop passes through PAUSED, a start
     // through PAUSED, and a seek loses and regains the state it had.
     if (to == GST_STATE_PLAYING)
-      report(Playing);
+      report(PlayerState::Playing);
     else if (pending != GST_STATE_VOID_PENDING)
       return;
     else if (from == GST_STATE_PLAYING && to == GST_STATE_PAUSED)
-      report(Paused);
+      report(PlayerState::Paused);
     else if (from == GST_STATE_PAUSED && to == GST_STATE_READY)
-      report(Stopped);
+      report(PlayerState::Stopped);
   }
 
   void onStreamStart() {
@@ -177,9 +205,7 @@ struct GstPlayer::Pipeline {
       if (handed.empty()) return;  // the same song started again
       path = std::move(handed.front());
       handed.pop_front();
-      title.clear();
-      artist.clear();
-      album.clear();
+      tags = TrackTags{path, {}, {}, {}};
       seconds = 0;
     }
     failed = false;
@@ -189,19 +215,19 @@ struct GstPlayer::Pipeline {
   }
 
   void onTags(GstMessage* m) {
-    GstTagList* tags = nullptr;
-    gst_message_parse_tag(m, &tags);
-    auto take = [tags](const char* tag, std::string& out) {
+    GstTagList* list = nullptr;
+    gst_message_parse_tag(m, &list);
+    auto take = [list](const char* tag, std::string& out) {
       const gchar* text = nullptr;
-      if (gst_tag_list_peek_string_index(tags, tag, 0, &text) && text) out = text;
+      if (gst_tag_list_peek_string_index(list, tag, 0, &text) && text) out = text;
     };
     {
       std::lock_guard lock(mutex);
-      take(GST_TAG_TITLE, title);
-      take(GST_TAG_ARTIST, artist);
-      take(GST_TAG_ALBUM, album);
+      take(GST_TAG_TITLE, tags.title);
+      take(GST_TAG_ARTIST, tags.artist);
+      take(GST_TAG_ALBUM, tags.album);
     }
-    gst_tag_list_unref(tags);
+    gst_tag_list_unref(list);
   }
 
   void fail(const std::string& why) {
@@ -212,7 +238,29 @@ struct GstPlayer::Pipeline {
     sink->mediaError();
   }
 
+  // The output is not the song: a failing sink (a sound server gone, or
+  // one that cannot open) is the output's error.
+  bool fromOutput(GstMessage* m) const {
+    GstObject* src = GST_MESSAGE_SRC(m);
+    return src == GST_OBJECT(output) || gst_object_has_as_ancestor(src, GST_OBJECT(output));
+  }
+
+  void outputDown(AudioOutput state, const std::string& why) {
+    if (outputState.exchange(state) != state) sink->audioOutput(state, why);
+  }
+
+  // From the watch's thread: the main thread reopens.
+  void outputBack() { sink->audioOutput(AudioOutput::Ok, {}); }
+
   void onError(GstMessage* m) {
+    if (fromOutput(m) || outputState == AudioOutput::Lost) {
+      // Upstream errors follow a sink's; the song is not at fault for them.
+      GError* err = nullptr;
+      gst_message_parse_error(m, &err, nullptr);
+      std::string text = takeError(err);
+      if (fromOutput(m)) outputDown(AudioOutput::Lost, text);
+      return;
+    }
     if (failed) return;
     failed = true;
     broken = true;
@@ -222,9 +270,32 @@ struct GstPlayer::Pipeline {
     fail(missingPlugin.empty() ? text : "missing plugin: " + missingPlugin);
   }
 
+  int streamVolume() const {
+    double cubic =
+        gst_stream_volume_get_volume(GST_STREAM_VOLUME(playbin), GST_STREAM_VOLUME_FORMAT_CUBIC);
+    return static_cast<int>(std::lround(std::clamp(cubic, 0.0, 1.0) * 100));
+  }
+
+  void onVolume() {
+    int now = streamVolume();
+    if (!volumeSettled) {
+      int ours = volume.load();
+      volumeSettled = ours < 0 || now == ours;
+      if (!volumeSettled)
+        gst_stream_volume_set_volume(GST_STREAM_VOLUME(playbin), GST_STREAM_VOLUME_FORMAT_CUBIC,
+                                     ours / 100.0);
+    } else if (volume.exchange(now) != now) {
+      sink->volumeChanged(now);
+    }
+  }
+
   void handle(GstMessage* m) {
     if (GST_MESSAGE_TYPE(m) == GST_MESSAGE_APPLICATION) {
       const GstStructure* s = gst_message_get_structure(m);
+      if (gst_structure_has_name(s, kVolumeMessage)) {
+        onVolume();
+        return;
+      }
       guint64 gen = 0;
       if (!gst_structure_get_uint64(s, "generation", &gen) || gen != generation.load()) return;
       if (gst_structure_has_name(s, kRefusedMessage)) {
@@ -234,20 +305,25 @@ struct GstPlayer::Pipeline {
         fresh = true;
         failed = false;
         heard = false;
-        reported = Stopped;
+        reported = PlayerState::Stopped;
         missingPlugin.clear();
       }
       return;
     }
     if (seen != generation.load()) return;  // the last song's, or after close
     switch (GST_MESSAGE_TYPE(m)) {
-      case GST_MESSAGE_STATE_CHANGED: onStateChanged(m); break;
+      case GST_MESSAGE_STATE_CHANGED:
+        if (GST_MESSAGE_SRC(m) == GST_OBJECT(output)) onOutputState(m);
+        onStateChanged(m);
+        break;
       case GST_MESSAGE_ASYNC_DONE:
+        // The stream is there: it takes the program's volume.
+        if (!volumeSettled) onVolume();
         // The first preroll of a loaded song: where a pending seek goes.
         if (fresh) {
           fresh = false;
           refreshDuration();
-          report(Buffering);
+          report(PlayerState::Buffering);
         }
         break;
       case GST_MESSAGE_DURATION_CHANGED: refreshDuration(); break;
@@ -261,7 +337,7 @@ struct GstPlayer::Pipeline {
         }
         break;
       case GST_MESSAGE_ERROR: onError(m); break;
-      case GST_MESSAGE_EOS: report(MediaEnded); break;
+      case GST_MESSAGE_EOS: report(PlayerState::Ended); break;
       default: break;
     }
   }
@@ -288,6 +364,26 @@ struct GstPlayer::Pipeline {
 
   void postOwn(GstStructure* s) {
     gst_bus_post(bus, gst_message_new_application(GST_OBJECT(playbin), s));
+  }
+
+  // From whichever thread builds the output (autoaudiosink picks its sink
+  // when it opens).
+  static void onElementAdded(GstBin*, GstBin*, GstElement* element, gpointer self) {
+    auto& p = *static_cast<Pipeline*>(self);
+    nameStreams(element);
+    if (isSilentFallback(element)) p.outputDown(AudioOutput::None, "no sound server or sound card");
+  }
+
+  // From any thread: the sink's volume changes with the server's.
+  static void onVolumeNotify(GObject*, GParamSpec*, gpointer self) {
+    static_cast<Pipeline*>(self)->postOwn(gst_structure_new_empty(kVolumeMessage));
+  }
+
+  // An output that opens (READY to PAUSED) makes a new stream.
+  void onOutputState(GstMessage* m) {
+    GstState from, to;
+    gst_message_parse_state_changed(m, &from, &to, nullptr);
+    if (from == GST_STATE_READY && to == GST_STATE_PAUSED) volumeSettled = false;
   }
 
   // From a streaming thread shortly before the end: the next song joins
@@ -356,21 +452,27 @@ bool GstPlayer::open(Post post) {
   }
   gst_object_ref_sink(playbin);
   g_object_set(playbin, "flags", kFlagAudio | kFlagSoftVolume, nullptr);
-  if (!audioSink_.empty()) {
-    std::string why;
-    GstElement* output = makeBin(audioSink_, why);
-    if (!output) {
-      openError_ = "cannot use the audio sink \"" + audioSink_ + "\": " + why;
-      gst_object_unref(playbin);
-      return false;
-    }
-    g_object_set(playbin, "audio-sink", output, nullptr);
+  // The client's name on a sound server, where a sink takes GLib's.
+  static std::once_flag named;
+  std::call_once(named, [] { g_set_application_name(kAppName); });
+  std::string description = audioSink_.empty() ? kDefaultOutput : audioSink_;
+  std::string why;
+  GstElement* output = makeBin(description, why);
+  if (!output) {
+    openError_ = "cannot use the audio sink \"" + description + "\": " + why;
+    gst_object_unref(playbin);
+    return false;
   }
-  p_ = std::make_unique<Pipeline>();
+  nameStreams(output);
+  g_object_set(playbin, "audio-sink", output, nullptr);
+  p_ = std::make_unique<Pipeline>(description);
   p_->playbin = playbin;
+  p_->output = output;
   p_->bus = gst_element_get_bus(playbin);
   p_->sink.emplace(std::move(post));
   g_signal_connect(playbin, "about-to-finish", G_CALLBACK(Pipeline::onAboutToFinish), p_.get());
+  g_signal_connect(playbin, "deep-element-added", G_CALLBACK(Pipeline::onElementAdded), p_.get());
+  g_signal_connect(playbin, "notify::volume", G_CALLBACK(Pipeline::onVolumeNotify), p_.get());
   p_->watchBus();
   setVolume(volume_);
   appliedReplayGain_ = 0;
@@ -381,6 +483,7 @@ bool GstPlayer::open(Post post) {
 void GstPlayer::close() {
   if (!p_) return;
   ++p_->generation;
+  p_->outputWatch.stop();
   p_->unwatchBus();
   gst_element_set_state(p_->playbin, GST_STATE_NULL);
   gst_object_unref(p_->bus);
@@ -397,19 +500,19 @@ void GstPlayer::load(const std::string& path) {
     std::lock_guard lock(p_->mutex);
     p_->next.clear();
   }
-  openSong(path);
+  // Without an output the song waits for it; the reopen opens it.
+  if (!lost_) openSong(path);
   path_ = path;
   state_ = State::Stopped;
   pendingSeek_.reset();
+  resumeAt_ = 0;
 }
 
 void GstPlayer::openSong(const std::string& path) {
   {
     std::lock_guard lock(p_->mutex);
     p_->handed.clear();
-    p_->title.clear();
-    p_->artist.clear();
-    p_->album.clear();
+    p_->tags = TrackTags{path, {}, {}, {}};
     p_->seconds = 0;
   }
   uint64_t gen = ++p_->generation;
@@ -433,6 +536,10 @@ void GstPlayer::openSong(const std::string& path) {
 
 void GstPlayer::play() {
   if (!p_ || path_.empty() || state_ == State::Playing) return;
+  if (lost_) {
+    state_ = State::Playing;
+    return;
+  }
   // A song that failed is opened afresh: its file may be back, and a new
   // failure is reported again.
   if (p_->broken || !refusal_.empty()) {
@@ -457,14 +564,15 @@ void GstPlayer::play() {
 void GstPlayer::pause() {
   if (!p_ || state_ != State::Playing) return;
   state_ = State::Paused;
-  gst_element_set_state(p_->playbin, GST_STATE_PAUSED);
+  if (!lost_) gst_element_set_state(p_->playbin, GST_STATE_PAUSED);
 }
 
 void GstPlayer::stop() {
   if (!p_) return;
   state_ = State::Stopped;
   pendingSeek_.reset();
-  gst_element_set_state(p_->playbin, GST_STATE_READY);
+  resumeAt_ = 0;
+  if (!lost_) gst_element_set_state(p_->playbin, GST_STATE_READY);
 }
 
 bool GstPlayer::seekNow(double seconds) {
@@ -482,16 +590,20 @@ bool GstPlayer::seekNow(double seconds) {
 
 double GstPlayer::position() {
   if (!p_) return 0;
+  if (lost_) return resumeAt_;
   if (state_ == State::Stopped) return pendingSeek_.value_or(0);
   gint64 ns = 0;
   if (!gst_element_query_position(p_->playbin, GST_FORMAT_TIME, &ns) || ns < 0) return 0;
-  return static_cast<double>(ns) / GST_SECOND;
+  lastPosition_ = static_cast<double>(ns) / GST_SECOND;
+  return lastPosition_;
 }
 
 void GstPlayer::setPosition(double seconds) {
   if (!p_) return;
   seconds = std::max(seconds, 0.0);
-  if (state_ == State::Stopped)
+  if (lost_)
+    resumeAt_ = seconds;
+  else if (state_ == State::Stopped)
     pendingSeek_ = seconds;
   else
     seekNow(seconds);
@@ -506,20 +618,47 @@ double GstPlayer::duration() {
   return p_->refreshDuration();
 }
 
-std::string GstPlayer::itemInfo(const std::string& name) {
-  if (!p_) return {};
-  std::lock_guard lock(p_->mutex);
-  if (name == "Title") return p_->title;
-  if (name == "Artist") return p_->artist;
-  if (name == "Album") return p_->album;
-  return {};
-}
-
 void GstPlayer::setVolume(int volume) {
   volume_ = std::clamp(volume, 0, 100);
-  if (p_)
+  // The server's own change comes back here as the program's: it is set
+  // already, and setting it again would echo.
+  if (p_ && p_->volume.exchange(volume_) != volume_)
     gst_stream_volume_set_volume(GST_STREAM_VOLUME(p_->playbin), GST_STREAM_VOLUME_FORMAT_CUBIC,
                                  volume_ / 100.0);
+}
+
+void GstPlayer::audioOutputChanged(AudioOutput state) {
+  if (!p_) return;
+  if (state != AudioOutput::Ok) {
+    if (state == AudioOutput::Lost) {
+      lost_ = true;
+      resumeAt_ = state_ == State::Stopped ? pendingSeek_.value_or(0) : lastPosition_;
+      // A sink's dead connection to the server is shared by every new
+      // sink of the process while one holds it: let it go.
+      gst_element_set_state(p_->playbin, GST_STATE_NULL);
+    }
+    p_->outputWatch.start(p_->description);
+    return;
+  }
+  double at = lost_ ? resumeAt_ : position();
+  State was = state_;
+  lost_ = false;
+  p_->outputState = AudioOutput::Ok;
+  if (path_.empty()) return;
+  // From NULL the output is built anew: autoaudiosink looks for a sink again.
+  gst_element_set_state(p_->playbin, GST_STATE_NULL);
+  openSong(path_);
+  state_ = State::Stopped;
+  pendingSeek_.reset();
+  if (at > 0) pendingSeek_ = at;
+  if (was == State::Playing) {
+    play();
+  } else if (was == State::Paused) {
+    gst_element_set_state(p_->playbin, GST_STATE_PAUSED);
+    if (pendingSeek_) seekNow(*pendingSeek_);
+    pendingSeek_.reset();
+    state_ = State::Paused;
+  }
 }
 
 void GstPlayer::setNextSong(const std::string& path) {

@@ -3,9 +3,12 @@
 // thread. A GlibThread of its own watches the pipeline's bus and only turns
 // each message into PlayStateSink calls; it never touches program state.
 // Implements: load by byte path (names need not be UTF-8), play, pause,
-// stop, positions and seeks, duration, the "Title"/"Artist"/"Album" tags,
+// stop, positions and seeks, duration, the title, artist and album tags,
 // the 0..100 volume on the cubic scale, the next song without a gap, replay
-// gain, any gst-launch description as the audio output.
+// gain, any gst-launch description as the audio output; an output that is
+// lost (its sound server gone) or silent (none to be had) is reported and
+// waited for (audio_output_watch.h) with the song kept in its place, and a
+// server's volume is the program's.
 // Leaves out: video and subtitles, network streams and their buffering.
 #pragma once
 
@@ -40,11 +43,11 @@ class GstPlayer : public MediaPlayer {
   double position() override;
   void setPosition(double seconds) override;
   double duration() override;
-  std::string itemInfo(const std::string& name) override;
   int volume() override { return volume_; }
   void setVolume(int volume) override;
   void setNextSong(const std::string& path) override;
   void setReplayGain(int mode) override;
+  void audioOutputChanged(AudioOutput state) override;
   // Why open() failed, or the last song's problem ("missing plugin: ...",
   // a decoder's message), for the log.
   std::string error() const override;
@@ -65,6 +68,11 @@ class GstPlayer : public MediaPlayer {
   std::string refusal_;  // why path_ was not given to playbin; empty when it was
   State state_ = State::Stopped;
   std::optional<double> pendingSeek_;  // asked for while stopped: applied by play()
+  // While the output is lost the pipeline is let go: what the song is to go
+  // on from, the last position read before, and what was asked meanwhile.
+  bool lost_ = false;
+  double lastPosition_ = 0;
+  double resumeAt_ = 0;
   int volume_ = 100;
   int replayGain_ = 0;
   int appliedReplayGain_ = 0;

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Implements: the main window on SDL2 (created hidden, input held back until
 // enabled), show, raise, minimise (kept up by the host where the desktop
-// ignores it), focus query, full screen on request, the system busy and
-// arrow cursors, message boxes (also on stderr), screen metrics in UI-scale
-// units; the window is never turned (the desktop turns its picture). On
-// Wayland a focus loss is the keyboard's only: the window goes to the
-// background when the compositor no longer draws it.
+// ignores it) and whether a desktop takes a minimised window away, focus
+// query, full screen on request, the system busy and arrow cursors, message
+// boxes (also on stderr), screen metrics in UI-scale units; the window is
+// never turned (the desktop turns its picture). On Wayland a focus loss is
+// the keyboard's only: the window goes to the background when the compositor
+// no longer draws it.
 // Text input for the text search: hardware keyboards' text everywhere,
 // the input method (a phone shell's screen keyboard) on Wayland only for a
 // field that has the keyboard.
@@ -14,6 +15,7 @@
 #include "platform/linux/sdl_window_host.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <unistd.h>
 
@@ -22,6 +24,7 @@
 #include "platform/linux/sdl_session.h"
 #include "platform/linux/wayland_display_loss.h"
 #include "platform/linux/x11_display_loss.h"
+#include "platform/linux/x11_window_manager.h"
 #include "platform/ui_scale.h"
 
 namespace kiv {
@@ -117,6 +120,15 @@ void SdlWindowHost::minimise() {
   background_ = true;
   SDL_MinimizeWindow(window_);
   if (!focusLossReported_) reportFocus(false);
+}
+
+// Asked each time: a window manager may start or end while KIV runs.
+bool SdlWindowHost::canMinimise() const {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!window_ || !SDL_GetWindowWMInfo(window_, &info)) return false;
+  if (info.subsystem == SDL_SYSWM_X11) return x11WindowManagerRuns(info.info.x11.display);
+  return info.subsystem == SDL_SYSWM_WAYLAND && info.info.wl.xdg_toplevel;
 }
 
 bool SdlWindowHost::isForeground() const {

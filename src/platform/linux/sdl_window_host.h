@@ -42,6 +42,7 @@ class SdlWindowHost : public WindowHost {
   void enable() override;
   void bringToForeground() override;
   void minimise() override;
+  bool canMinimise() const override;
   bool isForeground() const override;
   void setFullScreenChrome(bool hidden) override;
   void setBusyCursor(bool busy) override;
