@@ -5,6 +5,7 @@
 // before it opened.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "graphics/display.h"
@@ -15,6 +16,11 @@
 
 namespace kiv {
 
+// The program's own on-screen keyboard under the field, where the system
+// has none: the screens' own record (find_keyboard.h), made and freed there.
+struct FindKeyboard;
+using FindKeyboardHolder = std::unique_ptr<FindKeyboard, void (*)(FindKeyboard*)>;
+
 struct FindState {
   bool open = false;  // the heading is the field; the list shows the matches
   std::string text;   // as typed, UTF-8
@@ -24,6 +30,8 @@ struct FindState {
   Surface textLabel;    // `text` as drawn in the field
   Brush fieldBrush = makeBrush(rgb565(255, 255, 255));
   Brush caretBrush = makeBrush(rgb565(10, 10, 10));
+  // Made when it is first shown.
+  FindKeyboardHolder keyboard{nullptr, nullptr};
   // What the window was last asked to do with typed text.
   WindowHost::TextInput textInput = WindowHost::TextInput::Off;
 };

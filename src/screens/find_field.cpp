@@ -7,6 +7,7 @@
 #include "context/list_geometry.h"
 #include "graphics/text.h"
 #include "playback/song_moves.h"
+#include "screens/find_keyboard.h"
 #include "screens/list_touch.h"
 #include "screens/scroll_limits.h"
 #include "screens/scroll_list.h"
@@ -36,6 +37,15 @@ int clearButtonLeft(const App& app) {
   return app.geometry.touchWidth - FieldRight - IconGap - std::max(width, FieldBottom - FieldTop);
 }
 
+// The matches' rows may scroll above the on-screen keyboard: it counts as
+// rows after the last, so that a short list under it scrolls too.
+ScrollLimits matchLimits(const App& app) {
+  const int r = app.lists.metrics.listRowHeight;
+  const int under = r > 0 ? (findKeyboardHeight(app) + r - 1) / r : 0;
+  const int matches = static_cast<int>(app.library.SongListItems.size());
+  return scrollLimits(matches > 0 ? matches + under : 0, r, 0, app.geometry);
+}
+
 // The songs shown: the matches of the text typed, in the song list's order.
 void showMatches(App& app) {
   Library& lib = app.library;
@@ -54,7 +64,8 @@ void showMatches(App& app) {
   ListScreens& lists = app.lists;
   const int count = static_cast<int>(lib.SongListItems.size());
   stopGlide(app.pointer);
-  setListLimits(app, lists.songLimits, app.pointer.songList, count, "nF");
+  lists.songLimits = matchLimits(app);
+  applyScrollLimits(app.pointer.songList, lists.songLimits);
   lists.songMark = RowMark{};
   lists.lastSongListPos = 0;
   resetSongRing(lists.ring, std::min(lists.metrics.ringRows, count));
@@ -138,6 +149,7 @@ void closeFind(App& app) {
 
 void forgetFind(App& app) {
   app.find.open = false;
+  hideFindKeyboard(app);
   app.find.text.clear();
   resetSurface(app.find.textLabel, false);
 }
@@ -147,6 +159,8 @@ void onTextTyped(App& app, std::string_view text) {
   if (lists.viewMode != ViewMode::SongListView || lists.confirmMode == BarMode::Confirm) return;
   // These keys are the volume's on the list: their text opens nothing.
   if (!app.find.open && (text == "+" || text == "-" || text == "=")) return;
+  // A keyboard is there: the one on the screen makes way.
+  hideFindKeyboard(app);
   openFind(app, text);
 }
 
@@ -173,7 +187,10 @@ bool releaseFindHeading(App& app, int x, int y) {
   if (!isTapRelease(app, x, y)) return true;
   if (!app.find.open) {
     openFind(app, {});
-  } else if (x >= clearButtonLeft(app)) {
+    offerFindKeyboard(app);
+  } else if (x < clearButtonLeft(app)) {
+    offerFindKeyboard(app);
+  } else {
     if (app.find.text.empty()) {
       closeFind(app);
     } else {
@@ -182,6 +199,16 @@ bool releaseFindHeading(App& app, int x, int y) {
     }
   }
   return true;
+}
+
+void keepFindListInView(App& app) {
+  if (!app.find.open) return;
+  ScrollList& list = app.pointer.songList;
+  const int offset = list.offset;
+  app.lists.songLimits = matchLimits(app);
+  applyScrollLimits(list, app.lists.songLimits);
+  list.offset = std::clamp(offset, list.lowest, 0);
+  app.repaintNeeded = true;
 }
 
 int rootRowOf(const App& app, int shownRow) {

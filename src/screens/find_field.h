@@ -34,6 +34,10 @@ bool releaseFindHeading(App& app, int x, int y);
 // The row of the root's song list a shown row stands for.
 int rootRowOf(const App& app, int shownRow);
 
+// The open field's list limits again, after the keyboard under it came or
+// went: its last row can scroll above the keyboard.
+void keepFindListInView(App& app);
+
 // Draws the field over the heading; nothing while it is closed.
 void paintFindField(App& app);
 // Tells the window what typed text is wanted for the view now shown.

@@ -5,6 +5,7 @@
 
 #include "context/app.h"
 #include "graphics/draw.h"
+#include "screens/find_keyboard.h"
 #include "screens/scroll_list.h"
 #include "context/list_geometry.h"
 #include "screens/player_layout.h"
@@ -116,6 +117,7 @@ void frameTick(App& app) {
     paintCurrentView(app);
   }
   glideStep(app);
+  tickFindKeyboard(app);
 }
 
 }  // namespace kiv

@@ -7,6 +7,7 @@
 #include "library/folder_browser.h"
 #include "playback/song_moves.h"
 #include "screens/find_field.h"
+#include "screens/find_keyboard.h"
 #include "screens/folder_picture.h"
 #include "screens/layout.h"
 #include "screens/chrome.h"
@@ -258,6 +259,7 @@ void pressFolderView(App& app, int x, int y) {
 }
 
 void pressSongList(App& app, int x, int y) {
+  if (pressFindKeyboard(app, x, y)) return;
   if (pressBottomBar(app, x, y) || !listArea(app, G::SongListTop).contains(x, y)) return;
   startDrag(app, x, y);
   if (y >= app.pointer.songList.offset + G::SongRowsTop) {
@@ -274,7 +276,8 @@ void releaseFolderView(App& app, int x, int y) {
 }
 
 void releaseSongList(App& app, int x, int y) {
-  if (releaseOnBottomBar(app, x, y, SongBar) || releaseFindHeading(app, x, y) || !rowTapped(app, x, y))
+  if (releaseFindKeyboard(app, x, y) || releaseOnBottomBar(app, x, y, SongBar) ||
+      releaseFindHeading(app, x, y) || !rowTapped(app, x, y))
     return;
   if (y >= app.pointer.songList.offset + G::SongRowsTop) tapSong(app, y);
 }
@@ -294,7 +297,8 @@ void moveOnFolderView(App& app, int, int y, bool near) {
     markFolderRow(app, y);
 }
 
-void moveOnSongList(App& app, int, int y, bool near) {
+void moveOnSongList(App& app, int x, int y, bool near) {
+  if (moveFindKeyboard(app, x, y)) return;
   if (!near)
     releasePressedRow(app);
   else if (app.lists.songMark.active)
@@ -309,6 +313,7 @@ void composeFolderView(App& app) {
 }
 void composeSongList(App& app) {
   paintListFrame(app, paintSongRows, app.lists.songLimits, app.lists.songMark);
+  paintFindKeyboard(app);
 }
 
 void glideList(App& app) { glideShownList(app); }

@@ -4,7 +4,13 @@
 // the whole list as the queue, and the way back to the list where it was.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+#include <string>
+
 #include "library/play_queue.h"
+#include "screens/find_keyboard.h"
+#include "screens/onscreen_keyboard.h"
 #include "screens/screen_app.h"
 
 namespace kiv::test {
@@ -103,6 +109,72 @@ TEST(FindField, BackEscapeAndClearingGiveTheWholeListWhereItWas) {
   EXPECT_FALSE(h.find().open);
   EXPECT_EQ(h.app->lists.viewMode, ViewMode::SongListView);
   EXPECT_EQ(h.songs().offset, offset);
+  h.quit();
+}
+
+// The centre of the shown keyboard's key that types text, in touch units.
+Point keyAt(const App& app, const std::string& text) {
+  const OnScreenKeyboard* keyboard = shownFindKeyboard(app);
+  if (!keyboard) return {-1, -1};
+  for (const KeyboardKey& key : keyboard->keys())
+    if (key.text == text)
+      return {key.rect.centre().x / app.geometry.uiScale, key.rect.centre().y / app.geometry.uiScale};
+  ADD_FAILURE() << "no key " << text;
+  return {-1, -1};
+}
+
+// The plain QWERTY keyboard, whatever the machine's locale.
+struct PlainLocale {
+  PlainLocale() {
+    if (const char* was = getenv("LC_ALL")) saved = was;
+    setenv("LC_ALL", "C", 1);
+  }
+  ~PlainLocale() {
+    if (saved)
+      setenv("LC_ALL", saved->c_str(), 1);
+    else
+      unsetenv("LC_ALL");
+  }
+  std::optional<std::string> saved;
+};
+
+TEST(FindField, ATapOpensTheProgramsKeyboardWhichTypesAndMakesWayForARealOne) {
+  PlainLocale plain;
+  FindApp h;
+  h.tap(HeadingX, HeadingY);
+  const OnScreenKeyboard* keyboard = shownFindKeyboard(*h.app);
+  ASSERT_NE(keyboard, nullptr);
+  // It sits above the bottom bar, and the list's last row can scroll
+  // clear of it: the rows end lower by its height, which goes with it.
+  EXPECT_LE(keyboard->area().bottom(), h.app->lists.pos.rowsBottom * h.app->geometry.uiScale);
+  const int lowestOver = h.songs().lowest;
+  const int units = keyboard->area().height / h.app->geometry.uiScale;
+  const Point hide = keyAt(*h.app, "▼");
+  h.tap(hide.x, hide.y);
+  EXPECT_EQ(shownFindKeyboard(*h.app), nullptr);
+  EXPECT_LE(lowestOver, h.songs().lowest - units);
+  EXPECT_GT(lowestOver, h.songs().lowest - units - ListGeometry::RowHeight);
+
+  h.tap(HeadingX, HeadingY);  // a tap on the field brings it back
+  ASSERT_NE(shownFindKeyboard(*h.app), nullptr);
+  for (const char* letter : {"c", "r", "y"}) {
+    const Point p = keyAt(*h.app, letter);
+    h.tap(p.x, p.y);
+  }
+  EXPECT_EQ(h.find().text, "cry");
+  EXPECT_EQ(h.shown(), 1u);
+
+  h.type("i");  // a real keyboard typed: the one on the screen goes
+  EXPECT_EQ(h.find().text, "cryi");
+  EXPECT_EQ(shownFindKeyboard(*h.app), nullptr);
+  h.tap(HeadingX, HeadingY);
+  ASSERT_NE(shownFindKeyboard(*h.app), nullptr);
+  const Point erase = keyAt(*h.app, "⌫");
+  h.tap(erase.x, erase.y);
+  EXPECT_EQ(h.find().text, "cry");
+  const Point enter = keyAt(*h.app, "↵");
+  h.tap(enter.x, enter.y);  // plays the first match
+  EXPECT_EQ(cursorSong(h.app->queue), h.music + "/Björk/Début/02 Crying.ogg");
   h.quit();
 }
 
