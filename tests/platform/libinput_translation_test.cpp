@@ -4,12 +4,10 @@
 #include <gtest/gtest.h>
 #include <linux/input-event-codes.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <optional>
-#include <string>
 
 #include "platform/linux/fbdev_output.h"
+#include "support/scoped_variable.h"
 
 namespace kiv {
 namespace {
@@ -99,19 +97,8 @@ TEST(LibinputTranslation, KeysTakeTheRolesOfTheDesktopKeyMap) {
 }
 
 // The layout the keys type by, whatever the machine's: a US keyboard.
-struct UsLayout {
-  UsLayout() {
-    const char* was = getenv("XKB_DEFAULT_LAYOUT");
-    if (was) saved = was;
-    setenv("XKB_DEFAULT_LAYOUT", "us", 1);
-  }
-  ~UsLayout() {
-    if (saved)
-      setenv("XKB_DEFAULT_LAYOUT", saved->c_str(), 1);
-    else
-      unsetenv("XKB_DEFAULT_LAYOUT");
-  }
-  std::optional<std::string> saved;
+struct UsLayout : test::ScopedVariable {
+  UsLayout() : ScopedVariable("XKB_DEFAULT_LAYOUT", "us") {}
 };
 
 TEST(LibinputTranslation, ModifiersComeFromTheKeysHeld) {

@@ -4,14 +4,13 @@
 // the whole list as the queue, and the way back to the list where it was.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
 #include <string>
 
 #include "library/play_queue.h"
 #include "screens/find_keyboard.h"
 #include "screens/onscreen_keyboard.h"
 #include "screens/screen_app.h"
+#include "support/scoped_variable.h"
 
 namespace kiv::test {
 namespace {
@@ -123,23 +122,8 @@ Point keyAt(const App& app, const std::string& text) {
   return {-1, -1};
 }
 
-// The plain QWERTY keyboard, whatever the machine's locale.
-struct PlainLocale {
-  PlainLocale() {
-    if (const char* was = getenv("LC_ALL")) saved = was;
-    setenv("LC_ALL", "C", 1);
-  }
-  ~PlainLocale() {
-    if (saved)
-      setenv("LC_ALL", saved->c_str(), 1);
-    else
-      unsetenv("LC_ALL");
-  }
-  std::optional<std::string> saved;
-};
-
 TEST(FindField, ATapOpensTheProgramsKeyboardWhichTypesAndMakesWayForARealOne) {
-  PlainLocale plain;
+  ScopedVariable plain("LC_ALL", "C");  // QWERTY, whatever the machine's locale
   FindApp h;
   h.tap(HeadingX, HeadingY);
   const OnScreenKeyboard* keyboard = shownFindKeyboard(*h.app);
