@@ -7,9 +7,9 @@
 // never turned (the desktop turns its picture). On Wayland a focus loss is
 // the keyboard's only: the window goes to the background when the compositor
 // no longer draws it.
-// Text input for the text search: hardware keyboards' text everywhere,
-// the input method (a phone shell's screen keyboard) on Wayland only for a
-// field that has the keyboard.
+// Text input for the text search: hardware keyboards' text everywhere, but
+// under an input method (a phone shell's screen keyboard) only for a field
+// that has the keyboard.
 // Leaves out: window classes and owned windows (one window per process),
 // resizing by the user (the panel size is fixed when the window is made).
 #include "platform/linux/sdl_window_host.h"
@@ -323,10 +323,10 @@ Rotation SdlWindowHost::displayOrientation() const { return Rotation::Upright; }
 
 void SdlWindowHost::setTextInput(TextInput mode, int fieldX, int fieldY, int fieldWidth,
                                  int fieldHeight) {
-  // On Wayland text input is the input method's, and enabling it calls up
-  // the screen keyboard: a list that only waits for typed keys leaves it
-  // off. Elsewhere it only turns key presses into text.
-  if (mode == TextInput::Off || (mode == TextInput::Keys && wayland_)) {
+  // Under an input method (a Wayland compositor's) text input calls up the
+  // screen keyboard: a list that only waits for typed keys leaves it off.
+  // Elsewhere it only turns key presses into text.
+  if (mode == TextInput::Off || (mode == TextInput::Keys && hasSystemKeyboard())) {
     if (SDL_IsTextInputActive()) SDL_StopTextInput();
     return;
   }
