@@ -182,7 +182,8 @@ bool findKeyDown(App& app, Key key) {
 }
 
 bool releaseFindHeading(App& app, int x, int y) {
-  if (app.lists.viewMode != ViewMode::SongListView) return false;
+  const ListScreens& lists = app.lists;
+  if (lists.viewMode != ViewMode::SongListView || lists.confirmMode == BarMode::Confirm) return false;
   if (!inHeading(app, app.pointer.pressX, app.pointer.pressY) || !inHeading(app, x, y)) return false;
   if (!isTapRelease(app, x, y)) return true;
   if (!app.find.open) {
