@@ -23,7 +23,7 @@ int songRowY(int row) { return ListGeometry::SongRowsTop + ListGeometry::RowHeig
 
 struct FindApp : ScreenApp {
   std::string music;
-  FindApp() {
+  explicit FindApp(PlatformOptions options = panel(240, 320, 1)) : ScreenApp(options) {
     music = dir.path() + "/Music";
     std::vector<std::string> files = {"Abba/Gold/01 Dancing Queen.mp3", "Abba/Gold/02 Knowing Me.mp3",
                                       "Björk/Début/01 Human Behaviour.mp3"};
@@ -160,6 +160,25 @@ TEST(FindField, ATapOpensTheProgramsKeyboardWhichTypesAndMakesWayForARealOne) {
   h.tap(enter.x, enter.y);  // plays the first match
   EXPECT_EQ(cursorSong(h.app->queue), h.music + "/Björk/Début/02 Crying.ogg");
   h.quit();
+}
+
+TEST(FindField, TheKeyboardsKeysTypeAtEveryScale) {
+  ScopedVariable plain("LC_ALL", "C");
+  const PlatformOptions panels[] = {panel(240, 320, 1), panel(480, 640, 2), panel(720, 1440, 3),
+                                    panel(960, 1280, 4), panel(640, 480, 2)};
+  for (const PlatformOptions& options : panels) {
+    SCOPED_TRACE(std::to_string(options.width) + "x" + std::to_string(options.height));
+    FindApp h(options);
+    h.tap(HeadingX, HeadingY);
+    ASSERT_NE(shownFindKeyboard(*h.app), nullptr);
+    for (const char* letter : {"b", "j", "o"}) {
+      const Point p = keyAt(*h.app, letter);
+      h.tap(p.x, p.y);
+    }
+    EXPECT_EQ(h.find().text, "bjo");
+    EXPECT_EQ(h.shown(), 2u);
+    h.quit();
+  }
 }
 
 }  // namespace
