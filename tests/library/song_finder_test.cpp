@@ -106,6 +106,17 @@ TEST(SongFinder, KnowsTheListItWasBuiltFrom) {
   EXPECT_TRUE(finder.find("summer").empty());  // no tags were given
 }
 
+TEST(SongFinder, AListMadeAfterTheIndexedOneIsGoneIsNotTakenForIt) {
+  SongFinder finder;
+  {
+    const PathList gone = {"/m/a/1.mp3", "/m/a/2.mp3"};
+    finder.build(gone, nullptr);
+  }
+  // Of the same size, it could be given the freed list's memory.
+  const PathList next = {"/m/b/1.mp3", "/m/b/2.mp3"};
+  EXPECT_FALSE(finder.builtFrom(next));
+}
+
 TEST(SongFinder, ReadsTheFoldersCacheFiles) {
   test::TempTree tree;
   const std::string album = tree.path("Artist/Album");
