@@ -162,6 +162,28 @@ TEST(FindField, ATapOpensTheProgramsKeyboardWhichTypesAndMakesWayForARealOne) {
   h.quit();
 }
 
+TEST(FindField, AHeldLetterOffersItsAccentsOnTheFrameClock) {
+  ScopedVariable plain("LC_ALL", "C");
+  FindApp h;
+  h.tap(HeadingX, HeadingY);
+  const Point e = keyAt(*h.app, "e");
+  h.press(e.x, e.y);
+  h.wait(OnScreenKeyboard::LongPressMs + 200);
+  const OnScreenKeyboard* keyboard = shownFindKeyboard(*h.app);
+  ASSERT_NE(keyboard, nullptr);
+  ASSERT_FALSE(keyboard->strip().empty());
+  const KeyboardKey* acute = nullptr;
+  for (const KeyboardKey& choice : keyboard->strip())
+    if (choice.text == "é") acute = &choice;
+  ASSERT_NE(acute, nullptr);
+  const int s = h.app->geometry.uiScale;
+  const Point to{acute->rect.centre().x / s, acute->rect.centre().y / s};
+  h.move(to.x, to.y);
+  h.release(to.x, to.y);
+  EXPECT_EQ(h.find().text, "é");
+  h.quit();
+}
+
 TEST(FindField, TheKeyboardsKeysTypeAtEveryScale) {
   ScopedVariable plain("LC_ALL", "C");
   const PlatformOptions panels[] = {panel(240, 320, 1), panel(480, 640, 2), panel(720, 1440, 3),
