@@ -6,6 +6,7 @@
 
 #include "context/app.h"
 #include "playback/playback.h"
+#include "screens/find_field.h"
 #include "screens/window_actions.h"
 #include "device/power.h"
 #include "playback/song_moves.h"
@@ -56,6 +57,7 @@ void onKeyDown(App& app, Key key) {
   if (key != Key::App3) wakeOnInput(app);  // the backlight key switches it itself
   restartBacklightTimers(app);
   key = remapArrowKey(key, app.geometry.deviceRotation, app.geometry.drawRotation);
+  if (findKeyDown(app, key)) return;
   switch (key) {
     case Key::VolumeUp:
     case Key::Up: volumeStep(app, +6); break;

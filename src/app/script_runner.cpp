@@ -31,6 +31,8 @@ const std::map<std::string, KeyAction>& keyNames() {
       {"left", Key::Left},
       {"right", Key::Right},
       {"enter", Key::Return},
+      {"backspace", Key::Backspace},
+      {"escape", Key::End},
       {"f1", Key::F1},
       {"f2", Key::F2},
       {"f3", Key::Talk},
@@ -76,7 +78,8 @@ class Runner {
   Runner(App& app, HeadlessPlatform& p, std::ostream& out) : app_(app), platform_(p), out_(out) {}
 
   // Empty on success, else what went wrong; fatal marks a bad line.
-  std::string run(const std::vector<std::string>& w, bool& fatal) {
+  // line: the words as they stood, for the text a `type` types.
+  std::string run(const std::vector<std::string>& w, const std::string& line, bool& fatal) {
     fatal = true;
     const std::string& c = w[0];
     std::vector<long long> n;
@@ -127,6 +130,14 @@ class Runner {
       std::string how = w.size() == 3 ? w[2] : "";
       if (!how.empty() && how != "down" && how != "up") return c + " wants down or up";
       key(k->second, how);
+    } else if (c == "type") {
+      // All after the one blank that ends the word, spaces included: what a
+      // keyboard or an input method hands the program as text.
+      if (w.size() < 2) return c + " wants TEXT";
+      const size_t at = line.find(c) + c.size() + 1;
+      std::string text = line.substr(at);
+      if (!text.empty() && text.back() == '\r') text.pop_back();
+      deliver(TextEvent{text});
     } else if (c == "wait") {
       if (!numbers(1, 1, 1)) return c + " wants MS";
       if (auto bad = outside(0, 0, MaxWaitMs, "MS"); !bad.empty()) return bad;
@@ -241,7 +252,7 @@ int runScript(App& app, HeadlessPlatform& platform, std::istream& script, std::o
     for (std::string word; words >> word;) w.push_back(word);
     if (w.empty()) continue;
     bool fatal = false;
-    std::string problem = runner.run(w, fatal);
+    std::string problem = runner.run(w, line, fatal);
     if (problem.empty()) continue;
     err << "script line " << number << ": " << problem << "\n";
     if (fatal) return 2;

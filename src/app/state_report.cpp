@@ -144,6 +144,10 @@ std::string stateFields(App& app, bool withFrameGap) {
   const int s = std::max(g.uiScale, 1);
   o.field("uiScale", g.uiScale)
       .field("units", std::to_string(g.screenWidth / s) + "x" + std::to_string(g.screenHeight / s));
+  // The song list's text search: the matches shown while its field is open.
+  o.flag("searchOpen", app.find.open)
+      .field("searchText", app.find.text)
+      .field("searchResults", app.find.open ? static_cast<int>(app.library.SongListItems.size()) : 0);
   const AlbumFlowScreen& f = app.flowScreen;
   o.field("centreAlbum", f.centreAlbum)
       .field("albumCount", f.albumCount)

@@ -8,6 +8,7 @@
 #include "app/timers.h"
 #include "device/gsensor.h"
 #include "screens/album_flow.h"
+#include "screens/find_field.h"
 #include "device/phone_status.h"
 #include "device/power.h"
 #include "device/telephony.h"
@@ -81,6 +82,10 @@ struct EventHandlers {
     else
       onKeyUp(app, e.key);
   }
+  void operator()(const TextEvent& e) {
+    wakeOnInput(app);
+    onTextTyped(app, e.text);
+  }
   // Both can start, pause or move on from a song: the hold on sleep follows.
   void operator()(const CommandEvent& e) {
     app.debug("WM_COMMAND %d", static_cast<int>(e.id));
@@ -114,6 +119,7 @@ struct EventHandlers {
 void handleEvent(App& app, const Event& event) {
   std::visit(EventHandlers{app}, event);
   applyStaleScreens(app);
+  syncTextInput(app);
 }
 
 }  // namespace kiv

@@ -8,6 +8,7 @@
 
 #include "context/album_flow_screen.h"
 #include "context/device_state.h"
+#include "context/find_state.h"
 #include "context/interface_words_state.h"
 #include "context/key_state.h"
 #include "context/list_screens.h"
@@ -71,6 +72,7 @@ struct App {
   InterfaceWords words;
   AlbumPictureSizes pictureSizes;
   ListScreens lists;
+  FindState find;
   NowPlayingScreen nowPlaying;
   AlbumFlowScreen flowScreen;
   TransitionScratch transition;

@@ -140,6 +140,8 @@ void loadSkin(Skin& skin, const SkinRequest& request, const Display& display, Fo
   load(skin.defaultAlbumPictureSmall, "pmusic.png", FitBox, request.smallPictureSide);
   load(skin.playingMarker, "pplays.png");
   load(skin.pausedMarker, "ppauses.png");
+  load(skin.findMagnifier, "pfind.png");
+  load(skin.findClear, "pfindclear.png");
   load(skin.volumeOn, "pbaron.png");
   load(skin.volumeOff, "pbaroff.png");
   load(skin.seekOn, "pbarson.png");

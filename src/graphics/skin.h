@@ -35,6 +35,7 @@ struct Skin {
   Surface upperButtons;  // left 37 pixels, right 33 from x 37
   Surface defaultAlbumPicture, defaultAlbumPictureSmall;
   Surface playingMarker, pausedMarker;
+  Surface findMagnifier, findClear;  // the song list's text search field
   Surface volumeOn, volumeOff, seekOn, seekOff;
   Surface flowPlay, flowPause, flowInfo, flowPressed;
   Surface trackListBackground, folderListBackground;

@@ -21,6 +21,7 @@ namespace kiv {
 // Keys the program uses. The values are the virtual-key codes the script
 // language and the arrow remapping speak; nothing else depends on them.
 enum class Key : uint32_t {
+  Backspace = 0x08,
   Return = 0x0D,
   Left = 0x25,
   Up = 0x26,
@@ -74,6 +75,12 @@ struct KeyEvent {
   Key key = Key::Return;
   bool down = true;
   bool operator==(const KeyEvent&) const = default;
+};
+// Text typed on a keyboard (its layout and compose keys applied) or
+// through an input method, UTF-8; never control characters.
+struct TextEvent {
+  std::string text;
+  bool operator==(const TextEvent&) const = default;
 };
 enum class PointerPhase { Down, Move, Up };
 // A point in system-metric units.
@@ -232,7 +239,7 @@ struct OpenPathEvent {
   bool operator==(const OpenPathEvent&) const = default;
 };
 
-using Event = std::variant<CreateEvent, CloseEvent, FocusEvent, DisplayChangeEvent, KeyEvent,
+using Event = std::variant<CreateEvent, CloseEvent, FocusEvent, DisplayChangeEvent, KeyEvent, TextEvent,
                            PointerEvent, CommandEvent, PlayerEvent, TimerEvent, RaiseEvent,
                            NextSongStartedEvent, CallEvent, BatteryEvent, PowerStateEvent, StatusEvent,
                            ServiceNoticeEvent, OrientationEvent, SensorPresenceEvent, AlbumReadyEvent,
@@ -336,6 +343,17 @@ class WindowHost {
     (void)lost;
     (void)exitCode;
   }
+  // Text typing for the song list's text search. Keys: a hardware keyboard
+  // may type (TextEvent), with no screen keyboard called up; Field: a text
+  // field has the keyboard at this band of the screen (system-metric
+  // units), and the system's screen keyboard may appear.
+  enum class TextInput { Off, Keys, Field };
+  virtual void setTextInput(TextInput mode, int fieldX, int fieldY, int fieldWidth, int fieldHeight) {
+    (void)mode, (void)fieldX, (void)fieldY, (void)fieldWidth, (void)fieldHeight;
+  }
+  // Whether the system brings up a keyboard of its own for a field (a
+  // phone shell's input method); false where the program must draw one.
+  virtual bool hasSystemKeyboard() const { return false; }
 };
 
 // Receives finished RGB565 frames and puts them on the screen.

@@ -6,6 +6,7 @@
 #include "context/app.h"
 #include "graphics/draw.h"
 #include "screens/chrome.h"
+#include "screens/find_keyboard.h"
 #include "screens/scroll_list.h"
 #include "context/list_geometry.h"
 #include "screens/player_layout.h"
@@ -120,6 +121,7 @@ void frameTick(App& app) {
     paintCreditBand(app);
   }
   glideStep(app);
+  tickFindKeyboard(app);
 }
 
 }  // namespace kiv

@@ -6,6 +6,8 @@
 #include "graphics/image_load.h"
 #include "library/folder_browser.h"
 #include "playback/song_moves.h"
+#include "screens/find_field.h"
+#include "screens/find_keyboard.h"
 #include "screens/folder_picture.h"
 #include "screens/layout.h"
 #include "screens/chrome.h"
@@ -150,7 +152,7 @@ void tapSong(App& app, int y) {
   ListScreens& lists = app.lists;
   app.debug("pressed music");
   if (!markSongRow(app, y)) return;
-  playFromSongList(app, lists.songMark.row);
+  playFromSongList(app, rootRowOf(app, lists.songMark.row));
   // The marked row travels out with the list.
   snapshotSongList(app);
   slideTransition(app, app.transition.snapshot, blankScreen(app), 0, 0, 0, 0, SlideLeft, true,
@@ -185,7 +187,14 @@ struct BarActions {
   const Surface& (*shownList)(App& app);
 };
 constexpr BarActions FolderBar{upOneFolder, shownFolders};
-constexpr BarActions SongBar{backToFolderView, shownSongs};
+// Back on the song list closes its text search first.
+void songListBack(App& app) {
+  if (app.find.open)
+    closeFind(app);
+  else
+    backToFolderView(app);
+}
+constexpr BarActions SongBar{songListBack, shownSongs};
 
 void releaseBottomBar(App& app, int x, int y, const BarActions& bar) {
   ListScreens& lists = app.lists;
@@ -250,6 +259,7 @@ void pressFolderView(App& app, int x, int y) {
 }
 
 void pressSongList(App& app, int x, int y) {
+  if (pressFindKeyboard(app, x, y)) return;
   if (pressBottomBar(app, x, y) || !listArea(app, G::SongListTop).contains(x, y)) return;
   startDrag(app, x, y);
   if (y >= app.pointer.songList.offset + G::SongRowsTop) {
@@ -266,7 +276,9 @@ void releaseFolderView(App& app, int x, int y) {
 }
 
 void releaseSongList(App& app, int x, int y) {
-  if (releaseOnBottomBar(app, x, y, SongBar) || !rowTapped(app, x, y)) return;
+  if (releaseFindKeyboard(app, x, y) || releaseOnBottomBar(app, x, y, SongBar) ||
+      releaseFindHeading(app, x, y) || !rowTapped(app, x, y))
+    return;
   if (y >= app.pointer.songList.offset + G::SongRowsTop) tapSong(app, y);
 }
 
@@ -285,7 +297,8 @@ void moveOnFolderView(App& app, int, int y, bool near) {
     markFolderRow(app, y);
 }
 
-void moveOnSongList(App& app, int, int y, bool near) {
+void moveOnSongList(App& app, int x, int y, bool near) {
+  if (moveFindKeyboard(app, x, y)) return;
   if (!near)
     releasePressedRow(app);
   else if (app.lists.songMark.active)
@@ -300,6 +313,7 @@ void composeFolderView(App& app) {
 }
 void composeSongList(App& app) {
   paintListFrame(app, paintSongRows, app.lists.songLimits, app.lists.songMark);
+  paintFindKeyboard(app);
 }
 
 void glideList(App& app) { glideShownList(app); }

@@ -8,6 +8,7 @@
 #include "graphics/text.h"
 #include "media/file_name_title.h"
 #include "context/list_geometry.h"
+#include "screens/find_field.h"
 #include "screens/scroll_limits.h"
 #include "screens/screen_pen.h"
 #include "screens/song_ring.h"
@@ -82,6 +83,7 @@ void paintSongList(App& app, int o) {
   blitPicture(app, title, (g.screenWidth - title.width) / 2,
               (lists.metrics.trackRowHeight / 2 - title.height) / 2 + G::SongTitleTop * s, BlitKeyed,
               AlphaOpaque);
+  paintFindField(app);
   lists.lastSongListPos = app.pointer.songList.offset;
 }
 
@@ -89,6 +91,7 @@ void songListRebuilt(App& app) {
   ListScreens& lists = app.lists;
   const Geometry& g = app.geometry;
   const Library& lib = app.library;
+  forgetFind(app);
   setListLimits(app, lists.songLimits, app.pointer.songList, lib.RootSongCount, "nBM");
   app.debug("reset LastClipY");
   lists.lastSongListPos = 0;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/linux/fbdev_output.h"
+#include "support/scoped_variable.h"
 
 namespace kiv {
 namespace {
@@ -71,6 +72,7 @@ TEST(LibinputTranslation, KeysTakeTheRolesOfTheDesktopKeyMap) {
       {KEY_Q, 0, 0, {}},
       {KEY_F4, 0, 0, End},
       {KEY_ESC, 0, 0, End},
+      {KEY_BACKSPACE, 0, 0, Backspace},
       {KEY_BACK, 0, 0, End},
       {KEY_VOLUMEUP, 0, 0, VolumeUp},
       {KEY_F6, 0, 0, VolumeUp},
@@ -94,16 +96,41 @@ TEST(LibinputTranslation, KeysTakeTheRolesOfTheDesktopKeyMap) {
   EXPECT_EQ(mediaCommandForLinuxCode(KEY_ENTER), std::nullopt);
 }
 
+// The layout the keys type by, whatever the machine's: a US keyboard.
+struct UsLayout : test::ScopedVariable {
+  UsLayout() : ScopedVariable("XKB_DEFAULT_LAYOUT", "us") {}
+};
+
 TEST(LibinputTranslation, ModifiersComeFromTheKeysHeld) {
+  UsLayout us;
   LibinputTranslation t;
+  // Q types a letter and is no key of the program's.
   std::vector<Event> plain = replay(t, {key(KEY_Q, true), key(KEY_Q, false)});
-  EXPECT_TRUE(plain.empty());
+  EXPECT_EQ(plain, (std::vector<Event>{TextEvent{"q"}}));
   std::vector<Event> quit = replay(
       t, {key(KEY_LEFTCTRL, true), key(KEY_Q, true), key(KEY_LEFTCTRL, false), key(KEY_Q, false)});
   // The release matches the press although Ctrl went up first.
   EXPECT_EQ(quit, (std::vector<Event>{KeyEvent{Key::Talk, true}, KeyEvent{Key::Talk, false}}));
   EXPECT_EQ(replay(t, {key(KEY_PLAYPAUSE, true), key(KEY_PLAYPAUSE, false)}),
             (std::vector<Event>{CommandEvent{Command::RemotePlayPause, 0}}));
+}
+
+TEST(LibinputTranslation, KeysTypeByTheLayoutWithItsModifiers) {
+  UsLayout us;
+  LibinputTranslation t;
+  EXPECT_EQ(replay(t, {key(KEY_LEFTSHIFT, true), key(KEY_A, true), key(KEY_A, false),
+                       key(KEY_LEFTSHIFT, false), key(KEY_B, true), key(KEY_B, false)}),
+            (std::vector<Event>{TextEvent{"A"}, TextEvent{"b"}}));
+  // Return and Backspace are keys, not the control characters they type;
+  // the keypad's plus types and is the volume key too.
+  EXPECT_EQ(replay(t, {key(KEY_ENTER, true), key(KEY_BACKSPACE, true), key(KEY_KPPLUS, true)}),
+            (std::vector<Event>{KeyEvent{Key::Return, true}, KeyEvent{Key::Backspace, true},
+                                TextEvent{"+"}, KeyEvent{Key::VolumeUp, true}}));
+  // Nothing is typed before the window takes input, but Shift still counts.
+  PanelSpace disabled = Panel;
+  disabled.enabled = false;
+  EXPECT_TRUE(replay(t, {key(KEY_RIGHTSHIFT, true), key(KEY_C, true)}, disabled).empty());
+  EXPECT_EQ(replay(t, {key(KEY_C, false), key(KEY_C, true)}), (std::vector<Event>{TextEvent{"C"}}));
 }
 
 TEST(LibinputTranslation, AHeldKeyRepeatsUntilReleasedAndOnlyTheLastOne) {

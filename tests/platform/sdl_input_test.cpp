@@ -29,6 +29,7 @@ TEST(SdlInput, KeysBecomeTheKeysTheProgramUses) {
     uint16_t mod;
     std::optional<Key> want;
   } cases[] = {
+      {SDLK_BACKSPACE, 0, Backspace},
       {SDLK_LEFT, 0, Left},
       {SDLK_UP, 0, Up},
       {SDLK_RIGHT, 0, Right},
@@ -112,6 +113,20 @@ TEST(SdlInput, DisabledWindowGetsNoInputButStillCloseAndFocus) {
   EXPECT_EQ(*input.translate(focus, disabled), Event(FocusEvent{false}));
   focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
   EXPECT_EQ(*input.translate(focus, disabled), Event(FocusEvent{true}));
+}
+
+TEST(SdlInput, TypedTextArrivesAsTextOnceTheWindowIsEnabled) {
+  SdlInput input;
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  SDL_strlcpy(text.text.text, "\xC3\xA9t\xC3\xA9", sizeof text.text.text);
+  ASSERT_TRUE(input.translate(text, Enabled));
+  EXPECT_EQ(*input.translate(text, Enabled), Event(TextEvent{"\xC3\xA9t\xC3\xA9"}));
+  InputSpace disabled = Enabled;
+  disabled.enabled = false;
+  EXPECT_FALSE(input.translate(text, disabled));
+  text.text.text[0] = 0;
+  EXPECT_FALSE(input.translate(text, Enabled));
 }
 
 TEST(SdlInput, WindowCloseFollowedBySdlQuitClosesOnce) {

@@ -28,6 +28,7 @@ class HeadlessWindowHost : public WindowHost {
   ScreenMetrics screenMetrics() const override;
   int uiScale() const override { return scale_; }
   Rotation displayOrientation() const override { return orientation_; }
+  void setTextInput(TextInput mode, int, int, int, int) override { textInput_ = mode; }
 
   void setDisplayOrientation(Rotation r) { orientation_ = r; }
   // A desktop by default; a panel or a bare X server has nowhere to minimise to.
@@ -35,11 +36,13 @@ class HeadlessWindowHost : public WindowHost {
   const std::vector<std::string>& calls() const { return calls_; }
   bool visible() const { return visible_; }
   bool enabled() const { return enabled_; }
+  TextInput textInput() const { return textInput_; }
 
  private:
   int width_, height_, scale_;
   Rotation orientation_ = Rotation::Upright;
   bool visible_ = false, enabled_ = false, foreground_ = false, canMinimise_ = true;
+  TextInput textInput_ = TextInput::Off;
   std::vector<std::string> calls_;
 };
 

@@ -2,7 +2,8 @@
 // Implements: the first finger on any touch device as the pointer in
 // system-metric units (the picture's turn applied), the keys the program
 // uses with their repeats as further key downs, media keys as remote-control
-// commands, and the end of every press on a device that goes away.
+// commands, what the keys type (the text search's TextEvent, under the
+// XKB layout), and the end of every press on a device that goes away.
 // Leaves out: further fingers, relative pointers (mice, touchpads), tablets,
 // switches, gestures, keys the program has no use for.
 #include "platform/linux/libinput_translation.h"
@@ -27,6 +28,7 @@ int toPixel(double position, int size) {
 std::optional<Key> keyForLinuxCode(uint32_t code, bool ctrl, bool shift) {
   // The same roles as the desktop's key map; GPIO buttons send these codes too.
   switch (code) {
+    case KEY_BACKSPACE: return Key::Backspace;
     case KEY_LEFT: return Key::Left;
     case KEY_UP: return Key::Up;
     case KEY_RIGHT: return Key::Right;
@@ -130,6 +132,9 @@ void LibinputTranslation::endTouch(std::vector<Event>& out, std::optional<uint32
 void LibinputTranslation::key(const LibinputRecord& record, const PanelSpace& space, uint64_t nowMs,
                               std::vector<Event>& out) {
   std::pair<uintptr_t, uint32_t> id{record.device, record.code};
+  // The layout follows every key, modifiers and keys of no use included.
+  const std::string typed = text_.key(record.code, record.pressed);
+  if (!typed.empty() && space.enabled) out.emplace_back(std::in_place_type<TextEvent>, TextEvent{typed});
   if (isCtrl(record.code) || isShift(record.code)) {
     if (record.pressed)
       heldModifiers_.insert(id);

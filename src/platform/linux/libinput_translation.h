@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/linux/xkb_text.h"
 #include "platform/platform.h"
 
 namespace kiv {
@@ -78,6 +79,8 @@ class LibinputTranslation {
   // The key that repeats: the last one pressed, while it is held.
   std::optional<std::pair<uintptr_t, uint32_t>> repeating_;
   uint64_t repeatAt_ = 0;
+  // What the keys type, for the text search.
+  XkbText text_;
 };
 
 }  // namespace kiv

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Implements: window close and quit, focus, the keys the program uses
+// Implements: window close and quit, focus, the keys the program uses,
+// typed text
 // (repeats as further key downs), media keys as remote-control commands, one
 // finger or the left mouse button as the pointer in system-metric units.
 // Leaves out: display orientation (the desktop turns a window's picture),
-// text input, other mouse buttons and the wheel, multi-touch gestures, keys
+// other mouse buttons and the wheel, multi-touch gestures, keys
 // the program has no use for.
 #include "platform/linux/sdl_input.h"
 
@@ -35,6 +36,7 @@ int toUnits(float normalised, int panelSize, int scale) {
 
 std::optional<Key> keyFor(SDL_Keycode key, uint16_t modifiers) {
   switch (key) {
+    case SDLK_BACKSPACE: return Key::Backspace;
     case SDLK_LEFT: return Key::Left;
     case SDLK_UP: return Key::Up;
     case SDLK_RIGHT: return Key::Right;
@@ -98,6 +100,9 @@ std::optional<Event> SdlInput::translate(const SDL_Event& event, const InputSpac
     case SDL_KEYUP:
       if (!space.enabled) return std::nullopt;
       return key(event.key);
+    case SDL_TEXTINPUT:
+      if (!space.enabled || event.text.text[0] == 0) return std::nullopt;
+      return TextEvent{event.text.text};
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP:

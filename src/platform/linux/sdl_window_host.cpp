@@ -7,6 +7,9 @@
 // never turned (the desktop turns its picture). On Wayland a focus loss is
 // the keyboard's only: the window goes to the background when the compositor
 // no longer draws it.
+// Text input for the text search: hardware keyboards' text everywhere, but
+// under an input method (a phone shell's screen keyboard) only for a field
+// that has the keyboard.
 // Leaves out: window classes and owned windows (one window per process),
 // resizing by the user (the panel size is fixed when the window is made).
 #include "platform/linux/sdl_window_host.h"
@@ -181,6 +184,8 @@ bool SdlWindowHost::keepEvent(const SDL_Event& event) {
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:
     case SDL_FINGERMOTION: return keepInput(event);
+    // The key that brings the window back types nothing either.
+    case SDL_TEXTINPUT: return !background_ && heldBackKey_ == SDL_SCANCODE_UNKNOWN;
     default: return true;  // posts arrive here from other threads too: leave them be
   }
 }
@@ -315,5 +320,28 @@ ScreenMetrics SdlWindowHost::screenMetrics() const {
 // physical size reads as landscape): taps turned by it land a quarter turn
 // away from what is drawn.
 Rotation SdlWindowHost::displayOrientation() const { return Rotation::Upright; }
+
+void SdlWindowHost::setTextInput(TextInput mode, int fieldX, int fieldY, int fieldWidth,
+                                 int fieldHeight) {
+  // Under an input method (a Wayland compositor's) text input calls up the
+  // screen keyboard: a list that only waits for typed keys leaves it off.
+  // Elsewhere it only turns key presses into text.
+  if (mode == TextInput::Off || (mode == TextInput::Keys && hasSystemKeyboard())) {
+    if (SDL_IsTextInputActive()) SDL_StopTextInput();
+    return;
+  }
+  if (mode == TextInput::Field) {
+    const int s = uiScale();
+    SDL_Rect field{fieldX * s, fieldY * s, fieldWidth * s, fieldHeight * s};
+    SDL_SetTextInputRect(&field);
+  }
+  if (!SDL_IsTextInputActive()) SDL_StartTextInput();
+}
+
+bool SdlWindowHost::hasSystemKeyboard() const {
+  // SDL's Wayland driver answers whether the compositor offers an input
+  // method; X11 has none that SDL could call up.
+  return wayland_ && SDL_HasScreenKeyboardSupport();
+}
 
 }  // namespace kiv

@@ -51,6 +51,8 @@ class SdlWindowHost : public WindowHost {
   int uiScale() const override;
   Rotation displayOrientation() const override;
   void onDisplayLost(DisplayLost lost, int exitCode) override;
+  void setTextInput(TextInput mode, int fieldX, int fieldY, int fieldWidth, int fieldHeight) override;
+  bool hasSystemKeyboard() const override;
 
   // The panel in physical pixels: the window's size once it exists.
   int panelWidth() const;

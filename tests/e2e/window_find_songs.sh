@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The song list's text search in the real window under Xvfb: keys typed on
+# the list open the field with what they type (accents through the
+# keyboard's own layout), Backspace and Escape edit and close it, and
+# Return plays the first match with the whole list as its queue.
+set -euo pipefail
+build=$1
+source "$(dirname "$0")/lib/window_test.sh"
+setup_window_test 480x640x24
+work=$WORK
+kiv=$build/kiv
+make_song "$work/music/Abba/Gold/01 Dancing Queen.mp3" 5
+make_song "$work/music/Björk/Début/01 Human Behaviour.mp3" 5
+make_song "$work/music/Björk/Début/02 Crying.mp3" 5
+
+"$kiv" --root "$work/music" --audio-sink "fakesink sync=true" >"$work/kiv.out" 2>&1 &
+KIV_PID=$!
+wait_for_window || { echo "FAIL: no KIV window"; cat "$work/kiv.out"; exit 1; }
+state_holds '"viewMode":1'
+win=$(xdotool search --onlyvisible --name '^KIV$' | head -n1)
+xdotool windowfocus --sync "$win" 2>/dev/null || true
+
+xdotool type --delay 30 'bjork'
+state_holds '"searchOpen":true,"searchText":"bjork","searchResults":2'
+xdotool key BackSpace BackSpace BackSpace BackSpace BackSpace
+state_holds '"searchText":"","searchResults":3'
+xdotool key Escape
+state_holds '"searchOpen":false'
+# xdotool types a character the layout lacks through a spare key code.
+xdotool type --delay 30 'début cry'
+state_holds '"searchText":"début cry","searchResults":1'
+xdotool key Return
+state_holds "\"current\":\"$work/music/Björk/Début/02 Crying.mp3\""
+state_holds '"viewMode":2'
+state_holds '"QueueIndex":2,"QueueLength":3'
+echo PASS
