@@ -12,11 +12,9 @@ source "$(dirname "$0")/lib/phone_services.sh"
 # A fast swipe up the left third of the now-playing screen (units 240x320
 # on the 480x640 window), inside the margins at top and bottom.
 swipe_up_left() {
-  local win
-  win=$(xdotool search --onlyvisible --name '^KIV$' | head -n1)
-  xdotool mousemove --window "$win" 40 500 mousedown 1 \
-    mousemove --window "$win" 40 400 mousemove --window "$win" 40 300 \
-    mousemove --window "$win" 40 200 mousemove --window "$win" 40 130 mouseup 1
+  xdotool mousemove --window "$WIN" 40 500 mousedown 1 \
+    mousemove --window "$WIN" 40 400 mousemove --window "$WIN" 40 300 \
+    mousemove --window "$WIN" 40 200 mousemove --window "$WIN" 40 130 mouseup 1
 }
 
 start_playing ''

@@ -12,11 +12,9 @@ if [[ $EUID == 0 && -z ${KIV_TEST_OWN_MOUNTS:-} ]] && unshare -m --propagation p
   KIV_TEST_OWN_MOUNTS=yes exec unshare -m --propagation private bash "$0" "$@"
 fi
 build=$1
-work=$(mktemp -d)
-trap '[[ -z ${mounted:-} ]] || umount -l "$work/media/card" 2>/dev/null; rm -rf "$work"' EXIT
-kiv=$(cd "$build" && pwd)/kiv
 source "$(dirname "$0")/lib/live_script.sh"
-export XDG_CACHE_HOME=$work/cache XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state
+live_setup
+trap '[[ -z ${mounted:-} ]] || umount -l "$work/media/card" 2>/dev/null; rm -rf "$work"' EXIT
 
 card=$work/media/card
 mkdir -p "$work/songs" "$card"

@@ -8,28 +8,23 @@ set -euo pipefail
 build=$1
 source "$(dirname "$0")/lib/window_test.sh"
 setup_window_test 480x640x24
-work=$WORK
-kiv=$build/kiv
-make_song "$work/music/A/1.mp3" 60
+make_song "$WORK/music/A/1.mp3" 60
 # Another user may pass through to the program's own folder, which must stop them.
-chmod 711 "$work" "$XDG_RUNTIME_DIR"
+chmod 711 "$WORK" "$XDG_RUNTIME_DIR"
 
-"$kiv" --root "$work/music" --audio-sink "fakesink sync=true" >"$work/kiv.out" 2>&1 &
-KIV_PID=$!
-wait_for_window || { echo "FAIL: no KIV window"; cat "$work/kiv.out"; exit 1; }
+start_window --root "$WORK/music" --audio-sink "fakesink sync=true"
 state_holds '"viewMode":1'
-win=$(xdotool search --onlyvisible --name '^KIV$' | head -n1)
-xdotool mousemove --window "$win" 200 120 mousedown 1 sleep 0.1 mouseup 1
-state_holds "\"current\":\"$work/music/A/1.mp3\""
+window_tap 200 120
+state_holds "\"current\":\"$WORK/music/A/1.mp3\""
 state_holds '"Status":0'
 
 python3 "$(dirname "$0")/lib/control_flood.py" "$XDG_RUNTIME_DIR/kiv/control" "$KIV_PID" ||
-  { echo "FAIL: the flood"; cat "$work/kiv.out"; exit 1; }
+  { echo "FAIL: the flood"; cat "$WORK/kiv.out"; exit 1; }
 
-kill -0 "$KIV_PID" || { echo "FAIL: KIV did not survive the flood"; cat "$work/kiv.out"; exit 1; }
+kill -0 "$KIV_PID" || { echo "FAIL: KIV did not survive the flood"; cat "$WORK/kiv.out"; exit 1; }
 timeout 10 "$kiv" --command volume=77 || { echo "FAIL: a command after the flood was refused"; exit 1; }
 state_holds '"MusicVolume":77'
 kill -TERM "$KIV_PID"
-wait "$KIV_PID" || { echo "FAIL: KIV ended with $?"; cat "$work/kiv.out"; exit 1; }
+wait "$KIV_PID" || { echo "FAIL: KIV ended with $?"; cat "$WORK/kiv.out"; exit 1; }
 KIV_PID=
 echo PASS

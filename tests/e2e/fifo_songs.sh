@@ -7,7 +7,6 @@ set -euo pipefail
 build=$1
 source "$(dirname "$0")/lib/window_test.sh"
 setup_window_test 480x640x24
-kiv=$(cd "$build" && pwd)/kiv
 unset DBUS_SESSION_BUS_ADDRESS
 album=$WORK/music/A
 mkdir -p "$album"
@@ -15,9 +14,7 @@ mkfifo "$album/1.mp3" "$album/3.mp3"
 make_song "$album/2.mp3"
 make_song "$album/4.mp3"
 
-"$kiv" --audio-sink "fakesink sync=true" "$album/1.mp3" >"$WORK/kiv.out" 2>&1 &
-KIV_PID=$!
-wait_for_window || { echo "FAIL: no KIV window"; cat "$WORK/kiv.out"; exit 1; }
+start_window --audio-sink "fakesink sync=true" "$album/1.mp3"
 state_holds "\"current\":\"$album/2.mp3\""
 state_holds '"Paused":0'
 timeout 10 "$kiv" --command next

@@ -8,11 +8,8 @@
 # stops once.
 set -euo pipefail
 build=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-kiv=$(cd "$build" && pwd)/kiv
 source "$(dirname "$0")/lib/live_script.sh"
-export XDG_CACHE_HOME=$work/cache XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state
+live_setup
 
 tone() { ffmpeg -v error -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=$1" -ac 2 -f wav - | lame --quiet -b 128 - "$2"; }
 mkdir -p "$work/songs"

@@ -7,11 +7,8 @@
 # and start its file again.
 set -euo pipefail
 build=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-kiv=$(cd "$build" && pwd)/kiv
 source "$(dirname "$0")/lib/live_script.sh"
-export XDG_CACHE_HOME=$work/cache XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state
+live_setup
 
 # Two seconds each: the player offers the next song once the current one is
 # heard, and a song much shorter than that can be read whole before.

@@ -7,12 +7,10 @@
 # one that never ends.
 set -euo pipefail
 build=$1
-command -v dbus-daemon >/dev/null || { echo "SKIP: dbus-daemon is not installed"; exit 0; }
 /usr/bin/python3 -c 'import gi; gi.require_version("Gio", "2.0")' 2>/dev/null ||
   { echo "SKIP: python3-gi is not installed"; exit 0; }
 source "$(dirname "$0")/lib/window_test.sh"
 setup_window_test 480x640x24
-kiv=$(cd "$build" && pwd)/kiv
 start_session_bus
 make_song "$WORK/music/A/1.mp3" 20
 make_song "$WORK/music/A/2.mp3" 20
@@ -28,16 +26,14 @@ mpris() {  # interface.method [arguments]
 closes=(term quit key)
 for run in $(seq 12); do
   # A song plays, so that the flood's calls have work to do.
-  "$kiv" --root "$WORK/music" --audio-sink "fakesink sync=true" "$WORK/music/A/1.mp3" >"$WORK/kiv.out" 2>&1 &
-  KIV_PID=$!
-  wait_for_window || { echo "FAIL: no KIV window in run $run"; cat "$WORK/kiv.out"; exit 1; }
+  start_window --root "$WORK/music" --audio-sink "fakesink sync=true" "$WORK/music/A/1.mp3"
   timeout 10 gdbus wait --session org.mpris.MediaPlayer2.kiv
   state_holds '"SongLoaded":1'
   how=${closes[run % 3]}
   case $how in
     term) kill -TERM "$KIV_PID" ;;
     quit) mpris Quit || true ;;
-    key) xdotool key --window "$(xdotool search --onlyvisible --name '^KIV$' | head -n1)" F3 ;;
+    key) xdotool key --window "$WIN" F3 ;;
   esac
   code=0
   for _ in $(seq 600); do kill -0 "$KIV_PID" 2>/dev/null || break; sleep 0.05; done

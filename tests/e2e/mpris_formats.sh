@@ -6,12 +6,9 @@
 # fakesink, the client playerctl on a private session bus.
 set -euo pipefail
 build=$1
-command -v playerctl >/dev/null || { echo "SKIP: playerctl is not installed"; exit 0; }
-command -v dbus-daemon >/dev/null || { echo "SKIP: dbus-daemon is not installed"; exit 0; }
 source "$(dirname "$0")/lib/window_test.sh"
 source "$(dirname "$0")/lib/playerctl.sh"
 setup_window_test 480x640x24
-kiv=$(cd "$build" && pwd)/kiv
 start_session_bus
 
 album=$WORK/music/Álbum
@@ -26,9 +23,7 @@ song 3.m4a "M4a Sóng" -c:a aac -b:a 64k
 song 4.ogg "Vorbis Sóng" -c:a libvorbis
 ffmpeg -v error -f lavfi -i "color=c=red:s=16x16" -frames:v 1 "$album/folder.jpg"
 
-"$kiv" --root "$WORK/music" --audio-sink "fakesink sync=true" >"$WORK/kiv.out" 2>&1 &
-KIV_PID=$!
-wait_for_window || { echo "FAIL: no KIV window"; cat "$WORK/kiv.out"; exit 1; }
+start_window --root "$WORK/music" --audio-sink "fakesink sync=true"
 
 
 for s in "1.flac:Flac Sóng" "2.opus:Opus Sóng" "3.m4a:M4a Sóng" "4.ogg:Vorbis Sóng"; do

@@ -9,7 +9,6 @@ command -v playerctl >/dev/null || { echo "SKIP: playerctl is not installed"; ex
 /usr/bin/python3 -c 'import dbus' 2>/dev/null || { echo "SKIP: python3-dbus is not installed"; exit 0; }
 source "$(dirname "$0")/lib/window_test.sh"
 setup_window_test 480x640x24
-kiv=$(cd "$build" && pwd)/kiv
 start_session_bus
 
 /usr/bin/python3 -c '
@@ -24,9 +23,7 @@ trap 'kill $holder 2>/dev/null || true; window_test_cleanup' EXIT
 for _ in $(seq 100); do grep -q held "$WORK/holder.out" && break; sleep 0.1; done
 
 mkdir -p "$WORK/music/A"
-"$kiv" --root "$WORK/music" --audio-sink "fakesink sync=true" >"$WORK/kiv.out" 2>&1 &
-KIV_PID=$!
-wait_for_window || { echo "FAIL: no KIV window"; cat "$WORK/kiv.out"; exit 1; }
+start_window --root "$WORK/music" --audio-sink "fakesink sync=true"
 for _ in $(seq 100); do
   timeout 10 playerctl -l 2>/dev/null | grep -qx "kiv.instance$KIV_PID" && break
   sleep 0.1

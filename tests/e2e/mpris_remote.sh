@@ -7,12 +7,9 @@
 # ends the program. Playback is real GStreamer into a fakesink.
 set -euo pipefail
 build=$1
-command -v playerctl >/dev/null || { echo "SKIP: playerctl is not installed"; exit 0; }
-command -v dbus-daemon >/dev/null || { echo "SKIP: dbus-daemon is not installed"; exit 0; }
 source "$(dirname "$0")/lib/window_test.sh"
 source "$(dirname "$0")/lib/playerctl.sh"
 setup_window_test 480x640x24
-kiv=$(cd "$build" && pwd)/kiv
 export XDG_DATA_HOME=$WORK/data  # where -RegServer writes and the bus looks
 start_session_bus "$XDG_DATA_HOME/dbus-1/services"
 
@@ -26,9 +23,7 @@ song A 2.mp3 Second Ann Alpha
 mkdir -p "$WORK/music/Docs"
 echo notes >"$WORK/music/Docs/notes.txt"
 
-"$kiv" --root "$WORK/music" --audio-sink "fakesink sync=true" >"$WORK/kiv.out" 2>&1 &
-KIV_PID=$!
-wait_for_window || { echo "FAIL: no KIV window"; cat "$WORK/kiv.out"; exit 1; }
+start_window --root "$WORK/music" --audio-sink "fakesink sync=true"
 
 # KIV handles requests in order: once a volume request of its own shows in
 # the state, every request before it was handled.

@@ -8,7 +8,6 @@ set -euo pipefail
 build=$1
 source "$(dirname "$0")/lib/window_test.sh"
 setup_window_test 480x640x24
-kiv=$(cd "$build" && pwd)/kiv
 unset DBUS_SESSION_BUS_ADDRESS
 mkdir -p "$WORK/music/A" "$WORK/music/B b"
 tone() { ffmpeg -v error -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=30" -ac 2 -f wav - | lame --quiet -b 128 - "$1"; }
@@ -19,9 +18,10 @@ ffmpeg -v error -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=30" -
 
 
 if "$kiv" "$WORK/music/none.mp3" 2>/dev/null; then echo "FAIL: a missing song started KIV"; exit 1; fi
-(cd "$WORK/music" && exec "$kiv" --audio-sink "fakesink sync=true" A/2.mp3) >"$WORK/kiv.out" 2>&1 &
-KIV_PID=$!
-wait_for_window || { echo "FAIL: no KIV window"; cat "$WORK/kiv.out"; exit 1; }
+# A song named from the folder KIV starts in.
+cd "$WORK/music"
+start_window --audio-sink "fakesink sync=true" A/2.mp3
+cd - >/dev/null
 state_holds "\"current\":\"$WORK/music/A/2.mp3\""
 state_holds "\"RootFolder\":\"$WORK/music/A\""
 state_holds '"Paused":0'

@@ -6,24 +6,19 @@
 # few frames, not at the next repaint something else causes.
 set -euo pipefail
 build=$1
-command -v dbus-daemon >/dev/null || { echo "SKIP: dbus-daemon is not installed"; exit 0; }
 source "$(dirname "$0")/lib/window_test.sh"
 setup_window_test 480x640x24
-kiv=$(cd "$build" && pwd)/kiv
 start_session_bus
 make_song "$WORK/music/A/1.mp3" 600
 
-"$kiv" --root "$WORK/music" --audio-sink "fakesink sync=true" >"$WORK/kiv.out" 2>&1 &
-KIV_PID=$!
-wait_for_window || { echo "FAIL: no KIV window"; cat "$WORK/kiv.out"; exit 1; }
+start_window --root "$WORK/music" --audio-sink "fakesink sync=true"
 state_holds '"viewMode":1'
-win=$(xdotool search --onlyvisible --name '^KIV$' | head -n1)
-xdotool mousemove --window "$win" 200 120 mousedown 1 sleep 0.1 mouseup 1  # the song
+window_tap 200 120  # the song
 state_holds '"viewMode":2'
 state_holds '"Paused":0,'
 
 # The transport's middle, where the button is drawn.
-button() { import -window "$win" -crop 120x80+180+530 +repage -depth 8 rgb:- | md5sum; }
+button() { import -window "$WIN" -crop 120x80+180+530 +repage -depth 8 rgb:- | md5sum; }
 # Polls until the button's pixels are (or are not) the playing ones.
 button_is() {  # playing|paused  what
   local now=
@@ -44,7 +39,7 @@ command -v playerctl >/dev/null && ways+=("playerctl pause and play")
 for way in "${ways[@]}"; do
   for want in paused playing; do
     case $way in
-      enter) xdotool key --window "$win" Return ;;
+      enter) xdotool key --window "$WIN" Return ;;
       kiv*) timeout 10 "$kiv" --command play-pause >/dev/null ;;
       playerctl*) timeout 10 playerctl -p kiv "$([[ $want == paused ]] && echo pause || echo play)" ;;
     esac

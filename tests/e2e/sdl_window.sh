@@ -5,13 +5,7 @@
 set -u
 build=$1
 
-if ! command -v Xvfb >/dev/null; then
-  echo "SKIP: Xvfb is not installed"
-  exit 0
-fi
-
 source "$(dirname "$0")/lib/window_test.sh"
-start_xvfb 480x640x24 || exit 1
-trap window_test_cleanup EXIT
+setup_window_test 480x640x24
 
 KIV_X11_DISPLAY=$DISPLAY "$build/tests/kiv_tests" --gtest_filter='SdlOnX11.*' --gtest_brief=0

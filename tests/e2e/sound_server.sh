@@ -9,12 +9,10 @@
 # there is no sound, and plays out loud once a server comes.
 set -euo pipefail
 build=$1
-work=$(mktemp -d)
 source "$(dirname "$0")/lib/private_pipewire.sh"
 source "$(dirname "$0")/lib/live_script.sh"
+live_setup
 trap 'pw_stop; rm -rf "$work"' EXIT
-kiv=$(cd "$build" && pwd)/kiv
-export XDG_CACHE_HOME=$work/cache XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state
 
 mkdir -p "$work/music/A"
 ffmpeg -v error -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=30" -ac 2 -f wav - |

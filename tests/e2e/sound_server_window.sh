@@ -7,13 +7,11 @@
 # other; a server restart mid-song keeps the song playing.
 set -euo pipefail
 build=$1
-command -v playerctl >/dev/null || { echo "SKIP: playerctl is not installed"; exit 0; }
 source "$(dirname "$0")/lib/window_test.sh"
 source "$(dirname "$0")/lib/playerctl.sh"
 source "$(dirname "$0")/lib/private_pipewire.sh"
 setup_window_test 480x640x24
 trap 'pw_stop; window_test_cleanup' EXIT
-kiv=$(cd "$build" && pwd)/kiv
 make_song "$WORK/music/A/1.mp3"
 pw_start "$WORK/pw"  # the session bus MPRIS is on, too
 stream_volume() { pactl list sink-inputs 2>/dev/null | sed -n 's/^\s*Volume:.* \([0-9]*\)% .*/\1/p' | head -n1; }
@@ -26,12 +24,9 @@ stream_holds_volume() {
   exit 1
 }
 
-"$kiv" --root "$WORK/music" --cache-dir "$WORK/cache" >"$WORK/kiv.out" 2>&1 &
-KIV_PID=$!
-wait_for_window || { echo "FAIL: no KIV window"; cat "$WORK/kiv.out"; exit 1; }
+start_window --root "$WORK/music" --cache-dir "$WORK/cache"
 state_holds '"viewMode":1'
-win=$(xdotool search --onlyvisible --name '^KIV$' | head -n1)
-xdotool mousemove --window "$win" 200 120 mousedown 1 sleep 0.1 mouseup 1  # the first song
+window_tap 200 120  # the first song
 expect Playing status
 stream_holds_volume 80
 expect 0.800000 volume

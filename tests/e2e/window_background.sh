@@ -9,11 +9,9 @@ set -euo pipefail
 build=$1
 source "$(dirname "$0")/lib/window_test.sh"
 setup_window_test 480x640x24
-work=$WORK
-kiv=$build/kiv
 
-mkdir -p "$work/music/Album" "$XDG_CONFIG_HOME/kiv"
-for n in 1 2 3; do : >"$work/music/Album/0$n Song.mp3"; done
+mkdir -p "$WORK/music/Album" "$XDG_CONFIG_HOME/kiv"
+for n in 1 2 3; do : >"$WORK/music/Album/0$n Song.mp3"; done
 # The detailed log shows the focus steps and the timers.
 printf 'REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Wex\\KIV]\n"DebugOn"=dword:00000001\n' \
   >"$XDG_CONFIG_HOME/kiv/settings.reg"
@@ -25,8 +23,8 @@ pixel() { convert "$1" -crop "1x1+$2+$3" -depth 8 -format '%[fx:int(255*r)],%[fx
 wait_screen() {
   local want=$1 row band
   for _ in $(seq 150); do
-    import -window root "$work/shot.png"
-    row=$(pixel "$work/shot.png" 240 300) band=$(pixel "$work/shot.png" 6 70)
+    import -window root "$WORK/shot.png"
+    row=$(pixel "$WORK/shot.png" 240 300) band=$(pixel "$WORK/shot.png" 6 70)
     IFS=, read -r r g b <<<"$row"
     IFS=, read -r br _ _ <<<"$band"
     case $want in
@@ -47,9 +45,7 @@ expect_log() {
   exit 1
 }
 
-"$kiv" --fullscreen --root "$work/music" >"$work/kiv.out" 2>&1 &
-KIV_PID=$!
-wait_for_window || { echo "FAIL: no KIV window"; cat "$work/kiv.out"; exit 1; }
+start_window --fullscreen --root "$WORK/music"
 wait_screen list || { echo "FAIL: no song list"; exit 1; }
 echo "song list shown"
 

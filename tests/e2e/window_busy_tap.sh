@@ -7,16 +7,11 @@ set -euo pipefail
 build=$1
 source "$(dirname "$0")/lib/window_test.sh"
 setup_window_test 480x640x24
-work=$WORK
-kiv=$build/kiv
-make_song "$work/music/A/1.mp3" 5
+make_song "$WORK/music/A/1.mp3" 5
 
-"$kiv" --root "$work/music" --audio-sink "fakesink sync=true" >"$work/kiv.out" 2>&1 &
-KIV_PID=$!
-wait_for_window || { echo "FAIL: no KIV window"; cat "$work/kiv.out"; exit 1; }
+start_window --root "$WORK/music" --audio-sink "fakesink sync=true"
 state_holds '"viewMode":1'
-win=$(xdotool search --onlyvisible --name '^KIV$' | head -n1)
-xdotool mousemove --window "$win" 200 120
+xdotool mousemove --window "$WIN" 200 120
 kill -STOP "$KIV_PID"
 xdotool mousedown 1 sleep 0.15 mouseup 1
 kill -CONT "$KIV_PID"

@@ -8,17 +8,13 @@ set -euo pipefail
 build=$1
 source "$(dirname "$0")/lib/window_test.sh"
 setup_window_test 480x640x24
-work=$WORK
-kiv=$build/kiv
 unset DBUS_SESSION_BUS_ADDRESS
-mkdir -p "$work/music"
+mkdir -p "$WORK/music"
 # Every process KIV starts inherits this mark.
 mark=KIV_LEFTOVER_MARK=$$.$RANDOM
 marked() { grep -lsxzF "$mark" /proc/[0-9]*/environ | cut -d/ -f3 || true; }
 
-env "$mark" "$kiv" --root "$work/music" >"$work/kiv.out" 2>&1 &
-KIV_PID=$!
-wait_for_window || { echo "FAIL: no KIV window"; cat "$work/kiv.out"; exit 1; }
+KIV_LEFTOVER_MARK=${mark#*=} start_window --root "$WORK/music"
 state_holds '"viewMode":1'
 kill -TERM "$KIV_PID"
 wait "$KIV_PID" || { echo "FAIL: KIV ended with $?"; exit 1; }
@@ -35,9 +31,7 @@ echo "nothing left running without a session bus"
 dbus-daemon --session --address="unix:path=$XDG_RUNTIME_DIR/bus" --nofork --nopidfile >/dev/null 2>&1 &
 BUS_PID=$!
 for _ in $(seq 100); do [[ -S $XDG_RUNTIME_DIR/bus ]] && break; sleep 0.1; done
-"$kiv" --root "$work/music" >"$work/kiv.out" 2>&1 &
-KIV_PID=$!
-wait_for_window || { echo "FAIL: no KIV window"; cat "$work/kiv.out"; exit 1; }
+start_window --root "$WORK/music"
 for _ in $(seq 100); do
   DBUS_SESSION_BUS_ADDRESS=unix:path=$XDG_RUNTIME_DIR/bus timeout 10 playerctl -l 2>/dev/null | grep -qx kiv && break
   sleep 0.1

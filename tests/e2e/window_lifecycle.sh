@@ -6,16 +6,12 @@ set -euo pipefail
 build=$1
 source "$(dirname "$0")/lib/window_test.sh"
 setup_window_test 480x640x24
-work=$WORK
-kiv=$build/kiv
 
-"$kiv" --root "$work/home" >"$work/first.out" 2>&1 &
-KIV_PID=$!
+start_window --root "$WORK/home"
 first=$KIV_PID
-wait_for_window || { echo "FAIL: no KIV window"; cat "$work/first.out"; exit 1; }
 echo "window is up"
 
-timeout 30 "$kiv" >"$work/second.out" 2>&1 || { echo "FAIL: second start did not end with 0"; exit 1; }
+timeout 30 "$kiv" >"$WORK/second.out" 2>&1 || { echo "FAIL: second start did not end with 0"; exit 1; }
 [[ $(xdotool search --name '^KIV$' | wc -l) -eq 1 ]] || { echo "FAIL: second start made a window"; exit 1; }
 echo "second start handed over"
 

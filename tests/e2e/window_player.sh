@@ -9,32 +9,17 @@ set -euo pipefail
 build=$1
 source "$(dirname "$0")/lib/window_test.sh"
 setup_window_test 480x640x24
-work=$WORK
-kiv=$build/kiv
-make_song "$work/music/A/1.mp3"
-convert -size 300x300 xc:'#e01010' "$work/music/A/folder.jpg"
+make_song "$WORK/music/A/1.mp3"
+convert -size 300x300 xc:'#e01010' "$WORK/music/A/folder.jpg"
 
 pixel() { convert "$1" -crop "1x1+$2+$3" -depth 8 -format '%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]' info:; }
-state_holds() {
-  for _ in $(seq 100); do
-    line=$(timeout 10 "$kiv" --command state 2>/dev/null) || line=
-    grep -qF "$1" <<<"$line" && return 0
-    sleep 0.1
-  done
-  echo "FAIL: the state never held $1: $line"
-  cat "$work/kiv.out"
-  exit 1
-}
 
-"$kiv" --root "$work/music" --cache-dir "$work/cache" --audio-sink "fakesink sync=true" >"$work/kiv.out" 2>&1 &
-KIV_PID=$!
-wait_for_window || { echo "FAIL: no KIV window"; cat "$work/kiv.out"; exit 1; }
+start_window --root "$WORK/music" --cache-dir "$WORK/cache" --audio-sink "fakesink sync=true"
 state_holds '"viewMode":1'
-win=$(xdotool search --onlyvisible --name '^KIV$' | head -n1)
-xdotool mousemove --window "$win" 200 120 mousedown 1 sleep 0.1 mouseup 1  # the first song
+window_tap 200 120  # the first song
 state_holds '"viewMode":2'
 state_holds '"hasAlbumPicture":true'
-state_holds "\"CurrentAlbum\":\"$work/music/A/folder.jpg\""
+state_holds "\"CurrentAlbum\":\"$WORK/music/A/folder.jpg\""
 if gl=$(grep -oE 'lib(GL|GLX|EGL|LLVM)[-._a-zA-Z0-9]*' "/proc/$KIV_PID/maps" | sort -u | tr '\n' ' ') &&
   [[ -n $gl ]]; then
   echo "FAIL: GL libraries in the window's process: $gl"
@@ -49,12 +34,12 @@ threads=$(ls "/proc/$KIV_PID/task" | wc -l)
 (( threads < 20 )) || { echo "FAIL: $threads threads while playing"; exit 1; }
 echo "no GL, $threads threads"
 sleep 1  # the panel's fade
-import -window root "$work/player.png"
-IFS=, read -r r g b <<<"$(pixel "$work/player.png" 240 330)"
+import -window root "$WORK/player.png"
+IFS=, read -r r g b <<<"$(pixel "$WORK/player.png" 240 330)"
 (( r > 180 && g < 80 && b < 80 )) || { echo "FAIL: no red cover at (240,330): $r,$g,$b"; exit 1; }
 echo "the player shows the cover"
 
-xdotool mousemove --window "$win" 40 40 mousedown 1 sleep 0.1 mouseup 1  # top-left: back to the songs
+window_tap 40 40  # top-left: back to the songs
 state_holds '"viewMode":1'
 kill -TERM "$KIV_PID"
 wait "$KIV_PID" || true

@@ -6,19 +6,14 @@ set -euo pipefail
 build=$1
 source "$(dirname "$0")/lib/window_test.sh"
 setup_window_test 480x640x24
-work=$WORK
-kiv=$build/kiv
-make_song "$work/music/A/1.mp3"
+make_song "$WORK/music/A/1.mp3"
 
-"$kiv" --root "$work/music" --audio-sink "fakesink sync=true" >"$work/kiv.out" 2>&1 &
-KIV_PID=$!
-wait_for_window || { echo "FAIL: no KIV window"; cat "$work/kiv.out"; exit 1; }
+start_window --root "$WORK/music" --audio-sink "fakesink sync=true"
 
 state_holds '"SongLoaded":0'
 state_holds '"viewMode":1'
-win=$(xdotool search --onlyvisible --name '^KIV$' | head -n1)
-xdotool mousemove --window "$win" 200 120 mousedown 1 sleep 0.1 mouseup 1
-state_holds "\"current\":\"$work/music/A/1.mp3\""
+window_tap 200 120
+state_holds "\"current\":\"$WORK/music/A/1.mp3\""
 state_holds '"Status":0'
 state_holds '"timers":[1029,1031,1034,1035,1036]'  # the position timer: it plays
 timeout 10 "$kiv" --command play-pause

@@ -5,6 +5,15 @@
 # a real audio sink a "wait" really waits. A program that does not answer
 # within 30 s counts as hung.
 
+# A folder of the test's own (work, removed at exit) holding the program's
+# XDG folders, and kiv, the program in build.
+live_setup() {
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+  kiv=$(cd "$build" && pwd)/kiv
+  export XDG_CACHE_HOME=$work/cache XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state
+}
+
 # live_start LOGDIR ARGS...: starts `ARGS --state-dir LOGDIR --script -`;
 # stderr goes to LOGDIR/stderr.
 live_start() {

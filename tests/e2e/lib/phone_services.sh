@@ -2,13 +2,12 @@
 # Sourced by the tests that run the real window with the phone's services as
 # python-dbusmock mocks: one private bus stands in for both the system and
 # the session bus. Skips (exit 0) where the mocks or the bus cannot run.
-# Expects build and source set; sets work, kiv, mocks and KIV_PID.
+# Expects build and source set; sets work, kiv, mocks, KIV_PID and WIN.
 source "$(dirname "${BASH_SOURCE[0]}")/window_test.sh"
 /usr/bin/python3 -c 'import dbusmock' 2>/dev/null || { echo "SKIP: python3-dbusmock is not installed"; exit 0; }
 command -v dbus-daemon >/dev/null || { echo "SKIP: dbus-daemon is not installed"; exit 0; }
 setup_window_test 480x640x24
 work=$WORK
-kiv=$build/kiv
 mocks=$source/tests/platform/mocks
 SERVICE_PIDS=()
 phone_cleanup() {
@@ -62,16 +61,12 @@ start_playing() {
   local settings=$1
   shift
   printf 'REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Wex\\KIV]\n%b' "$settings" >"$XDG_CONFIG_HOME/kiv/settings.reg"
-  "$kiv" --root "$work/music" --audio-sink "fakesink sync=true" "$@" >"$work/kiv.out" 2>&1 &
-  KIV_PID=$!
-  wait_for_window || { echo "FAIL: no KIV window"; cat "$work/kiv.out"; exit 1; }
+  start_window --root "$work/music" --audio-sink "fakesink sync=true" "$@"
   state_holds '"viewMode":1'
-  local win
-  win=$(xdotool search --onlyvisible --name '^KIV$' | head -n1)
   # A loaded machine can lose a tap on the way through X: tap again while
   # the list still shows and nothing plays.
   for _ in $(seq 5); do
-    xdotool mousemove --window "$win" 200 120 mousedown 1 sleep 0.1 mouseup 1
+    window_tap 200 120
     for _ in $(seq 30); do
       grep -qE '"Status":0|"viewMode":[02]' <<<"$(state)" && break 2
       sleep 0.1

@@ -1,5 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Sourced by the tests that speak to KIV as an MPRIS client does.
+# Sourced by the tests that speak to KIV as an MPRIS client does; skips the
+# test (exit 0) where there is no playerctl.
+command -v playerctl >/dev/null || { echo "SKIP: playerctl is not installed"; exit 0; }
 
 pc() { timeout 10 playerctl -p kiv "$@"; }
 

@@ -3,7 +3,8 @@
 # display number the server picks itself (tests running side by side never
 # collide), a private home with its own XDG folders, and a cleanup that stops
 # the program (KIV_PID, when set), the servers and the folder at exit.
-# Sets DISPLAY, XVFB_PID and WORK.
+# Sets DISPLAY, XVFB_PID and WORK, and kiv (the program, by its absolute
+# path) where build is set.
 
 start_xvfb() {
   local size=${1:-480x640x24} fifo number
@@ -43,6 +44,7 @@ setup_window_test() {
   export XDG_RUNTIME_DIR=$WORK/run XDG_CACHE_HOME=$WORK/cache
   mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
   chmod 700 "$XDG_RUNTIME_DIR"
+  if [[ -n ${build:-} ]]; then kiv=$(cd "$build" && pwd)/kiv; fi
 }
 
 PRIVATE_BUS_CONFIG=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../data/dbus" && pwd)/private-bus.conf
@@ -59,9 +61,11 @@ private_bus_config() {
 }
 
 # A private session bus for the rest of the test; programs started after
-# this call reach only it. start_session_bus [SERVICEDIR]
+# this call reach only it. Skips the test (exit 0) where there is no
+# dbus-daemon. start_session_bus [SERVICEDIR]
 start_session_bus() {
   local out
+  command -v dbus-daemon >/dev/null || { echo "SKIP: dbus-daemon is not installed"; exit 0; }
   out=$(dbus-daemon --config-file="$(private_bus_config "${1:-}")" --fork --nopidfile --print-address=1 \
     --print-pid=1) || return 1
   export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$out")
@@ -95,5 +99,18 @@ state_holds() {
     sleep 0.1
   done
   echo "FAIL: the state never held $1: $line"
+  if [[ -f ${WORK:-}/kiv.out ]]; then cat "$WORK/kiv.out"; fi
   exit 1
 }
+
+# start_window ARGS...: KIV with ARGS, its output in $WORK/kiv.out, until its
+# window shows; fails the test when none does. Sets KIV_PID and WIN.
+start_window() {
+  "$kiv" "$@" >"$WORK/kiv.out" 2>&1 &
+  KIV_PID=$!
+  wait_for_window || { echo "FAIL: no KIV window"; cat "$WORK/kiv.out"; exit 1; }
+  WIN=$(xdotool search --onlyvisible --name '^KIV$' | head -n1)
+}
+
+# A tap of 100 ms at (X, Y) in the window start_window opened.
+window_tap() { xdotool mousemove --window "$WIN" "$1" "$2" mousedown 1 sleep 0.1 mouseup 1; }
