@@ -8,18 +8,13 @@ set -euo pipefail
 build=$1
 source "$(dirname "$0")/lib/window_test.sh"
 setup_window_test 480x640x24
-work=$WORK
-kiv=$build/kiv
-make_song "$work/music/Abba/Gold/01 Dancing Queen.mp3" 5
-make_song "$work/music/Björk/Début/01 Human Behaviour.mp3" 5
-make_song "$work/music/Björk/Début/02 Crying.mp3" 5
+make_song "$WORK/music/Abba/Gold/01 Dancing Queen.mp3" 5
+make_song "$WORK/music/Björk/Début/01 Human Behaviour.mp3" 5
+make_song "$WORK/music/Björk/Début/02 Crying.mp3" 5
 
-"$kiv" --root "$work/music" --audio-sink "fakesink sync=true" >"$work/kiv.out" 2>&1 &
-KIV_PID=$!
-wait_for_window || { echo "FAIL: no KIV window"; cat "$work/kiv.out"; exit 1; }
+start_window --root "$WORK/music" --audio-sink "fakesink sync=true"
 state_holds '"viewMode":1'
-win=$(xdotool search --onlyvisible --name '^KIV$' | head -n1)
-xdotool windowfocus --sync "$win" 2>/dev/null || true
+xdotool windowfocus --sync "$WIN" 2>/dev/null || true
 
 xdotool type --delay 30 'bjork'
 state_holds '"searchOpen":true,"searchText":"bjork","searchResults":2'
@@ -31,7 +26,7 @@ state_holds '"searchOpen":false'
 xdotool type --delay 30 'début cry'
 state_holds '"searchText":"début cry","searchResults":1'
 xdotool key Return
-state_holds "\"current\":\"$work/music/Björk/Début/02 Crying.mp3\""
+state_holds "\"current\":\"$WORK/music/Björk/Début/02 Crying.mp3\""
 state_holds '"viewMode":2'
 state_holds '"QueueIndex":2,"QueueLength":3'
 echo PASS
