@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "graphics/display.h"
+#include "graphics/skin.h"
 #include "screens/golden_picture.h"
 #include "screens/onscreen_keyboard.h"
 
@@ -344,6 +345,20 @@ TEST_F(KeyboardTyping, ABandOfItsBoundsGetsTheSamePixelsAsTheWholeFrame) {
   for (int i = 0; i < bounds.y * whole.width; ++i) ASSERT_EQ(whole.pixels[i], 0x1234) << i;
 }
 
+TEST_F(KeyboardTyping, WhatTheSkinLacksIsFilledAsWithoutASkin) {
+  hold(keyboard, letter("e"));
+  Surface plain, lacking;
+  ASSERT_TRUE(sizeSurface(plain, 480, 640));
+  ASSERT_TRUE(sizeSurface(lacking, 480, 640));
+  keyboard.draw(plain);
+  const Skin empty;  // every picture failed to load
+  keyboard.useSkin(&empty);
+  EXPECT_TRUE(keyboard.repaintNeeded());
+  keyboard.draw(lacking);
+  EXPECT_EQ(lacking.pixels, plain.pixels);
+  keyboard.useSkin(nullptr);
+}
+
 struct GoldenCase {
   const char* name;
   const char* locale;
@@ -356,7 +371,19 @@ class KeyboardGolden : public ::testing::TestWithParam<GoldenCase> {};
 
 TEST_P(KeyboardGolden, TheKeyboardMatchesItsPicture) {
   const GoldenCase& c = GetParam();
+  Display display;
+  ASSERT_TRUE(allocateBackBuffer(display, c.width, c.height));
+  // The default skin of the scale, as the program finds it.
+  Skin skin;
+  SkinRequest request;
+  request.folder = findSkinFolder("", c.scale, {KIV_SOURCE_DIR});
+  request.uiScale = c.scale;
+  request.screenWidth = c.width;
+  request.screenHeight = c.height;
+  loadSkin(skin, request, display, sharedFonts());
+  ASSERT_TRUE(skin.keyboardKeys.hasPixels()) << request.folder;
   OnScreenKeyboard keyboard(sharedFonts(), layoutForLocale(c.locale));
+  keyboard.useSkin(&skin);
   keyboard.place(keyboard.wanted({0, 0, c.width, c.height}, c.scale), c.scale);
   if (c.held != nullptr) {
     hold(keyboard, keyFor(keyboard, KeyAction::Type, c.held));
@@ -366,15 +393,14 @@ TEST_P(KeyboardGolden, TheKeyboardMatchesItsPicture) {
   ASSERT_TRUE(sizeSurface(frame, c.width, c.height));
   std::fill(frame.pixels.begin(), frame.pixels.end(), 0);
   keyboard.draw(frame);
-  Display display;
-  ASSERT_TRUE(allocateBackBuffer(display, c.width, c.height));
   test::expectGoldenPicture(frame.pixels, c.width, c.height, c.name, &display);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, KeyboardGolden,
     ::testing::Values(GoldenCase{"keyboard_qwerty_240x320", "en_US", 240, 320, 1, "e", 2},
-                      GoldenCase{"keyboard_qwertz_1024x600", "de_DE", 1024, 600, 2, nullptr, 0}),
+                      GoldenCase{"keyboard_qwertz_1024x600", "de_DE", 1024, 600, 2, nullptr, 0},
+                      GoldenCase{"keyboard_azerty_720x1440", "fr_FR", 720, 1440, 3, "a", 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
