@@ -42,6 +42,11 @@ int blitOnto(Surface& destination, const Display* display, const Surface& source
 int blitNineSlice(Surface& destination, const Surface& source, int srcX, int srcY, int srcWidth,
                   int srcHeight, int edge, int dstX, int dstY, int dstWidth, int dstHeight,
                   uint32_t mode, int globalAlpha);
+// The same stretch made into a width x height picture of its own, alpha
+// plane included, for one drawn many times. 0 when the source rectangle is
+// not inside the source or memory is short.
+int stretchNineSlice(Surface& destination, const Surface& source, int srcX, int srcY, int srcWidth,
+                     int srcHeight, int edge, int width, int height);
 
 // Half-open [x1, x2) x [y1, y2) in physical pixels, corners in any order,
 // with the selected brush at an alpha level.

@@ -41,30 +41,85 @@ int blitNineSlice(Surface& destination, const Surface& source, int srcX, int src
       spanRule(mode, source.hasAlpha(), source.pixels[sy0 * stride + sx0], globalAlpha);
   if (rule.kind == SpanKind::Nothing) return 1;
 
-  // Kept between calls: a keyboard draws dozens of these a frame.
-  thread_local std::vector<int> columns;
+  // Kept between calls: a keyboard draws dozens of these a frame. A row is
+  // gathered run by run, a run being one source column repeated.
+  struct Run {
+    int column, length;
+  };
+  thread_local std::vector<Run> runs;
   thread_local std::vector<uint16_t> row;
   thread_local std::vector<uint8_t> rowAlpha;
   const int n = x1 - x0;
-  columns.resize(n);
+  runs.clear();
+  for (int x = x0; x < x1; ++x) {
+    const int column = sx0 + sourceIndex(x - dstX, sw, dstWidth, edge);
+    if (!runs.empty() && runs.back().column == column)
+      ++runs.back().length;
+    else
+      runs.push_back({column, 1});
+  }
   row.resize(n);
   rowAlpha.resize(source.hasAlpha() ? n : 0);
-  for (int x = x0; x < x1; ++x) columns[x - x0] = sx0 + sourceIndex(x - dstX, sw, dstWidth, edge);
+  uint16_t* const gather = row.data();
+  uint8_t* const gatherAlpha = rowAlpha.empty() ? nullptr : rowAlpha.data();
   // The stretched middle repeats its rows: one gathered row serves them all.
   int gathered = -1;
+  SpanRule rowRule = rule;
+  const uint16_t* drawn = gather;
+  const uint8_t* drawnAlpha = gatherAlpha;
   for (int y = y0; y < y1; ++y) {
     const int sy = sy0 + sourceIndex(y - dstY, sh, dstHeight, edge);
     if (sy != gathered) {
       const uint16_t* pixels = source.pixels.data() + sy * stride;
-      for (int i = 0; i < n; ++i) row[i] = pixels[columns[i]];
-      if (!rowAlpha.empty()) {
-        const uint8_t* alpha = source.alpha.data() + sy * stride;
-        for (int i = 0; i < n; ++i) rowAlpha[i] = alpha[columns[i]];
+      const uint8_t* alpha = source.hasAlpha() ? source.alpha.data() + sy * stride : nullptr;
+      if (sw == dstWidth) {
+        // Not stretched across: the source row is drawn as it is.
+        drawn = pixels + sx0 + (x0 - dstX);
+        drawnAlpha = alpha != nullptr ? alpha + sx0 + (x0 - dstX) : nullptr;
+      } else {
+        int at = 0;
+        for (const Run& run : runs) {
+          const uint16_t pixel = pixels[run.column];
+          for (int k = 0; k < run.length; ++k) gather[at + k] = pixel;
+          if (alpha != nullptr)
+            for (int k = 0; k < run.length; ++k) gatherAlpha[at + k] = alpha[run.column];
+          at += run.length;
+        }
+        drawn = gather;
+        drawnAlpha = gatherAlpha;
       }
+      // A face's middle rows are opaque from edge to edge: copied, not blended.
+      const bool opaque =
+          rule.kind == SpanKind::Alpha && rule.level == AlphaOpaque &&
+          std::all_of(drawnAlpha, drawnAlpha + n, [](uint8_t a) { return a == AlphaOpaque; });
+      rowRule = rule;
+      if (opaque) rowRule.kind = SpanKind::Copy;
       gathered = sy;
     }
-    drawSpan(destination.pixels.data() + static_cast<size_t>(y) * destination.width + x0, 1, row.data(),
-             rowAlpha.empty() ? nullptr : rowAlpha.data(), n, rule);
+    drawSpan(destination.pixels.data() + static_cast<size_t>(y) * destination.width + x0, 1, drawn,
+             drawnAlpha, n, rowRule);
+  }
+  return 1;
+}
+
+int stretchNineSlice(Surface& destination, const Surface& source, int srcX, int srcY, int srcWidth,
+                     int srcHeight, int edge, int width, int height) {
+  if (!source.hasPixels() || srcX < 0 || srcY < 0 || srcWidth <= 0 || srcHeight <= 0 ||
+      srcX + srcWidth > source.width || srcY + srcHeight > source.height ||
+      !sizeSurface(destination, width, height))
+    return 0;
+  const bool withAlpha = source.hasAlpha();
+  if (withAlpha && !sizeAlphaPlane(destination)) return 0;
+  if (!withAlpha) destination.alphaSize = 0;
+  const size_t stride = static_cast<size_t>(source.width);
+  for (int y = 0; y < height; ++y) {
+    const size_t from = (srcY + sourceIndex(y, srcHeight, height, edge)) * stride + srcX;
+    const size_t to = static_cast<size_t>(y) * width;
+    for (int x = 0; x < width; ++x) {
+      const size_t at = from + sourceIndex(x, srcWidth, width, edge);
+      destination.pixels[to + x] = source.pixels[at];
+      if (withAlpha) destination.alpha[to + x] = source.alpha[at];
+    }
   }
   return 1;
 }

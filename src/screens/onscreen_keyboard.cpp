@@ -118,7 +118,7 @@ void paintBox(const KeyboardCanvas& canvas, const Surface* picture, int frame, i
   }
   const int width = picture->width / frames;
   blitNineSlice(canvas.frame, *picture, frame * width, 0, width, picture->height, keyboardEdge(*picture),
-                box.x - canvas.origin.x, box.y - canvas.origin.y, box.width, box.height, BlitBlend,
+                box.x - canvas.origin.x, box.y - canvas.origin.y, box.width, box.height, BlitCopy,
                 AlphaOpaque);
 }
 
@@ -140,7 +140,7 @@ bool stampSymbol(const KeyboardCanvas& canvas, const Surface& symbols, int index
   if (width == 0 || width > box.width || height > box.height) return false;
   blitNineSlice(canvas.frame, symbols, index * width, 0, width, height, 0,
                 box.x - canvas.origin.x + (box.width - width) / 2,
-                box.y - canvas.origin.y + (box.height - height) / 2, width, height, BlitBlend,
+                box.y - canvas.origin.y + (box.height - height) / 2, width, height, BlitCopy,
                 AlphaOpaque);
   return true;
 }
@@ -186,6 +186,7 @@ Rect OnScreenKeyboard::wanted(Rect screen, int scale) const {
 void OnScreenKeyboard::useSkin(const Skin* skin) {
   skin_ = skin;
   labels_.clear();
+  faces_.clear();
   repaintNeeded_ = true;
 }
 
@@ -193,6 +194,7 @@ void OnScreenKeyboard::place(Rect area, int scale) {
   area_ = {area.x, area.y, std::max(area.width, 0), std::max(area.height, 0)};
   scale_ = std::max(scale, 1);
   labels_.clear();
+  faces_.clear();
   layOutKeys();
 }
 
@@ -320,12 +322,30 @@ const Surface& OnScreenKeyboard::label(const std::string& text, int fontHeight, 
   return s;
 }
 
+// Stretched once: the faces are drawn every frame in a handful of sizes.
+const Surface& OnScreenKeyboard::stretchedFace(uint32_t face, int width, int height) {
+  Surface& s =
+      faces_[uint64_t{face} << 48 | uint64_t(std::max(width, 0)) << 24 | uint64_t(std::max(height, 0))];
+  const Surface& faces = skin_->keyboardKeys;
+  const int frameWidth = faces.width / KeyboardKeyFaces;
+  if (!s.hasPixels())
+    stretchNineSlice(s, faces, static_cast<int>(face) * frameWidth, 0, frameWidth, faces.height,
+                     keyboardEdge(faces), width, height);
+  return s;
+}
+
 void OnScreenKeyboard::drawFace(const KeyboardCanvas& frame, const Rect& cell, uint32_t face,
                                 const KeyboardKey& key) {
   const Rect inner = inside(cell, scale_);
   const Surface* faces = skin_ != nullptr ? &skin_->keyboardKeys : nullptr;
-  paintBox(frame, faces, static_cast<int>(face), KeyboardKeyFaces, inner, CornerUnits * scale_,
-           faceColour(face).pixel());
+  if (faces != nullptr && faces->hasPixels() && faces->width >= KeyboardKeyFaces) {
+    const Surface& stretched = stretchedFace(face, inner.width, inner.height);
+    blitNineSlice(frame.frame, stretched, 0, 0, stretched.width, stretched.height, 0,
+                  inner.x - frame.origin.x, inner.y - frame.origin.y, stretched.width, stretched.height,
+                  BlitCopy, AlphaOpaque);
+  } else {
+    fillRounded(frame, inner, CornerUnits * scale_, faceColour(face).pixel());
+  }
   if (skin_ != nullptr && stampSymbol(frame, skin_->keyboardSymbols, symbolOf(key.action), inner))
     return;
   // The label is rendered on the colour of the face's middle.

@@ -98,6 +98,7 @@ class OnScreenKeyboard {
   void layOutKeys();
   void openStrip(const KeyboardKey& key);
   const Surface& label(const std::string& text, int fontHeight, uint32_t back, uint32_t ink);
+  const Surface& stretchedFace(uint32_t face, int width, int height);
   void drawFace(const KeyboardCanvas& frame, const Rect& cell, uint32_t face, const KeyboardKey& key);
 
   FontLibrary& fonts_;
@@ -115,6 +116,7 @@ class OnScreenKeyboard {
   bool repaintNeeded_ = true;
 
   std::map<std::string, Surface> labels_;  // by text, size, background and ink
+  std::map<uint64_t, Surface> faces_;      // the skin's faces stretched, by face and size
 };
 
 }  // namespace kiv

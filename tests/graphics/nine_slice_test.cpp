@@ -62,6 +62,20 @@ TEST(NineSlice, EdgesKeepTheirSizeAndTheMiddleStretches) {
   }
 }
 
+TEST(NineSlice, AStretchedPictureHoldsWhatTheStretchingBlitDraws) {
+  Surface source = test::countingSurface(6, 6);
+  ASSERT_TRUE(sizeAlphaPlane(source));
+  for (size_t i = 0; i < source.alpha.size(); ++i) source.alpha[i] = static_cast<uint8_t>(i % 33);
+  Surface stretched, direct = test::solidSurface(9, 7, 0), drawn = test::solidSurface(9, 7, 0);
+  ASSERT_EQ(stretchNineSlice(stretched, source, 1, 1, 5, 5, 2, 9, 7), 1);
+  EXPECT_EQ(stretched.width, 9);
+  EXPECT_TRUE(stretched.hasAlpha());
+  blitNineSlice(direct, source, 1, 1, 5, 5, 2, 0, 0, 9, 7, BlitCopy, AlphaOpaque);
+  blitNineSlice(drawn, stretched, 0, 0, 9, 7, 0, 0, 0, 9, 7, BlitCopy, AlphaOpaque);
+  EXPECT_EQ(drawn.pixels, direct.pixels);
+  EXPECT_EQ(stretchNineSlice(stretched, source, 2, 0, 5, 5, 2, 9, 7), 0) << "reaches past the source";
+}
+
 TEST(NineSlice, AFrameOfAStripAndItsAlphaAreHonoured) {
   // Two 2 x 2 frames side by side; the second one's left column transparent.
   Surface source = test::countingSurface(4, 2);
