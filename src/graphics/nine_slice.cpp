@@ -51,7 +51,8 @@ int blitNineSlice(Surface& destination, const Surface& source, int srcX, int src
   thread_local std::vector<uint8_t> rowAlpha;
   const int n = x1 - x0;
   runs.clear();
-  for (int x = x0; x < x1; ++x) {
+  const bool across = sw != dstWidth;  // stretched across, else drawn as it is
+  for (int x = x0; across && x < x1; ++x) {
     const int column = sx0 + sourceIndex(x - dstX, sw, dstWidth, edge);
     if (!runs.empty() && runs.back().column == column)
       ++runs.back().length;
@@ -72,8 +73,7 @@ int blitNineSlice(Surface& destination, const Surface& source, int srcX, int src
     if (sy != gathered) {
       const uint16_t* pixels = source.pixels.data() + sy * stride;
       const uint8_t* alpha = source.hasAlpha() ? source.alpha.data() + sy * stride : nullptr;
-      if (sw == dstWidth) {
-        // Not stretched across: the source row is drawn as it is.
+      if (!across) {
         drawn = pixels + sx0 + (x0 - dstX);
         drawnAlpha = alpha != nullptr ? alpha + sx0 + (x0 - dstX) : nullptr;
       } else {
@@ -89,11 +89,12 @@ int blitNineSlice(Surface& destination, const Surface& source, int srcX, int src
         drawnAlpha = gatherAlpha;
       }
       // A face's middle rows are opaque from edge to edge: copied, not blended.
-      const bool opaque =
-          rule.kind == SpanKind::Alpha && rule.level == AlphaOpaque &&
-          std::all_of(drawnAlpha, drawnAlpha + n, [](uint8_t a) { return a == AlphaOpaque; });
       rowRule = rule;
-      if (opaque) rowRule.kind = SpanKind::Copy;
+      if (rule.kind == SpanKind::Alpha && rule.level == AlphaOpaque) {
+        unsigned translucent = 0;  // a loop without an early exit, to vectorise
+        for (int i = 0; i < n; ++i) translucent |= drawnAlpha[i] ^ AlphaOpaque;
+        if (translucent == 0) rowRule.kind = SpanKind::Copy;
+      }
       gathered = sy;
     }
     drawSpan(destination.pixels.data() + static_cast<size_t>(y) * destination.width + x0, 1, drawn,
