@@ -18,6 +18,18 @@ FontLibrary& sharedFonts() {
   return fonts;
 }
 
+// The default skin of a scale, as the program finds it.
+void loadDefaultSkin(Skin& skin, int width, int height, int scale) {
+  Display display;
+  SkinRequest request;
+  request.folder = findSkinFolder("", scale, {KIV_SOURCE_DIR});
+  request.uiScale = scale;
+  request.screenWidth = width;
+  request.screenHeight = height;
+  loadSkin(skin, request, display, sharedFonts());
+  ASSERT_TRUE(skin.keyboardKeys.hasPixels()) << request.folder;
+}
+
 bool overlap(const Rect& a, const Rect& b) {
   return a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom();
 }
@@ -324,25 +336,33 @@ TEST_F(KeyboardTyping, ThePressedKeyAndTheStripAskForARepaint) {
 }
 
 TEST_F(KeyboardTyping, ABandOfItsBoundsGetsTheSamePixelsAsTheWholeFrame) {
-  hold(keyboard, letter("e"));
-  const Rect bounds = keyboard.bounds();
-  EXPECT_EQ(bounds.y, keyboard.strip().front().rect.y);
-  EXPECT_EQ(bounds.bottom(), keyboard.area().bottom());
-  Surface whole, band;
-  ASSERT_TRUE(sizeSurface(whole, 480, 640));
-  ASSERT_TRUE(sizeSurface(band, bounds.width, bounds.height));
-  std::fill(whole.pixels.begin(), whole.pixels.end(), 0x1234);
-  std::fill(band.pixels.begin(), band.pixels.end(), 0x1234);
-  keyboard.draw(whole);
-  keyboard.draw(band, {bounds.x, bounds.y});
-  size_t differing = 0;
-  for (int y = 0; y < bounds.height; ++y)
-    for (int x = 0; x < bounds.width; ++x)
-      differing +=
-          band.pixels[y * band.width + x] != whole.pixels[(bounds.y + y) * whole.width + bounds.x + x];
-  EXPECT_EQ(differing, 0u);
-  // Nothing is painted above the strip.
-  for (int i = 0; i < bounds.y * whole.width; ++i) ASSERT_EQ(whole.pixels[i], 0x1234) << i;
+  Skin skin;
+  ASSERT_NO_FATAL_FAILURE(loadDefaultSkin(skin, 480, 640, 2));
+  for (const Skin* drawnWith : {static_cast<const Skin*>(nullptr), static_cast<const Skin*>(&skin)}) {
+    SCOPED_TRACE(drawnWith ? "skin" : "fills");
+    keyboard.useSkin(drawnWith);
+    hold(keyboard, letter("e"));
+    const Rect bounds = keyboard.bounds();
+    EXPECT_EQ(bounds.y, keyboard.strip().front().rect.y);
+    EXPECT_EQ(bounds.bottom(), keyboard.area().bottom());
+    Surface whole, band;
+    ASSERT_TRUE(sizeSurface(whole, 480, 640));
+    ASSERT_TRUE(sizeSurface(band, bounds.width, bounds.height));
+    std::fill(whole.pixels.begin(), whole.pixels.end(), 0x1234);
+    std::fill(band.pixels.begin(), band.pixels.end(), 0x1234);
+    keyboard.draw(whole);
+    keyboard.draw(band, {bounds.x, bounds.y});
+    size_t differing = 0;
+    for (int y = 0; y < bounds.height; ++y)
+      for (int x = 0; x < bounds.width; ++x)
+        differing +=
+            band.pixels[y * band.width + x] != whole.pixels[(bounds.y + y) * whole.width + bounds.x + x];
+    EXPECT_EQ(differing, 0u);
+    // Nothing is painted above the strip.
+    for (int i = 0; i < bounds.y * whole.width; ++i) ASSERT_EQ(whole.pixels[i], 0x1234) << i;
+    keyboard.cancel();
+  }
+  keyboard.useSkin(nullptr);
 }
 
 TEST_F(KeyboardTyping, WhatTheSkinLacksIsFilledAsWithoutASkin) {
@@ -373,15 +393,8 @@ TEST_P(KeyboardGolden, TheKeyboardMatchesItsPicture) {
   const GoldenCase& c = GetParam();
   Display display;
   ASSERT_TRUE(allocateBackBuffer(display, c.width, c.height));
-  // The default skin of the scale, as the program finds it.
   Skin skin;
-  SkinRequest request;
-  request.folder = findSkinFolder("", c.scale, {KIV_SOURCE_DIR});
-  request.uiScale = c.scale;
-  request.screenWidth = c.width;
-  request.screenHeight = c.height;
-  loadSkin(skin, request, display, sharedFonts());
-  ASSERT_TRUE(skin.keyboardKeys.hasPixels()) << request.folder;
+  ASSERT_NO_FATAL_FAILURE(loadDefaultSkin(skin, c.width, c.height, c.scale));
   OnScreenKeyboard keyboard(sharedFonts(), layoutForLocale(c.locale));
   keyboard.useSkin(&skin);
   keyboard.place(keyboard.wanted({0, 0, c.width, c.height}, c.scale), c.scale);
