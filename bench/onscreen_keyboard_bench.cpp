@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The on-screen keyboard of the text search: a frame of it with its labels
 // already rendered (a key pressed or released), the first frame after it
-// was placed (every label rendered), and a touch's hit test.
+// was placed (every label rendered), and a touch's hit test. The keys are
+// drawn from the default skin of the panel's scale, as the program draws them.
 #include <benchmark/benchmark.h>
 
+#include <map>
+
+#include "graphics/skin.h"
 #include "screens/onscreen_keyboard.h"
 
 namespace {
@@ -20,7 +24,23 @@ kiv::FontLibrary& fonts() {
   return library;
 }
 
+const kiv::Skin& skinFor(const Panel& panel) {
+  static std::map<int, kiv::Skin> skins;
+  kiv::Skin& skin = skins[panel.scale];
+  if (skin.folder.empty()) {
+    kiv::Display display;
+    kiv::SkinRequest request;
+    request.folder = kiv::findSkinFolder("", panel.scale, {KIV_SOURCE_DIR});
+    request.uiScale = panel.scale;
+    request.screenWidth = panel.width;
+    request.screenHeight = panel.height;
+    kiv::loadSkin(skin, request, display, fonts());
+  }
+  return skin;
+}
+
 void placed(kiv::OnScreenKeyboard& keyboard, kiv::Surface& frame, const Panel& panel) {
+  keyboard.useSkin(&skinFor(panel));
   keyboard.place(keyboard.wanted({0, 0, panel.width, panel.height}, panel.scale), panel.scale);
   kiv::sizeSurface(frame, panel.width, panel.height);
 }

@@ -34,6 +34,20 @@ int blitEnlarged(const Surface& source, Display& display, int factor, int dstX, 
 int blitOnto(Surface& destination, const Display* display, const Surface& source, int dstX, int dstY,
              int width, int height, int srcX, int srcY, uint32_t mode, int globalAlpha);
 
+// The source rectangle stretched onto a destination rectangle of a Surface
+// as a nine-slice: the edge pixels along each side keep their size (fewer
+// where either rectangle is too small for two), the middle is stretched
+// nearest-neighbour; edge 0 stretches the whole. The destination's alpha
+// plane is left alone; 0 when either Surface has no pixels.
+int blitNineSlice(Surface& destination, const Surface& source, int srcX, int srcY, int srcWidth,
+                  int srcHeight, int edge, int dstX, int dstY, int dstWidth, int dstHeight,
+                  uint32_t mode, int globalAlpha);
+// The same stretch made into a width x height picture of its own, alpha
+// plane included, for one drawn many times. 0 when the source rectangle is
+// not inside the source or memory is short.
+int stretchNineSlice(Surface& destination, const Surface& source, int srcX, int srcY, int srcWidth,
+                     int srcHeight, int edge, int width, int height);
+
 // Half-open [x1, x2) x [y1, y2) in physical pixels, corners in any order,
 // with the selected brush at an alpha level.
 int fillRect(Display& display, int x1, int y1, int x2, int y2, int alpha);

@@ -155,6 +155,10 @@ void loadSkin(Skin& skin, const SkinRequest& request, const Display& display, Fo
   load(skin.bottomButton, "stbutton.png");
   load(skin.subfolderMarker, "subbutton.png");
   load(skin.statusIcons, "system.png");
+  load(skin.keyboardKeys, "kbkey.png");
+  load(skin.keyboardStrip, "kbstrip.png");
+  load(skin.keyboardBand, "kbband.png");
+  load(skin.keyboardSymbols, "kbsymbols.png");
 
   const int k = skin.stripScale = stripScaleOf(skin.statusIcons, s);
   skin.buttonFrameWidth = skin.bottomButton.width / 3 / k;

@@ -42,6 +42,12 @@ struct Skin {
   Surface bottomButton;  // 3 frames: normal, pressed, the back button
   Surface subfolderMarker;
   Surface statusIcons;
+  // The on-screen keyboard's; the first three are nine-slices of
+  // keyboardEdge(picture) pixels along each side.
+  Surface keyboardKeys;     // 4 faces: letter, function key, pressed, long-press choice
+  Surface keyboardStrip;    // under the long-press choices
+  Surface keyboardBand;     // stretched under the keys
+  Surface keyboardSymbols;  // 3 frames: backspace, hide, enter
 
   Surface transportBarBackground, listBarBackground;
   Surface creditLine;
@@ -64,6 +70,12 @@ struct Skin {
   std::string flowPicturePath;        // album-flow loads on the main thread, "kivaf.bmp"
   std::string flowWorkerPicturePath;  // the album-flow cache worker's, "kivafbg.bmp"
 };
+
+constexpr int KeyboardKeyFaces = 4;
+constexpr int KeyboardSymbolCount = 3;
+// A keyboard nine-slice keeps a seventh of its height along each side at
+// every scale (4 of the key face's 28 pixels at scale 1).
+inline int keyboardEdge(const Surface& picture) { return picture.height / 7; }
 
 struct SkinRequest {
   std::string folder;       // from findSkinFolder

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "graphics/draw.h"
 #include "graphics/pixel.h"
+#include "graphics/skin.h"
 #include "graphics/text.h"
 
 namespace kiv {
@@ -106,6 +108,49 @@ void stampCentred(const KeyboardCanvas& canvas, const Surface& label, const Rect
   }
 }
 
+// The skin's picture of a frame of `frames` over the box as a nine-slice;
+// where the skin lacks it, a fill in the colour.
+void paintBox(const KeyboardCanvas& canvas, const Surface* picture, int frame, int frames,
+              const Rect& box, int radius, uint16_t colour) {
+  if (picture == nullptr || !picture->hasPixels() || picture->width < frames) {
+    fillRounded(canvas, box, radius, colour);
+    return;
+  }
+  const int width = picture->width / frames;
+  blitNineSlice(canvas.frame, *picture, frame * width, 0, width, picture->height, keyboardEdge(*picture),
+                box.x - canvas.origin.x, box.y - canvas.origin.y, box.width, box.height, BlitCopy,
+                AlphaOpaque);
+}
+
+// A special key's frame in the skin's symbols, or -1 for a key labelled in text.
+int symbolOf(KeyAction action) {
+  switch (action) {
+    case KeyAction::Backspace: return 0;
+    case KeyAction::Hide: return 1;
+    case KeyAction::Enter: return 2;
+    default: return -1;
+  }
+}
+
+// The symbol centred in the box; false where the skin has none or it does
+// not fit, and the key's glyph stands in.
+bool stampSymbol(const KeyboardCanvas& canvas, const Surface& symbols, int index, const Rect& box) {
+  if (index < 0 || !symbols.hasPixels()) return false;
+  const int width = symbols.width / KeyboardSymbolCount, height = symbols.height;
+  if (width == 0 || width > box.width || height > box.height) return false;
+  blitNineSlice(canvas.frame, symbols, index * width, 0, width, height, 0,
+                box.x - canvas.origin.x + (box.width - width) / 2,
+                box.y - canvas.origin.y + (box.height - height) / 2, width, height, BlitCopy,
+                AlphaOpaque);
+  return true;
+}
+
+uint32_t colourRefOf(uint16_t pixel) {
+  return colourRef(static_cast<uint8_t>((pixel >> 11) << 3),
+                   static_cast<uint8_t>(((pixel >> 5) & 63) << 2),
+                   static_cast<uint8_t>((pixel & 31) << 3));
+}
+
 Rect inside(const Rect& r, int by) { return {r.x + by, r.y + by, r.width - 2 * by, r.height - 2 * by}; }
 
 // The widest row of either page, in half keys.
@@ -138,10 +183,18 @@ Rect OnScreenKeyboard::wanted(Rect screen, int scale) const {
   return {screen.x, screen.bottom() - height, screen.width, height};
 }
 
+void OnScreenKeyboard::useSkin(const Skin* skin) {
+  skin_ = skin;
+  labels_.clear();
+  faces_.clear();
+  repaintNeeded_ = true;
+}
+
 void OnScreenKeyboard::place(Rect area, int scale) {
   area_ = {area.x, area.y, std::max(area.width, 0), std::max(area.height, 0)};
   scale_ = std::max(scale, 1);
   labels_.clear();
+  faces_.clear();
   layOutKeys();
 }
 
@@ -261,23 +314,54 @@ void OnScreenKeyboard::openStrip(const KeyboardKey& key) {
   repaintNeeded_ = true;
 }
 
-const Surface& OnScreenKeyboard::label(const std::string& text, int fontHeight, uint32_t back) {
-  Surface& s = labels_[text + '\n' + std::to_string(fontHeight) + '\n' + std::to_string(back)];
-  const uint32_t ink = back == StripFace.ref() ? StripInk.ref() : Ink.ref();
+const Surface& OnScreenKeyboard::label(const std::string& text, int fontHeight, uint32_t back,
+                                       uint32_t ink) {
+  Surface& s = labels_[text + '\n' + std::to_string(fontHeight) + '\n' + std::to_string(back) + '\n' +
+                       std::to_string(ink)];
   if (!s.hasPixels()) renderText(s, fonts_, fontHeight, 400, ink, text, TextSingleLine, 0, 0, 0, back);
   return s;
 }
 
+// Stretched once: the faces are drawn every frame in a handful of sizes.
+const Surface& OnScreenKeyboard::stretchedFace(uint32_t face, int width, int height) {
+  Surface& s =
+      faces_[uint64_t{face} << 48 | uint64_t(std::max(width, 0)) << 24 | uint64_t(std::max(height, 0))];
+  const Surface& faces = skin_->keyboardKeys;
+  const int frameWidth = faces.width / KeyboardKeyFaces;
+  if (!s.hasPixels())
+    stretchNineSlice(s, faces, static_cast<int>(face) * frameWidth, 0, frameWidth, faces.height,
+                     keyboardEdge(faces), width, height);
+  return s;
+}
+
 void OnScreenKeyboard::drawFace(const KeyboardCanvas& frame, const Rect& cell, uint32_t face,
-                                const std::string& text, bool letter) {
+                                const KeyboardKey& key) {
   const Rect inner = inside(cell, scale_);
-  const Colour colour = faceColour(face);
-  fillRounded(frame, inner, CornerUnits * scale_, colour.pixel());
+  const Surface* faces = skin_ != nullptr ? &skin_->keyboardKeys : nullptr;
+  if (faces != nullptr && faces->hasPixels() && faces->width >= KeyboardKeyFaces) {
+    const Surface& stretched = stretchedFace(face, inner.width, inner.height);
+    blitNineSlice(frame.frame, stretched, 0, 0, stretched.width, stretched.height, 0,
+                  inner.x - frame.origin.x, inner.y - frame.origin.y, stretched.width, stretched.height,
+                  BlitCopy, AlphaOpaque);
+  } else {
+    fillRounded(frame, inner, CornerUnits * scale_, faceColour(face).pixel());
+  }
+  if (skin_ != nullptr && stampSymbol(frame, skin_->keyboardSymbols, symbolOf(key.action), inner))
+    return;
+  // The label is rendered on the colour of the face's middle.
+  uint16_t back = faceColour(face).pixel();
+  if (faces != nullptr && faces->hasPixels() && faces->width >= KeyboardKeyFaces) {
+    const int width = faces->width / KeyboardKeyFaces;
+    back =
+        faces->pixels[static_cast<size_t>(faces->height / 2) * faces->width + face * width + width / 2];
+  }
+  const uint32_t ink = face == StripChoice ? StripInk.ref() : Ink.ref();
   // A glyph is about three fifths as wide as it is tall.
-  const int characters = std::max(static_cast<int>(splitCharacters(text).size()), 1);
+  const bool letter = key.action == KeyAction::Type;
+  const int characters = std::max(static_cast<int>(splitCharacters(key.text).size()), 1);
   const int fontHeight = std::max(1, std::min({inner.height * (letter ? 6 : 5) / 10, inner.width * 4 / 5,
                                                inner.width * 5 / (3 * characters)}));
-  stampCentred(frame, label(text, fontHeight, colour.ref()), inner);
+  stampCentred(frame, label(key.text, fontHeight, colourRefOf(back), ink), inner);
 }
 
 Rect OnScreenKeyboard::bounds() const {
@@ -292,22 +376,22 @@ void OnScreenKeyboard::draw(Surface& target, Point origin) {
   repaintNeeded_ = false;
   if (!target.hasPixels() || keys_.empty()) return;
   const KeyboardCanvas frame{target, origin};
-  fillRounded(frame, area_, 0, Band.pixel());
+  paintBox(frame, skin_ != nullptr ? &skin_->keyboardBand : nullptr, 0, 1, area_, 0, Band.pixel());
   for (size_t i = 0; i < keys_.size(); ++i) {
     const KeyboardKey& key = keys_[i];
-    const bool letter = key.action == KeyAction::Type;
     const uint32_t face = static_cast<int>(i) == pressed_ ? PressedKey
-                          : letter                        ? LetterKey
+                          : key.action == KeyAction::Type ? LetterKey
                                                           : FunctionKey;
-    drawFace(frame, key.rect, face, key.text, letter);
+    drawFace(frame, key.rect, face, key);
   }
   if (strip_.empty()) return;
   const Rect& first = strip_.front().rect;
-  fillRounded(frame, {first.x, first.y, strip_.back().rect.right() - first.x, first.height},
-              CornerUnits * scale_, StripBand.pixel());
+  paintBox(frame, skin_ != nullptr ? &skin_->keyboardStrip : nullptr, 0, 1,
+           {first.x, first.y, strip_.back().rect.right() - first.x, first.height}, CornerUnits * scale_,
+           StripBand.pixel());
   for (size_t i = 0; i < strip_.size(); ++i)
     drawFace(frame, strip_[i].rect, static_cast<int>(i) == choice_ ? PressedKey : StripChoice,
-             strip_[i].text, true);
+             strip_[i]);
 }
 
 }  // namespace kiv

@@ -19,6 +19,7 @@
 namespace kiv {
 
 struct KeyboardCanvas;
+struct Skin;
 
 // In pixels of the frame the keyboard is drawn into.
 struct Point {
@@ -58,6 +59,10 @@ class OnScreenKeyboard {
   // at least a list row (28 units, about 7 mm) where the screen allows, else
   // as tall as fits under two list rows.
   Rect wanted(Rect screen, int scale) const;
+  // Draws with the skin's keyboard pictures; what the skin lacks (all of
+  // it with nullptr, as before the first call) is filled in plain colours.
+  // The skin is read at every draw and must outlive its use.
+  void useSkin(const Skin* skin);
   // Lays the keys out in the area; a touch in progress is dropped.
   void place(Rect area, int scale);
   // Into a frame in the coordinates place() was given; the long-press strip
@@ -92,11 +97,12 @@ class OnScreenKeyboard {
  private:
   void layOutKeys();
   void openStrip(const KeyboardKey& key);
-  const Surface& label(const std::string& text, int fontHeight, uint32_t back);
-  void drawFace(const KeyboardCanvas& frame, const Rect& cell, uint32_t face, const std::string& text,
-                bool letter);
+  const Surface& label(const std::string& text, int fontHeight, uint32_t back, uint32_t ink);
+  const Surface& stretchedFace(uint32_t face, int width, int height);
+  void drawFace(const KeyboardCanvas& frame, const Rect& cell, uint32_t face, const KeyboardKey& key);
 
   FontLibrary& fonts_;
+  const Skin* skin_ = nullptr;
   KeyboardLayout layout_;
   Rect area_;
   int scale_ = 1;
@@ -109,7 +115,8 @@ class OnScreenKeyboard {
   int choice_ = -1;  // index into strip_ under the finger
   bool repaintNeeded_ = true;
 
-  std::map<std::string, Surface> labels_;  // by text, size and background
+  std::map<std::string, Surface> labels_;  // by text, size, background and ink
+  std::map<uint64_t, Surface> faces_;      // the skin's faces stretched, by face and size
 };
 
 }  // namespace kiv

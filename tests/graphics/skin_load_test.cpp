@@ -48,7 +48,11 @@ std::vector<std::pair<const char*, const Surface*>> pictures(const Skin& s) {
           {"pbg.png", &s.folderListBackground},
           {"stbutton.png", &s.bottomButton},
           {"subbutton.png", &s.subfolderMarker},
-          {"system.png", &s.statusIcons}};
+          {"system.png", &s.statusIcons},
+          {"kbkey.png", &s.keyboardKeys},
+          {"kbstrip.png", &s.keyboardStrip},
+          {"kbband.png", &s.keyboardBand},
+          {"kbsymbols.png", &s.keyboardSymbols}};
 }
 
 SkinRequest request(const std::string& folder, const std::string& cache, int scale) {
@@ -91,6 +95,8 @@ TEST(SkinLoad, DefaultSkinsLoadWholeWithBalancedStrips) {
     const int k = scale >= 3 ? scale : 1;
     EXPECT_EQ(skin.stripScale, k);
     EXPECT_EQ(skin.bottomButton.width % 3, 0);
+    EXPECT_EQ(skin.keyboardKeys.width % KeyboardKeyFaces, 0);
+    EXPECT_EQ(skin.keyboardSymbols.width % KeyboardSymbolCount, 0);
     EXPECT_EQ(skin.buttonFrameWidth, 68);
     EXPECT_EQ(skin.buttonHeight, 30);
     EXPECT_EQ(skin.upperButtonsWidth, 37 + 33);

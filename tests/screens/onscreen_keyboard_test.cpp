@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "graphics/display.h"
+#include "graphics/skin.h"
 #include "screens/golden_picture.h"
 #include "screens/onscreen_keyboard.h"
 
@@ -15,6 +16,18 @@ namespace {
 FontLibrary& sharedFonts() {
   static FontLibrary fonts;
   return fonts;
+}
+
+// The default skin of a scale, as the program finds it.
+void loadDefaultSkin(Skin& skin, int width, int height, int scale) {
+  Display display;
+  SkinRequest request;
+  request.folder = findSkinFolder("", scale, {KIV_SOURCE_DIR});
+  request.uiScale = scale;
+  request.screenWidth = width;
+  request.screenHeight = height;
+  loadSkin(skin, request, display, sharedFonts());
+  ASSERT_TRUE(skin.keyboardKeys.hasPixels()) << request.folder;
 }
 
 bool overlap(const Rect& a, const Rect& b) {
@@ -323,25 +336,47 @@ TEST_F(KeyboardTyping, ThePressedKeyAndTheStripAskForARepaint) {
 }
 
 TEST_F(KeyboardTyping, ABandOfItsBoundsGetsTheSamePixelsAsTheWholeFrame) {
+  Skin skin;
+  ASSERT_NO_FATAL_FAILURE(loadDefaultSkin(skin, 480, 640, 2));
+  for (const Skin* drawnWith : {static_cast<const Skin*>(nullptr), static_cast<const Skin*>(&skin)}) {
+    SCOPED_TRACE(drawnWith ? "skin" : "fills");
+    keyboard.useSkin(drawnWith);
+    hold(keyboard, letter("e"));
+    const Rect bounds = keyboard.bounds();
+    EXPECT_EQ(bounds.y, keyboard.strip().front().rect.y);
+    EXPECT_EQ(bounds.bottom(), keyboard.area().bottom());
+    Surface whole, band;
+    ASSERT_TRUE(sizeSurface(whole, 480, 640));
+    ASSERT_TRUE(sizeSurface(band, bounds.width, bounds.height));
+    std::fill(whole.pixels.begin(), whole.pixels.end(), 0x1234);
+    std::fill(band.pixels.begin(), band.pixels.end(), 0x1234);
+    keyboard.draw(whole);
+    keyboard.draw(band, {bounds.x, bounds.y});
+    size_t differing = 0;
+    for (int y = 0; y < bounds.height; ++y)
+      for (int x = 0; x < bounds.width; ++x)
+        differing +=
+            band.pixels[y * band.width + x] != whole.pixels[(bounds.y + y) * whole.width + bounds.x + x];
+    EXPECT_EQ(differing, 0u);
+    // Nothing is painted above the strip.
+    for (int i = 0; i < bounds.y * whole.width; ++i) ASSERT_EQ(whole.pixels[i], 0x1234) << i;
+    keyboard.cancel();
+  }
+  keyboard.useSkin(nullptr);
+}
+
+TEST_F(KeyboardTyping, WhatTheSkinLacksIsFilledAsWithoutASkin) {
   hold(keyboard, letter("e"));
-  const Rect bounds = keyboard.bounds();
-  EXPECT_EQ(bounds.y, keyboard.strip().front().rect.y);
-  EXPECT_EQ(bounds.bottom(), keyboard.area().bottom());
-  Surface whole, band;
-  ASSERT_TRUE(sizeSurface(whole, 480, 640));
-  ASSERT_TRUE(sizeSurface(band, bounds.width, bounds.height));
-  std::fill(whole.pixels.begin(), whole.pixels.end(), 0x1234);
-  std::fill(band.pixels.begin(), band.pixels.end(), 0x1234);
-  keyboard.draw(whole);
-  keyboard.draw(band, {bounds.x, bounds.y});
-  size_t differing = 0;
-  for (int y = 0; y < bounds.height; ++y)
-    for (int x = 0; x < bounds.width; ++x)
-      differing +=
-          band.pixels[y * band.width + x] != whole.pixels[(bounds.y + y) * whole.width + bounds.x + x];
-  EXPECT_EQ(differing, 0u);
-  // Nothing is painted above the strip.
-  for (int i = 0; i < bounds.y * whole.width; ++i) ASSERT_EQ(whole.pixels[i], 0x1234) << i;
+  Surface plain, lacking;
+  ASSERT_TRUE(sizeSurface(plain, 480, 640));
+  ASSERT_TRUE(sizeSurface(lacking, 480, 640));
+  keyboard.draw(plain);
+  const Skin empty;  // every picture failed to load
+  keyboard.useSkin(&empty);
+  EXPECT_TRUE(keyboard.repaintNeeded());
+  keyboard.draw(lacking);
+  EXPECT_EQ(lacking.pixels, plain.pixels);
+  keyboard.useSkin(nullptr);
 }
 
 struct GoldenCase {
@@ -356,7 +391,12 @@ class KeyboardGolden : public ::testing::TestWithParam<GoldenCase> {};
 
 TEST_P(KeyboardGolden, TheKeyboardMatchesItsPicture) {
   const GoldenCase& c = GetParam();
+  Display display;
+  ASSERT_TRUE(allocateBackBuffer(display, c.width, c.height));
+  Skin skin;
+  ASSERT_NO_FATAL_FAILURE(loadDefaultSkin(skin, c.width, c.height, c.scale));
   OnScreenKeyboard keyboard(sharedFonts(), layoutForLocale(c.locale));
+  keyboard.useSkin(&skin);
   keyboard.place(keyboard.wanted({0, 0, c.width, c.height}, c.scale), c.scale);
   if (c.held != nullptr) {
     hold(keyboard, keyFor(keyboard, KeyAction::Type, c.held));
@@ -366,15 +406,14 @@ TEST_P(KeyboardGolden, TheKeyboardMatchesItsPicture) {
   ASSERT_TRUE(sizeSurface(frame, c.width, c.height));
   std::fill(frame.pixels.begin(), frame.pixels.end(), 0);
   keyboard.draw(frame);
-  Display display;
-  ASSERT_TRUE(allocateBackBuffer(display, c.width, c.height));
   test::expectGoldenPicture(frame.pixels, c.width, c.height, c.name, &display);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, KeyboardGolden,
     ::testing::Values(GoldenCase{"keyboard_qwerty_240x320", "en_US", 240, 320, 1, "e", 2},
-                      GoldenCase{"keyboard_qwertz_1024x600", "de_DE", 1024, 600, 2, nullptr, 0}),
+                      GoldenCase{"keyboard_qwertz_1024x600", "de_DE", 1024, 600, 2, nullptr, 0},
+                      GoldenCase{"keyboard_azerty_720x1440", "fr_FR", 720, 1440, 3, "a", 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
