@@ -54,7 +54,10 @@ void typeInput(App& app, const std::optional<KeyboardInput>& input) {
 void offerFindKeyboard(App& app) {
   if (app.platform.window().hasSystemKeyboard() || findKeyboardShown(app)) return;
   FindKeyboardHolder& holder = app.find.keyboard;
-  if (!holder) holder = FindKeyboardHolder(new FindKeyboard(app.fonts), freeKeyboard);
+  if (!holder) {
+    holder = FindKeyboardHolder(new FindKeyboard(app.fonts), freeKeyboard);
+    holder->keys.useSkin(&app.skin);
+  }
   const int s = app.geometry.uiScale;
   holder->keys.place(holder->keys.wanted(rowsArea(app), s), s);
   holder->shown = true;
