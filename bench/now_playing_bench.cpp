@@ -9,7 +9,8 @@
 // flipped in, and the peak resident size that adds; and, in a forked child
 // each, what showing the track list of a folder of 40 and of 100,000
 // songs adds to the peak, drawn from the ring of rows and, the old way,
-// drawn whole into one picture first.
+// drawn whole into one picture first; and the same for the album flow's
+// info panel of those folders.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -23,7 +24,10 @@
 #include "app/window_proc.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/memory_use.h"
+#include "playback/playback.h"
 #include "playback/song_moves.h"
+#include "screens/album_flow.h"
+#include "screens/album_info_panel.h"
 #include "screens/layout.h"
 #include "screens/song_change.h"
 #include "screens/track_list_panel.h"
@@ -142,16 +146,19 @@ bool showTrackList(const std::string& album, bool wholePicture, const std::strin
   return true;
 }
 
-// Registered first: it forks before the others start threads.
-// range(0): songs; range(1): 1 drawn from the ring, 0 the whole list as one picture.
-void TrackListShown(benchmark::State& state) {
+using ShowInChild = bool (*)(const std::string& album, bool wholePicture,
+                             const std::string& figuresFile);
+
+// range(0): songs; range(1): 1 drawn from the ring, 0 the whole list as one
+// picture. `show` runs in a child and leaves its figures in the file.
+void shownInChild(benchmark::State& state, const char* figuresName, ShowInChild show) {
   const int songs = static_cast<int>(state.range(0));
   const std::string album = longAlbum(songs);
   if (album.empty()) return state.SkipWithError("ffmpeg or convert could not make the album");
   const bool whole = state.range(1) == 0;
-  const std::string figuresFile = (fs::temp_directory_path() / "kiv-now-playing-bench-flip").string();
+  const std::string figuresFile = (fs::temp_directory_path() / figuresName).string();
   bench::ChildRun child;
-  for (auto _ : state) child = bench::inChild([&] { return showTrackList(album, whole, figuresFile); });
+  for (auto _ : state) child = bench::inChild([&] { return show(album, whole, figuresFile); });
   if (child.peakMB < 0) return state.SkipWithError("the child failed");
   double addedKb = 0, seconds = 0, rows = 0;
   std::ifstream(figuresFile) >> addedKb >> seconds >> rows;
@@ -160,7 +167,56 @@ void TrackListShown(benchmark::State& state) {
   state.counters["rows"] = rows;
   state.counters["peakMB"] = child.peakMB;
 }
+
+// Registered first with InfoPanelShown: they fork before the others start
+// threads.
+void TrackListShown(benchmark::State& state) {
+  shownInChild(state, "kiv-now-playing-bench-flip", showTrackList);
+}
 BENCHMARK(TrackListShown)
+    ->ArgsProduct({{40, 100000}, {1, 0}})
+    ->ArgNames({"songs", "ring"})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// In the child: the album flow on the album, its info panel opened and
+// scrolled to its end; what that adds to the peak. The flip's frames are
+// left out: they are the same either way.
+bool showInfoPanel(const std::string& album, bool wholePicture, const std::string& figuresFile) {
+  settleAllocator();  // as the program does first
+  BenchApp b(album, 480, 640);
+  App& app = *b.app;
+  playFromSongList(app, 0);
+  applyStaleScreens(app);  // as the loop does after each event
+  togglePause(app);        // else the warm-up's time plays on through the album
+  app.lists.viewMode = ViewMode::PlayerView;
+  enterAlbumFlow(app, Rotation::Left);
+  b.loop().advance(150);  // the warm-up
+  AlbumFlowScreen& f = app.flowScreen;
+  if (f.albumCount < 1) return false;
+  paintCurrentView(app);
+  const long before = statusKb("VmRSS:");
+  std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
+  const auto start = std::chrono::steady_clock::now();
+  buildAlbumInfoPanel(app);
+  f.infoPanelOpen = true;
+  Surface whole;
+  if (wholePicture && !drawAlbumInfoBand(app, whole, 0, f.infoPanelHeight)) return false;
+  paintCurrentView(app);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  app.pointer.infoPanelList.offset = app.pointer.infoPanelList.lowest;  // the list's end
+  paintCurrentView(app);
+  std::ofstream(figuresFile) << statusKb("VmHWM:") - before << ' ' << seconds << ' '
+                             << f.FolderSongList.size();
+  handleEvent(app, CloseEvent{});
+  return true;
+}
+
+void InfoPanelShown(benchmark::State& state) {
+  shownInChild(state, "kiv-now-playing-bench-info", showInfoPanel);
+}
+BENCHMARK(InfoPanelShown)
     ->ArgsProduct({{40, 100000}, {1, 0}})
     ->ArgNames({"songs", "ring"})
     ->Iterations(1)

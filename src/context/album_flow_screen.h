@@ -12,6 +12,7 @@
 #include "graphics/surface.h"
 #include "library/library.h"
 #include "media/album_shelf.h"
+#include "media/track_list.h"
 
 namespace kiv {
 
@@ -36,9 +37,14 @@ struct AlbumFlowScreen {
 
   Surface albumName, artist;  // the bottom strip's lines
   int albumNameX = 0, artistX = 0;
-  // The centre album's track list as shown in place of its cover; its
-  // scroll position is the pointer's infoPanelList.
-  Surface albumInfoPanel;
+  // The centre album's track list as shown in place of its cover: a track
+  // sheet of infoPanelWidth x infoPanelHeight (0 x 0 when there is none)
+  // drawn through infoRing, its top rows the album's names and small cover
+  // in infoHead. Its scroll position is the pointer's infoPanelList.
+  int infoPanelWidth = 0, infoPanelHeight = 0;
+  Surface infoHead;
+  StoredTrackList infoRows;
+  SongRing infoRing;
   int infoPanelAlbum = -1;  // the album it was built for; -1 on entering
   PathList FolderSongList;  // that album's songs, the panel's rows
   RowMark infoMark;         // the pressed row

@@ -121,17 +121,32 @@ void drawArea(const Surface& src, const BlitArea& a, uint16_t* origin, ptrdiff_t
 
 }  // namespace
 
-int blit(const Surface& source, Display& display, int dstX, int dstY, int width, int height, int srcX,
-         int srcY, uint32_t mode, int globalAlpha) {
-  if (!source.hasPixels()) return 0;
-  const SpanRule rule =
-      ruleFor(source, mode, source.pixels[0], pixelAt(source, srcX, srcY), globalAlpha);
+namespace {
+
+int blitBy(const Surface& source, Display& display, int dstX, int dstY, int width, int height, int srcX,
+           int srcY, const SpanRule& rule) {
   BlitArea a;
   if (display.viewOrigin == nullptr ||
       !clipBlit(source, display.viewWidth, display.viewHeight, dstX, dstY, width, height, srcX, srcY, a))
     return 1;
   drawArea(source, a, display.viewOrigin, display.viewXStep / 2, display.viewYStep / 2, rule);
   return 1;
+}
+
+}  // namespace
+
+int blit(const Surface& source, Display& display, int dstX, int dstY, int width, int height, int srcX,
+         int srcY, uint32_t mode, int globalAlpha) {
+  if (!source.hasPixels()) return 0;
+  return blitBy(source, display, dstX, dstY, width, height, srcX, srcY,
+                ruleFor(source, mode, source.pixels[0], pixelAt(source, srcX, srcY), globalAlpha));
+}
+
+int blitKeyedBy(const Surface& source, Display& display, int dstX, int dstY, int width, int height,
+                int srcX, int srcY, uint16_t key, int globalAlpha) {
+  if (!source.hasPixels()) return 0;
+  return blitBy(source, display, dstX, dstY, width, height, srcX, srcY,
+                ruleFor(source, BlitKeyed, key, key, globalAlpha));
 }
 
 int blitEnlarged(const Surface& source, Display& display, int factor, int dstX, int dstY, int width,

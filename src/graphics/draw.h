@@ -23,6 +23,10 @@ int present(Display& display);
 // width/height 0 mean the whole source. 0 only when the source has no pixels.
 int blit(const Surface& source, Display& display, int dstX, int dstY, int width, int height, int srcX,
          int srcY, uint32_t mode, int globalAlpha);
+// As a BlitKeyed blit, keyed on `key`: for a part cut from a larger picture
+// whose first pixel is the key.
+int blitKeyedBy(const Surface& source, Display& display, int dstX, int dstY, int width, int height,
+                int srcX, int srcY, uint16_t key, int globalAlpha);
 // For a panel of factor (2 to MaxEnlargement) times the caller's
 // resolution: destination coordinates in blocks of factor pixels, every
 // source pixel becomes a factor x factor block.

@@ -52,9 +52,9 @@ StoredTrackList loadStoredTrackList(const std::string& folder, size_t songCount,
                                     const std::function<std::string(size_t)>& songAt,
                                     MediaInfoReader* reader, bool fastPictures, const MediaLog& log) {
   StoredTrackList list;
-  const bool cached = readTrackListCacheBytes(folderFile(folder, "kiv2.tag"), list.bytes);
-  const std::string cache = cacheOf(folder, cached, log);
-  if (!cached) {
+  list.fromCache = readTrackListCacheBytes(folderFile(folder, "kiv2.tag"), list.bytes);
+  const std::string cache = cacheOf(folder, list.fromCache, log);
+  if (!list.fromCache) {
     std::vector<TrackRow> rows = measureAll(songCount, songAt, reader, fastPictures);
     if (reader != nullptr) writeTrackListCache(cache, rows);
     list.bytes = encodeTrackListCache(rows);

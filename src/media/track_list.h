@@ -32,6 +32,7 @@ TrackList loadTrackList(const std::string& folder, const std::vector<std::string
 struct StoredTrackList {
   std::string bytes;
   std::vector<uint32_t> starts;
+  bool fromCache = false;
   size_t size() const { return starts.size(); }
   TrackRow row(size_t i) const { return trackListCacheEntry(bytes, starts[i]); }
 };

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "screens/album_info_panel.h"
 
+#include <algorithm>
+
 #include "context/app.h"
 #include "context/art_options.h"
 #include "graphics/draw.h"
@@ -13,7 +15,8 @@
 #include "screens/screen_pen.h"
 #include "screens/scroll_limits.h"
 #include "screens/scroll_list.h"
-#include "screens/track_rows.h"
+#include "screens/song_ring.h"
+#include "screens/track_sheet.h"
 
 namespace kiv {
 
@@ -29,33 +32,60 @@ constexpr uint32_t HeaderColour = 0xFFFFFF;
 constexpr int HeaderRows = 2;  // the rows start below the header, 2 rows down
 constexpr int MarkerX = 18;
 
-int panelX(const App& app) { return (flow::viewWidth(app) - app.flowScreen.albumInfoPanel.width) / 2; }
+int panelX(const App& app) { return (flow::viewWidth(app) - app.flowScreen.infoPanelWidth) / 2; }
 int panelY(const App& app) {
   return app.geometry.uiScale * (app.pointer.infoPanelList.offset + PanelTop);
 }
 
 int thumbnailSide(const App& app) { return app.lists.metrics.trackRowHeight * 3 / 2; }
 
+TrackListSheet sheetOf(const App& app) {
+  const AlbumFlowScreen& f = app.flowScreen;
+  return {f.infoRows,        static_cast<int>(f.infoRows.size()),           f.infoPanelWidth,
+          f.infoPanelHeight, HeaderRows * app.lists.metrics.trackRowHeight, &f.infoHead};
+}
+
+TrackListView viewOf(const App& app) {
+  return {panelX(app), 0, app.flowScreen.infoPanelWidth, app.geometry.screenHeight, panelY(app)};
+}
+
 // A header line at y, left of the thumbnail; gives its height.
 int header(App& app, Surface& scratch, const std::string& text, int size, int y) {
-  Surface& panel = app.flowScreen.albumInfoPanel;
+  Surface& head = app.flowScreen.infoHead;
   const int u = app.geometry.uiScale;
-  const int width = panel.width - HeaderX * u - thumbnailSide(app) - HeaderGap * u;
+  const int width = head.width - HeaderX * u - thumbnailSide(app) - HeaderGap * u;
   if (text.empty() || width <= 0 ||
       !renderText(scratch, app.fonts, size * u, HeaderWeight, HeaderColour, text,
                   TextSingleLine | TextEndEllipsis, width, size * u, 0, 0))
     return 0;
-  blitOnto(panel, &app.display, scratch, HeaderX * u, y, 0, 0, 0, 0, BlitKeyed, AlphaOpaque);
+  blitOnto(head, &app.display, scratch, HeaderX * u, y, 0, 0, 0, 0, BlitKeyed, AlphaOpaque);
   return scratch.height;
 }
 
 void drawThumbnail(App& app, const Surface& cover) {
-  Surface& panel = app.flowScreen.albumInfoPanel;
+  Surface& head = app.flowScreen.infoHead;
   const int side = thumbnailSide(app);
   Surface thumbnail;
   if (!cover.hasPixels() || !scaleSurface(thumbnail, cover, side, side, true)) return;
-  blitOnto(panel, &app.display, thumbnail, panel.width - thumbnail.width - 1, 1, 0, 0, 0, 0, BlitCopy,
+  blitOnto(head, &app.display, thumbnail, head.width - thumbnail.width - 1, 1, 0, 0, 0, 0, BlitCopy,
            AlphaOpaque);
+}
+
+// The panel's top rows on its background, drawn once: the album's cover
+// may leave memory while the panel is open.
+bool drawHead(App& app, const AlbumEntry& entry, int width, int height) {
+  Surface& head = app.flowScreen.infoHead;
+  const int u = app.geometry.uiScale;
+  const int rows = std::min(height, HeaderRows * app.lists.metrics.trackRowHeight);
+  if (!scaleSurfaceRows(head, app.skin.trackListBackground, width, height, 0, rows)) {
+    resetSurface(head, false);
+    return false;
+  }
+  Surface scratch;
+  int artistHeight = header(app, scratch, entry.artist, ArtistSize, HeaderY * u);
+  header(app, scratch, entry.albumName, AlbumSize, HeaderY * u + artistHeight + HeaderGap * u);
+  drawThumbnail(app, entry.cover);
+  return true;
 }
 
 }  // namespace
@@ -75,27 +105,24 @@ void buildAlbumInfoPanel(App& app) {
   const int u = app.geometry.uiScale, r = app.lists.metrics.trackRowHeight;
   applyScrollLimits(list, scrollLimits(count, r, ListMargin, app.geometry));
   f.infoMark = RowMark{};
+  f.infoRows = {};
+  f.infoPanelWidth = f.infoPanelHeight = 0;
+  resetSongRing(f.infoRing, 0);
 
-  Surface& panel = f.albumInfoPanel;
-  const int width = app.pictureSizes.albumPictureSide - PanelNarrower * u;
-  if (!scaleSurface(panel, app.skin.trackListBackground, width, r * (count + HeaderRows), false)) {
-    resetSurface(panel, false);
-    return;
-  }
-  TrackRowPen pen{app, panel, {}};
-  int artistHeight = header(app, pen.text, entry.artist, ArtistSize, HeaderY * u);
-  header(app, pen.text, entry.albumName, AlbumSize, HeaderY * u + artistHeight + HeaderGap * u);
-  drawThumbnail(app, entry.cover);
+  const int width = app.pictureSizes.albumPictureSide - PanelNarrower * u,
+            height = r * (count + HeaderRows);
+  if (!drawHead(app, entry, width, height)) return;
+  f.infoPanelWidth = width;
+  f.infoPanelHeight = height;
 
   ArtOptions art = artOptions(app);
-  TrackList tracks = loadTrackList(
-      entry.folder, std::vector<std::string>(f.FolderSongList.begin(), f.FolderSongList.end()),
+  const PathList& songs = f.FolderSongList;
+  f.infoRows = loadStoredTrackList(
+      entry.folder, songs.size(), [&](size_t i) { return std::string(songs[i]); },
       app.sharedReader.get(), art.FastAlbumPic, art.log);
-  app.debug(tracks.fromCache ? "has af cache" : "no af cache");
-  for (size_t i = 0; i < tracks.rows.size(); ++i) {
-    if (tracks.fromCache) app.debug("draw %d", static_cast<int>(i));
-    pen.row(static_cast<int>(i) + 1, tracks.rows[i], HeaderRows * r + static_cast<int>(i) * r);
-  }
+  app.debug(f.infoRows.fromCache ? "has af cache" : "no af cache");
+  if (f.infoRows.fromCache)
+    for (size_t i = 0; i < f.infoRows.size(); ++i) app.debug("draw %d", static_cast<int>(i));
   app.debug("end load af af");
 }
 
@@ -103,22 +130,26 @@ void flipAlbumInfoPanel(App& app) {
   AlbumFlowScreen& f = app.flowScreen;
   const AlbumEntry& centre = flow::entry(app, f.centreAlbum);
   stopGlide(app.pointer);
-  if (!f.infoPanelOpen) {
-    buildAlbumInfoPanel(app);
-    flipTransition(app, centre.display, f.albumInfoPanel, centre.y, panelY(app), false, false,
-                   FlipRightStaysTall, true);
-  } else {
-    flipTransition(app, f.albumInfoPanel, centre.display, panelY(app), centre.y, false, false,
-                   FlipLeftStaysTall, true);
-  }
+  if (!f.infoPanelOpen) buildAlbumInfoPanel(app);
+  Surface panel;
+  int y = panelY(app);
+  trackSheetFlipPicture(app, sheetOf(app), panel, y);  // none leaves it empty, as the flip takes it
+  if (!f.infoPanelOpen)
+    flipTransition(app, centre.display, panel, centre.y, y, false, false, FlipRightStaysTall, true);
+  else
+    flipTransition(app, panel, centre.display, y, centre.y, false, false, FlipLeftStaysTall, true);
   f.infoPanelOpen = !f.infoPanelOpen;
   f.infoMark = RowMark{};
 }
 
+bool drawAlbumInfoBand(App& app, Surface& band, int top, int height) {
+  return drawTrackBand(app, sheetOf(app), band, top, height);
+}
+
 bool onAlbumInfoPanel(const App& app, int x, int y) {
-  const Surface& panel = app.flowScreen.albumInfoPanel;
+  const AlbumFlowScreen& f = app.flowScreen;
   const int s = app.geometry.uiScale, px = s * x - panelX(app), py = s * y - panelY(app);
-  return px >= 0 && px < panel.width && py >= 0 && py < panel.height;
+  return px >= 0 && px < f.infoPanelWidth && py >= 0 && py < f.infoPanelHeight;
 }
 
 int albumInfoRowAt(const App& app, int x, int y) {
@@ -131,21 +162,21 @@ int albumInfoRowAt(const App& app, int x, int y) {
 }
 
 void paintAlbumInfoPanel(App& app) {
-  const AlbumFlowScreen& f = app.flowScreen;
-  const Surface& panel = f.albumInfoPanel;
-  if (!panel.hasPixels()) return;
+  AlbumFlowScreen& f = app.flowScreen;
+  if (f.infoPanelWidth <= 0) return;
   const int s = app.geometry.uiScale, r = app.lists.metrics.trackRowHeight;
-  const int x = panelX(app), top = panelY(app);
-  blit(panel, app.display, x, top, 0, 0, 0, 0, BlitCopy, AlphaOpaque);
+  const TrackListView view = viewOf(app);
+  const TrackListSheet sheet = sheetOf(app);
+  paintTrackRing(app, f.infoRing, sheet, view);
   if (f.infoMark.active) {
-    const int y1 = top + (HeaderRows + f.infoMark.row) * r;
-    fillPixelRect(app, app.skin.blueBrush, x, y1, x + panel.width, y1 + r, AlphaOpaque);
-    blit(panel, app.display, x, y1, panel.width, r, 0, y1 - top, BlitKeyed, AlphaOpaque);
+    const int y1 = view.listTop + (HeaderRows + f.infoMark.row) * r;
+    fillPixelRect(app, app.skin.blueBrush, view.x, y1, view.x + view.width, y1 + r, AlphaOpaque);
+    paintTrackBandOver(app, f.infoRing, sheet, view, HeaderRows + f.infoMark.row);
   }
   if (f.playingAlbum == f.flowIndex && app.queue.AlbumIndex >= 0) {
     const Surface& marker = app.playback.Paused ? app.skin.pausedMarker : app.skin.playingMarker;
-    blitPicture(app, marker, x + MarkerX * s, top + (app.queue.AlbumIndex + HeaderRows) * r, BlitCopy,
-                AlphaOpaque);
+    blitPicture(app, marker, view.x + MarkerX * s,
+                view.listTop + (app.queue.AlbumIndex + HeaderRows) * r, BlitCopy, AlphaOpaque);
   }
 }
 

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The album flow's info panel: the centre album's artist, name, small cover
-// and numbered track list, turned in place of the centre cover. Its rows
-// share their columns with the now-playing track list; its list scrolls
-// and glides like the other lists, and a tapped row plays.
+// and numbered track list, turned in place of the centre cover. It is a
+// track sheet like the now-playing track list, drawn through a ring of rows,
+// so a long album costs only the rows in view; its list scrolls and glides
+// like the other lists, and a tapped row plays.
 #pragma once
+
+#include "graphics/surface.h"
 
 namespace kiv {
 
@@ -19,6 +22,9 @@ void flipAlbumInfoPanel(App& app);
 bool onAlbumInfoPanel(const App& app, int x, int y);
 // The song row of the panel under a touch point; -1 off the rows.
 int albumInfoRowAt(const App& app, int x, int y);
+// Pixel rows [top, top + height) of the whole built panel as one picture;
+// false when there is none.
+bool drawAlbumInfoBand(App& app, Surface& band, int top, int height);
 // The open panel, its pressed row and the playing song's marker.
 void paintAlbumInfoPanel(App& app);
 

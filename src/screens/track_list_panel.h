@@ -1,22 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The now-playing track list: a row for each song of the album, drawn from
-// a ring of row pictures that follows the scroll, so a long album costs only
-// the rows in view and a margin. The skin's background is scaled to the
-// whole list as if it were one picture.
+// The now-playing track list: a row for each song of the album, drawn as a
+// track sheet through the screen's ring of row pictures.
 #pragma once
 
 #include "graphics/surface.h"
+#include "screens/track_sheet.h"
 
 namespace kiv {
 
 struct App;
-
-// Where the list shows, in screen pixels: its rectangle, and the y of its
-// first row (above the rectangle once scrolled).
-struct TrackListView {
-  int x = 0, y = 0, width = 0, height = 0;
-  int listTop = 0;
-};
 
 // The rows that fall in the view, clipped to it; the ring moves to them.
 void paintTrackRows(App& app, const TrackListView& view);

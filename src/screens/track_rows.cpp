@@ -23,6 +23,13 @@ constexpr uint32_t TextColour = PlayerGeometry::TextColour;
 
 }  // namespace
 
+RowReach rowReach(const App& app) {
+  const int h = TitleMaxHeight * app.geometry.uiScale, r = app.lists.metrics.trackRowHeight;
+  // As put places the tallest text.
+  const int y = (r / 2 - h) / 2;
+  return {std::max(0, -y), y + h};
+}
+
 void TrackRowPen::put(const std::string& s, int x, int y, uint32_t format, int boxWidth, int maxHeight) {
   const int u = app.geometry.uiScale, r = app.lists.metrics.trackRowHeight;
   if (s.empty() || !renderText(text, app.fonts, TextHeight * u, TextWeight, TextColour, s, format,

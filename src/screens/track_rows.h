@@ -12,6 +12,13 @@ namespace kiv {
 
 struct App;
 
+// How far above and below its y a row's texts can reach, in pixels: a
+// title of two lines rises above its row and reaches into the row below.
+struct RowReach {
+  int above = 0, below = 0;
+};
+RowReach rowReach(const App& app);
+
 struct TrackRowPen {
   App& app;
   Surface& panel;

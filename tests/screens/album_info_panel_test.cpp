@@ -6,11 +6,14 @@
 
 #include <algorithm>
 
+#include "graphics/display.h"
+#include "graphics/draw.h"
 #include "library/play_queue.h"
 #include "playback/playback.h"
 #include "screens/album_info_panel.h"
 #include "screens/flow_app.h"
 #include "screens/golden_picture.h"
+#include "screens/screen_pen.h"
 
 namespace kiv::test {
 namespace {
@@ -45,8 +48,8 @@ TEST(AlbumInfoPanel, BuiltFromTheSongsOnceThenFromTheirCacheOnTheNextVisit) {
   AlbumFlowScreen& f = h.flow();
   ASSERT_TRUE(f.infoPanelOpen);
   const int r = h.app->lists.metrics.trackRowHeight;
-  EXPECT_EQ(f.albumInfoPanel.width, h.app->pictureSizes.albumPictureSide - 20);
-  EXPECT_EQ(f.albumInfoPanel.height, r * (2 + 2));
+  EXPECT_EQ(f.infoPanelWidth, h.app->pictureSizes.albumPictureSide - 20);
+  EXPECT_EQ(f.infoPanelHeight, r * (2 + 2));
   EXPECT_EQ(f.FolderSongList,
             (PathList{h.root + "/Album 2/01 One.mp3", h.root + "/Album 2/02 Two.mp3"}));
   EXPECT_TRUE(std::filesystem::exists(h.root + "/Album 2/kiv2.tag"));
@@ -117,6 +120,59 @@ TEST(AlbumInfoPanel, ALongListScrollsUnderTheFingerAndGlidesOnToItsEnd) {
   h.wait(3000);
   EXPECT_GE(list.offset, list.lowest);
   EXPECT_LE(list.offset, 0);
+  h.quit();
+}
+
+// The panel drawn from its ring of rows against the whole panel drawn as
+// one picture: at its top, at its end, after a jump far down and a step
+// back with a row pressed there, and back at its top. Its titles wrap onto
+// a second line, which rises into the row above.
+TEST(AlbumInfoPanel, TheRingDrawsWhatTheWholePanelWouldAtItsEndsAndAfterAScroll) {
+  PanelApp h(3, 1);
+  std::vector<std::string> more;
+  for (int i = 3; i <= 80; ++i)
+    more.push_back("Album 3/" + std::to_string(i) +
+                   " a title long enough to wrap onto a second line.mp3");
+  makeTree(h.root, more);
+  h.enter();
+  moveToNextAlbum(*h.app, false);
+  moveToNextAlbum(*h.app, false);
+  h.wait(100);
+  h.openPanel();
+  App& a = *h.app;
+  AlbumFlowScreen& f = h.flow();
+  ASSERT_TRUE(f.infoPanelOpen);
+  const int r = a.lists.metrics.trackRowHeight, x = (a.geometry.screenWidth - f.infoPanelWidth) / 2;
+  ASSERT_EQ(f.infoPanelHeight, r * (80 + 2));
+  Surface whole;
+  ASSERT_TRUE(drawAlbumInfoBand(a, whole, 0, f.infoPanelHeight));
+  ScrollList& list = a.pointer.infoPanelList;
+  auto frameOf = [&](const std::function<void()>& paint) {
+    beginDraw(a.display);
+    clearBackBuffer(a.display, 0);
+    paint();
+    endDraw(a.display);
+    return h.platform.capture().frame();
+  };
+  struct Case {
+    int offset, pressed;
+  };
+  for (Case c :
+       {Case{0, -1}, Case{list.lowest, -1}, Case{-50 * r, -1}, Case{-49 * r + 13, 50}, Case{0, -1}}) {
+    SCOPED_TRACE(c.offset);
+    list.offset = c.offset;
+    f.infoMark = c.pressed >= 0 ? RowMark{true, c.pressed} : RowMark{};
+    const int top = 16 + c.offset, y1 = top + (2 + c.pressed) * r;
+    auto ring = frameOf([&] { paintAlbumInfoPanel(a); });
+    auto expected = frameOf([&] {
+      blit(whole, a.display, x, top, 0, 0, 0, 0, BlitCopy, AlphaOpaque);
+      if (c.pressed < 0) return;
+      fillPixelRect(a, a.skin.blueBrush, x, y1, x + whole.width, y1 + r, AlphaOpaque);
+      blit(whole, a.display, x, y1, whole.width, r, 0, y1 - top, BlitKeyed, AlphaOpaque);
+    });
+    EXPECT_TRUE(ring == expected);
+    EXPECT_LE(f.infoRing.count, a.geometry.screenHeight / r + 6);  // the rows in view and a margin
+  }
   h.quit();
 }
 

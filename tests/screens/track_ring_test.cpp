@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The now-playing track list drawn from its ring of rows against the whole
 // list drawn as one picture: at its top, at its end, after a jump to a row
-// far down and a step back, and the flip's copy of it.
+// far down and a step back, with a row pressed, and the flip's copy of it.
 #include <gtest/gtest.h>
 
 #include "graphics/display.h"
 #include "graphics/draw.h"
 #include "screens/flip_transition.h"
 #include "screens/player_app.h"
+#include "screens/screen_pen.h"
 #include "screens/track_list_panel.h"
 
 namespace kiv::test {
@@ -56,6 +57,22 @@ TEST(TrackRing, TheRingDrawsWhatTheWholeListWouldAtItsEndsAndAfterAJump) {
     EXPECT_TRUE(ring == expected);
     EXPECT_LE(h.np().trackRing.count, 320 / r + 6);  // the rows in view and a margin
   }
+  // A pressed row keyed over the blue as the whole list's would be: on the
+  // whole list's first pixel, not its band's.
+  const TrackListView view{0, 0, 240, 320, -44 * r + 13};
+  auto pressed = h.frameOf([&] {
+    paintTrackRows(a, view);
+    fillPixelRect(a, a.skin.blueBrush, 0, view.listTop + 46 * r, 240, view.listTop + 47 * r,
+                  AlphaOpaque);
+    paintTrackRowOver(a, view, 46);
+  });
+  auto expected = h.frameOf([&] {
+    blit(whole, a.display, 0, view.listTop, 0, 0, 0, 0, BlitCopy, AlphaOpaque);
+    fillPixelRect(a, a.skin.blueBrush, 0, view.listTop + 46 * r, 240, view.listTop + 47 * r,
+                  AlphaOpaque);
+    blit(whole, a.display, 0, view.listTop + 46 * r, 240, r, 0, 46 * r, BlitKeyed, AlphaOpaque);
+  });
+  EXPECT_TRUE(pressed == expected);
   // A view that is not the screen: the rows are clipped to it.
   const TrackListView narrow{10, 100, 200, 90, 48};
   auto clipped = h.frameOf([&] { paintTrackRows(a, narrow); });
