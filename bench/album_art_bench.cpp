@@ -117,11 +117,12 @@ void trackList(benchmark::State& state, bool cached) {
     writeBytes(songs.back(), song("Track " + std::to_string(i), {}));
   }
   kiv::MediaInfoReader reader;
-  if (cached) kiv::loadTrackList(folder, songs, &reader, true);
+  auto songAt = [&](size_t i) { return songs[i]; };
+  if (cached) kiv::loadStoredTrackList(folder, songs.size(), songAt, &reader, true);
   for (auto _ : state) {
     if (!cached) std::filesystem::remove(folder + "/kiv2.tag");
-    kiv::TrackList list = kiv::loadTrackList(folder, songs, &reader, true);
-    if (list.rows.size() != 40 || list.fromCache != cached) state.SkipWithError("wrong list");
+    kiv::StoredTrackList list = kiv::loadStoredTrackList(folder, songs.size(), songAt, &reader, true);
+    if (list.size() != 40 || list.fromCache != cached) state.SkipWithError("wrong list");
   }
   std::filesystem::remove_all(folder);
 }

@@ -35,19 +35,6 @@ std::string cacheOf(const std::string& folder, bool cached, const MediaLog& log)
 
 }  // namespace
 
-TrackList loadTrackList(const std::string& folder, const std::vector<std::string>& songs,
-                        MediaInfoReader* reader, bool fastPictures, const MediaLog& log) {
-  TrackList list;
-  list.fromCache = readTrackListCache(folderFile(folder, "kiv2.tag"), list.rows);
-  const std::string cache = cacheOf(folder, list.fromCache, log);
-  if (list.fromCache) return list;
-  list.rows = measureAll(
-      songs.size(), [&](size_t i) { return songs[i]; }, reader, fastPictures);
-  // A list made without a reader would stand in for the real one for good.
-  if (reader != nullptr) writeTrackListCache(cache, list.rows);
-  return list;
-}
-
 StoredTrackList loadStoredTrackList(const std::string& folder, size_t songCount,
                                     const std::function<std::string(size_t)>& songAt,
                                     MediaInfoReader* reader, bool fastPictures, const MediaLog& log) {

@@ -15,17 +15,6 @@
 
 namespace kiv {
 
-struct TrackList {
-  std::vector<TrackRow> rows;
-  bool fromCache = false;
-};
-
-// songs are the folder's songs in list order, as absolute paths. The reader
-// (null when there is none) is taken under its object lock one song at a
-// time. Without a reader the rows have empty titles and no times, and are
-// not cached.
-TrackList loadTrackList(const std::string& folder, const std::vector<std::string>& songs,
-                        MediaInfoReader* reader, bool fastPictures, const MediaLog& log = nullptr);
 // A list kept as the bytes of its cache with where each row starts: a long
 // album costs its cached text and four bytes a row, and a row is decoded
 // when it is drawn.
@@ -37,8 +26,11 @@ struct StoredTrackList {
   TrackRow row(size_t i) const { return trackListCacheEntry(bytes, starts[i]); }
 };
 
-// As loadTrackList, the songs asked one by one and only when the list is
-// measured, so a cached album's paths are not copied.
+// songAt(i) is the folder's i-th song in list order, as an absolute path,
+// asked only when the list is measured, so a cached album's paths are not
+// copied. The reader (null when there is none) is taken under its object
+// lock one song at a time. Without a reader the rows have empty titles and
+// no times, and are not cached.
 StoredTrackList loadStoredTrackList(const std::string& folder, size_t songCount,
                                     const std::function<std::string(size_t)>& songAt,
                                     MediaInfoReader* reader, bool fastPictures,

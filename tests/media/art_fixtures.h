@@ -13,8 +13,23 @@
 
 #include "graphics/image_fixtures.h"
 #include "media/media_fixtures.h"
+#include "media/track_list.h"
 
 namespace kiv::test {
+
+// A folder's track list as the panels load it, every row decoded.
+struct LoadedTracks {
+  std::vector<TrackRow> rows;
+  bool fromCache = false;
+};
+inline LoadedTracks loadTracks(const std::string& folder, const std::vector<std::string>& songs,
+                               MediaInfoReader* reader, const MediaLog& log = nullptr) {
+  StoredTrackList stored = loadStoredTrackList(
+      folder, songs.size(), [&](size_t i) { return songs[i]; }, reader, true, log);
+  LoadedTracks list{{}, stored.fromCache};
+  for (size_t i = 0; i < stored.size(); ++i) list.rows.push_back(stored.row(i));
+  return list;
+}
 
 inline Bytes jpegOf(int w, int h) { return encodeJpeg(gradientRgb(w, h), w, h); }
 

@@ -193,9 +193,9 @@ TEST(ContainerTags, AnAlbumOfTheNewFormatsThroughTheReadersCallers) {
       f.put("3.m4a", mp4File(44100 * 5, atom("\xA9nam", dataAtom(1, bytesOf("Three"))), false));
   MediaInfoReader reader;
 
-  TrackList list = loadTrackList(f.album, {flac, opus, m4a}, &reader, true);
+  LoadedTracks list = loadTracks(f.album, {flac, opus, m4a}, &reader);
   EXPECT_EQ(list.rows, (std::vector<TrackRow>{{"One", 215}, {"Two", 61}, {"Three", 5}}));
-  TrackList cached = loadTrackList(f.album, {}, &reader, true);
+  LoadedTracks cached = loadTracks(f.album, {}, &reader);
   EXPECT_TRUE(cached.fromCache);
   EXPECT_EQ(cached.rows, list.rows);
 

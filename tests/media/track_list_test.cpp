@@ -29,14 +29,14 @@ TEST(TrackList, MeasuredOnceThenReadFromTheCacheAsStored) {
   std::vector<std::string> songs = {songOf(folder, "1.mp3", "One", 215),
                                     songOf(folder, "2.mp3", "Two", 61)};
   MediaInfoReader reader;
-  TrackList first = loadTrackList(folder.path(), songs, &reader, true);
+  LoadedTracks first = loadTracks(folder.path(), songs, &reader);
   EXPECT_FALSE(first.fromCache);
   EXPECT_EQ(first.rows, (std::vector<TrackRow>{{"One", 215}, {"Two", 61}}));
   EXPECT_EQ(readBytes(folder.file("kiv2.tag")), OneTwo);
 
   // The folder changed since: the list stays what was stored.
   std::vector<std::string> lines;
-  TrackList second = loadTrackList(folder.path(), {songOf(folder, "3.mp3", "Three", 5)}, &reader, true,
+  LoadedTracks second = loadTracks(folder.path(), {songOf(folder, "3.mp3", "Three", 5)}, &reader,
                                    [&](const std::string& l) { lines.push_back(l); });
   EXPECT_TRUE(second.fromCache);
   EXPECT_EQ(second.rows, first.rows);
@@ -50,7 +50,7 @@ TEST(TrackList, ACutCacheShowsItsWholeEntriesAsStored) {
   Bytes cut(OneTwo.begin(), OneTwo.end() - 3);
   folder.write("kiv2.tag", cut);
   MediaInfoReader reader;
-  TrackList list = loadTrackList(folder.path(), songs, &reader, true);
+  LoadedTracks list = loadTracks(folder.path(), songs, &reader);
   EXPECT_TRUE(list.fromCache);
   EXPECT_EQ(list.rows, (std::vector<TrackRow>{{"One", 215}}));
   EXPECT_EQ(readBytes(folder.file("kiv2.tag")), cut);
@@ -60,12 +60,11 @@ TEST(TrackList, SongsThatCannotBeMeasured) {
   TempFolder folder;
   std::string wma = folder.write("Talk.wma", bytesOf("not audio"));
   MediaInfoReader reader;
-  EXPECT_EQ(loadTrackList(folder.path(), {wma}, &reader, true).rows,
-            (std::vector<TrackRow>{{"Talk", 0}}));
+  EXPECT_EQ(loadTracks(folder.path(), {wma}, &reader).rows, (std::vector<TrackRow>{{"Talk", 0}}));
 
   // Without a reader nothing is measured and nothing is stored for good.
   TempFolder other;
-  EXPECT_EQ(loadTrackList(other.path(), {other.file("a.mp3")}, nullptr, true).rows,
+  EXPECT_EQ(loadTracks(other.path(), {other.file("a.mp3")}, nullptr).rows,
             (std::vector<TrackRow>{{"", 0}}));
   EXPECT_FALSE(exists(other.file("kiv2.tag")));
 }
@@ -75,8 +74,8 @@ TEST(TrackList, AReadOnlyFolderIsMeasuredEachTime) {
   std::string song = f.put("1.mp3", songBytes({"One", "", "", {}}));
   EXPECT_TRUE(withReadOnlyFolder(f.album, [&] {
     MediaInfoReader reader;
-    TrackList a = loadTrackList(f.album, {song}, &reader, true);
-    TrackList b = loadTrackList(f.album, {song}, &reader, true);
+    LoadedTracks a = loadTracks(f.album, {song}, &reader);
+    LoadedTracks b = loadTracks(f.album, {song}, &reader);
     return !a.fromCache && !b.fromCache && b.rows == a.rows && a.rows.size() == 1 &&
            a.rows[0].title == "One";
   }));
