@@ -22,12 +22,13 @@ namespace kiv {
 
 namespace {
 
-// In units: the landscape layout's least, below which it would be cut.
-constexpr int SmallestShortSide = 160, SmallestLongSide = 240;
+// In units: the least the layouts hold without cutting their controls,
+// portrait 240 x 320, landscape (wider than high) 240 x 160.
+constexpr int SmallestWidth = 240, SmallestPortraitHeight = 320, SmallestLandscapeHeight = 160;
 
 bool holdsALayout(int width, int height, int scale) {
-  return std::min(width, height) / scale >= SmallestShortSide &&
-         std::max(width, height) / scale >= SmallestLongSide;
+  const int w = width / scale, h = height / scale;
+  return w >= SmallestWidth && h >= (w > h ? SmallestLandscapeHeight : SmallestPortraitHeight);
 }
 
 // The frame and the back buffer at the new size, or both as they were.

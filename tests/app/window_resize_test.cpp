@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "library/play_queue.h"
 #include "screens/screen_app.h"
@@ -79,9 +80,11 @@ TEST(WindowResize, PortraitToLandscapeAndBackKeepsTheListThePlayingSongAndTheSea
 
 TEST(WindowResize, AWindowTooSmallForAnyLayoutKeepsTheLastOne) {
   ResizeApp h;
-  h.resize(200 * Scale, 150 * Scale);
-  EXPECT_TRUE(h.stateHas("\"units\":\"240x320\""));
-  EXPECT_EQ(h.platform.capture().frameWidth(), 240 * Scale);
+  for (auto [width, height] : {std::pair{200, 150}, {300, 150}, {240, 300}}) {
+    h.resize(width * Scale, height * Scale);
+    EXPECT_TRUE(h.stateHas("\"units\":\"240x320\"")) << width << "x" << height;
+    EXPECT_EQ(h.platform.capture().frameWidth(), 240 * Scale);
+  }
   h.resize(240 * Scale, 160 * Scale);  // the smallest landscape one fits
   EXPECT_TRUE(h.stateHas("\"units\":\"240x160\""));
   EXPECT_TRUE(h.stateHas("\"layout\":\"landscape\""));
