@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "library/play_queue.h"
+#include "screens/album_flow.h"
 #include "screens/screen_app.h"
 
 namespace kiv::test {
@@ -88,6 +89,26 @@ TEST(WindowResize, AWindowTooSmallForAnyLayoutKeepsTheLastOne) {
   h.resize(240 * Scale, 160 * Scale);  // the smallest landscape one fits
   EXPECT_TRUE(h.stateHas("\"units\":\"240x160\""));
   EXPECT_TRUE(h.stateHas("\"layout\":\"landscape\""));
+  h.quit();
+}
+
+// Its sizes fixed at start, the album flow closes to now playing, which
+// lays out at the new size and goes on drawing.
+TEST(WindowResize, TheAlbumFlowClosesToNowPlaying) {
+  ResizeApp h;
+  h.tap(100, songRowY(3));
+  h.wait(700);
+  enterAlbumFlow(*h.app, Rotation::Upright);
+  h.wait(700);
+  ASSERT_EQ(h.app->lists.viewMode, ViewMode::AlbumFlowView);
+  h.resize(512 * Scale, 300 * Scale);
+  EXPECT_EQ(h.app->lists.viewMode, ViewMode::PlayerView);
+  EXPECT_TRUE(h.stateHas("\"units\":\"512x300\""));
+  const int frames = h.platform.capture().presentCount();
+  h.send(CommandEvent{Command::PlayPause});  // the player's button shows the pause
+  h.wait(700);
+  EXPECT_GT(h.platform.capture().presentCount(), frames);
+  EXPECT_EQ(h.platform.capture().frameWidth(), 512 * Scale);
   h.quit();
 }
 
