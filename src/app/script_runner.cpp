@@ -138,6 +138,12 @@ class Runner {
       std::string text = line.substr(at);
       if (!text.empty() && text.back() == '\r') text.pop_back();
       deliver(TextEvent{text});
+    } else if (c == "resize") {
+      if (!numbers(1, 2, 2)) return c + " wants W H";
+      for (size_t i : {0, 1})
+        if (auto bad = outside(i, 1, MaxCoordinate, i ? "H" : "W"); !bad.empty()) return bad;
+      platform_.recordedWindow().setPanelSize(int(n[0]), int(n[1]));
+      deliver(ResizeEvent{int(n[0]), int(n[1])});
     } else if (c == "wait") {
       if (!numbers(1, 1, 1)) return c + " wants MS";
       if (auto bad = outside(0, 0, MaxWaitMs, "MS"); !bad.empty()) return bad;

@@ -3,6 +3,7 @@
 
 #include "context/app.h"
 #include "app/lifecycle.h"
+#include "app/window_resize.h"
 #include "device/gsensor.h"
 #include "device/phone_status.h"
 #include "device/power.h"
@@ -33,7 +34,10 @@ void KillAllTimer(App& app) {
 void onTimer(App& app, uint32_t id) {
   MessageLoop& loop = app.loop();
   switch (id) {
-    case TimerFrame: frameTick(app); break;
+    case TimerFrame:
+      applyPendingResize(app);
+      frameTick(app);
+      break;
     case TimerQuit:
       loop.killTimer(id);
       loop.post(CloseEvent{});

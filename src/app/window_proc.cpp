@@ -18,6 +18,7 @@
 #include "playback/playback.h"
 #include "playback/player_message.h"
 #include "app/remote_control.h"
+#include "app/window_resize.h"
 #include "platform/window_message.h"
 
 namespace kiv {
@@ -112,6 +113,7 @@ struct EventHandlers {
   void operator()(const RemoteRequestEvent& e) { onRemoteRequest(app, e); }
   void operator()(const OpenPathEvent& e) { openPath(app, e.path); }
   void operator()(const AudioOutputEvent& e) { onAudioOutput(app, e); }
+  void operator()(const ResizeEvent& e) { noteResize(app, e); }
 };
 
 }  // namespace

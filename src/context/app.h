@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "context/album_flow_screen.h"
@@ -79,6 +80,8 @@ struct App {
   StaleScreens stale;
   // Set by whatever changes what is shown; the frame timer then paints.
   bool repaintNeeded = false;
+  // The window's latest size not yet laid out: the frame timer takes it.
+  std::optional<ResizeEvent> pendingResize;
   // The frame clock's longest gap since the state line was last read: how
   // late the loop let a due frame be.
   uint64_t longestFrameGapMs = 0;

@@ -87,6 +87,16 @@ bool setupGeometry(Geometry& g, Display& display, const WindowHost& window,
   return true;
 }
 
+void resizeGeometry(Geometry& g, const Display& display) {
+  g.screenWidth = display.viewWidth;
+  g.screenHeight = display.viewHeight;
+  g.layoutRotation = g.drawRotation;
+  const int s = g.halfResolutionSystem ? g.uiScale : 1;
+  g.touchWidth = g.screenWidth / s;
+  g.touchHeight = g.screenHeight / s;
+  setTouchThirds(g);
+}
+
 void arrangeForRotation(Geometry& g) {
   if (g.drawRotation == g.layoutRotation) return;
   if (!(isLandscape(g.drawRotation) && isLandscape(g.layoutRotation))) {

@@ -49,6 +49,9 @@ bool setupGeometry(Geometry& geometry, Display& display, const WindowHost& windo
                    int platformMajor, int platformMinor, const LogLine& log, int& method,
                    std::string& reason);
 
+// The sizes again after the back buffer was made anew (the window changed
+// size): the view's, in touch units at the same scale.
+void resizeGeometry(Geometry& geometry, const Display& display);
 // Exchanges the sizes when drawRotation moved between portrait and
 // landscape since they were last arranged.
 void arrangeForRotation(Geometry& geometry);

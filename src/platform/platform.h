@@ -71,6 +71,12 @@ struct FocusEvent {
 struct DisplayChangeEvent {
   bool operator==(const DisplayChangeEvent&) const = default;
 };
+// The window's panel became width x height pixels (dragged, maximised, a
+// phone shell's screen keyboard); the UI scale stays the one chosen at start.
+struct ResizeEvent {
+  int width = 0, height = 0;
+  bool operator==(const ResizeEvent&) const = default;
+};
 struct KeyEvent {
   Key key = Key::Return;
   bool down = true;
@@ -243,7 +249,7 @@ using Event = std::variant<CreateEvent, CloseEvent, FocusEvent, DisplayChangeEve
                            PointerEvent, CommandEvent, PlayerEvent, TimerEvent, RaiseEvent,
                            NextSongStartedEvent, CallEvent, BatteryEvent, PowerStateEvent, StatusEvent,
                            ServiceNoticeEvent, OrientationEvent, SensorPresenceEvent, AlbumReadyEvent,
-                           RemoteRequestEvent, OpenPathEvent, AudioOutputEvent>;
+                           RemoteRequestEvent, OpenPathEvent, AudioOutputEvent, ResizeEvent>;
 
 // How a service or worker hands the main thread an event: safe from any
 // thread, handled later on the main thread.
@@ -369,6 +375,10 @@ class FrameOutput {
   virtual void suspend() = 0;
   virtual void resume() = 0;
   virtual void close() = 0;
+  // Makes the frame width x height pixels for a window that changed size;
+  // false, the frame as it was, where the size is fixed (a framebuffer) or
+  // cannot be had.
+  virtual bool resize(int /*width*/, int /*height*/) { return false; }
   // Why open() failed, for the log and the message box; empty when unknown.
   virtual std::string error() const { return {}; }
 };

@@ -101,9 +101,14 @@ void songListRebuilt(App& app) {
   if (!renderText(lists.songTitle, app.fonts, lists.metrics.labelFontHeight, G::HeadingWeight, G::White,
                   lib.songListTitle, TitleFormat, g.screenWidth, g.screenHeight, TitleExtraWidth, 0))
     resetSurface(lists.songTitle, false);
-  // Until the now-playing bar exists, the title sits on the skin's bar.
-  if (!lists.songHeader.hasPixels() && app.skin.barBackground.hasPixels())
-    scaleSurface(lists.songHeader, app.skin.barBackground, g.screenWidth,
+  if (!lists.songHeader.hasPixels()) fitSongHeader(app);
+}
+
+// The title sits on the skin's bar.
+void fitSongHeader(App& app) {
+  const Geometry& g = app.geometry;
+  if (app.skin.barBackground.hasPixels())
+    scaleSurface(app.lists.songHeader, app.skin.barBackground, g.screenWidth,
                  G::SongHeaderHeight * g.uiScale, false);
 }
 

@@ -11,5 +11,7 @@ void paintSongList(App& app, int o);
 // After a song search: the list starts at the top with a fresh ring,
 // its limits and its title.
 void songListRebuilt(App& app);
+// The header band at the screen's width, anew when the window changed size.
+void fitSongHeader(App& app);
 
 }  // namespace kiv

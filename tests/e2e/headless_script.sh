@@ -51,9 +51,14 @@ call 0 offering|ID must be 1..4294967295
 call 1 ringing|call wants ID offering|dialing|connected|disconnected
 battery 256 0|PERCENT must be 0..255
 battery 50 -1|AC must be 0..255
+resize 0 600|W must be 1..32767
+resize 480|resize wants W H
 EOF_CASES
 out=$(printf 'message 1\nmessage 1\nstate\n' | timeout 20 "$kiv" --headless --state-dir "$work" --root "$work" --script -)
 grep -q '"firstShowPending":0' <<<"$out" || { echo "FAIL: a second creation: $out"; exit 1; }
+out=$(printf 'wait 700\nresize 1024 600\nwait 100\nstate\n' |
+  timeout 20 "$kiv" --headless --state-dir "$work" --root "$work" --size 480x640 --scale 2 --script -)
+grep -q '"layout":"landscape".*"units":"512x300"' <<<"$out" || { echo "FAIL: resize: $out"; exit 1; }
 
 # A relative --root is taken from the working folder.
 mkdir -p "$work/music/Album"

@@ -85,5 +85,30 @@ TEST(TouchTargets, LandscapeListsShowSixRows) {
   }
 }
 
+// A window resized between portrait and landscape lays its controls out
+// apart again, in the player too.
+TEST(TouchTargets, NoTwoOverlapAfterTheWindowIsResized) {
+  constexpr int S = 2;
+  ScreenApp h(panel(240 * S, 320 * S, S));
+  makeTree(h.dir.path() + "/Music", {"A/01 One.mp3", "A/02 Two.mp3"});
+  h.startOn(h.dir.path() + "/Music/A");
+  h.wait(700);
+  h.tap(100, 60);
+  h.wait(700);
+  for (const Units& u : {Units{512, 300, true}, Units{240, 480, false}, Units{400, 240, true}}) {
+    SCOPED_TRACE(std::to_string(u.width) + "x" + std::to_string(u.height) + " units");
+    h.platform.recordedWindow().setPanelSize(u.width * S, u.height * S);
+    h.send(ResizeEvent{u.width * S, u.height * S});
+    h.wait(100);
+    const App& a = *h.app;
+    ASSERT_EQ(a.geometry.touchWidth, u.width);
+    ASSERT_EQ(a.geometry.touchHeight, u.height);
+    EXPECT_EQ(a.lists.pos.landscape, u.landscape);
+    expectApart(listTouchTargets(a), u.width, u.height);
+    expectApart(playerTouchTargets(a), u.width, u.height);
+  }
+  h.quit();
+}
+
 }  // namespace
 }  // namespace kiv::test

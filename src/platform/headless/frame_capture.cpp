@@ -67,6 +67,13 @@ void FrameCapture::resume() { suspended_ = false; }
 
 void FrameCapture::close() { open_ = false; }
 
+bool FrameCapture::resize(int width, int height) {
+  if (!open_ || width <= 0 || height <= 0) return false;
+  panelWidth_ = width;
+  panelHeight_ = height;
+  return true;
+}
+
 bool FrameCapture::writePng(const std::string& path) {
   if (frame_.empty()) {
     error_ = "no frame has been presented";

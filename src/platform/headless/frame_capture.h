@@ -20,6 +20,7 @@ class FrameCapture : public FrameOutput {
   void suspend() override;
   void resume() override;
   void close() override;
+  bool resize(int width, int height) override;
 
   bool hasFrame() const { return !frame_.empty(); }
   // The last frame presented, frameWidth() x frameHeight() RGB565 pixels.

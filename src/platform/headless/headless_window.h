@@ -31,6 +31,11 @@ class HeadlessWindowHost : public WindowHost {
   void setTextInput(TextInput mode, int, int, int, int) override { textInput_ = mode; }
 
   void setDisplayOrientation(Rotation r) { orientation_ = r; }
+  // As a desktop resizes a window: the scale stays.
+  void setPanelSize(int width, int height) {
+    width_ = width;
+    height_ = height;
+  }
   // A desktop by default; a panel or a bare X server has nowhere to minimise to.
   void setCanMinimise(bool can) { canMinimise_ = can; }
   const std::vector<std::string>& calls() const { return calls_; }

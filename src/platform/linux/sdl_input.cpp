@@ -89,6 +89,8 @@ std::optional<Event> SdlInput::translate(const SDL_Event& event, const InputSpac
       switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE: closeSent_ = true; return CloseEvent{};
         case SDL_WINDOWEVENT_FOCUS_GAINED: return FocusEvent{true};
+        // The host has taken the new size by now: a drag's many come as the latest.
+        case SDL_WINDOWEVENT_SIZE_CHANGED: return ResizeEvent{space.panelWidth, space.panelHeight};
         case SDL_WINDOWEVENT_FOCUS_LOST:
           // The program drops a press in progress; so does the pointer here,
           // or the first click after coming back would be taken for its end.

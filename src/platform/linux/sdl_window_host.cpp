@@ -10,8 +10,9 @@
 // Text input for the text search: hardware keyboards' text everywhere, but
 // under an input method (a phone shell's screen keyboard) only for a field
 // that has the keyboard.
-// Leaves out: window classes and owned windows (one window per process),
-// resizing by the user (the panel size is fixed when the window is made).
+// A window that is not full screen follows its size: the panel becomes the
+// window's new size, at the UI scale chosen when it was made.
+// Leaves out: window classes and owned windows (one window per process).
 #include "platform/linux/sdl_window_host.h"
 
 #include <SDL.h>
@@ -59,6 +60,7 @@ bool SdlWindowHost::create(const std::string& title) {
       height = desktop.h;
     }
   }
+  if (!options_.fullscreen) flags |= SDL_WINDOW_RESIZABLE;
   window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                              height, flags);
   if (!window_) return failToCreate(title, SDL_GetError());
@@ -69,6 +71,7 @@ bool SdlWindowHost::create(const std::string& title) {
   panelWidth_ = width;
   panelHeight_ = height;
   if (!options_.fullscreen) SDL_GetWindowSizeInPixels(window_, &panelWidth_, &panelHeight_);
+  scale_ = uiScale();
   return true;
 }
 
@@ -169,6 +172,10 @@ bool SdlWindowHost::keepEvent(const SDL_Event& event) {
       if (wayland_ && (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
                        event.window.event == SDL_WINDOWEVENT_FOCUS_LOST))
         return keepWaylandFocus(event.window);
+      // Full screen keeps the panel it started with, whatever SDL reports
+      // as the chrome comes and goes.
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !options_.fullscreen)
+        SDL_GetWindowSizeInPixels(window_, &panelWidth_, &panelHeight_);
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
         background_ = false;
         focusLossReported_ = false;
@@ -304,6 +311,7 @@ double SdlWindowHost::displayDpi() const {
 }
 
 int SdlWindowHost::uiScale() const {
+  if (scale_ > 0) return scale_;
   int width, height;
   panelSize(width, height);
   const double dpi = options_.dpi > 0 ? options_.dpi : displayDpi();

@@ -88,6 +88,7 @@ class SdlWindowHost : public WindowHost {
   SDL_Cursor* arrowCursor_ = nullptr;
   int panelWidth_ = 0;
   int panelHeight_ = 0;
+  int scale_ = 0;                   // fixed when the window is made: a resize keeps the density
   mutable double displayDpi_ = -1;  // not read yet
   bool enabled_ = false;
   bool background_ = false;                          // minimised, as far as the program was told

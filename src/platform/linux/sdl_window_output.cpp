@@ -2,7 +2,8 @@
 // Implements: the frame output of the SDL window: one streaming RGB565
 // texture of the panel's size, the whole back buffer uploaded per present,
 // scaled to the window with its aspect kept; the last frame is shown again
-// when the window is exposed or resized. The frame is drawn whole in memory,
+// when the window is exposed or resized, until the program's frame of the
+// new size comes. The frame is drawn whole in memory,
 // so SDL's software renderer copies it into the window surface (XShm on
 // X11), converted once to the surface's format, with no GL library loaded
 // and no GL thread started. Wayland windows have no window surface in SDL
@@ -68,6 +69,34 @@ void SdlWindowOutput::present(const uint16_t* pixels, int width, int height) {
   if (SDL_UpdateTexture(texture_, nullptr, pixels, width * 2) != 0) return;
   hasFrame_ = true;
   showTexture();
+}
+
+bool SdlWindowOutput::resize(int width, int height) {
+  if (width <= 0 || height <= 0) return false;
+  if (width == width_ && height == height_) return true;
+  if (wayland_.isOpen()) {
+    // Its buffers are made per size as frames come; only the kept frame goes.
+    wayland_.close();
+    if (!wayland_.open(window_.sdlWindow(), width, height)) {
+      wayland_.open(window_.sdlWindow(), width_, height_);
+      return false;
+    }
+  } else {
+    if (!renderer_) return false;
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (!texture) return false;
+    if (SDL_RenderSetLogicalSize(renderer_, width, height) != 0) {
+      SDL_DestroyTexture(texture);
+      return false;
+    }
+    SDL_DestroyTexture(texture_);
+    texture_ = texture;
+  }
+  width_ = width;
+  height_ = height;
+  hasFrame_ = false;
+  return true;
 }
 
 void SdlWindowOutput::showTexture() {

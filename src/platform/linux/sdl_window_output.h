@@ -29,6 +29,7 @@ class SdlWindowOutput : public FrameOutput {
   void suspend() override;
   void resume() override;
   void close() override;
+  bool resize(int width, int height) override;
 
   std::string error() const override { return error_; }
 
