@@ -22,13 +22,12 @@ namespace kiv {
 
 namespace {
 
-// In units: the least the layouts hold without cutting their controls,
-// portrait 240 x 320, landscape (wider than high) 240 x 160.
-constexpr int SmallestWidth = 240, SmallestPortraitHeight = 320, SmallestLandscapeHeight = 160;
+// In units: the least the layouts hold without cutting their controls (a
+// window under the portrait layouts' height takes the landscape ones).
+constexpr int SmallestWidth = 240, SmallestHeight = 160;
 
 bool holdsALayout(int width, int height, int scale) {
-  const int w = width / scale, h = height / scale;
-  return w >= SmallestWidth && h >= (w > h ? SmallestLandscapeHeight : SmallestPortraitHeight);
+  return width / scale >= SmallestWidth && height / scale >= SmallestHeight;
 }
 
 // The frame and the back buffer at the new size, or both as they were.

@@ -12,6 +12,9 @@ struct ListGeometry {
   static constexpr int RowHeight = 28;      // folder and song rows
   static constexpr int TopBarHeight = 16;   // the status bar over both lists
   static constexpr int BarAreaHeight = 50;  // the bottom bar's area
+  // The portrait layouts need this height; a narrower window that is not
+  // as tall takes the landscape ones (the bar's buttons in a column).
+  static constexpr int PortraitLeastHeight = 320;
 
   // Folder rows: row 0's top at offset 0, below the middle of the folder
   // picture's first screen.

@@ -86,7 +86,8 @@ void computeLayout(App& app) {
   p.firstIconX = wt - BatteryFrameFromRight;
   p.batteryX = wt - BatteryFillFromRight;
   p.creditY = ht - CreditFromBottom;
-  p.landscape = g.drawRotation == Rotation::Upright && wt > ht;
+  p.landscape =
+      g.drawRotation == Rotation::Upright && (wt > ht || ht < ListGeometry::PortraitLeastHeight);
   if (p.landscape)
     placeSideColumn(p, wt, ht, bw, bh);
   else

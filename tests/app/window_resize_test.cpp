@@ -81,7 +81,7 @@ TEST(WindowResize, PortraitToLandscapeAndBackKeepsTheListThePlayingSongAndTheSea
 
 TEST(WindowResize, AWindowTooSmallForAnyLayoutKeepsTheLastOne) {
   ResizeApp h;
-  for (auto [width, height] : {std::pair{200, 150}, {300, 150}, {240, 300}}) {
+  for (auto [width, height] : {std::pair{200, 150}, {300, 150}, {200, 300}}) {
     h.resize(width * Scale, height * Scale);
     EXPECT_TRUE(h.stateHas("\"units\":\"240x320\"")) << width << "x" << height;
     EXPECT_EQ(h.platform.capture().frameWidth(), 240 * Scale);
@@ -89,6 +89,21 @@ TEST(WindowResize, AWindowTooSmallForAnyLayoutKeepsTheLastOne) {
   h.resize(240 * Scale, 160 * Scale);  // the smallest landscape one fits
   EXPECT_TRUE(h.stateHas("\"units\":\"240x160\""));
   EXPECT_TRUE(h.stateHas("\"layout\":\"landscape\""));
+  h.quit();
+}
+
+// A phone's window made shorter by the shell's keyboard, under the portrait
+// layouts' height: the lists go on in the landscape ones, the search open.
+TEST(WindowResize, APortraitWindowShortenedUnderThePortraitLayoutsTakesTheLandscapeOnes) {
+  ResizeApp h;
+  h.send(TextEvent{"filler"});  // typed on the list: the search opens
+  ASSERT_TRUE(h.app->find.open);
+  h.resize(240 * Scale, 250 * Scale);
+  EXPECT_TRUE(h.stateHas("\"units\":\"240x250\""));
+  EXPECT_TRUE(h.stateHas("\"layout\":\"landscape\""));
+  EXPECT_TRUE(h.stateHas("\"searchOpen\":true,\"searchText\":\"filler\""));
+  h.resize(240 * Scale, 480 * Scale);  // the keyboard gone
+  EXPECT_TRUE(h.stateHas("\"layout\":\"portrait\""));
   h.quit();
 }
 

@@ -21,7 +21,8 @@ struct Units {
   int width, height;
   bool landscape;
 };
-constexpr Units Layouts[] = {{240, 320, false}, {240, 480, false}, {270, 540, false}, {240, 160, true},
+constexpr Units Layouts[] = {{240, 320, false}, {240, 480, false}, {270, 540, false},
+                             {240, 160, true},  {240, 250, true},  {240, 300, true},
                              {480, 320, true},  {400, 240, true},  {512, 300, true}};
 
 std::string describe(const TouchTarget& t) {
