@@ -5,6 +5,7 @@
 #include <string>
 
 #include "context/app.h"
+#include "screens/player_layout.h"
 #include "context/player_geometry.h"
 #include "graphics/text.h"
 #include "playback/playback.h"
@@ -27,18 +28,13 @@ void renderLine(App& app, Surface& picture, const std::string& text, uint32_t co
     resetSurface(picture, false);
 }
 
-// The pane the texts are centred in, pixels: the screen's width in portrait.
-int paneWidth(const App& app) {
-  const PlayerLayout& at = app.nowPlaying.at;
-  return at.paneX == 0 ? app.geometry.screenWidth : at.paneWidth * app.geometry.uiScale;
-}
-
 // Centred and wrapped to the pane's width less the inset.
 void renderWrapped(App& app, Surface& picture, const std::string& text, uint32_t colour) {
   const Geometry& g = app.geometry;
   const int height = app.lists.metrics.smallFontHeight;
+  const PaneEdges pane = paneEdges(app);
   if (text.empty() || !renderText(picture, app.fonts, height, TextWeight, colour, text,
-                                  TextCentre | TextWordBreak | TextEndEllipsis, paneWidth(app),
+                                  TextCentre | TextWordBreak | TextEndEllipsis, pane.right - pane.left,
                                   WrapLines * height, WrapInset * g.uiScale, 0))
     resetSurface(picture, false);
 }

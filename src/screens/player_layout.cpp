@@ -45,6 +45,13 @@ void placePane(App& app) {
 
 }  // namespace
 
+PaneEdges paneEdges(const App& app) {
+  const PlayerLayout& at = app.nowPlaying.at;
+  const int s = app.geometry.uiScale;
+  if (at.paneX == 0) return {0, app.geometry.screenWidth};
+  return {s * at.paneX, s * (at.paneX + at.paneWidth)};
+}
+
 int landscapeCoverSide(const Geometry& g) {
   const int side = std::min(g.touchHeight - G::TopBarHeight, g.touchWidth - G::LandscapePaneMin);
   return side >= G::LandscapeCoverMin ? side : 0;

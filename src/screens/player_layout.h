@@ -12,6 +12,13 @@ struct Geometry;
 // screen leaves no room for one.
 int landscapeCoverSide(const Geometry& g);
 
+// The pane the texts, strip and transport stand in, in screen pixels: the
+// whole width in portrait, right of the cover in landscape.
+struct PaneEdges {
+  int left, right;
+};
+PaneEdges paneEdges(const App& app);
+
 // The positions that follow the screen and the skin; part of computeLayout.
 void computePlayerLayout(App& app);
 // Centres the cover (the album's or the default one) below the info bar.

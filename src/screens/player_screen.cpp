@@ -25,17 +25,6 @@ constexpr int InfoShade = 14, ProgressBackLevel = 20;
 constexpr int MessagePad = 4, MessageShade = 24;
 constexpr int InfoBarLevel = 20, TransportBarLevel = 15, VolumeBackLevel = 20, VolumeLevel = 30;
 
-// The pane's left and right edges in pixels.
-struct PaneEdges {
-  int left, right;
-};
-PaneEdges paneEdges(const App& app) {
-  const PlayerLayout& at = app.nowPlaying.at;
-  const int s = app.geometry.uiScale;
-  if (at.paneX == 0) return {0, app.geometry.screenWidth};
-  return {s * at.paneX, s * (at.paneX + at.paneWidth)};
-}
-
 int stepFade(App& app, int alpha, bool shown, int step, int top) {
   int next = shown ? std::min(alpha + step, top) : std::max(alpha - step, 0);
   if (next != alpha) app.repaintNeeded = true;
